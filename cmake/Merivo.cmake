@@ -1,0 +1,46 @@
+# Shared build rules: every folder of src/ is one static library whose sources are
+# globbed, so adding a file needs no CMake edit; every tests/**/tst_*.cpp is one test.
+
+set(MERIVO_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Concurrent)
+
+# One precompiled header shared by every target (REUSE_FROM) keeps a clean build fast.
+add_library(merivo_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch_dummy.cpp)
+target_link_libraries(merivo_pch PUBLIC ${MERIVO_QT_LIBS})
+target_precompile_headers(merivo_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/merivo_pch.h)
+
+function(merivo_use_pch target)
+  target_precompile_headers(${target} REUSE_FROM merivo_pch)
+endfunction()
+
+# merivo_library(<name> [DEPS libs...]) from the sources of the current folder
+function(merivo_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  if(NOT srcs)
+    set(srcs ${PROJECT_SOURCE_DIR}/cmake/pch_dummy.cpp)
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${MERIVO_QT_LIBS} ${ARG_DEPS})
+  merivo_use_pch(${name})
+endfunction()
+
+# merivo_tests(LIBS libs...): one executable and one CTest test per tst_*.cpp here
+function(merivo_tests)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  get_filename_component(area ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  foreach(src ${tests})
+    get_filename_component(base ${src} NAME_WE)
+    set(exe ${area}_${base})
+    add_executable(${exe} ${src})
+    target_link_libraries(${exe} PRIVATE merivo_test_support ${ARG_LIBS} Qt6::Test)
+    merivo_use_pch(${exe})
+    add_test(NAME ${exe} COMMAND ${exe})
+    set_tests_properties(${exe} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;MERIVO_SOURCE_DIR=${PROJECT_SOURCE_DIR};MERIVO_BINARY_DIR=${PROJECT_BINARY_DIR}"
+      TIMEOUT 300)
+  endforeach()
+endfunction()

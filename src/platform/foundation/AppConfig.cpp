@@ -1,0 +1,32 @@
+#include "platform/foundation/AppConfig.h"
+
+#include <QFile>
+#include <QJsonDocument>
+
+AppConfig& AppConfig::instance() {
+    static AppConfig config;
+    return config;
+}
+
+bool AppConfig::load(const QString& path, QString* error) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QString("cannot read configuration %1").arg(path);
+        return false;
+    }
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject()) {
+        if (error)
+            *error = QString("configuration %1 is not a JSON object").arg(path);
+        return false;
+    }
+    m_values = doc.object();
+    return true;
+}
+
+QString AppConfig::string(const QString& key) const {
+    const QJsonValue v = m_values.value(key);
+    return v.isString() ? v.toString() : QString();
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The data folder (--data-dir): defaults.json, archives, caches. The documents folder is the
+// data folder.
+#include <QString>
+
+namespace Paths {
+void setDataDir(const QString& dir); // creates it (0700)
+QString dataDir();
+QString documentsDir();
+QString cacheDir();  // <data>/caches, created on demand
+QString filePath(const QString& name); // <data>/<name>
+} // namespace Paths
