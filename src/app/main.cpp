@@ -2,11 +2,13 @@
 #include "platform/foundation/AppConfig.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/uikit/Application.h"
+#include "platform/uikit/Style.h"
+#include "platform/uikit/Window.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QStandardPaths>
-#include <QWidget>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
@@ -39,9 +41,10 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    QWidget window;
+    Style::apply(app);
+    Application::sharedApplication().followApplicationState(&app);
+    Window window;
     window.setWindowTitle("Merivo");
-    window.resize(375, 667);
-    window.show();
+    window.makeKeyAndVisible();
     return app.exec();
 }
