@@ -15,7 +15,8 @@ public:
     qint64 secsSinceEpoch() const { return msecsSinceEpoch() / 1000; }
     QDateTime now() const { return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch()); }
 
-    // Runs fn once after ms on the main thread, unless context is destroyed first.
+    // Runs fn once after ms on the main thread (the context's thread), unless context is
+    // destroyed first.
     virtual void after(qint64 ms, QObject* context, std::function<void()> fn);
 };
 

@@ -1,5 +1,7 @@
 #pragma once
-// Post/observe by plain string name. Observers go away with their QObject.
+// Post/observe by plain string name. Observers go away with their QObject. Observers are
+// added and removed on the main thread; posting works from any thread.
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -33,7 +35,11 @@ private:
         QString name;
         Handler handler;
         quint64 id;
+        const QObject* key = nullptr; // identity for removal once the QPointer has cleared
     };
+    void deliver(const Notification& note);
+    void forget(const QObject* observer);
     std::vector<Entry> m_entries;
+    QHash<const QObject*, QMetaObject::Connection> m_watched;
     quint64 m_nextId = 1;
 };
