@@ -2,6 +2,8 @@
 
 #include "platform/foundation/AtomicFile.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QJsonDocument>
 
 UserDefaults& UserDefaults::standardUserDefaults() {
@@ -10,12 +12,24 @@ UserDefaults& UserDefaults::standardUserDefaults() {
 }
 
 void UserDefaults::load(const QString& path) {
+    if (m_savePending)
+        synchronize(); // what was set for the previous file belongs there
     m_path = path;
     m_values = {};
+    m_savePending = false;
+    m_wasDamaged = false;
+    if (!m_quitHooked && QCoreApplication::instance()) {
+        // Changes not yet written when the application quits are written then.
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+            if (m_savePending)
+                synchronize();
+        });
+        m_quitHooked = true;
+    }
     bool ok = false;
     const QByteArray bytes = AtomicFile::read(path, &ok);
     if (!ok)
-        return;
+        return; // first start: nothing stored yet
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
     if (err.error == QJsonParseError::NoError && doc.isObject()) {
@@ -23,6 +37,9 @@ void UserDefaults::load(const QString& path) {
         return;
     }
     // A damaged file reads as empty and is replaced, so start-up never stops on it.
+    qWarning("settings file %s was damaged; starting with empty settings",
+             qUtf8Printable(QFileInfo(path).fileName()));
+    m_wasDamaged = true;
     synchronize();
 }
 
@@ -31,6 +48,7 @@ void UserDefaults::setObject(const QJsonValue& value, const QString& key) {
         m_values.remove(key);
     else
         m_values.insert(key, value);
+    changed();
 }
 
 QJsonValue UserDefaults::objectForKey(const QString& key) const {
@@ -42,9 +60,27 @@ QString UserDefaults::stringForKey(const QString& key) const {
     return v.isString() ? v.toString() : QString();
 }
 
-void UserDefaults::removeObjectForKey(const QString& key) { m_values.remove(key); }
+void UserDefaults::removeObjectForKey(const QString& key) {
+    m_values.remove(key);
+    changed();
+}
+
+void UserDefaults::changed() {
+    if (m_path.isEmpty() || m_savePending)
+        return;
+    m_savePending = true;
+    // Coalesces a burst of changes (a sign-in writes many keys) into one write.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_savePending)
+                synchronize();
+        },
+        Qt::QueuedConnection);
+}
 
 bool UserDefaults::synchronize() {
+    m_savePending = false;
     if (m_path.isEmpty())
         return false;
     return AtomicFile::write(m_path, QJsonDocument(m_values).toJson(QJsonDocument::Indented));

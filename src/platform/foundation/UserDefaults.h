@@ -1,5 +1,7 @@
 #pragma once
-// Key/value settings persisted as one flat JSON object in <data-dir>/defaults.json.
+// Key/value settings persisted as one flat JSON object in <data-dir>/defaults.json. Changes are
+// saved on their own shortly after (next turn of the event loop) and when the application
+// quits; synchronize() saves at once. Main thread only.
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
@@ -21,8 +23,13 @@ public:
     bool synchronize(); // atomic write, mode 0600
     QJsonObject dictionaryRepresentation() const { return m_values; }
     void clear(); // for tests
+    bool wasDamaged() const { return m_wasDamaged; } // the last load() replaced a damaged file
 
 private:
+    void changed();
     QString m_path;
     QJsonObject m_values;
+    bool m_savePending = false;
+    bool m_wasDamaged = false;
+    bool m_quitHooked = false;
 };

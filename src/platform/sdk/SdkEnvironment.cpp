@@ -1,0 +1,68 @@
+#include "platform/sdk/SdkEnvironment.h"
+
+#include "platform/foundation/AppConfig.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace sdk {
+namespace {
+
+struct State {
+    QHash<QString, bool> installedOverrides;
+    ReturnHandler returnHandler;
+    bool interactive = false;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+} // namespace
+
+bool isAppInstalled(const QString& app) {
+    const QString name = app.trimmed().toLower();
+    auto it = state().installedOverrides.constFind(name);
+    if (it != state().installedOverrides.constEnd())
+        return *it;
+    const QStringList listed =
+        AppConfig::instance().string(QLatin1String(AppConfig::kInstalledApps)).split(u',');
+    for (const QString& entry : listed) {
+        if (entry.trimmed().toLower() == name)
+            return true;
+    }
+    return false;
+}
+
+void setAppInstalled(const QString& app, bool installed) {
+    state().installedOverrides.insert(app.trimmed().toLower(), installed);
+}
+
+void clearInstalledOverrides() { state().installedOverrides.clear(); }
+
+void setReturnHandler(ReturnHandler handler) { state().returnHandler = std::move(handler); }
+
+bool returnToApp(const QUrl& url, const QString& sourceApplication) {
+    return state().returnHandler ? state().returnHandler(url, sourceApplication) : false;
+}
+
+void setInteractive(bool on) { state().interactive = on; }
+bool isInteractive() { return state().interactive; }
+
+void askPaymentOutcome(const QString& service, const QString& summary,
+                       std::function<void(bool paid)> done) {
+    auto* box = new QMessageBox(QApplication::activeWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(service);
+    box->setText(summary);
+    QPushButton* paid = box->addButton(QStringLiteral("支付成功"), QMessageBox::AcceptRole);
+    box->addButton(QStringLiteral("支付失败"), QMessageBox::RejectRole);
+    QObject::connect(box, &QMessageBox::finished, box, [box, paid, done = std::move(done)] {
+        done(box->clickedButton() == paid);
+    });
+    box->open();
+}
+
+} // namespace sdk

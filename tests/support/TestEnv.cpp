@@ -1,0 +1,55 @@
+#include "support/TestEnv.h"
+
+#include "platform/foundation/AppConfig.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/UserDefaults.h"
+
+TestEnv::TestEnv() : m_backend(std::make_unique<FakeBackend>())
+{
+    if (!m_dir.isValid())
+        qFatal("TestEnv: cannot create a temporary folder");
+    auto& defaults = UserDefaults::standardUserDefaults();
+    m_oldConfig = AppConfig::instance().values();
+
+    Paths::setDataDir(m_dir.path());
+    defaults.clear();
+    defaults.load(Paths::filePath(QStringLiteral("defaults.json")));
+
+    const QString base = m_backend->baseUrl();
+    QJsonObject config = m_oldConfig;
+    config.insert(AppConfig::kEndpoint, m_backend->endpoint());
+    config.insert(AppConfig::kAttachmentsBase, base + QStringLiteral("/scm/attached/"));
+    config.insert(AppConfig::kNotifyBase, base);
+    config.insert(AppConfig::kGiftPictureUrl, base + QStringLiteral("/scm/attached/gift.png"));
+    config.insert(AppConfig::kWeChatOpenApiBase, base + QStringLiteral("/wxapi"));
+    AppConfig::instance().setValues(config);
+}
+
+TestEnv::~TestEnv()
+{
+    m_backend.reset();
+    // The folder goes away with us; what the defaults held goes with it.
+    UserDefaults::standardUserDefaults().clear();
+    AppConfig::instance().setValues(m_oldConfig);
+}
+
+QJsonObject TestEnv::config() const { return AppConfig::instance().values(); }
+
+void TestEnv::setConfig(const QString& key, const QJsonValue& value)
+{
+    QJsonObject config = AppConfig::instance().values();
+    config.insert(key, value);
+    AppConfig::instance().setValues(config);
+}
+
+void TestEnv::setToken(const QString& token)
+{
+    auto& defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(token, QStringLiteral("token"));
+    defaults.synchronize();
+}
+
+void TestEnv::reloadDefaults()
+{
+    UserDefaults::standardUserDefaults().load(Paths::filePath(QStringLiteral("defaults.json")));
+}
