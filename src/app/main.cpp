@@ -6,42 +6,84 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWidget>
+
 #include <cstdio>
 
-int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("merivo");
-    QApplication::setApplicationVersion("1.0.0");
+namespace {
 
+struct Options {
+    QCommandLineOption config{"config", "JSON configuration file (back-end endpoint, addresses, "
+                                        "service keys).",
+                              "FILE"};
+    QCommandLineOption dataDir{"data-dir",
+                               "Data folder for settings, archives and caches "
+                               "(default: the user's application data folder).",
+                               "DIR"};
+
+    void addTo(QCommandLineParser& parser) const {
+        parser.setApplicationDescription("Merivo: the seller app for social micro-commerce.");
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addOption(config);
+        parser.addOption(dataDir);
+    }
+};
+
+// --help and --version answer without a display: they are handled before any GUI exists.
+void answerHelpWithoutDisplay(int argc, char* argv[], const Options& options) {
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
-    parser.setApplicationDescription("Merivo seller app");
-    parser.addHelpOption();
-    parser.addVersionOption();
-    QCommandLineOption configOpt("config", "JSON configuration file (back-end endpoint, keys).",
-                                 "FILE");
-    QCommandLineOption dataOpt("data-dir", "Data folder (settings, archives, caches).", "DIR");
-    parser.addOption(configOpt);
-    parser.addOption(dataOpt);
+    options.addTo(parser);
+    parser.parse(args); // unknown (e.g. Qt's own) options are judged later
+    const bool help = parser.isSet("help") || parser.isSet("help-all");
+    if (!help && !parser.isSet("version"))
+        return;
+    QCoreApplication core(argc, argv);
+    if (help)
+        parser.showHelp(0);
+    parser.showVersion();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication::setApplicationName("merivo");
+    QCoreApplication::setApplicationVersion("1.0.0");
+    const Options options;
+    answerHelpWithoutDisplay(argc, argv, options);
+
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    options.addTo(parser);
     parser.process(app);
 
-    QString dataDir = parser.value(dataOpt);
-    if (dataDir.isEmpty())
-        dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    Paths::setDataDir(dataDir);
-    UserDefaults::standardUserDefaults().load(Paths::filePath("defaults.json"));
-
-    if (parser.isSet(configOpt)) {
+    if (parser.isSet(options.config)) {
         QString error;
-        if (!AppConfig::instance().load(parser.value(configOpt), &error)) {
+        if (!AppConfig::instance().load(parser.value(options.config), &error)) {
             std::fprintf(stderr, "merivo: %s\n", qPrintable(error));
             return 2;
         }
     }
 
+    QString dataDir = parser.value(options.dataDir);
+    if (dataDir.isEmpty())
+        dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (!Paths::setDataDir(dataDir)) {
+        std::fprintf(stderr, "merivo: cannot use %s as the data folder\n", qPrintable(dataDir));
+        return 2;
+    }
+    UserDefaults::standardUserDefaults().load(Paths::filePath("defaults.json"));
+
     QWidget window;
     window.setWindowTitle("Merivo");
     window.resize(375, 667);
     window.show();
+    QTimer::singleShot(0, &app, [] {
+        std::fprintf(stderr, "merivo: running, data folder %s\n", qPrintable(Paths::dataDir()));
+    });
     return app.exec();
 }

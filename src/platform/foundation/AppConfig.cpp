@@ -30,3 +30,11 @@ QString AppConfig::string(const QString& key) const {
     const QJsonValue v = m_values.value(key);
     return v.isString() ? v.toString() : QString();
 }
+
+QStringList AppConfig::knownKeys() {
+    return {kEndpoint,         kAttachmentsBase,  kNotifyBase,        kGiftPictureUrl,
+            kWeChatAppId,      kWeChatAppSecret,  kWeChatOpenApiBase, kShareAppKey,
+            kStatsAppId,       kAlipayPartner,    kAlipaySeller,      kAlipayPrivateKey,
+            kAlipayPublicKey,  kWxPayPartnerId,   kWxPayPartnerKey,   kWxPayAppKey,
+            kAreaDbPath,       kInstalledApps};
+}

@@ -3,6 +3,7 @@
 // compiled in; a missing key reads as "".
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 class AppConfig {
 public:
@@ -31,6 +32,9 @@ public:
     static constexpr const char* kWxPayAppKey = "wxpay_app_key";
     static constexpr const char* kAreaDbPath = "area_db";              // default: beside the executable
     static constexpr const char* kInstalledApps = "installed_apps";    // e.g. "wechat,qq,alipay"
+
+    // Every key above, in the order of docs/config.example.json.
+    static QStringList knownKeys();
 
 private:
     QJsonObject m_values;

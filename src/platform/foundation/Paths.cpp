@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -13,12 +14,15 @@ QString& dataDirRef() {
 
 namespace Paths {
 
-void setDataDir(const QString& dir) {
+bool setDataDir(const QString& dir) {
     const QString abs = QDir(dir).absolutePath();
-    QDir().mkpath(abs);
-    QFile::setPermissions(abs, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                   QFileDevice::ExeOwner);
+    // Owner-only when we create it; a folder the user named that already exists (it may be
+    // shared, like /tmp) keeps its permissions.
+    if (!QFileInfo(abs).exists() && QDir().mkpath(abs))
+        QFile::setPermissions(abs, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ExeOwner);
     dataDirRef() = abs;
+    return QFileInfo(abs).isDir();
 }
 
 QString dataDir() {

@@ -4,7 +4,7 @@
 #include <QString>
 
 namespace Paths {
-void setDataDir(const QString& dir); // creates it (0700)
+bool setDataDir(const QString& dir); // creates it (0700); false when it is not a usable folder
 QString dataDir();
 QString documentsDir();
 QString cacheDir();  // <data>/caches, created on demand

@@ -1,0 +1,24 @@
+#pragma once
+// The SMS-code button's resend countdown. The time of the last successful code request is kept
+// in the defaults as whole seconds since 1970 (64-bit) so that it survives a relaunch.
+#include <QString>
+
+namespace SmsCountdown {
+
+inline constexpr const char* kLastSendKey = "last_send_reg_key";
+inline constexpr int kSeconds = 60;
+
+struct State {
+    bool enabled;
+    QString title; // "获取验证码" or "%d秒后可重发"
+    bool operator==(const State&) const = default;
+};
+
+// The button while `now` is |now - lastSend| seconds away from the last request: disabled with
+// 60 down to 1 seconds left, enabled once more than 59 whole seconds have passed.
+State stateAt(qint64 nowSecs, qint64 lastSendSecs);
+
+qint64 lastSend(); // 0 when nothing was stored
+void setLastSend(qint64 secs);
+
+} // namespace SmsCountdown

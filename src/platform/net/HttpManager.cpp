@@ -1,0 +1,503 @@
+#include "platform/net/HttpManager.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NSText.h"
+#include "platform/net/Reachability.h"
+#include "platform/net/StringOps.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QHttpMultiPart>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+// One queued or direct request: keeps the completion so it is called exactly once, whether
+// the reply arrives, the request times out or it is cancelled.
+class HttpOperation : public QObject {
+public:
+    HttpOperation(HttpManager* owner, HttpComplete complete)
+        : QObject(owner), done(std::move(complete)) {}
+    QPointer<QNetworkReply> reply;
+    HttpComplete done;
+    QString cacheKey;
+    bool storeInCache = false;  // a cached GET: a good reply goes into the URL cache
+    bool offlineFallback = false; // sent while unreachable: a lost connection reads the cache
+    bool finished = false;
+    bool cancelled = false;
+    bool timedOut = false;
+};
+
+namespace {
+
+bool isWebAddress(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+// The errors that mean "no connection at all" rather than an answer or a cancel.
+bool isConnectionLost(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isJsonLike(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash:
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList:
+    case QMetaType::QJsonObject:
+    case QMetaType::QJsonArray:
+    case QMetaType::QJsonDocument:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Field and file names go into a header line: no quotes or line breaks may end it early.
+QString headerSafe(QString s) {
+    s.replace(QLatin1Char('"'), QLatin1String("%22"));
+    s.remove(QLatin1Char('\r'));
+    s.remove(QLatin1Char('\n'));
+    return s;
+}
+
+QByteArray jpegBytes(const QImage& image) {
+    QByteArray bytes;
+    if (image.isNull())
+        return bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPG", 50))
+        bytes.clear();
+    return bytes;
+}
+
+QUrl withQuery(const QString& url, const QByteArray& query) {
+    if (query.isEmpty())
+        return QUrl(url);
+    const QChar glue = url.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?');
+    return QUrl(url + glue + QString::fromLatin1(query), QUrl::StrictMode);
+}
+
+} // namespace
+
+// ---- CookieStore / UrlCache ----------------------------------------------------------------
+
+void CookieStore::deleteAllCookies() {
+    const QList<QNetworkCookie> snapshot = allCookies();
+    for (const QNetworkCookie& cookie : snapshot)
+        deleteCookie(cookie);
+}
+
+void UrlCache::store(const QString& url, const QByteArray& body) {
+    if (body.isEmpty() || body.size() > m_capacity)
+        return;
+    auto it = m_entries.find(url);
+    if (it != m_entries.end()) {
+        m_size -= it->body.size();
+        m_entries.erase(it);
+    }
+    while (m_size + body.size() > m_capacity && !m_entries.isEmpty()) {
+        auto oldest = m_entries.begin();
+        for (auto e = m_entries.begin(); e != m_entries.end(); ++e)
+            if (e->used < oldest->used)
+                oldest = e;
+        m_size -= oldest->body.size();
+        m_entries.erase(oldest);
+    }
+    m_entries.insert(url, Entry{body, ++m_tick});
+    m_size += body.size();
+}
+
+QByteArray UrlCache::lookup(const QString& url) {
+    auto it = m_entries.find(url);
+    if (it == m_entries.end())
+        return {};
+    it->used = ++m_tick;
+    return it->body;
+}
+
+void UrlCache::removeAll() {
+    m_entries.clear();
+    m_size = 0;
+}
+
+// ---- HttpManager ---------------------------------------------------------------------------
+
+HttpManager& HttpManager::defaultManager() {
+    static HttpManager* instance = new HttpManager;
+    return *instance;
+}
+
+HttpManager::HttpManager() : m_nam(new QNetworkAccessManager(this)), m_cookies(new CookieStore) {
+    m_nam->setCookieJar(m_cookies); // takes ownership
+    m_nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+Reachability* HttpManager::reachability() const {
+    if (m_reachability)
+        return m_reachability;
+    auto* self = const_cast<HttpManager*>(this);
+    if (!self->m_systemReachability)
+        self->m_systemReachability = new SystemReachability(self);
+    return m_systemReachability;
+}
+
+void HttpManager::setReachability(Reachability* reachability) { m_reachability = reachability; }
+
+int HttpManager::networkStatus() { return defaultManager().reachability()->currentStatus(); }
+
+void HttpManager::setLongTimeoutProvider(std::function<bool()> provider) {
+    m_longTimeout = std::move(provider);
+}
+
+qint64 HttpManager::currentRequestTimeoutMs() const {
+    return (m_longTimeout && m_longTimeout()) ? kLongTimeoutMs : kShortTimeoutMs;
+}
+
+QVariantMap HttpManager::getRequestBodyWithParams(const QVariantMap& params) {
+    QVariantMap out = params;
+    for (auto it = out.begin(); it != out.end(); ++it) {
+        const QVariant& v = it.value();
+        if (v.typeId() == QMetaType::QDateTime)
+            *it = double(v.toDateTime().toMSecsSinceEpoch());
+        else if (v.typeId() == QMetaType::QDate)
+            *it = double(v.toDate().startOfDay().toMSecsSinceEpoch());
+        else if (isJsonLike(v))
+            *it = StringOps::json(v);
+    }
+    return out;
+}
+
+QString HttpManager::valueText(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(value.toByteArray());
+    case QMetaType::QChar:
+        return QString(value.toChar());
+    default:
+        break;
+    }
+    if (isJsonLike(value))
+        return StringOps::json(value);
+    return ns::text(QJsonValue::fromVariant(value));
+}
+
+QByteArray HttpManager::queryString(const QVariantMap& encodedParams) {
+    QByteArray out;
+    for (auto it = encodedParams.cbegin(); it != encodedParams.cend(); ++it) {
+        if (!out.isEmpty())
+            out += '&';
+        out += QUrl::toPercentEncoding(it.key());
+        out += '=';
+        out += QUrl::toPercentEncoding(valueText(it.value()));
+    }
+    return out;
+}
+
+QJsonObject HttpManager::dictionaryWithData(const QByteArray& body, bool* ok) {
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    const bool isObject = error.error == QJsonParseError::NoError && doc.isObject();
+    if (ok)
+        *ok = isObject;
+    return isObject ? doc.object() : QJsonObject();
+}
+
+void HttpManager::getRequestToUrl(const QString& url, const QVariantMap& params,
+                                  HttpComplete complete) {
+    requestToUrl(url, "GET", false, params, std::move(complete));
+}
+
+void HttpManager::getCacheToUrl(const QString& url, const QVariantMap& params,
+                                HttpComplete complete) {
+    requestToUrl(url, "GET", true, params, std::move(complete));
+}
+
+void HttpManager::postRequestToUrl(const QString& url, const QVariantMap& params,
+                                   HttpComplete complete) {
+    requestToUrl(url, "POST", false, params, std::move(complete));
+}
+
+void HttpManager::localCacheToUrl(const QString& url, const QVariantMap& params,
+                                  HttpComplete complete) {
+    const QUrl address = withQuery(url, queryString(getRequestBodyWithParams(params)));
+    const QByteArray cached = m_cache.lookup(address.toString(QUrl::FullyEncoded));
+    if (!cached.isEmpty()) {
+        auto* op = new HttpOperation(this, std::move(complete));
+        m_queue.insert(op);
+        answerFromCache(op, cached);
+        return;
+    }
+    getCacheToUrl(url, params, std::move(complete));
+}
+
+void HttpManager::requestToUrl(const QString& url, const QByteArray& method, bool useCache,
+                               const QVariantMap& params, HttpComplete complete) {
+    const QVariantMap encoded = getRequestBodyWithParams(params);
+    const QByteArray query = queryString(encoded);
+    const bool isGet = method == "GET";
+    const QUrl address = isGet ? withQuery(url, query) : QUrl(url);
+
+    auto* op = new HttpOperation(this, std::move(complete));
+    m_queue.insert(op);
+    if (!isWebAddress(address)) {
+        QMetaObject::invokeMethod(this, [this, op] { finishQueued(op, false, {}); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+
+    QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    if (!isGet)
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArrayLiteral("application/x-www-form-urlencoded"));
+    const qint64 timeout = currentRequestTimeoutMs();
+
+    // No cookie from an earlier reply may ride along.
+    m_cookies->deleteAllCookies();
+
+    op->cacheKey = address.toString(QUrl::FullyEncoded);
+    op->storeInCache = isGet && useCache;
+    op->offlineFallback = isGet && useCache && !reachability()->isReachable();
+    if (op->offlineFallback) {
+        const QByteArray cached = m_cache.lookup(op->cacheKey);
+        if (!cached.isEmpty()) {
+            answerFromCache(op, cached);
+            return;
+        }
+    }
+
+    QNetworkReply* reply = isGet ? m_nam->get(request) : m_nam->post(request, query);
+    op->reply = reply;
+    reply->setParent(op);
+    Clock::instance().after(timeout, op, [op] {
+        if (op->reply && !op->finished) {
+            op->timedOut = true;
+            op->reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, op, [this, op, reply] {
+        if (op->finished)
+            return;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray body = reply->readAll();
+        bool ok = false;
+        QJsonObject object;
+        if (reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299)
+            object = dictionaryWithData(body, &ok);
+        if (ok && op->storeInCache)
+            m_cache.store(op->cacheKey, body);
+        if (!ok && op->offlineFallback && !op->cancelled && !op->timedOut &&
+            isConnectionLost(reply->error())) {
+            const QByteArray cached = m_cache.lookup(op->cacheKey);
+            if (!cached.isEmpty())
+                object = dictionaryWithData(cached, &ok);
+        }
+        finishQueued(op, ok, object);
+    });
+}
+
+void HttpManager::answerFromCache(HttpOperation* op, const QByteArray& body) {
+    QMetaObject::invokeMethod(
+        op,
+        [this, op, body] {
+            bool ok = false;
+            const QJsonObject object = dictionaryWithData(body, &ok);
+            finishQueued(op, ok, object);
+        },
+        Qt::QueuedConnection);
+}
+
+void HttpManager::finishQueued(HttpOperation* op, bool ok, const QJsonObject& reply) {
+    if (op->finished)
+        return;
+    op->finished = true;
+    m_queue.remove(op);
+    HttpComplete done = std::move(op->done);
+    op->deleteLater();
+    if (done)
+        done(ok, reply);
+}
+
+void HttpManager::cancelAllOperationHttp() {
+    const QList<HttpOperation*> snapshot(m_queue.cbegin(), m_queue.cend());
+    for (HttpOperation* op : snapshot) {
+        if (op->finished)
+            continue;
+        op->cancelled = true;
+        m_queue.remove(op);
+        if (op->reply) {
+            op->reply->disconnect(op);
+            op->reply->abort();
+        }
+        // The failure arrives like any reply: later, on the main thread, never inside the
+        // caller of the cancel.
+        QMetaObject::invokeMethod(this, [this, op] { finishQueued(op, false, {}); },
+                                  Qt::QueuedConnection);
+    }
+}
+
+QNetworkReply* HttpManager::uploadToUrl(const QString& url, const QVariantMap& params,
+                                        const QVariantList& files, HttpComplete complete) {
+    return uploadToUrl(url, params, files, HttpProgress(), std::move(complete));
+}
+
+QNetworkReply* HttpManager::uploadToUrl(const QString& url, const QVariantMap& params,
+                                        const QVariantList& files, HttpProgress process,
+                                        HttpComplete complete) {
+    auto* op = new HttpOperation(this, std::move(complete));
+    const QUrl address(url);
+    if (!isWebAddress(address)) {
+        QMetaObject::invokeMethod(this, [this, op] { finishQueued(op, false, {}); },
+                                  Qt::QueuedConnection);
+        return nullptr;
+    }
+
+    auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    const QVariantMap encoded = getRequestBodyWithParams(params);
+    for (auto it = encoded.cbegin(); it != encoded.cend(); ++it) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"").arg(headerSafe(it.key())));
+        part.setBody(valueText(it.value()).toUtf8());
+        multi->append(part);
+    }
+    for (const QVariant& entry : files) {
+        const QVariantMap file = entry.toMap();
+        const QVariant content = file.value(QStringLiteral("file"));
+        QByteArray bytes;
+        // Only bytes and images: a text naming a path is never read from disk, so an
+        // address from elsewhere cannot make the app upload a local file.
+        if (content.typeId() == QMetaType::QByteArray)
+            bytes = content.toByteArray();
+        else if (content.typeId() == QMetaType::QImage)
+            bytes = jpegBytes(content.value<QImage>());
+        else
+            continue;
+        if (bytes.isNull())
+            continue;
+        const QString key = file.value(QStringLiteral("key"), QStringLiteral("file")).toString();
+        const QString name = file.value(QStringLiteral("name")).toString();
+        const QString type =
+            file.value(QStringLiteral("type"), QStringLiteral("image/jpeg")).toString();
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition",
+                          QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
+                              .arg(headerSafe(key), headerSafe(name))
+                              .toUtf8());
+        part.setRawHeader("Content-Type", headerSafe(type).toUtf8());
+        part.setBody(bytes);
+        multi->append(part);
+    }
+
+    QNetworkRequest request(address);
+    QNetworkReply* reply = m_nam->post(request, multi);
+    multi->setParent(reply);
+    op->reply = reply;
+    reply->setParent(op);
+    if (process)
+        connect(reply, &QNetworkReply::uploadProgress, op,
+                [process](qint64 done, qint64 total) { process(done, total); });
+    Clock::instance().after(kUploadTimeoutMs, op, [op] {
+        if (op->reply && !op->finished) {
+            op->timedOut = true;
+            op->reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, op, [this, op, reply] {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        bool ok = false;
+        QJsonObject object;
+        if (reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299)
+            object = dictionaryWithData(reply->readAll(), &ok);
+        finishQueued(op, ok, object);
+    });
+    return reply;
+}
+
+QNetworkReply* HttpManager::downloadFromUrl(const QString& url, const QString& filePath,
+                                            HttpComplete complete) {
+    return downloadFromUrl(url, {}, filePath, HttpProgress(), std::move(complete));
+}
+
+QNetworkReply* HttpManager::downloadFromUrl(const QString& url, const QVariantMap& params,
+                                            const QString& filePath, HttpProgress process,
+                                            HttpComplete complete) {
+    auto* op = new HttpOperation(this, std::move(complete));
+    const QUrl address = withQuery(url, queryString(params));
+    if (!isWebAddress(address) || filePath.isEmpty()) {
+        QMetaObject::invokeMethod(this, [this, op] { finishQueued(op, false, {}); },
+                                  Qt::QueuedConnection);
+        return nullptr;
+    }
+    const QString tmpPath = filePath + QStringLiteral(".tmp");
+    auto* tmp = new QFile(tmpPath, op);
+    if (!tmp->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        QMetaObject::invokeMethod(this, [this, op] { finishQueued(op, false, {}); },
+                                  Qt::QueuedConnection);
+        return nullptr;
+    }
+
+    QNetworkRequest request(address);
+    QNetworkReply* reply = m_nam->get(request);
+    op->reply = reply;
+    reply->setParent(op);
+    connect(reply, &QNetworkReply::readyRead, op, [reply, tmp] { tmp->write(reply->readAll()); });
+    if (process)
+        connect(reply, &QNetworkReply::downloadProgress, op,
+                [process](qint64 done, qint64 total) { process(done, total); });
+    connect(reply, &QNetworkReply::finished, op, [this, op, reply, tmp, tmpPath, filePath] {
+        tmp->write(reply->readAll());
+        tmp->close();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+            QFile::remove(tmpPath);
+            finishQueued(op, false, {});
+            return;
+        }
+        const QString mime = reply->header(QNetworkRequest::ContentTypeHeader)
+                                 .toString()
+                                 .section(QLatin1Char(';'), 0, 0)
+                                 .trimmed()
+                                 .toLower();
+        if (mime == QLatin1String("text/html") || mime == QLatin1String("application/json")) {
+            QFile file(tmpPath);
+            const QByteArray body = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            file.close();
+            QFile::remove(tmpPath);
+            bool ok = false;
+            const QJsonObject object = dictionaryWithData(body, &ok);
+            finishQueued(op, ok, object);
+            return;
+        }
+        QFile::remove(filePath);
+        const bool moved = QFile::rename(tmpPath, filePath);
+        finishQueued(op, moved, {});
+    });
+    return reply;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Whether the network can be reached. An interface so tests (and the offline fallback of
+// cached queries) can be driven without touching the machine's real network.
+#include <QObject>
+
+class Reachability : public QObject {
+    Q_OBJECT
+public:
+    enum Status { NotReachable = 0, ReachableViaWiFi = 1, ReachableViaWWAN = 2 };
+
+    using QObject::QObject;
+    virtual Status currentStatus() const = 0;
+    bool isReachable() const { return currentStatus() != NotReachable; }
+
+signals:
+    void reachabilityChanged(int status);
+};
+
+// The system's view through QNetworkInformation. Nothing is probed: when the system cannot
+// tell (no backend, state unknown) the network counts as reachable.
+class SystemReachability : public Reachability {
+    Q_OBJECT
+public:
+    explicit SystemReachability(QObject* parent = nullptr);
+    Status currentStatus() const override;
+};
+
+// A status set by hand: for tests and for running without any system information.
+class ManualReachability : public Reachability {
+    Q_OBJECT
+public:
+    explicit ManualReachability(Status status = ReachableViaWiFi, QObject* parent = nullptr)
+        : Reachability(parent), m_status(status) {}
+    Status currentStatus() const override { return m_status; }
+    void setStatus(Status status);
+
+private:
+    Status m_status;
+};

@@ -1,0 +1,69 @@
+// The page model of the sign-in screen and its drawn pictures.
+#include "account/PavolinArt.h"
+#include "account/PavolinStyle.h"
+
+#include <QTest>
+
+class TestPavolinStyle : public QObject {
+    Q_OBJECT
+private slots:
+    void defaultsUntilSet() {
+        PavolinStyle style;
+        QCOMPARE(style.titleFont().pixelSize(), 17);
+        QCOMPARE(style.titleFont().weight(), QFont::Bold);
+        QCOMPARE(style.subTitleFont().pixelSize(), 15);
+        QCOMPARE(style.titleColor(), QColor(Qt::white));
+        QCOMPARE(style.titleStyle().offset, 0u);
+
+        // The derived style follows the properties until a style is set.
+        style.setTitleOffset(180);
+        style.setTitleLinesNumber(1);
+        QCOMPARE(style.titleStyle().offset, 180u);
+        QCOMPARE(style.titleStyle().linesNumber, 1u);
+        style.setTitleStyle(PavolinLabelStyle(PavolinStyle::font("Helvetica", 12), Qt::red, 2, 90));
+        style.setTitleOffset(10);
+        QCOMPARE(style.titleStyle().offset, 90u);
+        QCOMPARE(*style.titleStyle().textColor, QColor(Qt::red));
+
+        style.setSubTitleColor(Qt::green);
+        style.setSubTitleOffset(150);
+        QCOMPARE(*style.subTitleStyle().textColor, QColor(Qt::green));
+        QCOMPARE(style.subTitleStyle().offset, 150u);
+    }
+
+    void pageTakesOnlyFontAndColour() {
+        PavolinPage page("Title", "Sub", "tutorial_background_00@2x", 3.0);
+        QCOMPARE(page.title.text, QStringLiteral("Title"));
+        QVERIFY(!page.title.font.has_value()); // the shared style's applies
+        page.setTitleStyle(PavolinLabelStyle(PavolinStyle::font("Helvetica", 20), Qt::blue, 3, 77));
+        QCOMPARE(page.title.text, QStringLiteral("Title"));
+        QCOMPARE(page.title.font->pixelSize(), 20);
+        QCOMPARE(*page.title.textColor, QColor(Qt::blue));
+        QCOMPARE(page.title.offset, 0u);
+        QCOMPARE(page.title.linesNumber, 0u);
+    }
+
+    void drawnPictures_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("known");
+        QTest::newRow("page") << "tutorial_background_00@2x" << true;
+        QTest::newRow("second page") << "tutorial_background_01" << true;
+        QTest::newRow("gradient") << "background-gradient.png" << true;
+        QTest::newRow("logo") << "log_wite" << true;
+        QTest::newRow("icon") << "user.png" << true;
+        QTest::newRow("unknown") << "nothing_here" << false;
+        QTest::newRow("page without number") << "tutorial_background_" << false;
+    }
+    void drawnPictures() {
+        QFETCH(QString, name);
+        QFETCH(bool, known);
+        const QPixmap pix = PavolinArt::image(name, QSize(40, 30));
+        QCOMPARE(!pix.isNull(), known);
+        if (known) {
+            QCOMPARE(pix.deviceIndependentSize().toSize(), QSize(40, 30));
+        }
+    }
+};
+
+QTEST_MAIN(TestPavolinStyle)
+#include "tst_pavolinstyle.moc"
