@@ -2,12 +2,14 @@
 #include "platform/foundation/AppConfig.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/uikit/Application.h"
+#include "platform/uikit/Style.h"
+#include "platform/uikit/Window.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QWidget>
 
 #include <cstdio>
 
@@ -78,10 +80,11 @@ int main(int argc, char* argv[]) {
     }
     UserDefaults::standardUserDefaults().load(Paths::filePath("defaults.json"));
 
-    QWidget window;
+    Style::apply(app);
+    Application::sharedApplication().followApplicationState(&app);
+    Window window;
     window.setWindowTitle("Merivo");
-    window.resize(375, 667);
-    window.show();
+    window.makeKeyAndVisible();
     QTimer::singleShot(0, &app, [] {
         std::fprintf(stderr, "merivo: running, data folder %s\n", qPrintable(Paths::dataDir()));
     });
