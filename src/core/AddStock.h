@@ -6,22 +6,22 @@
 
 class AddStock {
 public:
-    QJsonValue occupy_qty;
-    QJsonValue outer_id;
-    QJsonValue price;
-    QJsonValue selling_price;
-    QJsonValue sku_id;
-    QJsonValue stock_id;
-    QJsonValue style1_id;
-    QJsonValue style1_name;
+    QJsonValue occupy_qty{QJsonValue::Undefined};
+    QJsonValue outer_id{QJsonValue::Undefined};
+    QJsonValue price{QJsonValue::Undefined};
+    QJsonValue selling_price{QJsonValue::Undefined};
+    QJsonValue sku_id{QJsonValue::Undefined};
+    QJsonValue stock_id{QJsonValue::Undefined};
+    QJsonValue style1_id{QJsonValue::Undefined};
+    QJsonValue style1_name{QJsonValue::Undefined};
     QJsonValue style1_value = QStringLiteral("");
-    QJsonValue style2_id;
-    QJsonValue style2_name;
+    QJsonValue style2_id{QJsonValue::Undefined};
+    QJsonValue style2_name{QJsonValue::Undefined};
     QJsonValue style2_value = QStringLiteral("");
-    QJsonValue style3_id;
-    QJsonValue style3_name;
+    QJsonValue style3_id{QJsonValue::Undefined};
+    QJsonValue style3_name{QJsonValue::Undefined};
     QJsonValue style3_value = QStringLiteral("");
-    QJsonValue usable_qty;
+    QJsonValue usable_qty{QJsonValue::Undefined};
 
     // The spec rows of a product (callers pass the reply's "data"."stocks"). Not an array,
     // or an element that is not an object: empty.

@@ -8,10 +8,10 @@
 
 class ContactHolder {
 public:
-    QJsonValue idd;     // "partner_id"
-    QJsonValue name;    // "real_name"
-    QJsonValue mobile;  // "partner_mobile": the record's identity
-    QJsonValue headimg; // "partner_logo"; "" when the server sent null
+    QJsonValue idd{QJsonValue::Undefined};     // "partner_id"
+    QJsonValue name{QJsonValue::Undefined};    // "real_name"
+    QJsonValue mobile{QJsonValue::Undefined};  // "partner_mobile": the record's identity
+    QJsonValue headimg{QJsonValue::Undefined}; // "partner_logo"; "" when the server sent null
     bool isRead = false;
     QString gongxian;   // text of "partner_rebate"
     QString num;        // text of "partner_num"

@@ -6,15 +6,15 @@
 class KehuHolder {
 public:
     bool isRead = false;
-    QJsonValue idd;      // "id"
-    QJsonValue name;     // "consignee"
-    QJsonValue mobile;   // "mobile"
-    QJsonValue headimg;
-    QJsonValue trade_num; // "trade_num": orders with the seller
-    QJsonValue sheng;    // "province"
-    QJsonValue shi;      // "city"
-    QJsonValue qu;       // "district"
-    QJsonValue xiqngxi;  // "detail_address"
+    QJsonValue idd{QJsonValue::Undefined};      // "id"
+    QJsonValue name{QJsonValue::Undefined};     // "consignee"
+    QJsonValue mobile{QJsonValue::Undefined};   // "mobile"
+    QJsonValue headimg{QJsonValue::Undefined};
+    QJsonValue trade_num{QJsonValue::Undefined}; // "trade_num": orders with the seller
+    QJsonValue sheng{QJsonValue::Undefined};    // "province"
+    QJsonValue shi{QJsonValue::Undefined};      // "city"
+    QJsonValue qu{QJsonValue::Undefined};       // "district"
+    QJsonValue xiqngxi{QJsonValue::Undefined};  // "detail_address"
 
     // idd, name and mobile.
     KehuHolder makeCopy() const {

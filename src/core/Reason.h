@@ -11,10 +11,10 @@ public:
     Reason(const QJsonValue& id, const QJsonValue& name)
         : exchange_reason_id(id), exchange_reason_name(name) {}
 
-    QJsonValue exchange_reason_id;
-    QJsonValue exchange_reason_name;
-    QJsonValue sort_order;
-    QJsonValue status;
+    QJsonValue exchange_reason_id{QJsonValue::Undefined};
+    QJsonValue exchange_reason_name{QJsonValue::Undefined};
+    QJsonValue sort_order{QJsonValue::Undefined};
+    QJsonValue status{QJsonValue::Undefined};
 
     // Each takes the whole reply. A missing list gives an empty result; a list that is not an
     // array of objects gives an empty result too (nothing half-read is returned).

@@ -6,29 +6,29 @@
 
 class SporderList {
 public:
-    QJsonValue order_id;
-    QJsonValue order_sn;
-    QJsonValue order_status;
-    QJsonValue product_thumb;
-    QJsonValue product_name;
-    QJsonValue order_amount;
-    QJsonValue pay_status;
-    QJsonValue order_time;
-    QJsonValue consignee;
-    QJsonValue pay_url;
-    QJsonValue logistics_company_id;
-    QJsonValue logistics_company_name;
-    QJsonValue logistics_order;
-    QJsonValue purchase_price;
-    QJsonValue selling_prices;
-    QJsonValue profit;
-    QJsonValue type;
-    QJsonValue order_type;
-    QJsonValue province;
-    QJsonValue mobile;
-    QJsonValue city;
-    QJsonValue district;
-    QJsonValue detail_address;
+    QJsonValue order_id{QJsonValue::Undefined};
+    QJsonValue order_sn{QJsonValue::Undefined};
+    QJsonValue order_status{QJsonValue::Undefined};
+    QJsonValue product_thumb{QJsonValue::Undefined};
+    QJsonValue product_name{QJsonValue::Undefined};
+    QJsonValue order_amount{QJsonValue::Undefined};
+    QJsonValue pay_status{QJsonValue::Undefined};
+    QJsonValue order_time{QJsonValue::Undefined};
+    QJsonValue consignee{QJsonValue::Undefined};
+    QJsonValue pay_url{QJsonValue::Undefined};
+    QJsonValue logistics_company_id{QJsonValue::Undefined};
+    QJsonValue logistics_company_name{QJsonValue::Undefined};
+    QJsonValue logistics_order{QJsonValue::Undefined};
+    QJsonValue purchase_price{QJsonValue::Undefined};
+    QJsonValue selling_prices{QJsonValue::Undefined};
+    QJsonValue profit{QJsonValue::Undefined};
+    QJsonValue type{QJsonValue::Undefined};
+    QJsonValue order_type{QJsonValue::Undefined};
+    QJsonValue province{QJsonValue::Undefined};
+    QJsonValue mobile{QJsonValue::Undefined};
+    QJsonValue city{QJsonValue::Undefined};
+    QJsonValue district{QJsonValue::Undefined};
+    QJsonValue detail_address{QJsonValue::Undefined};
 
     // The orders under "orders" of the reply's "data". Every caller passes type 1; the type
     // does not change the reading.

@@ -4,10 +4,10 @@
 
 class gonyingModle {
 public:
-    QJsonValue logo;        // "supplier_logo", a picture address used as it stands
-    QJsonValue title;       // "supplier_name"
-    QJsonValue tuijianName; // "referee_name"
-    QJsonValue miaoshu;     // "supplier_desc"
-    QJsonValue idd;         // "supplier_id"
-    QJsonValue tuijianId;   // "referee_id"
+    QJsonValue logo{QJsonValue::Undefined};        // "supplier_logo", a picture address used as it stands
+    QJsonValue title{QJsonValue::Undefined};       // "supplier_name"
+    QJsonValue tuijianName{QJsonValue::Undefined}; // "referee_name"
+    QJsonValue miaoshu{QJsonValue::Undefined};     // "supplier_desc"
+    QJsonValue idd{QJsonValue::Undefined};         // "supplier_id"
+    QJsonValue tuijianId{QJsonValue::Undefined};   // "referee_id"
 };
