@@ -1,9 +1,12 @@
+#include "core/IconHud.h"
 #include "core/ROllLabel.h"
+#include "core/StatusBarView.h"
+#include "platform/uikit/Window.h"
 #include "support/FakeClock.h"
 
 #include <QTest>
 
-class ROllLabelTest : public QObject {
+class AuxiliaryViewsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -102,7 +105,45 @@ private slots:
         clock->advance(3000);
         QCOMPARE(roll.stepCount(), 6);
     }
+
+    void iconHudGoesOnTheKeyWindowAndAwayAfterAMoment() {
+        FakeClockScope clock;
+        Window window;
+        window.makeKeyAndVisible();
+        QPointer<IconHud> hud = IconHud::showError("上传失败");
+        QVERIFY(hud);
+        QCOMPARE(hud->parentWidget(), &window);
+        QCOMPARE(hud->icon(), QString("error.png"));
+        QVERIFY(hud->isVisible());
+        clock->advance(699);
+        QVERIFY(hud && hud->isVisible());
+        clock->advance(1);
+        QTRY_VERIFY(!hud); // hidden and removed
+
+        QWidget panel(&window);
+        QPointer<IconHud> ok = IconHud::showSuccess("已保存", &panel);
+        QCOMPARE(ok->parentWidget(), &panel);
+        QCOMPARE(ok->icon(), QString("success.png"));
+
+        QPointer<IconHud> msg = IconHud::showMessag("请稍候");
+        QVERIFY(msg->dimsBackground());
+        clock->advance(10000);
+        QVERIFY(msg); // stays until its caller hides it
+        msg->hide();
+        QTRY_VERIFY(!msg);
+    }
+
+    void statusBarViewIsOneHiddenStrip() {
+        Window window;
+        window.makeKeyAndVisible();
+        StatusBarView* bar = StatusBarView::shared();
+        QCOMPARE(StatusBarView::shared(), bar);
+        QCOMPARE(bar->parentWidget(), &window);
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(bar->geometry(), QRect(0, 0, window.width(), 20));
+        delete bar; // goes with its window in the app; here before the window on the stack
+    }
 };
 
-QTEST_MAIN(ROllLabelTest)
-#include "tst_ROllLabel.moc"
+QTEST_MAIN(AuxiliaryViewsTest)
+#include "tst_AuxiliaryViews.moc"
