@@ -13,7 +13,7 @@
 #include <QStringList>
 #include <QUrl>
 
-class ActionSheet;
+#include "platform/uikit/ActionSheet.h"
 class BarButtonItem;
 class DravikProgressView;
 class QToolButton;

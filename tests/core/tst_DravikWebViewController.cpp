@@ -1,6 +1,7 @@
 // The in-app browser against pages of the loopback fake back-end. One executable: the
 // browser engine starts once.
 #include "core/DravikWebViewController.h"
+#include "core/XToolBar.h"
 #include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/BarButtonItem.h"
@@ -11,6 +12,15 @@
 #include <QClipboard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
+
+// Waits (inside a test function) until the browser shows that page with that title.
+#define WAIT_FOR_PAGE(b, path, pageTitle)                                                   \
+    do {                                                                                   \
+        QTRY_COMPARE_WITH_TIMEOUT((b)->URL(), at(path), 15000);                            \
+        QTRY_COMPARE_WITH_TIMEOUT((b)->title(), QString(pageTitle), 15000);                \
+        QTRY_VERIFY(!(b)->webView()->isLoading());                                         \
+    } while (0)
 
 namespace {
 // A page whose links are tall blocks, so a click at (50, 50 + 200 * i) hits link i.
@@ -49,12 +59,6 @@ class BrowserTest : public QObject {
         m_browser = browser;
         return browser;
     }
-    bool waitForPage(DravikWebViewController* b, const QString& path, const QString& title) {
-        QTRY_COMPARE_WITH_TIMEOUT(b->URL(), at(path), 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(b->title(), title, 15000);
-        QTRY_VERIFY(!b->webView()->isLoading());
-        return true;
-    }
     void clickLink(DravikWebViewController* b, int index) {
         QTest::mouseClick(b->webView()->renderWidget(), Qt::LeftButton, {},
                           QPoint(50, 50 + 200 * index));
@@ -85,12 +89,12 @@ private slots:
 
     void historyBackAndCloseFollowThePages() {
         auto* b = open(at("/p1"));
-        QVERIFY(waitForPage(b, "/p1", "第一页"));
+        WAIT_FOR_PAGE(b, "/p1", "第一页");
         QCOMPARE(b->rightBarButtonItem(), nullptr); // no history yet
         QVERIFY(!b->isNetworkActivityVisible());
 
         clickLink(b, 0);
-        QVERIFY(waitForPage(b, "/p2", "第二页"));
+        WAIT_FOR_PAGE(b, "/p2", "第二页");
         QCOMPARE(b->rightBarButtonItem(), b->rightBarButton());
         QCOMPARE(b->rightBarButton()->title(), QString("关闭"));
 
@@ -101,9 +105,9 @@ private slots:
         QCOMPARE(b->title(), QString()); // an empty document title stays empty
 
         b->leftBarButton()->trigger();
-        QVERIFY(waitForPage(b, "/p2", "第二页"));
+        WAIT_FOR_PAGE(b, "/p2", "第二页");
         b->leftBarButton()->trigger();
-        QVERIFY(waitForPage(b, "/p1", "第一页"));
+        WAIT_FOR_PAGE(b, "/p1", "第一页");
         QCOMPARE(b->rightBarButtonItem(), nullptr);
         QCOMPARE(m_nav->topViewController(), b);
         b->leftBarButton()->trigger(); // on the first page: leaves the browser
@@ -112,9 +116,9 @@ private slots:
 
     void closeLeavesFromAnyPage() {
         auto* b = open(at("/p1"));
-        QVERIFY(waitForPage(b, "/p1", "第一页"));
+        WAIT_FOR_PAGE(b, "/p1", "第一页");
         clickLink(b, 0);
-        QVERIFY(waitForPage(b, "/p2", "第二页"));
+        WAIT_FOR_PAGE(b, "/p2", "第二页");
         b->rightBarButton()->trigger();
         QVERIFY(m_nav->topViewController() != b);
         QTRY_VERIFY(!m_browser); // released once popped
@@ -122,9 +126,9 @@ private slots:
 
     void progressBarIsMadeOnceAndFollowsTheLoad() {
         auto* b = open(at("/p1"));
-        QVERIFY(waitForPage(b, "/p1", "第一页"));
+        WAIT_FOR_PAGE(b, "/p1", "第一页");
         clickLink(b, 0);
-        QVERIFY(waitForPage(b, "/p2", "第二页"));
+        WAIT_FOR_PAGE(b, "/p2", "第二页");
         const auto bars = b->findChildren<QWidget*>("dravikProgress", Qt::FindDirectChildrenOnly);
         QCOMPARE(bars.size(), 1);
         QCOMPARE(bars[0]->property("tag").toInt(), DravikWebViewController::kProgressTag);
@@ -134,7 +138,7 @@ private slots:
 
     void clickedSmsAndStoreLinksGoToTheSystemOthersAreRefused() {
         auto* b = open(at("/ext"));
-        QVERIFY(waitForPage(b, "/ext", "外链"));
+        WAIT_FOR_PAGE(b, "/ext", "外链");
         clickLink(b, 0);
         QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 1, 15000);
         QCOMPARE(m_opened[0], QUrl("sms:10086"));
@@ -145,16 +149,18 @@ private slots:
         clickLink(b, 3); // nor ftp:
         // A later load proves the clicks above have been handled.
         b->webView()->loadRequest(at("/p1"));
-        QVERIFY(waitForPage(b, "/p1", "第一页"));
+        WAIT_FOR_PAGE(b, "/p1", "第一页");
         QCOMPARE(m_opened.size(), 2);
         QCOMPARE(m_backend.requests().last().path, QString("/p1"));
     }
 
     void aScriptCannotHandSmsToTheSystem() {
         auto* b = open(at("/auto"));
-        QVERIFY(waitForPage(b, "/auto", "自动"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_backend.requests().size() > 0 &&
+                                     m_backend.requests().last().path == "/auto", 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!b->webView()->isLoading(), 15000);
         b->webView()->loadRequest(at("/p1"));
-        QVERIFY(waitForPage(b, "/p1", "第一页"));
+        WAIT_FOR_PAGE(b, "/p1", "第一页");
         QVERIFY(m_opened.isEmpty());
     }
 
