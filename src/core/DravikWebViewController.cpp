@@ -97,11 +97,6 @@ void DravikWebViewController::setURL(const QString& address) {
 }
 
 void DravikWebViewController::viewDidLoad() {
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-
     m_webView = new WebView(this);
     m_webView->setNavigationPolicy([this](const QUrl& url, WebView::NavigationType type, bool main) {
         return shouldStartLoad(url, type, main);

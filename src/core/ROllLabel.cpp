@@ -1,6 +1,7 @@
 #include "core/ROllLabel.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/uikit/ViewColors.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
@@ -20,10 +21,7 @@ QEasingCurve curveFor(unsigned options) {
 ROllLabel::ROllLabel(const QRectF& frame, const QColor& background, QWidget* parent)
     : QWidget(parent) {
     setGeometry(frame.toRect());
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, background);
-    setPalette(pal);
+    ViewColors::setBackgroundColor(this, background);
     auto* alpha = new QGraphicsOpacityEffect(this);
     alpha->setOpacity(0.5);
     setGraphicsEffect(alpha);
@@ -38,9 +36,7 @@ QSizeF ROllLabel::measure(const QString& text, const QFont& font) const {
 QLabel* ROllLabel::makeLabel(const QString& text, const QColor& color, const QFont& font) {
     auto* l = new QLabel(text, this);
     l->setFont(font);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color);
-    l->setPalette(pal);
+    ViewColors::setTextColor(l, color);
     l->setAttribute(Qt::WA_TranslucentBackground);
     l->show();
     return l;
