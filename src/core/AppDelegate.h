@@ -4,6 +4,9 @@
 // WeChat responses). It owns the window, its two roots (the sign-in screen `viewCont` and the
 // tab bar `tabBar`), the help screen `novice`, and the run-time flags other screens read.
 #include "platform/sdk/WXApi.h"
+#include "platform/uikit/NavigationController.h"
+#include "platform/uikit/TabBarController.h"
+#include "platform/uikit/ViewController.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -19,9 +22,6 @@
 
 class Alert;
 class AlixPayResult;
-class NavigationController;
-class TabBarController;
-class ViewController;
 class Window;
 
 class AppDelegate : public QObject, public WXApiDelegate {
