@@ -9,6 +9,7 @@
 #include "platform/uikit/Window.h"
 #include "support/FakeClock.h"
 
+#include <QTimeZone>
 #include <ctime>
 
 namespace {
@@ -83,7 +84,7 @@ void TestSession::failedProfileFetchKeepsTheCache() {
         const int refreshed = countOf("image_resh", [&] {
             api.createUserInfo123();
             QTRY_COMPARE(f.env.backend().requestsFor("userinfo").size(), 1);
-            QTest::qWaitFor([] { return HttpManager::defaultManager().queuedOperationCount() == 0; });
+            QTRY_COMPARE(HttpManager::defaultManager().queuedOperationCount(), 0);
         });
         QCOMPARE(refreshed, 0);
         QCOMPARE(api.user_name(), QJsonValue("kept"));
