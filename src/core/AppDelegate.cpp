@@ -29,6 +29,7 @@
 #include "platform/uikit/TabBarItem.h"
 #include "platform/uikit/Window.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -123,6 +124,8 @@ void AppDelegate::registerScenes() {
 AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate() {
+    if (qApp)
+        qApp->removeEventFilter(this);
     if (Application::sharedApplication().delegate() == this)
         Application::sharedApplication().setDelegate(nullptr);
     sdk::setReturnHandler(nullptr);
@@ -149,6 +152,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap& la
     setIsFromOut(false);
     setIsChongZhi(false);
     setIsPostPartners(false);
+    SessionHooks::setErrorPresenter([](const QString& message) { Hud::showError(message); });
 
     KeyboardManager& keyboard = KeyboardManager::sharedManager();
     keyboard.setShouldShowTextFieldPlaceholder(false);
@@ -196,7 +200,8 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap& la
         m_window->setRootViewController(m_viewCont);
     }
 
-    m_window->installEventFilter(this);
+    // The first frame is whatever widget of the window paints first.
+    qApp->installEventFilter(this);
     m_window->makeKeyAndVisible();
 
     m_apnkaiji = false;
@@ -219,8 +224,10 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap& la
 }
 
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_window.get() && event->type() == QEvent::Paint && !m_painted) {
+    if (event->type() == QEvent::Paint && !m_painted && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == m_window.get()) {
         m_painted = true;
+        qApp->removeEventFilter(this);
         emit firstFramePainted();
         // What the first frame does not need runs once it is on screen.
         QMetaObject::invokeMethod(this, &AppDelegate::runDeferredLaunch, Qt::QueuedConnection);

@@ -378,8 +378,9 @@ void TestAppDelegate::launchByPush() {
     if (signedIn)
         f.seedSession();
     QList<int> badges;
+    QObject context;
     connect(&Application::sharedApplication(), &Application::applicationIconBadgeNumberChanged,
-            this, [&](int n) { badges.append(n); });
+            &context, [&](int n) { badges.append(n); });
     AppDelegate& app = f.launch(
         {{Application::kLaunchOptionsRemoteNotificationKey, QVariantMap{{"aps", QVariantMap{{"alert", "x"}}}}}});
     QVERIFY(app.Apnkaiji());
