@@ -10,6 +10,25 @@ target_precompile_headers(merivo_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/merivo_
 
 function(merivo_use_pch target)
   target_precompile_headers(${target} REUSE_FROM merivo_pch)
+  merivo_rescan_moc_on_new_sources(${target})
+endfunction()
+
+# With Ninja, AUTOMOC re-scans only when a source it already knows changes, so a file that a
+# glob adds later is never moc'ed in an existing build folder (undefined vtable at link time).
+# When a target's source list changes, dropping its autogen stamp makes the next build re-scan.
+function(merivo_rescan_moc_on_new_sources target)
+  get_target_property(srcs ${target} SOURCES)
+  get_target_property(bin_dir ${target} BINARY_DIR)
+  set(list_file ${bin_dir}/CMakeFiles/${target}_sources.txt)
+  string(JOIN "\n" content ${srcs})
+  set(old "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} old)
+  endif()
+  if(NOT old STREQUAL content)
+    file(WRITE ${list_file} "${content}")
+    file(REMOVE ${bin_dir}/${target}_autogen/timestamp)
+  endif()
 endfunction()
 
 # merivo_library(<name> [DEPS libs...]) from the sources of the current folder

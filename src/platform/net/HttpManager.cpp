@@ -305,7 +305,8 @@ void HttpManager::requestToUrl(const QString& url, const QByteArray& method, boo
         if (op->finished)
             return;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray body = reply->readAll();
+        const QByteArray body =
+            reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
         bool ok = false;
         QJsonObject object;
         if (reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299)
@@ -421,8 +422,11 @@ QNetworkReply* HttpManager::uploadToUrl(const QString& url, const QVariantMap& p
     op->reply = reply;
     reply->setParent(op);
     if (process)
-        connect(reply, &QNetworkReply::uploadProgress, op,
-                [process](qint64 done, qint64 total) { process(done, total); });
+        connect(reply, &QNetworkReply::uploadProgress, op, [process](qint64 done, qint64 total) {
+            // Qt closes with a (0, 0) report, which would set a progress view back to empty.
+            if (done != 0 || total != 0)
+                process(done, total);
+        });
     Clock::instance().after(kUploadTimeoutMs, op, [op] {
         if (op->reply && !op->finished) {
             op->timedOut = true;

@@ -1,0 +1,118 @@
+#include "core/AddressParser.h"
+
+namespace AddressParser {
+
+namespace {
+
+const QStringList kMunicipalities = {QStringLiteral("北京"), QStringLiteral("天津"),
+                                     QStringLiteral("上海"), QStringLiteral("重庆")};
+
+struct Match {
+    int row = -1;
+    bool full = false;
+    qsizetype pos = 0;
+    qsizetype length = 0;
+
+    qsizetype end() const { return pos + length; }
+    // Full name first, then earliest, then longest; the earlier row keeps a tie.
+    bool betterThan(const Match& o) const {
+        if (o.row < 0)
+            return true;
+        if (full != o.full)
+            return full;
+        if (pos != o.pos)
+            return pos < o.pos;
+        return length > o.length;
+    }
+};
+
+// The best way a row's name occurs in text: its full name, else its longest prefix of at
+// least two characters, each at its first occurrence.
+std::optional<Match> matchName(const QString& name, const QString& text) {
+    if (name.isEmpty())
+        return std::nullopt;
+    const qsizetype full = text.indexOf(name);
+    if (full >= 0)
+        return Match{-1, true, full, name.size()};
+    for (qsizetype len = name.size() - 1; len >= 2; --len) {
+        const qsizetype pos = text.indexOf(QStringView(name).left(len));
+        if (pos >= 0)
+            return Match{-1, false, pos, len};
+    }
+    return std::nullopt;
+}
+
+std::optional<Match> bestRow(const QList<SarnelAreaHolder>& rows, const QString& text) {
+    Match best;
+    for (int i = 0; i < rows.size(); ++i) {
+        auto m = matchName(rows.at(i).areaName, text);
+        if (!m)
+            continue;
+        m->row = i;
+        if (m->betterThan(best))
+            best = *m;
+    }
+    if (best.row < 0)
+        return std::nullopt;
+    return best;
+}
+
+bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+} // namespace
+
+ParsedAddress parse(const QString& text, const QList<SarnelAreaHolder>& provinces,
+                    const Lookup& cities, const Lookup& districts) {
+    ParsedAddress out;
+
+    qsizetype mobileEnd = -1;
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        run = isAsciiDigit(text.at(i)) ? run + 1 : 0;
+        if (run == 11) {
+            const qsizetype start = i - 10;
+            out.mobile = text.mid(start, 11);
+            QString name = text.left(start);
+            name.remove(QLatin1Char(',')).remove(QLatin1Char(' ')).remove(QChar(0xFF0C));
+            out.name = name.isNull() ? QStringLiteral("") : name;
+            mobileEnd = i + 1;
+            break;
+        }
+    }
+
+    const QString provinceText = mobileEnd >= 0 ? text.mid(mobileEnd) : text;
+    const auto province = bestRow(provinces, provinceText);
+    if (!province) {
+        out.rest = text;
+        return out;
+    }
+    const SarnelAreaHolder& p = provinces.at(province->row);
+    out.province = p.areaName;
+    // A municipality's one city carries the municipality's own name: search from the start.
+    const bool municipality = province->full && kMunicipalities.contains(p.areaName);
+    const QString cityText = municipality ? provinceText : provinceText.mid(province->end());
+
+    const QList<SarnelAreaHolder> cityRows = cities ? cities(p.idd) : QList<SarnelAreaHolder>();
+    const auto city = bestRow(cityRows, cityText);
+    if (!city) {
+        out.rest = cityText;
+        return out;
+    }
+    const SarnelAreaHolder& c = cityRows.at(city->row);
+    out.city = c.areaName;
+    const QString districtText = cityText.mid(city->end());
+
+    const QList<SarnelAreaHolder> districtRows =
+        districts ? districts(c.idd) : QList<SarnelAreaHolder>();
+    const auto district = bestRow(districtRows, districtText);
+    if (!district) {
+        out.rest = districtText;
+        return out;
+    }
+    out.district = districtRows.at(district->row).areaName;
+    out.rest = districtText.mid(district->end());
+    return out;
+}
+
+} // namespace AddressParser
+

@@ -1,0 +1,28 @@
+#pragma once
+// The load-more footer of list screens: a spinner and "正在加载更多" while a further page
+// loads, nothing once no further page will come.
+#include <QLabel>
+#include <QWidget>
+
+class ActivityIndicatorView;
+
+class FootView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 40;
+
+    explicit FootView(QWidget* parent = nullptr); // in the loading state
+
+    // 0: loading; any other value: nothing more to load.
+    void lodingType(int type);
+    bool isLoading() const { return m_loading; }
+
+    ActivityIndicatorView* activity;
+    QLabel* label;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool m_loading = false;
+};

@@ -1,0 +1,88 @@
+#include "core/IndexedCollation.h"
+
+#include <memory>
+
+#include <unicode/alphaindex.h>
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+namespace IndexedCollation {
+
+namespace {
+
+icu::UnicodeString toIcu(const QString& s) {
+    return icu::UnicodeString(reinterpret_cast<const UChar*>(s.utf16()), int32_t(s.size()));
+}
+
+struct Collation {
+    std::unique_ptr<icu::AlphabeticIndex::ImmutableIndex> index;
+    std::unique_ptr<icu::Collator> collator;
+    QList<int> titleOfBucket; // ICU bucket -> our section
+    QStringList titles;
+
+    Collation() {
+        for (char c = 'A'; c <= 'Z'; ++c)
+            titles.append(QString(QLatin1Char(c)));
+        titles.append(QStringLiteral("#"));
+
+        // The pinyin collation of Chinese; without it every name falls into "#".
+        const icu::Locale chinese("zh");
+        UErrorCode status = U_ZERO_ERROR;
+        icu::AlphabeticIndex builder(chinese, status);
+        if (U_SUCCESS(status))
+            index.reset(builder.buildImmutableIndex(status));
+        if (U_FAILURE(status))
+            index.reset();
+        if (index) {
+            for (int32_t i = 0; i < index->getBucketCount(); ++i) {
+                const icu::AlphabeticIndex::Bucket* bucket = index->getBucket(i);
+                std::string label;
+                bucket->getLabel().toUTF8String(label);
+                int section = int(titles.size()) - 1;
+                if (bucket->getLabelType() == U_ALPHAINDEX_NORMAL && label.size() == 1 &&
+                    label[0] >= 'A' && label[0] <= 'Z')
+                    section = label[0] - 'A';
+                titleOfBucket.append(section);
+            }
+        }
+        status = U_ZERO_ERROR;
+        collator.reset(icu::Collator::createInstance(chinese, status));
+        if (U_FAILURE(status))
+            collator.reset();
+    }
+};
+
+const Collation& collation() {
+    static const Collation instance;
+    return instance;
+}
+
+} // namespace
+
+const QStringList& sectionTitles() { return collation().titles; }
+
+int sectionForName(const QString& name) {
+    const Collation& c = collation();
+    const int other = int(c.titles.size()) - 1;
+    if (!c.index || name.isEmpty())
+        return other;
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t bucket = c.index->getBucketIndex(toIcu(name), status);
+    if (U_FAILURE(status) || bucket < 0 || bucket >= c.titleOfBucket.size())
+        return other;
+    return c.titleOfBucket.at(bucket);
+}
+
+int compare(const QString& a, const QString& b) {
+    const Collation& c = collation();
+    if (!c.collator)
+        return a.compare(b);
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult r = c.collator->compare(toIcu(a), toIcu(b), status);
+    if (U_FAILURE(status))
+        return a.compare(b);
+    return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
+}
+
+} // namespace IndexedCollation

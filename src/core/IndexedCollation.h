@@ -1,0 +1,16 @@
+#pragma once
+// Sections and order for lists of people's names, as a Chinese phone shows them: one section
+// per Latin initial "A" to "Z" (Chinese names by the pinyin of their first character) and "#"
+// for everything else; inside a section, pinyin order. Built once per process; safe to use
+// from any thread.
+#include <QString>
+#include <QStringList>
+
+namespace IndexedCollation {
+
+const QStringList& sectionTitles(); // "A" .. "Z", "#"
+int sectionForName(const QString& name);
+// Collation order; equal names compare 0.
+int compare(const QString& a, const QString& b);
+
+} // namespace IndexedCollation

@@ -1,0 +1,25 @@
+#pragma once
+// A label that can draw a line through its text (old prices in the goods cells).
+#include <QLabel>
+#include <QRectF>
+
+class StrikeThroughLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+    void setStrikeThroughEnabled(bool enabled);
+    bool strikeThroughEnabled() const { return m_strike; }
+
+    // Where the line goes in a drawing rectangle for a text of that width: 1 point high, at
+    // half the height, placed by the horizontal alignment.
+    static QRectF strikeRect(const QRectF& rect, double textWidth, Qt::Alignment alignment);
+    // The line for the label as it stands (empty when switched off).
+    QRectF currentStrikeRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_strike = false;
+};

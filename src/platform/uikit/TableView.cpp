@@ -1,0 +1,873 @@
+#include "platform/uikit/TableView.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const QColor kSeparator(200, 199, 204);
+const QColor kSelected(217, 217, 217);
+const QColor kGroupedBackground(239, 239, 244);
+const QColor kHeaderBackground(247, 247, 247);
+constexpr double kTolerance = 0.5;
+constexpr double kSwipeDistance = 30;
+
+QLabel* makeHeaderLabel(const QString& text, bool header) {
+    auto* label = new QLabel("  " + text);
+    label->setAutoFillBackground(true);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::Window, kHeaderBackground);
+    pal.setColor(QPalette::WindowText, header ? QColor(51, 51, 51) : QColor(109, 109, 114));
+    label->setPalette(pal);
+    QFont f = label->font();
+    f.setPixelSize(header ? 14 : 12);
+    label->setFont(f);
+    return label;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// TableViewCell
+
+TableViewCell::TableViewCell(const QString& reuseIdentifier, Style style, QWidget* parent)
+    : QWidget(parent), m_reuseIdentifier(reuseIdentifier), m_style(style) {
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+QLabel* TableViewCell::textLabel() {
+    if (!m_textLabel) {
+        m_textLabel = new QLabel(this);
+        QFont f = m_textLabel->font();
+        f.setPixelSize(16);
+        m_textLabel->setFont(f);
+        QPalette pal = m_textLabel->palette();
+        pal.setColor(QPalette::WindowText, Qt::black);
+        m_textLabel->setPalette(pal);
+        m_textLabel->show();
+        layoutDefaultViews();
+    }
+    return m_textLabel;
+}
+
+QLabel* TableViewCell::detailTextLabel() {
+    if (!m_detailLabel) {
+        m_detailLabel = new QLabel(this);
+        QFont f = m_detailLabel->font();
+        f.setPixelSize(m_style == Style::Subtitle ? 12 : 15);
+        m_detailLabel->setFont(f);
+        QPalette pal = m_detailLabel->palette();
+        pal.setColor(QPalette::WindowText, QColor(142, 142, 147));
+        m_detailLabel->setPalette(pal);
+        if (m_style == Style::Value1)
+            m_detailLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_detailLabel->show();
+        layoutDefaultViews();
+    }
+    return m_detailLabel;
+}
+
+QLabel* TableViewCell::imageView() {
+    if (!m_imageView) {
+        m_imageView = new QLabel(this);
+        m_imageView->setScaledContents(true);
+        m_imageView->show();
+        layoutDefaultViews();
+    }
+    return m_imageView;
+}
+
+void TableViewCell::setAccessoryType(Accessory a) {
+    m_accessory = a;
+    layoutDefaultViews();
+    update();
+}
+
+void TableViewCell::setSelected(bool selected) {
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+void TableViewCell::setSeparatorVisible(bool visible) {
+    m_separator = visible;
+    update();
+}
+
+void TableViewCell::setBackgroundColor(const QColor& c) {
+    m_background = c;
+    update();
+}
+
+TableView* TableViewCell::tableView() const {
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* t = qobject_cast<TableView*>(w))
+            return t;
+    return nullptr;
+}
+
+void TableViewCell::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), m_selected && m_selectionHighlight ? kSelected : m_background);
+    if (m_accessory == Accessory::DisclosureIndicator) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(199, 199, 204), 2));
+        const double x = width() - 20, y = height() / 2.0;
+        QPainterPath path;
+        path.moveTo(x, y - 6);
+        path.lineTo(x + 6, y);
+        path.lineTo(x, y + 6);
+        p.drawPath(path);
+    } else if (m_accessory == Accessory::Checkmark) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0, 122, 255), 2));
+        const double x = width() - 28, y = height() / 2.0;
+        QPainterPath path;
+        path.moveTo(x, y);
+        path.lineTo(x + 5, y + 5);
+        path.lineTo(x + 14, y - 6);
+        p.drawPath(path);
+    }
+    if (m_separator)
+        p.fillRect(QRectF(15, height() - 0.5, width() - 15, 0.5), kSeparator);
+}
+
+void TableViewCell::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutDefaultViews();
+}
+
+void TableViewCell::layoutDefaultViews() {
+    const int h = height();
+    int left = 15;
+    const int right = width() - (m_accessory == Accessory::None ? 15 : 35);
+    if (m_imageView && !m_imageView->isHidden()) {
+        const int side = std::min(h - 8, 40);
+        m_imageView->setGeometry(left, (h - side) / 2, side, side);
+        left += side + 12;
+    }
+    if (m_style == Style::Subtitle && m_detailLabel) {
+        if (m_textLabel)
+            m_textLabel->setGeometry(left, h / 2 - 20, right - left, 22);
+        m_detailLabel->setGeometry(left, h / 2 + 2, right - left, 18);
+        return;
+    }
+    if (m_style == Style::Value1 && m_detailLabel) {
+        const int half = (right - left) / 2;
+        if (m_textLabel)
+            m_textLabel->setGeometry(left, 0, half, h);
+        m_detailLabel->setGeometry(left + half, 0, right - left - half, h);
+        return;
+    }
+    if (m_textLabel)
+        m_textLabel->setGeometry(left, 0, right - left, h);
+    if (m_detailLabel)
+        m_detailLabel->setGeometry(left, 0, right - left, h);
+}
+
+// ---------------------------------------------------------------------------------------
+// TableView
+
+TableView::TableView(QWidget* parent, Style style) : QAbstractScrollArea(parent), m_style(style) {
+    m_background = style == Style::Grouped ? kGroupedBackground : QColor(Qt::white);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    verticalScrollBar()->setStyleSheet(
+        "QScrollBar:vertical{background:transparent;width:5px;margin:0}"
+        "QScrollBar::handle:vertical{background:rgba(0,0,0,90);border-radius:2px;min-height:30px}"
+        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0}"
+        "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent}");
+    viewport()->setAutoFillBackground(true);
+    setBackgroundColor(m_background);
+    connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, [this] {
+        emit willBeginDragging();
+    });
+    connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [this] {
+        emit didEndDragging(false);
+        settle();
+    });
+}
+
+TableView::~TableView() = default;
+
+void TableView::setDataSource(TableViewDataSource* dataSource) {
+    m_dataSource = dataSource;
+    reloadData();
+}
+
+void TableView::setDelegate(TableViewDelegate* delegate) {
+    m_delegate = delegate;
+    reloadData();
+}
+
+void TableView::registerCell(const QString& reuseIdentifier, CellFactory factory) {
+    m_factories.insert(reuseIdentifier, std::move(factory));
+}
+
+TableViewCell* TableView::dequeueReusableCell(const QString& reuseIdentifier) {
+    auto it = m_pool.find(reuseIdentifier);
+    if (it != m_pool.end() && !it->isEmpty()) {
+        TableViewCell* cell = it->takeLast();
+        cell->prepareForReuse();
+        return cell;
+    }
+    auto f = m_factories.find(reuseIdentifier);
+    if (f == m_factories.end())
+        return nullptr;
+    TableViewCell* cell = (*f)(reuseIdentifier);
+    if (cell) {
+        ++m_createdCells;
+        cell->m_reuseIdentifier = reuseIdentifier;
+        cell->setParent(viewport());
+        cell->hide();
+    }
+    return cell;
+}
+
+void TableView::recycle(TableViewCell* cell) {
+    cell->hide();
+    cell->m_indexPath = {};
+    cell->setSelected(false);
+    if (cell->reuseIdentifier().isEmpty()) {
+        cell->deleteLater();
+        return;
+    }
+    m_pool[cell->reuseIdentifier()].append(cell);
+}
+
+void TableView::reloadData() {
+    hideDeleteConfirmation();
+    for (auto& [ip, cell] : m_visible)
+        recycle(cell);
+    m_visible.clear();
+
+    // Section views are asked again for the sections that had one; a view handed back
+    // again stays, the others go.
+    auto renew = [this](std::map<int, QPointer<QWidget>>& views, bool header) {
+        std::map<int, QPointer<QWidget>> old;
+        old.swap(views);
+        const int sections = m_dataSource ? m_dataSource->numberOfSections(this) : 0;
+        QList<QWidget*> kept;
+        for (auto& [section, view] : old) {
+            if (section < sections)
+                if (QWidget* v = sectionView(section, header))
+                    kept.append(v);
+        }
+        for (auto& [section, view] : old) {
+            if (view && !kept.contains(view.data())) {
+                view->hide();
+                if (view->parentWidget() == viewport())
+                    view->deleteLater();
+            }
+        }
+    };
+    rebuildGeometry(); // section count first, so renew() knows which sections remain
+    renew(m_headerViews, true);
+    renew(m_footerViews, false);
+    if (m_selected.isValid() && (m_selected.section >= numberOfSections() ||
+                                 m_selected.row >= numberOfRows(m_selected.section)))
+        m_selected = {};
+    m_offset = clampOffset(m_offset);
+    updateScrollBar();
+    layoutVisible();
+}
+
+void TableView::reloadRows(const QList<IndexPath>& rows) {
+    if (!m_dataSource)
+        return;
+    for (const IndexPath& ip : rows) {
+        auto it = m_visible.find(ip);
+        if (it == m_visible.end())
+            continue;
+        recycle(it->second);
+        m_visible.erase(it);
+    }
+    layoutVisible();
+}
+
+double TableView::headerHeightFor(int section) {
+    if (m_delegate) {
+        const double h = m_delegate->heightForHeader(this, section);
+        if (h >= 0)
+            return h;
+    }
+    if (m_sectionHeaderHeight >= 0)
+        return m_sectionHeaderHeight;
+    const bool titled = m_dataSource && !m_dataSource->titleForHeader(this, section).isEmpty();
+    if (m_style == Style::Grouped)
+        return titled ? 38 : (section == 0 ? 20 : 10);
+    return titled ? 22 : 0;
+}
+
+double TableView::footerHeightFor(int section) {
+    if (m_delegate) {
+        const double h = m_delegate->heightForFooter(this, section);
+        if (h >= 0)
+            return h;
+    }
+    if (m_sectionFooterHeight >= 0)
+        return m_sectionFooterHeight;
+    const bool titled = m_dataSource && !m_dataSource->titleForFooter(this, section).isEmpty();
+    if (m_style == Style::Grouped)
+        return titled ? 30 : 10;
+    return titled ? 22 : 0;
+}
+
+void TableView::rebuildGeometry() {
+    m_sections.clear();
+    double y = m_tableHeader && !m_tableHeader->isHidden() ? m_tableHeader->height() : 0;
+    const int count = m_dataSource ? std::max(0, m_dataSource->numberOfSections(this)) : 0;
+    m_sections.resize(count);
+    for (int s = 0; s < count; ++s) {
+        Section& sec = m_sections[s];
+        sec.top = y;
+        sec.headerHeight = headerHeightFor(s);
+        const int rows = std::max(0, m_dataSource->numberOfRows(this, s));
+        sec.rowTops.resize(rows + 1);
+        double ry = y + sec.headerHeight;
+        for (int r = 0; r < rows; ++r) {
+            sec.rowTops[r] = ry;
+            double h = m_delegate ? m_delegate->heightForRow(this, {s, r}) : -1;
+            if (h < 0)
+                h = m_rowHeight;
+            ry += h;
+        }
+        sec.rowTops[rows] = ry;
+        sec.footerHeight = footerHeightFor(s);
+        y = sec.bottom();
+    }
+    if (m_tableFooter && !m_tableFooter->isHidden())
+        y += m_tableFooter->height();
+    const bool changed = !qFuzzyCompare(y + 1, m_contentHeight + 1);
+    m_contentHeight = y;
+    if (changed)
+        emit contentSizeChanged(y);
+}
+
+QWidget* TableView::sectionView(int section, bool header) {
+    auto& views = header ? m_headerViews : m_footerViews;
+    auto it = views.find(section);
+    if (it != views.end() && it->second)
+        return it->second;
+    QWidget* view = nullptr;
+    if (m_delegate)
+        view = header ? m_delegate->viewForHeader(this, section)
+                      : m_delegate->viewForFooter(this, section);
+    if (!view && m_dataSource) {
+        const QString title = header ? m_dataSource->titleForHeader(this, section)
+                                     : m_dataSource->titleForFooter(this, section);
+        if (!title.isEmpty())
+            view = makeHeaderLabel(title, header);
+    }
+    if (view) {
+        if (view->parentWidget() != viewport())
+            view->setParent(viewport());
+        views[section] = view;
+    }
+    return view;
+}
+
+int TableView::numberOfRows(int section) const {
+    if (section < 0 || section >= numberOfSections())
+        return 0;
+    return int(m_sections[section].rowTops.size()) - 1;
+}
+
+QRectF TableView::rectForRow(const IndexPath& ip) const {
+    if (ip.section < 0 || ip.section >= numberOfSections() || ip.row < 0 ||
+        ip.row >= numberOfRows(ip.section))
+        return {};
+    const Section& s = m_sections[ip.section];
+    return QRectF(0, s.rowTops[ip.row], viewport()->width(),
+                  s.rowTops[ip.row + 1] - s.rowTops[ip.row]);
+}
+
+QRectF TableView::rectForHeader(int section) const {
+    if (section < 0 || section >= numberOfSections())
+        return {};
+    const Section& s = m_sections[section];
+    return QRectF(0, s.top, viewport()->width(), s.headerHeight);
+}
+
+QRectF TableView::rectForFooter(int section) const {
+    if (section < 0 || section >= numberOfSections())
+        return {};
+    const Section& s = m_sections[section];
+    return QRectF(0, s.bottom() - s.footerHeight, viewport()->width(), s.footerHeight);
+}
+
+IndexPath TableView::indexPathForRow(const QPointF& p) const {
+    const double y = p.y();
+    auto sec = std::upper_bound(m_sections.begin(), m_sections.end(), y,
+                                [](double v, const Section& s) { return v < s.top; });
+    if (sec == m_sections.begin())
+        return {};
+    --sec;
+    const auto& tops = sec->rowTops;
+    if (tops.size() < 2 || y < tops.front() || y >= tops.back())
+        return {};
+    auto r = std::upper_bound(tops.begin(), tops.end(), y);
+    return {int(sec - m_sections.begin()), int(r - tops.begin()) - 1};
+}
+
+IndexPath TableView::indexPathForCell(const TableViewCell* cell) const {
+    for (auto& [ip, c] : m_visible)
+        if (c == cell)
+            return ip;
+    return {};
+}
+
+TableViewCell* TableView::cellForRow(const IndexPath& ip) const {
+    auto it = m_visible.find(ip);
+    return it == m_visible.end() ? nullptr : it->second;
+}
+
+QList<TableViewCell*> TableView::visibleCells() const {
+    QList<TableViewCell*> out;
+    for (auto& [ip, c] : m_visible)
+        out.append(c);
+    return out;
+}
+
+QList<IndexPath> TableView::indexPathsForVisibleRows() const {
+    QList<IndexPath> out;
+    for (auto& [ip, c] : m_visible)
+        out.append(ip);
+    return out;
+}
+
+QWidget* TableView::headerViewForSection(int section) const {
+    auto it = m_headerViews.find(section);
+    return it == m_headerViews.end() ? nullptr : it->second.data();
+}
+
+QWidget* TableView::footerViewForSection(int section) const {
+    auto it = m_footerViews.find(section);
+    return it == m_footerViews.end() ? nullptr : it->second.data();
+}
+
+void TableView::layoutVisible() {
+    if (m_inLayout)
+        return;
+    m_inLayout = true;
+    const double top = m_offset;
+    const double height = visibleHeight();
+    const double bottom = top + height;
+    const int width = viewport()->width();
+
+    double y = 0;
+    if (m_tableHeader && !m_tableHeader->isHidden()) {
+        m_tableHeader->setGeometry(0, int(std::lround(-top)), width, m_tableHeader->height());
+        y = m_tableHeader->height();
+    }
+
+    // Which rows are on screen.
+    std::vector<IndexPath> wanted;
+    for (int s = 0; s < numberOfSections(); ++s) {
+        const Section& sec = m_sections[s];
+        if (sec.bottom() <= top || sec.top >= bottom)
+            continue;
+        const auto& tops = sec.rowTops;
+        auto first = std::upper_bound(tops.begin(), tops.end(), top);
+        int r = std::max(0, int(first - tops.begin()) - 1);
+        for (; r + 1 < int(tops.size()) && tops[r] < bottom; ++r)
+            if (tops[r + 1] > top && tops[r + 1] > tops[r])
+                wanted.push_back({s, r});
+    }
+
+    for (auto it = m_visible.begin(); it != m_visible.end();) {
+        if (!std::binary_search(wanted.begin(), wanted.end(), it->first)) {
+            recycle(it->second);
+            it = m_visible.erase(it);
+        } else {
+            ++it;
+        }
+    }
+
+    for (const IndexPath& ip : wanted) {
+        TableViewCell*& cell = m_visible[ip];
+        if (!cell) {
+            cell = m_dataSource ? m_dataSource->cellForRow(this, ip) : nullptr;
+            if (!cell) {
+                m_visible.erase(ip);
+                continue;
+            }
+            if (cell->parentWidget() != viewport())
+                cell->setParent(viewport());
+            for (auto& list : m_pool) // a cell handed back must not stay in the pool
+                list.removeAll(cell);
+            cell->m_indexPath = ip;
+            cell->setSelected(ip == m_selected);
+            cell->setSeparatorVisible(m_separators);
+        }
+        const QRectF r = rectForRow(ip);
+        cell->setGeometry(0, int(std::lround(r.y() - top)), width, int(std::lround(r.height())));
+        cell->show();
+    }
+
+    // Section headers and footers; plain tables keep a header pinned while its section is
+    // on screen, as the phone does.
+    for (int s = 0; s < numberOfSections(); ++s) {
+        const Section& sec = m_sections[s];
+        const bool onScreen = sec.bottom() > top && sec.top < bottom;
+        for (bool header : {true, false}) {
+            const double h = header ? sec.headerHeight : sec.footerHeight;
+            auto& views = header ? m_headerViews : m_footerViews;
+            if (!onScreen || h <= 0) {
+                auto it = views.find(s);
+                if (it != views.end() && it->second)
+                    it->second->hide();
+                continue;
+            }
+            QWidget* v = sectionView(s, header);
+            if (!v)
+                continue;
+            double vy = header ? sec.top : sec.bottom() - sec.footerHeight;
+            if (header && m_style == Style::Plain)
+                vy = std::min(std::max(vy, top), sec.bottom() - sec.footerHeight - h);
+            v->setGeometry(0, int(std::lround(vy - top)), width, int(std::lround(h)));
+            v->show();
+            v->raise();
+        }
+    }
+    y = m_sections.empty() ? y : m_sections.back().bottom();
+    if (m_tableFooter && !m_tableFooter->isHidden())
+        m_tableFooter->setGeometry(0, int(std::lround(y - top)), width, m_tableFooter->height());
+
+    if (m_deleteButton && m_deleteRow.isValid()) {
+        const QRectF r = rectForRow(m_deleteRow);
+        if (r.isEmpty()) {
+            hideDeleteConfirmation();
+        } else {
+            const int w = std::max(70, m_deleteButton->sizeHint().width() + 24);
+            m_deleteButton->setGeometry(width - w, int(std::lround(r.y() - top)), w,
+                                        int(std::lround(r.height())));
+            m_deleteButton->raise();
+        }
+    }
+    m_inLayout = false;
+}
+
+void TableView::setRowHeight(double h) {
+    m_rowHeight = h;
+    reloadData();
+}
+
+void TableView::setSectionHeaderHeight(double h) {
+    m_sectionHeaderHeight = h;
+    reloadData();
+}
+
+void TableView::setSectionFooterHeight(double h) {
+    m_sectionFooterHeight = h;
+    reloadData();
+}
+
+void TableView::setTableHeaderView(QWidget* view) {
+    if (m_tableHeader && m_tableHeader != view)
+        m_tableHeader->hide();
+    m_tableHeader = view;
+    if (view) {
+        view->setParent(viewport());
+        view->show();
+        view->lower();
+    }
+    rebuildGeometry();
+    m_offset = clampOffset(m_offset);
+    updateScrollBar();
+    layoutVisible();
+}
+
+void TableView::setTableFooterView(QWidget* view) {
+    if (m_tableFooter && m_tableFooter != view)
+        m_tableFooter->hide();
+    m_tableFooter = view;
+    if (view) {
+        view->setParent(viewport());
+        view->show();
+    }
+    rebuildGeometry();
+    m_offset = clampOffset(m_offset);
+    updateScrollBar();
+    layoutVisible();
+}
+
+void TableView::setSeparatorsVisible(bool visible) {
+    m_separators = visible;
+    for (auto& [ip, c] : m_visible)
+        c->setSeparatorVisible(visible);
+}
+
+void TableView::setBackgroundColor(const QColor& c) {
+    m_background = c;
+    QPalette pal = viewport()->palette();
+    pal.setColor(QPalette::Window, c);
+    viewport()->setPalette(pal);
+}
+
+void TableView::selectRow(const IndexPath& ip, ScrollPosition position) {
+    if (m_selected.isValid())
+        if (TableViewCell* old = cellForRow(m_selected))
+            old->setSelected(false);
+    m_selected = rectForRow(ip).isNull() ? IndexPath{} : ip;
+    if (TableViewCell* cell = cellForRow(m_selected))
+        cell->setSelected(true);
+    if (m_selected.isValid() && position != ScrollPosition::None)
+        scrollToRow(ip, position);
+}
+
+void TableView::deselectRow(const IndexPath& ip) {
+    if (!(ip == m_selected))
+        return;
+    if (TableViewCell* cell = cellForRow(ip))
+        cell->setSelected(false);
+    m_selected = {};
+}
+
+void TableView::tapRow(const IndexPath& ip) {
+    if (!m_allowsSelection || rectForRow(ip).isNull())
+        return;
+    const IndexPath old = m_selected;
+    if (old.isValid() && !(old == ip)) {
+        deselectRow(old);
+        if (m_delegate)
+            m_delegate->didDeselectRow(this, old);
+    }
+    selectRow(ip);
+    if (m_delegate)
+        m_delegate->didSelectRow(this, ip);
+}
+
+double TableView::visibleHeight() const { return viewport()->height(); }
+
+double TableView::maximumOffset() const {
+    return std::max(minimumOffset(), m_contentHeight - visibleHeight());
+}
+
+double TableView::clampOffset(double y) const {
+    return std::clamp(y, minimumOffset(), maximumOffset());
+}
+
+void TableView::setContentOffset(double y) {
+    y = m_dragging ? y : clampOffset(y);
+    if (qFuzzyCompare(y + 1, m_offset + 1) && !m_inLayout) {
+        layoutVisible();
+        return;
+    }
+    m_offset = y;
+    updateScrollBar();
+    layoutVisible();
+    emit didScroll(m_offset);
+}
+
+void TableView::setContentInsetTop(double inset) {
+    m_insetTop = std::max(0.0, inset);
+    if (!m_dragging)
+        setContentOffset(m_offset);
+}
+
+void TableView::scrollToRow(const IndexPath& ip, ScrollPosition position) {
+    const QRectF r = rectForRow(ip);
+    if (r.isNull())
+        return;
+    const double h = visibleHeight();
+    double y = m_offset;
+    switch (position) {
+    case ScrollPosition::Top: y = r.top(); break;
+    case ScrollPosition::Middle: y = r.center().y() - h / 2; break;
+    case ScrollPosition::Bottom: y = r.bottom() - h; break;
+    case ScrollPosition::None:
+        if (r.top() < m_offset)
+            y = r.top();
+        else if (r.bottom() > m_offset + h)
+            y = r.bottom() - h;
+        break;
+    }
+    setContentOffset(y);
+}
+
+bool TableView::isScrolledToEnd() const {
+    return m_offset + visibleHeight() + kTolerance >= m_contentHeight;
+}
+
+void TableView::updateScrollBar() {
+    m_syncingScrollBar = true;
+    QScrollBar* bar = verticalScrollBar();
+    const int max = int(std::ceil(std::max(0.0, m_contentHeight - visibleHeight())));
+    bar->setRange(0, max);
+    bar->setPageStep(int(visibleHeight()));
+    bar->setSingleStep(20);
+    bar->setValue(int(std::lround(std::clamp(m_offset, 0.0, double(max)))));
+    m_syncingScrollBar = false;
+}
+
+void TableView::scrollContentsBy(int, int) {
+    if (m_syncingScrollBar)
+        return;
+    // The scroll bar, the wheel or a key moved the content.
+    const double v = verticalScrollBar()->value();
+    if (!qFuzzyCompare(v + 1, std::max(m_offset, 0.0) + 1))
+        setContentOffset(v);
+}
+
+void TableView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    m_offset = clampOffset(m_offset);
+    updateScrollBar();
+    layoutVisible();
+}
+
+void TableView::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    layoutVisible();
+}
+
+void TableView::beginDragging() {
+    if (m_dragging)
+        return;
+    m_dragging = true;
+    hideDeleteConfirmation();
+    emit willBeginDragging();
+}
+
+void TableView::dragBy(double dy) {
+    if (!m_dragging)
+        beginDragging();
+    double y = m_offset - dy;
+    // Past either end the content follows the finger at half speed, as a rubber band.
+    if (y < minimumOffset() && dy > 0)
+        y = m_offset - dy / 2;
+    else if (y > maximumOffset() && dy < 0)
+        y = m_offset - dy / 2;
+    setContentOffset(y);
+}
+
+void TableView::endDragging() {
+    if (!m_dragging)
+        return;
+    // Listeners (the pull-to-refresh control) read the overscrolled offset here, before the
+    // content springs back.
+    emit didEndDragging(false);
+    m_dragging = false;
+    settle();
+}
+
+void TableView::settle() {
+    setContentOffset(m_offset);
+    emit didEndDecelerating();
+    if (isScrolledToEnd())
+        emit scrolledToEndAfterDrag();
+}
+
+IndexPath TableView::rowAtViewportPoint(const QPoint& p) const {
+    return indexPathForRow(QPointF(p.x(), p.y() + m_offset));
+}
+
+bool TableView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest) {
+        // A table header or footer changed its height.
+        const double before = m_contentHeight;
+        rebuildGeometry();
+        if (!qFuzzyCompare(before + 1, m_contentHeight + 1)) {
+            m_offset = clampOffset(m_offset);
+            updateScrollBar();
+        }
+        layoutVisible();
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void TableView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    if (m_deleteRow.isValid()) {
+        hideDeleteConfirmation();
+        event->accept();
+        return;
+    }
+    m_pressed = true;
+    m_horizontalSwipe = false;
+    m_pressPos = m_lastPos = event->position().toPoint();
+    m_pressRow = rowAtViewportPoint(m_pressPos);
+    event->accept();
+}
+
+void TableView::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_pressed) {
+        QAbstractScrollArea::mouseMoveEvent(event);
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    const QPoint total = pos - m_pressPos;
+    if (!m_dragging && !m_horizontalSwipe) {
+        if (std::abs(total.y()) >= QApplication::startDragDistance() &&
+            std::abs(total.y()) >= std::abs(total.x())) {
+            beginDragging();
+        } else if (total.x() <= -kSwipeDistance && std::abs(total.x()) > std::abs(total.y())) {
+            m_horizontalSwipe = true;
+            showDeleteConfirmation(m_pressRow);
+        }
+    }
+    if (m_dragging)
+        dragBy(pos.y() - m_lastPos.y());
+    m_lastPos = pos;
+    event->accept();
+}
+
+void TableView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_pressed) {
+        QAbstractScrollArea::mouseReleaseEvent(event);
+        return;
+    }
+    m_pressed = false;
+    if (m_dragging) {
+        endDragging();
+    } else if (!m_horizontalSwipe) {
+        const IndexPath ip = rowAtViewportPoint(event->position().toPoint());
+        if (ip.isValid() && ip == m_pressRow)
+            tapRow(ip);
+    }
+    event->accept();
+}
+
+void TableView::wheelEvent(QWheelEvent* event) {
+    QAbstractScrollArea::wheelEvent(event);
+    settle();
+}
+
+void TableView::showDeleteConfirmation(const IndexPath& ip) {
+    if (!m_dataSource || rectForRow(ip).isNull() || !m_dataSource->canEditRow(this, ip))
+        return;
+    if (!m_deleteButton) {
+        m_deleteButton = new QPushButton(viewport());
+        m_deleteButton->setFocusPolicy(Qt::NoFocus);
+        m_deleteButton->setStyleSheet(
+            "QPushButton{background:rgb(255,59,48);color:white;border:none;font-size:16px}");
+        connect(m_deleteButton, &QPushButton::clicked, this, &TableView::confirmDelete);
+    }
+    m_deleteRow = ip;
+    m_deleteButton->setText(m_delegate ? m_delegate->titleForDeleteConfirmation(this, ip)
+                                       : QStringLiteral("删除"));
+    m_deleteButton->show();
+    layoutVisible();
+}
+
+void TableView::hideDeleteConfirmation() {
+    m_deleteRow = {};
+    if (m_deleteButton)
+        m_deleteButton->hide();
+}
+
+void TableView::confirmDelete() {
+    const IndexPath ip = m_deleteRow;
+    hideDeleteConfirmation();
+    if (ip.isValid() && m_dataSource)
+        m_dataSource->commitDelete(this, ip);
+}

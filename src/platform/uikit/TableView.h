@@ -1,0 +1,291 @@
+#pragma once
+// The list view most screens are made of: sections of rows with their own heights, section
+// headers and footers, a table header and footer view, and cells handed out by reuse
+// identifier. Only the cells that are on screen exist; a cell that scrolls out goes back to
+// the reuse pool of its identifier, so a list of 10,000 rows builds a screenful of cells.
+//
+// Scrolling follows the phone: a mouse drag moves the content (with an overscroll at the top
+// that the pull-to-refresh control reads), a drag that ends reports didEndDragging and then
+// didEndDecelerating; wheel and scroll bar movements report the same two at their end.
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QHash>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <vector>
+
+struct IndexPath {
+    int section = -1;
+    int row = -1;
+    bool isValid() const { return section >= 0 && row >= 0; }
+    friend bool operator==(const IndexPath&, const IndexPath&) = default;
+    friend auto operator<=>(const IndexPath&, const IndexPath&) = default;
+};
+Q_DECLARE_METATYPE(IndexPath)
+
+class TableView;
+
+// One row's view. Subclasses lay out their own children; the plain cell offers the phone's
+// text, detail text and image slots and an accessory mark.
+class TableViewCell : public QWidget {
+    Q_OBJECT
+public:
+    enum class Style { Default, Value1, Subtitle };
+    enum class Accessory { None, DisclosureIndicator, Checkmark };
+
+    explicit TableViewCell(const QString& reuseIdentifier = {}, Style style = Style::Default,
+                           QWidget* parent = nullptr);
+
+    QString reuseIdentifier() const { return m_reuseIdentifier; }
+    Style style() const { return m_style; }
+
+    // Made on first use, so custom cells that never ask carry none of them.
+    QLabel* textLabel();
+    QLabel* detailTextLabel();
+    QLabel* imageView();
+
+    void setAccessoryType(Accessory a);
+    Accessory accessoryType() const { return m_accessory; }
+    void setSelectionHighlight(bool on) { m_selectionHighlight = on; }
+
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
+    void setSeparatorVisible(bool visible);
+    void setBackgroundColor(const QColor& c);
+
+    // The row this cell shows while it is on screen (invalid while in the pool).
+    IndexPath indexPath() const { return m_indexPath; }
+    TableView* tableView() const;
+
+    // Called before the cell is handed out again; reset per-row state here.
+    virtual void prepareForReuse() {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    virtual void layoutDefaultViews();
+
+private:
+    friend class TableView;
+    QString m_reuseIdentifier;
+    Style m_style;
+    Accessory m_accessory = Accessory::None;
+    QLabel* m_textLabel = nullptr;
+    QLabel* m_detailLabel = nullptr;
+    QLabel* m_imageView = nullptr;
+    QColor m_background = Qt::white;
+    bool m_selected = false;
+    bool m_selectionHighlight = true;
+    bool m_separator = true;
+    IndexPath m_indexPath;
+};
+
+class TableViewDataSource {
+public:
+    virtual ~TableViewDataSource() = default;
+    virtual int numberOfSections(TableView*) { return 1; }
+    virtual int numberOfRows(TableView* tableView, int section) = 0;
+    // Usually tableView->dequeueReusableCell(identifier) then filled for the row.
+    virtual TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) = 0;
+    virtual QString titleForHeader(TableView*, int) { return {}; }
+    virtual QString titleForFooter(TableView*, int) { return {}; }
+    // Swipe-to-delete: rows for which this answers true show "删除" when swiped left.
+    virtual bool canEditRow(TableView*, const IndexPath&) { return false; }
+    virtual void commitDelete(TableView*, const IndexPath&) {}
+};
+
+class TableViewDelegate {
+public:
+    virtual ~TableViewDelegate() = default;
+    // A negative answer means "use the table's default".
+    virtual double heightForRow(TableView*, const IndexPath&) { return -1; }
+    virtual double heightForHeader(TableView*, int) { return -1; }
+    virtual double heightForFooter(TableView*, int) { return -1; }
+    // The table takes the returned view into its own area and keeps it until the next
+    // reloadData; returning the same view again keeps it in place.
+    virtual QWidget* viewForHeader(TableView*, int) { return nullptr; }
+    virtual QWidget* viewForFooter(TableView*, int) { return nullptr; }
+    virtual void didSelectRow(TableView*, const IndexPath&) {}
+    virtual void didDeselectRow(TableView*, const IndexPath&) {}
+    virtual QString titleForDeleteConfirmation(TableView*, const IndexPath&) { return "删除"; }
+};
+
+class TableView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    enum class Style { Plain, Grouped };
+    enum class ScrollPosition { None, Top, Middle, Bottom };
+    using CellFactory = std::function<TableViewCell*(const QString& reuseIdentifier)>;
+
+    explicit TableView(QWidget* parent = nullptr, Style style = Style::Plain);
+    ~TableView() override;
+
+    Style tableStyle() const { return m_style; }
+    void setDataSource(TableViewDataSource* dataSource);
+    void setDelegate(TableViewDelegate* delegate);
+    TableViewDataSource* dataSource() const { return m_dataSource; }
+    TableViewDelegate* delegate() const { return m_delegate; }
+
+    // Cells by identifier: what prototype and nib cells become.
+    void registerCell(const QString& reuseIdentifier, CellFactory factory);
+    template <class Cell> void registerClass(const QString& reuseIdentifier) {
+        registerCell(reuseIdentifier, [](const QString& id) { return new Cell(id); });
+    }
+    // A pooled cell of that identifier, or a new one from its registered factory; nullptr
+    // when the identifier was never registered and the pool is empty.
+    TableViewCell* dequeueReusableCell(const QString& reuseIdentifier);
+    int createdCellCount() const { return m_createdCells; }
+
+    void reloadData();
+    void reloadRows(const QList<IndexPath>& rows);
+
+    // Defaults used when the delegate does not answer.
+    void setRowHeight(double h);
+    double rowHeight() const { return m_rowHeight; }
+    void setSectionHeaderHeight(double h);
+    void setSectionFooterHeight(double h);
+    double sectionHeaderHeight() const { return m_sectionHeaderHeight; }
+    double sectionFooterHeight() const { return m_sectionFooterHeight; }
+
+    // Above the first section and below the last; the table owns them and stretches their
+    // width, their height is their own.
+    void setTableHeaderView(QWidget* view);
+    void setTableFooterView(QWidget* view);
+    QWidget* tableHeaderView() const { return m_tableHeader; }
+    QWidget* tableFooterView() const { return m_tableFooter; }
+
+    void setSeparatorsVisible(bool visible);
+    bool separatorsVisible() const { return m_separators; }
+    void setBackgroundColor(const QColor& c);
+    void setAllowsSelection(bool allows) { m_allowsSelection = allows; }
+
+    int numberOfSections() const { return int(m_sections.size()); }
+    int numberOfRows(int section) const;
+    QRectF rectForRow(const IndexPath& indexPath) const;  // content coordinates
+    QRectF rectForHeader(int section) const;
+    QRectF rectForFooter(int section) const;
+    IndexPath indexPathForRow(const QPointF& contentPoint) const;
+    IndexPath indexPathForCell(const TableViewCell* cell) const;
+    TableViewCell* cellForRow(const IndexPath& indexPath) const; // visible cells only
+    QList<TableViewCell*> visibleCells() const;
+    QList<IndexPath> indexPathsForVisibleRows() const;
+    QWidget* headerViewForSection(int section) const;
+    QWidget* footerViewForSection(int section) const;
+
+    // Selection: selectRow does not call the delegate (as on the phone); a click does.
+    void selectRow(const IndexPath& indexPath, ScrollPosition position = ScrollPosition::None);
+    void deselectRow(const IndexPath& indexPath);
+    IndexPath indexPathForSelectedRow() const { return m_selected; }
+    // What a tap on the row does: select and tell the delegate.
+    void tapRow(const IndexPath& indexPath);
+
+    // Scrolling. The offset is the content y at the top of the viewport; it rests within
+    // [-contentInsetTop, max(-contentInsetTop, contentHeight - viewport height)].
+    double contentOffset() const { return m_offset; }
+    void setContentOffset(double y);
+    double contentHeight() const { return m_contentHeight; }
+    double visibleHeight() const;
+    void setContentInsetTop(double inset);
+    double contentInsetTop() const { return m_insetTop; }
+    double minimumOffset() const { return -m_insetTop; }
+    double maximumOffset() const;
+    void scrollToRow(const IndexPath& indexPath, ScrollPosition position);
+    // True when the bottom of the visible area has reached the end of the content.
+    bool isScrolledToEnd() const;
+    bool isDragging() const { return m_dragging; }
+
+    // A drag as the user makes it (tests and keyboard-less callers use these; the mouse
+    // calls them too): begin, move by dy (positive pulls the content down), end.
+    void beginDragging();
+    void dragBy(double dy);
+    void endDragging();
+
+    // Swipe-to-delete: shows the delete button on an editable row; confirmDelete is what
+    // pressing that button does.
+    void showDeleteConfirmation(const IndexPath& indexPath);
+    void hideDeleteConfirmation();
+    QPushButton* deleteConfirmationButton() const { return m_deleteButton; }
+    IndexPath deleteConfirmationRow() const { return m_deleteRow; }
+    void confirmDelete();
+
+signals:
+    void didScroll(double offset);
+    void willBeginDragging();
+    void didEndDragging(bool willDecelerate);
+    // After a drag, a wheel turn or a scroll bar move has come to rest.
+    void didEndDecelerating();
+    // didEndDecelerating while isScrolledToEnd(): the load-more moment.
+    void scrolledToEndAfterDrag();
+    void contentSizeChanged(double height);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct Section {
+        double top = 0;          // content y of the section's header
+        double headerHeight = 0;
+        double footerHeight = 0;
+        std::vector<double> rowTops; // content y of each row; rowTops.size() == rows + 1
+        double bottom() const { return rowTops.empty() ? top + headerHeight + footerHeight
+                                                       : rowTops.back() + footerHeight; }
+    };
+
+    void rebuildGeometry();
+    void layoutVisible();
+    void recycle(TableViewCell* cell);
+    void updateScrollBar();
+    void settle();
+    QWidget* sectionView(int section, bool header);
+    double headerHeightFor(int section);
+    double footerHeightFor(int section);
+    IndexPath rowAtViewportPoint(const QPoint& p) const;
+    double clampOffset(double y) const;
+
+    Style m_style;
+    TableViewDataSource* m_dataSource = nullptr;
+    TableViewDelegate* m_delegate = nullptr;
+    QHash<QString, CellFactory> m_factories;
+    QHash<QString, QList<TableViewCell*>> m_pool;
+    std::map<IndexPath, TableViewCell*> m_visible;
+    std::map<int, QPointer<QWidget>> m_headerViews;
+    std::map<int, QPointer<QWidget>> m_footerViews;
+    std::vector<Section> m_sections;
+    QPointer<QWidget> m_tableHeader;
+    QPointer<QWidget> m_tableFooter;
+    double m_rowHeight = 44;
+    double m_sectionHeaderHeight = -1;
+    double m_sectionFooterHeight = -1;
+    double m_contentHeight = 0;
+    double m_offset = 0;
+    double m_insetTop = 0;
+    bool m_separators = true;
+    bool m_allowsSelection = true;
+    bool m_syncingScrollBar = false;
+    bool m_inLayout = false;
+    int m_createdCells = 0;
+    IndexPath m_selected;
+    QColor m_background;
+
+    // Mouse gesture state.
+    bool m_pressed = false;
+    bool m_dragging = false;
+    bool m_horizontalSwipe = false;
+    QPoint m_pressPos;
+    QPoint m_lastPos;
+    IndexPath m_pressRow;
+
+    QPushButton* m_deleteButton = nullptr;
+    IndexPath m_deleteRow;
+};

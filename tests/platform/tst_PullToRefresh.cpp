@@ -1,0 +1,106 @@
+#include "platform/foundation/UserDefaults.h"
+#include "platform/uikit/PullToRefresh.h"
+#include "platform/uikit/TableView.h"
+#include "support/FakeClock.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+struct Rows : TableViewDataSource {
+    int numberOfRows(TableView*, int) override { return 30; }
+    TableViewCell* cellForRow(TableView* t, const IndexPath&) override {
+        return t->dequeueReusableCell("c");
+    }
+};
+} // namespace
+
+class PullToRefreshTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    Rows m_rows;
+
+    std::unique_ptr<TableView> makeTable() {
+        auto t = std::make_unique<TableView>();
+        t->registerClass<TableViewCell>("c");
+        t->resize(375, 500);
+        t->setDataSource(&m_rows);
+        t->show();
+        return t;
+    }
+    static void pull(TableView* t, double distance) {
+        t->beginDragging();
+        t->dragBy(distance);
+        t->endDragging();
+    }
+
+private slots:
+    void init() {
+        UserDefaults::standardUserDefaults().load(m_dir.filePath("defaults.json"));
+        UserDefaults::standardUserDefaults().clear();
+    }
+
+    void shortPullSpringsBackWithoutRefreshing() {
+        auto t = makeTable();
+        auto* control = new PullToRefresh(t.get(), "table");
+        QSignalSpy refresh(control, &PullToRefresh::refresh);
+        t->dragBy(100); // half speed past the top: 50 points, short of the header's 60
+        QCOMPARE(control->state(), PullToRefresh::State::Pulling);
+        QCOMPARE(control->stateText(), QString("下拉刷新"));
+        t->endDragging();
+        QCOMPARE(refresh.size(), 0);
+        QCOMPARE(control->state(), PullToRefresh::State::Idle);
+        QCOMPARE(t->contentOffset(), 0.0);
+    }
+
+    void releasePastTheHeaderRefreshesOnceAndKeepsTheDate() {
+        FakeClockScope clock;
+        auto t = makeTable();
+        auto* control = new PullToRefresh(t.get(), "table");
+        QSignalSpy refresh(control, &PullToRefresh::refresh);
+        QVERIFY(!control->lastUpdated().isValid());
+
+        t->dragBy(160);
+        QCOMPARE(control->stateText(), QString("松开立即刷新"));
+        t->endDragging();
+        QCOMPARE(refresh.size(), 1);
+        QVERIFY(control->isRefreshing());
+        QCOMPARE(t->contentOffset(), -PullToRefresh::kHeight); // header stays in view
+
+        pull(t.get(), 300); // pulling again while it runs asks nothing more
+        QCOMPARE(refresh.size(), 1);
+
+        clock->advance(90 * 1000);
+        control->endRefreshing();
+        QCOMPARE(t->contentOffset(), 0.0);
+        QCOMPARE(control->lastUpdated().toMSecsSinceEpoch(), clock->msecsSinceEpoch());
+        QVERIFY(control->lastUpdatedText().contains(
+            control->lastUpdated().toString("yyyy-MM-dd HH:mm")));
+
+        // Another control on the same key sees the date; another key does not.
+        auto t2 = makeTable();
+        PullToRefresh same(t2.get(), "table");
+        PullToRefresh other(t2.get(), "messages");
+        QCOMPARE(same.lastUpdated(), control->lastUpdated());
+        QVERIFY(!other.lastUpdated().isValid());
+        same.setParent(nullptr);
+        other.setParent(nullptr);
+    }
+
+    void beginRefreshingByCodeDoesNotAskForARefresh() {
+        auto t = makeTable();
+        auto* control = new PullToRefresh(t.get());
+        QSignalSpy refresh(control, &PullToRefresh::refresh);
+        control->beginRefreshing();
+        QVERIFY(control->isRefreshing());
+        QCOMPARE(control->stateText(), QString("正在刷新..."));
+        control->endRefreshing();
+        QCOMPARE(refresh.size(), 0);
+        QCOMPARE(t->contentOffset(), 0.0);
+        QVERIFY(!control->lastUpdated().isValid()); // no key, nothing kept
+    }
+};
+
+QTEST_MAIN(PullToRefreshTest)
+#include "tst_PullToRefresh.moc"

@@ -1,0 +1,319 @@
+#include "platform/uikit/TableView.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <set>
+#include <vector>
+
+namespace {
+
+class CountingCell : public TableViewCell {
+public:
+    explicit CountingCell(const QString& id) : TableViewCell(id) {}
+    void prepareForReuse() override { ++reuses; }
+    int reuses = 0;
+    QString shown;
+};
+
+class OtherCell : public CountingCell {
+public:
+    using CountingCell::CountingCell;
+};
+
+// A table described by row counts per section; heights and section extras by lambda.
+struct Source : TableViewDataSource, TableViewDelegate {
+    std::vector<int> rows;
+    std::function<double(const IndexPath&)> height;
+    std::function<QString(const IndexPath&)> identifier = [](const IndexPath&) {
+        return QStringLiteral("row");
+    };
+    std::map<int, QWidget*> headerViews;
+    std::map<int, QString> headerTitles;
+    std::map<int, double> headerHeights, footerHeights;
+    std::set<IndexPath> editable;
+    QList<IndexPath> selected, deleted;
+    int cellRequests = 0;
+
+    int numberOfSections(TableView*) override { return int(rows.size()); }
+    int numberOfRows(TableView*, int s) override { return rows[s]; }
+    TableViewCell* cellForRow(TableView* t, const IndexPath& ip) override {
+        ++cellRequests;
+        auto* cell = static_cast<CountingCell*>(t->dequeueReusableCell(identifier(ip)));
+        cell->shown = QString("%1/%2").arg(ip.section).arg(ip.row);
+        return cell;
+    }
+    QString titleForHeader(TableView*, int s) override {
+        return headerTitles.count(s) ? headerTitles[s] : QString();
+    }
+    bool canEditRow(TableView*, const IndexPath& ip) override { return editable.count(ip); }
+    void commitDelete(TableView*, const IndexPath& ip) override { deleted.append(ip); }
+    double heightForRow(TableView*, const IndexPath& ip) override {
+        return height ? height(ip) : -1;
+    }
+    double heightForHeader(TableView*, int s) override {
+        return headerHeights.count(s) ? headerHeights[s] : -1;
+    }
+    double heightForFooter(TableView*, int s) override {
+        return footerHeights.count(s) ? footerHeights[s] : -1;
+    }
+    QWidget* viewForHeader(TableView*, int s) override {
+        return headerViews.count(s) ? headerViews[s] : nullptr;
+    }
+    void didSelectRow(TableView*, const IndexPath& ip) override { selected.append(ip); }
+};
+
+QString shownText(TableViewCell* c) { return static_cast<CountingCell*>(c)->shown; }
+
+} // namespace
+
+class TableViewTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TableView> makeTable(Source& src, int height = 667) {
+        auto t = std::make_unique<TableView>();
+        t->registerClass<CountingCell>("row");
+        t->registerClass<OtherCell>("other");
+        t->resize(375, height);
+        t->setDataSource(&src);
+        t->setDelegate(&src);
+        t->show();
+        return t;
+    }
+
+private slots:
+    void tenThousandRowsBuildOnlyVisibleCells() {
+        Source src;
+        src.rows = {10000};
+        auto t = makeTable(src);
+        const int onScreen = int(std::ceil(667.0 / 44)) + 1;
+        QVERIFY(t->createdCellCount() <= onScreen);
+        QCOMPARE(t->contentHeight(), 10000 * 44.0);
+        QCOMPARE(t->indexPathsForVisibleRows().first(), (IndexPath{0, 0}));
+
+        const int created = t->createdCellCount();
+        for (double y : {44.0 * 5000, 44.0 * 5000 + 22, 44.0 * 9990, 1e9}) {
+            t->setContentOffset(y);
+            QCOMPARE(t->createdCellCount(), created); // scrolling only reuses
+            for (TableViewCell* c : t->visibleCells())
+                QCOMPARE(shownText(c), QString("0/%1").arg(c->indexPath().row));
+        }
+        QCOMPARE(t->contentOffset(), 10000 * 44.0 - t->visibleHeight());
+        QCOMPARE(t->indexPathsForVisibleRows().last(), (IndexPath{0, 9999}));
+        QVERIFY(t->isScrolledToEnd());
+
+        t->setContentOffset(44.0 * 5000 + 22);
+        const auto rows = t->indexPathsForVisibleRows();
+        QCOMPARE(rows.first(), (IndexPath{0, 5000})); // half-visible row is built
+        TableViewCell* first = t->cellForRow(rows.first());
+        QCOMPARE(first->y(), -22);
+    }
+
+    void sectionsHeadersFootersAndHitTest() {
+        Source src;
+        src.rows = {2, 0, 3};
+        src.height = [](const IndexPath& ip) { return 30.0 + 10 * ip.row; };
+        QWidget header0;
+        src.headerViews[0] = &header0;
+        src.headerHeights[0] = 40;
+        src.headerTitles[1] = "第二组";   // automatic height for a title
+        src.footerHeights[2] = 15;
+        auto t = makeTable(src);
+        auto* top = new QWidget;
+        top->resize(375, 100);
+        t->setTableHeaderView(top);
+        auto* bottom = new QWidget;
+        bottom->resize(375, 50);
+        t->setTableFooterView(bottom);
+
+        // 100 | h40 30 40 | h22 | 30 40 50 f15 | 50
+        QCOMPARE(t->rectForHeader(0), QRectF(0, 100, 375, 40));
+        QCOMPARE(t->rectForRow({0, 1}), QRectF(0, 170, 375, 40));
+        QCOMPARE(t->rectForHeader(1), QRectF(0, 210, 375, 22));
+        QCOMPARE(t->rectForRow({2, 0}), QRectF(0, 232, 375, 30));
+        QCOMPARE(t->rectForFooter(2), QRectF(0, 352, 375, 15));
+        QCOMPARE(t->contentHeight(), 417.0);
+        QCOMPARE(t->tableFooterView()->geometry(), QRect(0, 367, 375, 50));
+
+        QCOMPARE(t->headerViewForSection(0), &header0);
+        QCOMPARE(header0.parentWidget(), t->viewport());
+        QVERIFY(t->headerViewForSection(1)); // a title makes a label
+        QCOMPARE(t->headerViewForSection(2), nullptr);
+
+        const struct { double y; IndexPath ip; } hits[] = {
+            {99, {}}, {120, {}}, {140, {0, 0}}, {169.9, {0, 0}}, {170, {0, 1}},
+            {215, {}}, {232, {2, 0}}, {351, {2, 2}}, {355, {}}, {400, {}}};
+        for (const auto& h : hits)
+            QCOMPARE(t->indexPathForRow({10, h.y}), h.ip);
+
+        // Reloading keeps a header view that is handed back again.
+        t->reloadData();
+        QCOMPARE(t->headerViewForSection(0), &header0);
+        header0.setParent(nullptr); // stack object: keep it out of the table's destruction
+    }
+
+    void plainHeaderStaysPinnedWhileItsSectionIsOnScreen() {
+        Source src;
+        src.rows = {20, 20};
+        src.headerHeights = {{0, 30}, {1, 30}};
+        auto t = makeTable(src, 200);
+        QWidget* h1 = nullptr;
+        t->setContentOffset(30 + 20 * 44 + 30 + 100); // inside section 1
+        h1 = t->headerViewForSection(1);
+        QVERIFY(!h1); // no view and no title: nothing to pin
+        QLabel label("组");
+        src.headerViews[1] = &label;
+        t->reloadData();
+        QCOMPARE(label.y(), 0);
+        t->setContentOffset(30 + 20 * 44 - 10); // section 0 ends 10 points below the top
+        QVERIFY(label.isVisible());
+        QCOMPARE(label.y(), 10);
+        label.setParent(nullptr);
+    }
+
+    void reuseHandsOutTheRightClassAndResetsIt() {
+        Source src;
+        src.rows = {200};
+        src.identifier = [](const IndexPath& ip) {
+            return ip.row % 2 ? QStringLiteral("other") : QStringLiteral("row");
+        };
+        auto t = makeTable(src, 300);
+        t->setContentOffset(44 * 100);
+        int reused = 0;
+        for (TableViewCell* c : t->visibleCells()) {
+            const bool odd = c->indexPath().row % 2;
+            QCOMPARE(dynamic_cast<OtherCell*>(c) != nullptr, odd);
+            QCOMPARE(c->reuseIdentifier(), odd ? QString("other") : QString("row"));
+            reused += static_cast<CountingCell*>(c)->reuses;
+        }
+        QVERIFY(reused > 0);
+        QCOMPARE(t->dequeueReusableCell("never-registered"), nullptr);
+    }
+
+    void selectionByTapAndByCode() {
+        Source src;
+        src.rows = {5};
+        auto t = makeTable(src);
+        t->selectRow({0, 2});
+        QVERIFY(src.selected.isEmpty()); // by code: no delegate call
+        QVERIFY(t->cellForRow({0, 2})->isSelected());
+
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, QPoint(100, 44 * 3 + 10));
+        QCOMPARE(src.selected, (QList<IndexPath>{{0, 3}}));
+        QCOMPARE(t->indexPathForSelectedRow(), (IndexPath{0, 3}));
+        QVERIFY(!t->cellForRow({0, 2})->isSelected());
+
+        t->deselectRow({0, 3});
+        QVERIFY(!t->indexPathForSelectedRow().isValid());
+        QVERIFY(!t->cellForRow({0, 3})->isSelected());
+
+        // Clicking below the last row selects nothing.
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, QPoint(100, 600));
+        QCOMPARE(src.selected.size(), 1);
+    }
+
+    void mouseDragScrollsAndNeverSelects() {
+        Source src;
+        src.rows = {100};
+        auto t = makeTable(src, 400);
+        QSignalSpy ended(t.get(), &TableView::didEndDragging);
+        QWidget* vp = t->viewport();
+        QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(100, 300));
+        for (int y = 290; y >= 100; y -= 10)
+            QTest::mouseMove(vp, QPoint(100, y));
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(100, 100));
+        QCOMPARE(t->contentOffset(), 200.0);
+        QVERIFY(src.selected.isEmpty());
+        QCOMPARE(ended.size(), 1);
+    }
+
+    void loadMoreSignalsOnlyAtTheEnd_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<double>("drag");
+        QTest::addColumn<bool>("atEnd");
+        QTest::newRow("short list is always at its end") << 3 << -50.0 << true;
+        QTest::newRow("drag stops midway") << 100 << -500.0 << false;
+        QTest::newRow("drag reaches the end") << 100 << -10000.0 << true;
+        QTest::newRow("pull down at the top") << 100 << 80.0 << false;
+    }
+    void loadMoreSignalsOnlyAtTheEnd() {
+        QFETCH(int, rows);
+        QFETCH(double, drag);
+        QFETCH(bool, atEnd);
+        Source src;
+        src.rows = {rows};
+        auto t = makeTable(src, 400);
+        QSignalSpy decel(t.get(), &TableView::didEndDecelerating);
+        QSignalSpy end(t.get(), &TableView::scrolledToEndAfterDrag);
+        t->beginDragging();
+        t->dragBy(drag);
+        QCOMPARE(end.size(), 0); // nothing before the drag ends
+        t->endDragging();
+        QCOMPARE(decel.size(), 1);
+        QCOMPARE(end.size(), atEnd ? 1 : 0);
+        QVERIFY(t->contentOffset() >= t->minimumOffset());
+        QVERIFY(t->contentOffset() <= t->maximumOffset());
+    }
+
+    void overscrollAtTheTopIsVisibleUntilTheDragEnds() {
+        Source src;
+        src.rows = {30};
+        auto t = makeTable(src, 400);
+        double seenAtEnd = 1;
+        connect(t.get(), &TableView::didEndDragging, this, [&] { seenAtEnd = t->contentOffset(); });
+        t->dragBy(120);
+        QCOMPARE(t->contentOffset(), -60.0); // half speed past the top
+        t->endDragging();
+        QCOMPARE(seenAtEnd, -60.0);
+        QCOMPARE(t->contentOffset(), 0.0);
+
+        t->setContentInsetTop(60); // a refresh header holds the content down
+        t->dragBy(200);
+        t->endDragging();
+        QCOMPARE(t->contentOffset(), -60.0);
+        t->setContentInsetTop(0);
+        QCOMPARE(t->contentOffset(), 0.0);
+    }
+
+    void swipeToDeleteOnlyOnEditableRows() {
+        Source src;
+        src.rows = {3};
+        src.editable = {{0, 1}};
+        auto t = makeTable(src);
+        QWidget* vp = t->viewport();
+        auto swipe = [&](int row) {
+            const int y = row * 44 + 20;
+            QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(300, y));
+            for (int x = 290; x >= 200; x -= 10)
+                QTest::mouseMove(vp, QPoint(x, y));
+            QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(200, y));
+        };
+        swipe(0);
+        QVERIFY(!t->deleteConfirmationRow().isValid());
+        swipe(1);
+        QCOMPARE(t->deleteConfirmationRow(), (IndexPath{0, 1}));
+        QPushButton* del = t->deleteConfirmationButton();
+        QVERIFY(del->isVisible());
+        QCOMPARE(del->text(), QString("删除"));
+        QVERIFY(src.selected.isEmpty()); // a swipe is not a tap
+        QTest::mouseClick(del, Qt::LeftButton);
+        QCOMPARE(src.deleted, (QList<IndexPath>{{0, 1}}));
+        QVERIFY(!del->isVisible());
+    }
+
+    void reloadAfterRowsShrinkKeepsOffsetInRange() {
+        Source src;
+        src.rows = {500};
+        auto t = makeTable(src, 400);
+        t->setContentOffset(44 * 400);
+        t->selectRow({0, 450});
+        src.rows = {5};
+        t->reloadData();
+        QCOMPARE(t->contentOffset(), 0.0);
+        QVERIFY(!t->indexPathForSelectedRow().isValid());
+        QCOMPARE(t->visibleCells().size(), 5);
+    }
+};
+
+QTEST_MAIN(TableViewTest)
+#include "tst_TableView.moc"
