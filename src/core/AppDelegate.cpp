@@ -569,15 +569,14 @@ void AppDelegate::onResp(const BaseResp& resp) {
 
 void AppDelegate::initializePlatForTrusteeship() {
     ShareService& share = ShareService::shared();
-    auto value = [](const char* key) { return config(key); };
     share.connectPlatform(QStringLiteral("SinaWeibo"),
-                          {{QStringLiteral("appKey"), value("weibo_app_key")},
-                           {QStringLiteral("appSecret"), value("weibo_app_secret")},
-                           {QStringLiteral("redirectUri"), value("weibo_redirect_uri")}});
-    share.connectPlatform(QStringLiteral("QQ"), {{QStringLiteral("appId"), value("qq_app_id")}});
+                          {{QStringLiteral("appKey"), config(AppConfig::kWeiboAppKey)},
+                           {QStringLiteral("appSecret"), config(AppConfig::kWeiboAppSecret)},
+                           {QStringLiteral("redirectUri"), config(AppConfig::kWeiboRedirectUri)}});
+    share.connectPlatform(QStringLiteral("QQ"), {{QStringLiteral("appId"), config(AppConfig::kQQAppId)}});
     share.connectPlatform(QStringLiteral("QZone"),
-                          {{QStringLiteral("appId"), value("qq_app_id")},
-                           {QStringLiteral("appSecret"), value("qzone_app_secret")}});
+                          {{QStringLiteral("appId"), config(AppConfig::kQQAppId)},
+                           {QStringLiteral("appSecret"), config(AppConfig::kQZoneAppSecret)}});
     share.connectPlatform(QStringLiteral("WeChat"),
                           {{QStringLiteral("appId"), config(AppConfig::kWeChatAppId)},
                            {QStringLiteral("appSecret"), config(AppConfig::kWeChatAppSecret)}});

@@ -36,5 +36,6 @@ QStringList AppConfig::knownKeys() {
             kWeChatAppId,      kWeChatAppSecret,  kWeChatOpenApiBase, kShareAppKey,
             kStatsAppId,       kAlipayPartner,    kAlipaySeller,      kAlipayPrivateKey,
             kAlipayPublicKey,  kWxPayPartnerId,   kWxPayPartnerKey,   kWxPayAppKey,
-            kAreaDbPath,       kInstalledApps};
+            kAreaDbPath,       kInstalledApps,    kAlipayStandInSignKey, kWeiboAppKey,
+            kWeiboAppSecret,   kWeiboRedirectUri, kQQAppId,           kQZoneAppSecret};
 }
