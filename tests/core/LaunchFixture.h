@@ -59,9 +59,15 @@ public:
         env.setConfig(AppConfig::kWeChatAppId, kWxAppId);
         env.setConfig(AppConfig::kShareAppKey, QStringLiteral("0a1b2c3d4e5f"));
         env.setConfig(AppConfig::kStatsAppId, QStringLiteral("a1b2c3d4e5"));
+        // Unanswered unless a test says otherwise: its "user_info_cd" would ask for the push
+        // alias once more at a moment of the network's choosing.
+        env.backend().setReply(QStringLiteral("refreshtoken"), FakeReply::codeEnvelope(0).held());
     }
 
     ~LaunchFixture() {
+        // Requests still waiting report their failure now, not in the next test.
+        HttpManager::defaultManager().cancelAllOperationHttp();
+        QCoreApplication::sendPostedEvents();
         app.reset();
         Application::sharedApplication().reset();
         Alert::clearShown();

@@ -169,8 +169,6 @@ void TestAppDelegate::launchDecision() {
     QFETCH(bool, sessionKeysKept);
     LaunchFixture f;
     f.seed(stored);
-    // Held: its "user_info_cd" would ask for the alias a second time.
-    f.env.backend().setReply("refreshtoken", FakeReply::codeEnvelope(0).held());
     AppDelegate& app = f.launch();
 
     QCOMPARE(app.window()->rootViewController(),
