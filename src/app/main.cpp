@@ -7,6 +7,7 @@
 #include "platform/sdk/AlipaySDK.h"
 #include "platform/sdk/SdkEnvironment.h"
 #include "platform/uikit/Application.h"
+#include "platform/uikit/Style.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -19,8 +20,9 @@
 namespace {
 
 struct Options {
-    QCommandLineOption config{"config", "JSON configuration file (back-end endpoint, addresses, "
-                                        "service keys).",
+    QCommandLineOption config{"config",
+                              "JSON configuration file (back-end endpoint, addresses, "
+                              "service keys).",
                               "FILE"};
     QCommandLineOption dataDir{"data-dir",
                                "Data folder for settings, archives and caches "
@@ -83,6 +85,7 @@ int main(int argc, char* argv[]) {
     }
     UserDefaults::standardUserDefaults().load(Paths::filePath("defaults.json"));
 
+    Style::apply(app);
     Application::sharedApplication().followApplicationState(&app);
 
     // Scenes of "Main": the core's stand-ins first, so each subsystem's own replace them.

@@ -34,8 +34,8 @@ bool isNumber(const QString& s) {
 }
 
 bool isPhoneNumber(const QString& s) {
-    static const QRegularExpression pattern(
-        QStringLiteral("\\A(?:((13[0-9])|(14[0-9])|(15[0-9])|(17[0-9])|(18[0-9]))\\d{8})\\z"));
+    // Mobile numbers in use: 11 ASCII digits, 13x to 19x.
+    static const QRegularExpression pattern(QStringLiteral("\\A1[3-9][0-9]{9}\\z"));
     return pattern.match(s).hasMatch();
 }
 

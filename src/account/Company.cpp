@@ -1,0 +1,46 @@
+#include "account/Company.h"
+
+#include "platform/foundation/AppConfig.h"
+#include "platform/foundation/NSText.h"
+
+#include <QJsonArray>
+
+namespace {
+
+// Strings as they come, numbers in their text form; a missing or null value is empty.
+QString field(const QJsonObject& item, const char* key) {
+    const QJsonValue v = item.value(QLatin1String(key));
+    return (v.isString() || v.isDouble()) ? ns::text(v) : QString();
+}
+
+QString attachmentUrl(const QString& path) {
+    if (path.isEmpty())
+        return {};
+    QString base = AppConfig::instance().string(AppConfig::kAttachmentsBase);
+    QString rest = path;
+    while (base.endsWith('/'))
+        base.chop(1);
+    while (rest.startsWith('/'))
+        rest.remove(0, 1);
+    return base + '/' + rest;
+}
+
+} // namespace
+
+QList<Company> Company::setDataParams(const QJsonObject& reply) {
+    QList<Company> list;
+    for (const QJsonValue& v : reply.value("data").toArray()) {
+        if (!v.isObject())
+            continue;
+        const QJsonObject item = v.toObject();
+        Company c;
+        c.channels_name = field(item, "channels_name");
+        c.channels_id = field(item, "channels_id");
+        c.pic_url = attachmentUrl(field(item, "ad_pic"));
+        c.intro = field(item, "intro");
+        c.price_ctrl = field(item, "price_ctrl");
+        c.tel = field(item, "tel");
+        list.append(c);
+    }
+    return list;
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The application object: launch options, the icon badge, URL opening, background and
+// foreground, the delegate and the key window.
+//
+// URLs: openURL(url) hands the URL to the handler installed for its scheme (the app installs
+// handlers for its own schemes; payment and sharing stand-ins install theirs when "installed"),
+// otherwise to the system. Handing to the system goes through one hook, validated first: only
+// http, https, mailto, sms, tel and telprompt, a phone number made of dial characters only.
+#include <QGuiApplication>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QVariantMap>
+#include <functional>
+
+class Window;
+
+class Application : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Active, Inactive, Background };
+    using URLHandler = std::function<bool(const QUrl& url, const QString& sourceApplication)>;
+    using SystemOpener = std::function<bool(const QUrl& url)>;
+
+    // Launch-option key of the push payload that launched the application.
+    static constexpr const char* kLaunchOptionsRemoteNotificationKey = "remoteNotification";
+
+    static Application& sharedApplication();
+
+    QVariantMap launchOptions() const { return m_launchOptions; }
+    void setLaunchOptions(const QVariantMap& options) { m_launchOptions = options; }
+
+    QObject* delegate() const { return m_delegate; }
+    void setDelegate(QObject* delegate) { m_delegate = delegate; }
+
+    Window* keyWindow() const;
+    void setKeyWindow(Window* window);
+
+    int applicationIconBadgeNumber() const { return m_badge; }
+    void setApplicationIconBadgeNumber(int number); // emits on every set
+
+    // --- URLs ------------------------------------------------------------------------------
+    void installURLHandler(const QString& scheme, URLHandler handler); // scheme case-insensitive
+    void removeURLHandler(const QString& scheme);
+    bool hasURLHandler(const QString& scheme) const;
+    bool openURL(const QUrl& url, const QString& sourceApplication = {});
+    bool canOpenURL(const QUrl& url) const;
+
+    // Validates and hands the URL to the system hook; records it when handed.
+    bool openURLInSystem(const QUrl& url);
+    static bool isOpenableInSystem(const QUrl& url);
+    void setSystemOpener(SystemOpener opener); // nullptr restores the desktop's default
+    QList<QUrl> openedInSystem() const { return m_openedInSystem; }
+    void clearOpenedInSystem() { m_openedInSystem.clear(); }
+
+    // --- background and foreground -----------------------------------------------------------
+    State applicationState() const { return m_state; }
+    void resignActive();     // Active -> Inactive: willResignActive
+    void enterBackground();  // -> Background: (willResignActive), didEnterBackground
+    void enterForeground();  // Background -> Active: willEnterForeground, didBecomeActive
+    void becomeActive();     // Inactive -> Active: didBecomeActive
+    // Maps Qt's application state changes onto the calls above.
+    void followApplicationState(QGuiApplication* app);
+
+    // Tests: forget handlers, options, badge, records and state.
+    void reset();
+
+signals:
+    void applicationIconBadgeNumberChanged(int number);
+    void willResignActive();
+    void didEnterBackground();
+    void willEnterForeground();
+    void didBecomeActive();
+
+private:
+    Application() = default;
+
+    QVariantMap m_launchOptions;
+    QPointer<QObject> m_delegate;
+    QPointer<Window> m_keyWindow;
+    int m_badge = 0;
+    QHash<QString, URLHandler> m_handlers;
+    SystemOpener m_opener;
+    QList<QUrl> m_openedInSystem;
+    State m_state = State::Active;
+    QMetaObject::Connection m_stateConnection;
+};

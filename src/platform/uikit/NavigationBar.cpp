@@ -1,0 +1,177 @@
+#include "platform/uikit/NavigationBar.h"
+
+#include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/ViewController.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QToolButton>
+
+namespace {
+const QString kBackTitle = QStringLiteral("返回");
+const QString kChevron = QStringLiteral("‹ ");
+} // namespace
+
+NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_StyledBackground);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    m_title = new QLabel(this);
+    m_title->setObjectName("navigationTitle");
+    m_title->setAlignment(Qt::AlignCenter);
+    QFont bold = m_title->font();
+    bold.setBold(true);
+    m_title->setFont(bold);
+
+    m_left = new QWidget(this);
+    m_leftLayout = new QHBoxLayout(m_left);
+    m_leftLayout->setContentsMargins(4, 0, 0, 0);
+    m_leftLayout->setSpacing(0);
+    m_back = new QToolButton(m_left);
+    m_back->setObjectName("navigationBackButton");
+    m_back->setAutoRaise(true);
+    m_back->hide();
+    m_leftLayout->addWidget(m_back);
+    connect(m_back, &QToolButton::clicked, this, &NavigationBar::pressBack);
+
+    m_right = new QWidget(this);
+    m_rightLayout = new QHBoxLayout(m_right);
+    m_rightLayout->setContentsMargins(0, 0, 4, 0);
+    m_rightLayout->setSpacing(0);
+}
+
+QToolButton* NavigationBar::buttonFor(BarButtonItem* item) {
+    auto* button = new QToolButton;
+    button->setObjectName("barButtonItem");
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QPointer<BarButtonItem> guard(item);
+    auto sync = [button, guard] {
+        if (!guard)
+            return;
+        button->setText(guard->title());
+        button->setIcon(guard->image().isNull() ? QIcon() : QIcon(guard->image()));
+        button->setToolButtonStyle(guard->title().isEmpty() ? Qt::ToolButtonIconOnly
+                                                            : Qt::ToolButtonTextBesideIcon);
+        button->setEnabled(guard->isEnabled());
+    };
+    sync();
+    connect(item, &BarButtonItem::changed, button, sync);
+    connect(button, &QToolButton::clicked, item, &BarButtonItem::trigger);
+    return button;
+}
+
+void NavigationBar::clearButtons() {
+    auto clear = [](QHBoxLayout* layout, QWidget* keep) {
+        for (int i = layout->count() - 1; i >= 0; --i) {
+            QWidget* w = layout->itemAt(i)->widget();
+            if (w && w != keep) {
+                layout->removeWidget(w);
+                delete w;
+            }
+        }
+    };
+    clear(m_leftLayout, m_back);
+    clear(m_rightLayout, nullptr);
+    m_leftItems.clear();
+    m_rightItems.clear();
+}
+
+void NavigationBar::showItemsOf(ViewController* top, ViewController* previous) {
+    clearButtons();
+    if (m_titleView) {
+        m_titleView->hide();
+        m_titleView = nullptr;
+    }
+    if (!top) {
+        m_title->clear();
+        m_back->hide();
+        return;
+    }
+    m_title->setText(top->title());
+    if (QWidget* view = top->titleView()) {
+        view->setParent(this);
+        m_titleView = view;
+        view->show();
+        m_title->hide();
+    } else {
+        m_title->show();
+    }
+
+    BarButtonItem* left = top->leftBarButtonItem();
+    const bool back = previous && !top->hidesBackButton() && !left;
+    if (back) {
+        const QString title = previous->title().isEmpty() ? kBackTitle : previous->title();
+        m_back->setText(kChevron + title);
+        m_back->setProperty("backTitle", title);
+    }
+    m_back->setVisible(back);
+    if (left) {
+        m_leftLayout->addWidget(buttonFor(left));
+        m_leftItems.append(left);
+    }
+    m_leftLayout->addStretch();
+
+    m_rightLayout->addStretch();
+    const auto rights = top->rightBarButtonItems();
+    // The first item sits at the right edge.
+    for (auto it = rights.crbegin(); it != rights.crend(); ++it) {
+        m_rightLayout->addWidget(buttonFor(*it));
+        m_rightItems.prepend(*it);
+    }
+    layoutTitle();
+}
+
+QString NavigationBar::titleText() const { return m_title->text(); }
+
+bool NavigationBar::isBackButtonShown() const { return !m_back->isHidden(); }
+
+QString NavigationBar::backButtonTitle() const {
+    return isBackButtonShown() ? m_back->property("backTitle").toString() : QString();
+}
+
+QList<BarButtonItem*> NavigationBar::leftItems() const {
+    QList<BarButtonItem*> items;
+    for (const auto& item : m_leftItems)
+        if (item)
+            items.append(item);
+    return items;
+}
+
+QList<BarButtonItem*> NavigationBar::rightItems() const {
+    QList<BarButtonItem*> items;
+    for (const auto& item : m_rightItems)
+        if (item)
+            items.append(item);
+    return items;
+}
+
+void NavigationBar::pressBack() {
+    if (isBackButtonShown())
+        emit backPressed();
+}
+
+void NavigationBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutTitle();
+}
+
+void NavigationBar::layoutTitle() {
+    const int w = width();
+    const int side = w / 4;
+    m_left->setGeometry(0, 0, side, height());
+    m_right->setGeometry(w - side, 0, side, height());
+    const QRect middle(side, 0, w - 2 * side, height());
+    m_title->setGeometry(middle);
+    if (m_titleView) {
+        QSize size = m_titleView->sizeHint().boundedTo(middle.size());
+        if (!size.isValid())
+            size = middle.size();
+        m_titleView->setGeometry(QRect(QPoint(0, 0), size).translated(
+            middle.center() - QRect(QPoint(0, 0), size).center()));
+    }
+}

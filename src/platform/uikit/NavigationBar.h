@@ -1,0 +1,54 @@
+#pragma once
+// The bar at the top of a NavigationController: the top controller's title (or title view),
+// a back button titled after the controller below, and the bar button items.
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class BarButtonItem;
+class QHBoxLayout;
+class QLabel;
+class QToolButton;
+class ViewController;
+
+class NavigationBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 44;
+
+    explicit NavigationBar(QWidget* parent = nullptr);
+
+    // Rebuilds the bar for top, with previous the controller below it (nullptr at the root).
+    void showItemsOf(ViewController* top, ViewController* previous);
+
+    QString titleText() const;
+    bool isBackButtonShown() const;
+    QString backButtonTitle() const;
+    QList<BarButtonItem*> leftItems() const;
+    QList<BarButtonItem*> rightItems() const;
+    // The user pressed back: emits backPressed() when the back button is shown.
+    void pressBack();
+
+    QSize sizeHint() const override { return {375, kHeight}; }
+
+signals:
+    void backPressed();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QToolButton* buttonFor(BarButtonItem* item);
+    void clearButtons();
+    void layoutTitle();
+
+    QLabel* m_title;
+    QToolButton* m_back;
+    QWidget* m_left;
+    QWidget* m_right;
+    QHBoxLayout* m_leftLayout;
+    QHBoxLayout* m_rightLayout;
+    QPointer<QWidget> m_titleView;
+    QList<QPointer<BarButtonItem>> m_leftItems;
+    QList<QPointer<BarButtonItem>> m_rightItems;
+};

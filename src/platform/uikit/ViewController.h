@@ -1,0 +1,145 @@
+#pragma once
+// A screen: a QWidget with the phone's view-controller lifecycle.
+//
+// viewDidLoad runs once, lazily, before the first appearance (or on loadViewIfNeeded()/view()).
+// Appearance calls (viewWillAppear ... viewDidDisappear) come only while the screen is on
+// screen: inside a shown Window, a shown container, or shown itself as a top-level widget.
+// Containers (NavigationController, TabBarController, Window, presentation) forward them to
+// the child that is visible, container first.
+//
+// Ownership: a container that drops a controller (pop, dismiss, replaced stack) deletes it later
+// when autoDelete() is true (the default), the way the phone releases it. A controller that its
+// creator keeps and shows again sets autoDelete false. The Window never deletes its roots.
+#include "platform/uikit/BarButtonItem.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+
+class NavigationController;
+class Storyboard;
+class StoryboardSegue;
+class TabBarController;
+class TabBarItem;
+
+class ViewController : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
+    Q_PROPERTY(bool hidesBottomBarWhenPushed READ hidesBottomBarWhenPushed WRITE
+                   setHidesBottomBarWhenPushed)
+public:
+    enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
+
+    explicit ViewController(QWidget* parent = nullptr);
+    ~ViewController() override;
+
+    // --- lifecycle -------------------------------------------------------------------------
+    virtual void viewDidLoad() {}
+    virtual void viewWillAppear(bool animated) { Q_UNUSED(animated) }
+    virtual void viewDidAppear(bool animated) { Q_UNUSED(animated) }
+    virtual void viewWillDisappear(bool animated) { Q_UNUSED(animated) }
+    virtual void viewDidDisappear(bool animated) { Q_UNUSED(animated) }
+
+    bool isViewLoaded() const { return m_viewLoaded; }
+    void loadViewIfNeeded();
+    QWidget* view(); // loads the view first; the controller is its own view
+    Appearance appearance() const { return m_appearance; }
+    bool isAppeared() const { return m_appearance == Appearance::Appeared; }
+
+    // Used by containers; begin + end make one appearance change. Repeated calls are ignored.
+    void beginAppearanceTransition(bool appearing, bool animated);
+    void endAppearanceTransition();
+
+    // --- title and bar buttons -------------------------------------------------------------
+    QString title() const { return m_title; }
+    void setTitle(const QString& title);
+    BarButtonItem* leftBarButtonItem() const { return m_leftItem; }
+    void setLeftBarButtonItem(BarButtonItem* item); // takes ownership when the item has none
+    BarButtonItem* rightBarButtonItem() const;
+    void setRightBarButtonItem(BarButtonItem* item);
+    QList<BarButtonItem*> rightBarButtonItems() const; // first is outermost (right edge)
+    void setRightBarButtonItems(const QList<BarButtonItem*>& items);
+    bool hidesBackButton() const { return m_hidesBackButton; }
+    void setHidesBackButton(bool hides);
+    QWidget* titleView() const { return m_titleView; }
+    void setTitleView(QWidget* view); // shown in the bar in place of the title text
+    bool hidesBottomBarWhenPushed() const { return m_hidesBottomBar; }
+    void setHidesBottomBarWhenPushed(bool hides) { m_hidesBottomBar = hides; }
+    TabBarItem* tabBarItem(); // created on first use, titled with the controller's title
+
+    // --- relations -------------------------------------------------------------------------
+    ViewController* parentViewController() const { return m_parent; }
+    NavigationController* navigationController() const;
+    TabBarController* tabBarController() const;
+    ViewController* presentedViewController() const;
+    ViewController* presentingViewController() const;
+
+    // --- modal presentation (immediate; completion runs after the appearance calls) ---------
+    void presentViewController(ViewController* vc, bool animated,
+                               std::function<void()> completion = {});
+    // Dismisses what this controller (or its container) presented; without one, dismisses
+    // the controller that is itself presented.
+    void dismissViewController(bool animated, std::function<void()> completion = {});
+
+    // --- storyboard ------------------------------------------------------------------------
+    Storyboard* storyboard() const { return m_storyboard; }
+    QString storyboardIdentifier() const { return m_sceneIdentifier; }
+    void setStoryboard(Storyboard* storyboard, const QString& sceneIdentifier);
+    // Instantiates the segue's destination, calls prepareForSegue on this controller and shows
+    // it (push onto navigationController() or present). Returns the destination, or nullptr
+    // when the segue or its scene is not known (nothing happens then).
+    ViewController* performSegue(const QString& identifier, const QVariant& sender = {});
+    virtual void prepareForSegue(const StoryboardSegue& segue, const QVariant& sender) {
+        Q_UNUSED(segue) Q_UNUSED(sender)
+    }
+
+    // Sets a value only when this class declares a writable Q_PROPERTY of that name; never
+    // creates a dynamic property. Returns whether the value was set.
+    bool setValueForKey(const char* key, const QVariant& value);
+
+    bool autoDelete() const { return m_autoDelete; }
+    void setAutoDelete(bool autoDelete) { m_autoDelete = autoDelete; }
+
+signals:
+    void titleChanged(const QString& title);
+    void navigationItemChanged();
+
+protected:
+    // Containers: the children that are on screen with this one.
+    virtual QList<ViewController*> visibleChildViewControllers() const { return {}; }
+    void setParentViewController(ViewController* parent) { m_parent = parent; }
+    // Detaches a child a container dropped and deletes it later when it is autoDelete.
+    static void releaseChild(ViewController* child);
+    static void adopt(ViewController* container, ViewController* child);
+
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    friend class Window;
+    ViewController* rootAncestor();
+    void dismissPresented(bool animated, std::function<void()> completion);
+    void layoutPresented();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    bool m_viewLoaded = false;
+    bool m_autoDelete = true;
+    bool m_hidesBackButton = false;
+    bool m_hidesBottomBar = false;
+    bool m_animatedTransition = false;
+    Appearance m_appearance = Appearance::Disappeared;
+    QString m_title;
+    QPointer<BarButtonItem> m_leftItem;
+    QList<QPointer<BarButtonItem>> m_rightItems;
+    QPointer<QWidget> m_titleView;
+    TabBarItem* m_tabBarItem = nullptr;
+    QPointer<ViewController> m_parent;
+    QPointer<ViewController> m_presented;
+    QPointer<ViewController> m_presenting;
+    QPointer<QWidget> m_presentationHost;
+    Storyboard* m_storyboard = nullptr;
+    QString m_sceneIdentifier;
+};

@@ -1,0 +1,340 @@
+// View controller lifecycle, navigation and tab bar containers, modal presentation, window.
+#include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/NavigationBar.h"
+#include "platform/uikit/NavigationController.h"
+#include "platform/uikit/TabBar.h"
+#include "platform/uikit/TabBarController.h"
+#include "platform/uikit/TabBarItem.h"
+#include "platform/uikit/ViewController.h"
+#include "platform/uikit/Window.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+// Writes "name:event" for every lifecycle call into a shared log.
+class Recorder : public ViewController {
+public:
+    Recorder(const QString& name, QStringList* log) : m_name(name), m_log(log) { setTitle(name); }
+    void viewDidLoad() override { add("load"); }
+    void viewWillAppear(bool) override { add("willAppear"); }
+    void viewDidAppear(bool) override { add("didAppear"); }
+    void viewWillDisappear(bool) override { add("willDisappear"); }
+    void viewDidDisappear(bool) override { add("didDisappear"); }
+
+private:
+    void add(const char* event) { m_log->append(m_name + ':' + QLatin1String(event)); }
+    QString m_name;
+    QStringList* m_log;
+};
+
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+} // namespace
+
+class TestUikitControllers : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { log.clear(); }
+
+    void viewLoadsOnceAndOnlyWhenFirstShown() {
+        auto* a = new Recorder("A", &log);
+        NavigationController nav(a);
+        QVERIFY(!a->isViewLoaded());
+        nav.show();
+        QVERIFY(a->isViewLoaded());
+        nav.hide();
+        nav.show();
+        QCOMPARE(log.count("A:load"), 1);
+        QCOMPARE(log.first(), QString("A:load"));
+    }
+
+    void pushAndPopFollowThePlatformOrder() {
+        auto* a = new Recorder("A", &log);
+        NavigationController nav(a);
+        nav.show();
+        log.clear();
+
+        QPointer<Recorder> b = new Recorder("B", &log);
+        nav.pushViewController(b, true);
+        QCOMPARE(log, QStringList({"A:willDisappear", "B:load", "B:willAppear", "A:didDisappear",
+                                   "B:didAppear"}));
+        QCOMPARE(nav.topViewController(), b.data());
+        QCOMPARE(b->navigationController(), &nav);
+        QVERIFY(b->isVisible());
+        QVERIFY(!a->isVisible());
+
+        log.clear();
+        QCOMPARE(nav.popViewController(true), b.data());
+        QCOMPARE(log, QStringList({"B:willDisappear", "A:willAppear", "B:didDisappear",
+                                   "A:didAppear"}));
+        QCOMPARE(b->navigationController(), nullptr);
+        flushDeletes();
+        QVERIFY(b.isNull()); // a popped controller is released
+        QCOMPARE(nav.popViewController(true), nullptr); // never pops the root
+    }
+
+    void popToRootSkipsTheMiddleControllers() {
+        auto* a = new Recorder("A", &log);
+        NavigationController nav(a);
+        nav.show();
+        auto* b = new Recorder("B", &log);
+        auto* c = new Recorder("C", &log);
+        nav.pushViewController(b, false);
+        nav.pushViewController(c, false);
+        log.clear();
+
+        const auto popped = nav.popToRootViewController(false);
+        QCOMPARE(popped, (QList<ViewController*>{b, c}));
+        QCOMPARE(log, QStringList({"C:willDisappear", "A:willAppear", "C:didDisappear",
+                                   "A:didAppear"}));
+        QCOMPARE(nav.viewControllers(), QList<ViewController*>{a});
+        QVERIFY(nav.popToRootViewController(false).isEmpty());
+        QVERIFY(nav.popToViewController(b, false).isEmpty()); // no longer on the stack
+    }
+
+    void offScreenPushesWaitForTheFirstAppearance() {
+        auto* a = new Recorder("A", &log);
+        NavigationController nav(a);
+        auto* b = new Recorder("B", &log);
+        nav.pushViewController(b, false);
+        QVERIFY(log.isEmpty());
+        nav.show();
+        QCOMPARE(log, QStringList({"B:load", "B:willAppear", "B:didAppear"}));
+        QVERIFY(!a->isViewLoaded());
+    }
+
+    void keptControllerSurvivesPopAndCanReturn() {
+        NavigationController nav(new ViewController);
+        nav.show();
+        QPointer<ViewController> help = new ViewController;
+        help->setAutoDelete(false);
+        nav.pushViewController(help, true);
+        nav.popViewController(true);
+        flushDeletes();
+        QVERIFY(help);
+        nav.pushViewController(help, true);
+        QCOMPARE(nav.topViewController(), help.data());
+        nav.popViewController(false);
+        delete help;
+    }
+
+    void refusesWhatCannotBePushed() {
+        auto* a = new ViewController;
+        NavigationController nav(a);
+        nav.pushViewController(nullptr, false);
+        nav.pushViewController(a, false);
+        NavigationController other;
+        nav.pushViewController(&other, false);
+        QCOMPARE(nav.viewControllers().size(), 1);
+    }
+
+    void barShowsTitleBackButtonAndItems() {
+        auto* a = new ViewController;
+        a->setTitle("订单");
+        NavigationController nav(a);
+        nav.resize(375, 600);
+        NavigationBar* bar = nav.navigationBar();
+        QCOMPARE(bar->titleText(), QString("订单"));
+        QVERIFY(!bar->isBackButtonShown());
+
+        auto* b = new ViewController;
+        b->setTitle("详情");
+        nav.pushViewController(b, false);
+        QCOMPARE(bar->titleText(), QString("详情"));
+        QVERIFY(bar->isBackButtonShown());
+        QCOMPARE(bar->backButtonTitle(), QString("订单"));
+
+        auto* save = new BarButtonItem("保存");
+        QSignalSpy saved(save, &BarButtonItem::triggered);
+        b->setRightBarButtonItem(save);
+        b->setTitle("编辑");
+        QCOMPARE(bar->titleText(), QString("编辑"));
+        QCOMPARE(bar->rightItems(), QList<BarButtonItem*>{save});
+        save->setEnabled(false);
+        save->trigger();
+        save->setEnabled(true);
+        save->trigger();
+        QCOMPARE(saved.count(), 1);
+
+        // A left item replaces the back button; so does hiding it.
+        auto* cancel = new BarButtonItem("取消");
+        b->setLeftBarButtonItem(cancel);
+        QVERIFY(!bar->isBackButtonShown());
+        QCOMPARE(bar->leftItems(), QList<BarButtonItem*>{cancel});
+        b->setLeftBarButtonItem(nullptr);
+        QVERIFY(bar->isBackButtonShown());
+        b->setHidesBackButton(true);
+        QVERIFY(!bar->isBackButtonShown());
+        b->setHidesBackButton(false);
+
+        bar->pressBack();
+        QCOMPARE(nav.topViewController(), a);
+        QCOMPARE(bar->titleText(), QString("订单"));
+    }
+
+    void backTitleFallsBackWhenThePreviousHasNone() {
+        NavigationController nav(new ViewController);
+        nav.pushViewController(new ViewController, false);
+        QCOMPARE(nav.navigationBar()->backButtonTitle(), QString("返回"));
+    }
+
+    void hiddenBarGivesTheScreenTheFullHeight() {
+        auto* a = new ViewController;
+        NavigationController nav(a);
+        nav.resize(375, 667);
+        nav.show();
+        QCOMPARE(a->geometry(), QRect(0, NavigationBar::kHeight, 375, 667 - NavigationBar::kHeight));
+        nav.setNavigationBarHidden(true, true);
+        QVERIFY(nav.isNavigationBarHidden());
+        QCOMPARE(a->geometry(), QRect(0, 0, 375, 667));
+        QVERIFY(nav.navigationBar()->isHidden());
+    }
+
+    void tabsSelectWithOneSignalAndForwardAppearance() {
+        TabBarController tabs;
+        auto* a = new Recorder("A", &log);
+        auto* b = new Recorder("B", &log);
+        auto* navB = new NavigationController(b);
+        tabs.setViewControllers({a, navB});
+        QCOMPARE(tabs.selectedIndex(), 0);
+        tabs.show();
+        QCOMPARE(log, QStringList({"A:load", "A:willAppear", "A:didAppear"}));
+        log.clear();
+
+        QSignalSpy changed(&tabs, &TabBarController::selectedIndexChanged);
+        tabs.setSelectedIndex(1);
+        tabs.setSelectedIndex(1);
+        tabs.setSelectedIndex(7);
+        tabs.setSelectedIndex(-1);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().first().toInt(), 1);
+        QCOMPARE(tabs.selectedViewController(), navB);
+        QCOMPARE(log, QStringList({"A:willDisappear", "B:load", "B:willAppear", "A:didDisappear",
+                                   "B:didAppear"}));
+        QCOMPARE(b->tabBarController(), &tabs);
+        QCOMPARE(b->navigationController(), navB);
+        QCOMPARE(a->navigationController(), nullptr);
+
+        tabs.tabBar()->pressItem(0); // the user's touch
+        QCOMPARE(tabs.selectedIndex(), 0);
+    }
+
+    void tabItemsCarryBadgeImagesAndColours() {
+        TabBarController tabs;
+        tabs.setViewControllers({new ViewController, new ViewController});
+        const auto items = tabs.tabBarItems();
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(tabs.tabBar()->items(), items);
+        TabBarItem* cart = items.at(1);
+        QVERIFY(!cart->hasBadge());
+        cart->setBadgeValue("3");
+        QVERIFY(cart->hasBadge());
+        QCOMPARE(cart->badgeValue(), QString("3"));
+        cart->setBadgeValue(QString());
+        QVERIFY(!cart->hasBadge());
+
+        QPixmap icon(25, 25);
+        icon.fill(Qt::red);
+        cart->setSelectedImage(icon);
+        cart->setImage(icon);
+        QCOMPARE(cart->selectedImage().size(), QSize(25, 25));
+        cart->setTitleColor(QColor(94, 100, 110), TabBarItem::State::Normal);
+        cart->setTitleColor(QColor(0, 122, 255), TabBarItem::State::Selected);
+        QCOMPARE(cart->titleColor(TabBarItem::State::Normal), QColor(94, 100, 110));
+        QCOMPARE(cart->titleColor(TabBarItem::State::Selected), QColor(0, 122, 255));
+    }
+
+    void pushedScreenCanHideTheTabBar() {
+        TabBarController tabs;
+        auto* nav = new NavigationController(new ViewController);
+        tabs.setViewControllers({nav});
+        tabs.resize(375, 667);
+        tabs.show();
+        QVERIFY(tabs.isTabBarShown());
+        QCOMPARE(nav->height(), 667 - TabBar::kHeight);
+        auto* detail = new ViewController;
+        detail->setHidesBottomBarWhenPushed(true);
+        nav->pushViewController(detail, false);
+        QVERIFY(!tabs.isTabBarShown());
+        QCOMPARE(nav->height(), 667);
+        nav->popViewController(false);
+        QVERIFY(tabs.isTabBarShown());
+    }
+
+    void presentAndDismissSwapAppearance() {
+        auto* a = new Recorder("A", &log);
+        NavigationController nav(a);
+        nav.resize(375, 667);
+        nav.show();
+        log.clear();
+
+        QPointer<Recorder> m = new Recorder("M", &log);
+        auto* modalNav = new NavigationController(m);
+        bool presented = false;
+        a->presentViewController(modalNav, true, [&] { presented = true; });
+        QVERIFY(presented);
+        QCOMPARE(log, QStringList({"A:willDisappear", "M:load", "M:willAppear", "A:didDisappear",
+                                   "M:didAppear"}));
+        QCOMPARE(a->presentedViewController(), modalNav);
+        QCOMPARE(m->presentingViewController(), &nav);
+        QCOMPARE(m->navigationController(), modalNav);
+        QCOMPARE(modalNav->geometry(), nav.rect());
+
+        // A second presentation from the same place is refused.
+        QPointer<ViewController> other = new ViewController;
+        nav.presentViewController(other, false);
+        QCOMPARE(a->presentedViewController(), modalNav);
+
+        log.clear();
+        m->dismissViewController(true); // from inside the presented stack
+        QCOMPARE(log, QStringList({"M:willDisappear", "A:willAppear", "M:didDisappear",
+                                   "A:didAppear"}));
+        QCOMPARE(a->presentedViewController(), nullptr);
+        flushDeletes();
+        QVERIFY(m.isNull());
+        QVERIFY(other.isNull());
+    }
+
+    void windowIsPhoneSizedAndSwapsRootsWithTheMoveIn() {
+        Window window;
+        QCOMPARE(window.size(), QSize(375, 667));
+        auto* signIn = new Recorder("S", &log);
+        auto* tabs = new Recorder("T", &log);
+        window.setRootViewController(signIn);
+        window.show();
+        QCOMPARE(signIn->geometry(), window.rect());
+        log.clear();
+
+        QSignalSpy finished(&window, &Window::transitionFinished);
+        window.setRootViewController(tabs, true);
+        QVERIFY(window.isTransitioning());
+        QCOMPARE(window.rootViewController(), tabs);
+        QVERIFY(signIn->isVisible()); // the old root stays under until the end
+        QVERIFY(tabs->x() > 0);
+        QCOMPARE(log, QStringList({"S:willDisappear", "T:load", "T:willAppear"}));
+        QVERIFY(finished.wait(3000));
+        QVERIFY(!window.isTransitioning());
+        QCOMPARE(tabs->pos(), QPoint(0, 0));
+        QVERIFY(!signIn->isVisible());
+        QCOMPARE(log, QStringList({"S:willDisappear", "T:load", "T:willAppear", "S:didDisappear",
+                                   "T:didAppear"}));
+
+        // A second swap during a transition first completes the running one.
+        window.setRootViewController(signIn, true);
+        window.setRootViewController(tabs, false);
+        QVERIFY(!window.isTransitioning());
+        QCOMPARE(tabs->geometry(), window.rect());
+        QVERIFY(tabs->isVisible());
+        QVERIFY(!signIn->isVisible());
+        QCOMPARE(log.count("T:didAppear"), 2);
+        QCOMPARE(tabs->appearance(), ViewController::Appearance::Appeared);
+        QCOMPARE(signIn->appearance(), ViewController::Appearance::Disappeared);
+        delete signIn; // the window never deletes replaced roots
+    }
+
+private:
+    QStringList log;
+};
+
+QTEST_MAIN(TestUikitControllers)
+#include "tst_uikit_controllers.moc"
