@@ -16,8 +16,9 @@
 namespace {
 
 struct Options {
-    QCommandLineOption config{"config", "JSON configuration file (back-end endpoint, addresses, "
-                                        "service keys).",
+    QCommandLineOption config{"config",
+                              "JSON configuration file (back-end endpoint, addresses, "
+                              "service keys).",
                               "FILE"};
     QCommandLineOption dataDir{"data-dir",
                                "Data folder for settings, archives and caches "

@@ -17,7 +17,7 @@
 class Pager {
 public:
     struct Ticket {
-        quint64 generation = 0;
+        quint64 serial = 0; // one per request: a spent or superseded ticket never matches
         int page = 0;
     };
 
@@ -30,7 +30,7 @@ public:
     std::optional<Ticket> requestPage();
 
     bool isCurrent(const Ticket& ticket) const {
-        return m_loading && ticket.generation == m_generation && ticket.page == m_next;
+        return m_loading && ticket.serial == m_serial;
     }
     // A page arrived. False (and nothing changes) when the ticket is stale; otherwise the
     // page counts as loaded and hasMore tells whether another page may follow.
@@ -49,7 +49,7 @@ public:
 private:
     int m_first;
     int m_next;
-    quint64 m_generation = 0;
+    quint64 m_serial = 0; // of the request under way
     bool m_loading = false;
     bool m_hasMore = true;
 };

@@ -86,7 +86,7 @@ private slots:
     }
 
     void badStartsEndWithAMessage_data() {
-        QTest::addColumn<QString>("config");  // file content, or empty for no such file
+        QTest::addColumn<QString>("config"); // file content, or empty for no such file
         QTest::addColumn<bool>("dataDirIsAFile");
         QTest::addColumn<QString>("message");
         QTest::newRow("missing config") << QString() << false << "cannot read configuration";
@@ -101,8 +101,8 @@ private slots:
         const QString tag = QTest::currentDataTag();
         const QString configPath = config.isEmpty() ? m_dir.filePath(tag + "/absent.json")
                                                     : writeFile(tag + "/c.json", config.toUtf8());
-        const QString dataDir = dataDirIsAFile ? writeFile(tag + "/file", "x")
-                                               : m_dir.filePath(tag + "/data");
+        const QString dataDir =
+            dataDirIsAFile ? writeFile(tag + "/file", "x") : m_dir.filePath(tag + "/data");
         QProcess p;
         p.setProcessEnvironment(environment(true));
         p.start(m_exe, {"--config", configPath, "--data-dir", dataDir});

@@ -19,7 +19,7 @@ private slots:
         AppConfig config;
         QVERIFY(config.load(good));
         QCOMPARE(config.string(AppConfig::kEndpoint), QString("http://127.0.0.1:8080/wsapi.php"));
-        QCOMPARE(config.string(AppConfig::kInstalledApps), QString()); // not text
+        QCOMPARE(config.string(AppConfig::kInstalledApps), QString());   // not text
         QCOMPARE(config.string(AppConfig::kWeChatAppSecret), QString()); // absent
 
         QString error;

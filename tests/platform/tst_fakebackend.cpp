@@ -494,7 +494,7 @@ void TestFakeBackend::formDecoding()
     QFETCH(QByteArray, encoded);
     QFETCH(QStringList, pairs);
     QStringList flat;
-    for (const auto& p : fakehttp::parseFormEncoded(encoded))
+    for (const auto& p : httpform::parseFormEncoded(encoded))
         flat << p.first << p.second;
     QCOMPARE(flat, pairs);
 }

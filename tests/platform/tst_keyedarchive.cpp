@@ -77,8 +77,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("damaged"));
         QCOMPARE(KeyedArchive::unarchiveObjectWithFile(path(), "cart", 1), QJsonObject());
         int version = 0;
-        QCOMPARE(KeyedArchive::unarchiveObjectWithFile(path(), "cart", 1, &version),
-                 QJsonObject());
+        QCOMPARE(KeyedArchive::unarchiveObjectWithFile(path(), "cart", 1, &version), QJsonObject());
         QCOMPARE(version, 1); // now a readable, empty archive
     }
 

@@ -82,9 +82,9 @@ private slots:
         QStringList log;
         center.addObserver(&first, "n", [&](const Notification&) {
             log << "first";
-            center.removeObserver(&first);     // itself
-            center.removeObserver(&third);     // one not yet called
-            second.reset();                    // one deleted outright
+            center.removeObserver(&first); // itself
+            center.removeObserver(&third); // one not yet called
+            second.reset();                // one deleted outright
             center.addObserver(&late, "n", [&](const Notification&) { log << "late"; });
         });
         center.addObserver(second.get(), "n", [&](const Notification&) { log << "second"; });
@@ -118,8 +118,9 @@ private slots:
             deliveredOn = QThread::currentThread();
             info = n.userInfo;
         });
-        std::unique_ptr<QThread> worker(QThread::create(
-            [&] { center.postNotificationName("pay", {}, {{"status", "9000"}}); }));
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            center.postNotificationName("pay", {}, {{"status", "9000"}});
+        }));
         worker->start();
         QVERIFY(worker->wait(5000));
         QCOMPARE(deliveredOn, nullptr); // queued, not run on the worker
@@ -131,8 +132,8 @@ private slots:
         QCOMPARE(&NotificationCenter::defaultCenter(), &NotificationCenter::defaultCenter());
         QObject o;
         bool called = false;
-        NotificationCenter::defaultCenter().addObserver(&o, "shared",
-                                                        [&](const Notification&) { called = true; });
+        NotificationCenter::defaultCenter().addObserver(
+            &o, "shared", [&](const Notification&) { called = true; });
         NotificationCenter::defaultCenter().postNotificationName("shared");
         QVERIFY(called);
     }

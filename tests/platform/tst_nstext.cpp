@@ -23,6 +23,7 @@ QJsonValue json(const QString& literal) {
 class TestNSText : public QObject {
     Q_OBJECT
 private slots:
+    // clang-format off
     void text_data() {
         QTest::addColumn<QString>("literal");
         QTest::addColumn<QString>("expected");
@@ -50,6 +51,7 @@ private slots:
         QTest::newRow("object") << "{\"a\": 1}" << "{\"a\":1}";
         QTest::newRow("array") << "[1, \"x\"]" << "[1,\"x\"]";
     }
+    // clang-format on
     void text() {
         QFETCH(QString, literal);
         QFETCH(QString, expected);
@@ -63,6 +65,7 @@ private slots:
         QCOMPARE(ns::text(o, "absent"), QString("(null)"));
     }
 
+    // clang-format off
     void stringIntegers_data() {
         QTest::addColumn<QString>("input");
         QTest::addColumn<int>("intValue");
@@ -89,6 +92,7 @@ private slots:
         QTest::newRow("very long") << "99999999999999999999999" << INT_MAX << big;
         QTest::newRow("full-width digit") << QString::fromUtf8("３") << 0 << qint64(0);
     }
+    // clang-format on
     void stringIntegers() {
         QFETCH(QString, input);
         QFETCH(int, intValue);
@@ -98,6 +102,7 @@ private slots:
         QCOMPARE(ns::longText(QJsonValue(input)), QString::number(integerValue));
     }
 
+    // clang-format off
     void stringDoubles_data() {
         QTest::addColumn<QString>("input");
         QTest::addColumn<double>("expected");
@@ -122,6 +127,7 @@ private slots:
         QTest::newRow("underflow") << "1e-400" << 0.0;
         QTest::newRow("money") << "199.99" << 199.99;
     }
+    // clang-format on
     void stringDoubles() {
         QFETCH(QString, input);
         QFETCH(double, expected);
@@ -137,6 +143,7 @@ private slots:
         QCOMPARE(ns::floatValue(json("19.9")), 19.9f);
     }
 
+    // clang-format off
     void boolValue_data() {
         QTest::addColumn<QString>("input");
         QTest::addColumn<bool>("expected");
@@ -154,6 +161,7 @@ private slots:
         QTest::newRow("empty") << "" << false;
         QTest::newRow("word") << "abc" << false;
     }
+    // clang-format on
     void boolValue() {
         QFETCH(QString, input);
         QFETCH(bool, expected);
@@ -161,6 +169,7 @@ private slots:
     }
 
     // The same readers on JSON values: numbers directly, strings by prefix, the rest 0.
+    // clang-format off
     void jsonValues_data() {
         QTest::addColumn<QString>("literal");
         QTest::addColumn<int>("intValue");
@@ -191,6 +200,7 @@ private slots:
             << "-1e30" << INT_MIN << std::numeric_limits<qint64>::min() << -1e30 << true
             << "-9223372036854775808";
     }
+    // clang-format on
     void jsonValues() {
         QFETCH(QString, literal);
         const QJsonValue v = json(literal);
@@ -201,6 +211,7 @@ private slots:
         QTEST(ns::longText(v), "longText");
     }
 
+    // clang-format off
     void isEqualToString_data() {
         QTest::addColumn<QString>("literal");
         QTest::addColumn<QString>("other");
@@ -214,6 +225,7 @@ private slots:
         QTest::newRow("empty equals empty") << "\"\"" << "" << true;
         QTest::newRow("case matters") << "\"Ok\"" << "ok" << false;
     }
+    // clang-format on
     void isEqualToString() {
         QFETCH(QString, literal);
         QFETCH(QString, other);

@@ -2,6 +2,8 @@
 // A loopback HTTP/1.1 server that stands in for the back-end in tests. It records every request
 // and answers with scripted replies chosen by the action ("c", and optionally "a"), or serves
 // fixed content on other paths. Runs on the thread that created it (the test's main thread).
+#include "httpform/HttpForm.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QJsonArray>
@@ -19,17 +21,7 @@
 class QTcpServer;
 class QTcpSocket;
 
-// One part of a multipart/form-data body.
-struct RecordedPart {
-    QString name;
-    QString filename;             // empty for a text field
-    QByteArray contentType;       // as sent, empty when absent
-    QList<QPair<QByteArray, QByteArray>> headers; // names lower-cased
-    QByteArray data;
-
-    bool isFile() const { return !filename.isEmpty(); }
-    QString text() const { return QString::fromUtf8(data); }
-};
+using RecordedPart = httpform::Part;
 
 struct RecordedRequest {
     int index = 0;                 // order of arrival since the last clear()
@@ -168,13 +160,6 @@ private:
     QList<std::shared_ptr<Pending>> m_held;
 };
 
-// The parsing the server uses, for tests that check encodings directly.
 namespace fakehttp {
-// x-www-form-urlencoded: '+' is a space, percent escapes are UTF-8.
-QList<QPair<QString, QString>> parseFormEncoded(const QByteArray& data);
-// Returns false when the body is not well-formed for that boundary.
-bool parseMultipart(const QByteArray& body, const QByteArray& boundary, QList<RecordedPart>* parts);
-// The parameter of a header value, e.g. boundary of "multipart/form-data; boundary=x".
-QByteArray headerParam(const QByteArray& headerValue, const QByteArray& name);
 QByteArray reasonPhrase(int status);
 } // namespace fakehttp

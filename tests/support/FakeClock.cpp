@@ -12,9 +12,8 @@ void FakeClock::advance(qint64 ms) {
     for (;;) {
         auto next = m_pending.end();
         for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
-            if (it->due <= target &&
-                (next == m_pending.end() || it->due < next->due ||
-                 (it->due == next->due && it->seq < next->seq)))
+            if (it->due <= target && (next == m_pending.end() || it->due < next->due ||
+                                      (it->due == next->due && it->seq < next->seq)))
                 next = it;
         }
         if (next == m_pending.end())
@@ -47,4 +46,6 @@ FakeClockScope::FakeClockScope(qint64 startMs) : m_clock(startMs), m_previous(&C
     Clock::setInstance(&m_clock);
 }
 
-FakeClockScope::~FakeClockScope() { Clock::setInstance(m_previous); }
+FakeClockScope::~FakeClockScope() {
+    Clock::setInstance(m_previous);
+}

@@ -14,13 +14,14 @@ public:
     QJsonObject values() const { return m_values; }
 
     // Known keys
-    static constexpr const char* kEndpoint = "endpoint";                  // http://host/wsapi.php
-    static constexpr const char* kAttachmentsBase = "attachments_base";   // http://host/scm/attached/
-    static constexpr const char* kNotifyBase = "payment_notify_base";     // http://host
+    static constexpr const char* kEndpoint = "endpoint";                // http://host/wsapi.php
+    static constexpr const char* kAttachmentsBase = "attachments_base"; // http://host/scm/attached/
+    static constexpr const char* kNotifyBase = "payment_notify_base";   // http://host
     static constexpr const char* kGiftPictureUrl = "gift_picture_url";
     static constexpr const char* kWeChatAppId = "wechat_app_id";
     static constexpr const char* kWeChatAppSecret = "wechat_app_secret";
-    static constexpr const char* kWeChatOpenApiBase = "wechat_open_api_base"; // https://api.weixin.qq.com
+    static constexpr const char* kWeChatOpenApiBase =
+        "wechat_open_api_base"; // https://api.weixin.qq.com
     static constexpr const char* kShareAppKey = "share_app_key";
     static constexpr const char* kStatsAppId = "stats_app_id";
     static constexpr const char* kAlipayPartner = "alipay_partner";
@@ -30,8 +31,8 @@ public:
     static constexpr const char* kWxPayPartnerId = "wxpay_partner_id";
     static constexpr const char* kWxPayPartnerKey = "wxpay_partner_key";
     static constexpr const char* kWxPayAppKey = "wxpay_app_key";
-    static constexpr const char* kAreaDbPath = "area_db";              // default: beside the executable
-    static constexpr const char* kInstalledApps = "installed_apps";    // e.g. "wechat,qq,alipay"
+    static constexpr const char* kAreaDbPath = "area_db"; // default: beside the executable
+    static constexpr const char* kInstalledApps = "installed_apps"; // e.g. "wechat,qq,alipay"
 
     // Every key above, in the order of docs/config.example.json.
     static QStringList knownKeys();

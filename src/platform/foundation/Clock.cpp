@@ -12,7 +12,9 @@ Clock*& current() {
     return clock;
 }
 
-QObject* mainReceiver() { return QCoreApplication::instance(); }
+QObject* mainReceiver() {
+    return QCoreApplication::instance();
+}
 
 bool onMainThread() {
     const QCoreApplication* app = QCoreApplication::instance();
@@ -25,9 +27,13 @@ Clock& Clock::instance() {
     return current() ? *current() : system;
 }
 
-void Clock::setInstance(Clock* clock) { current() = clock; }
+void Clock::setInstance(Clock* clock) {
+    current() = clock;
+}
 
-qint64 Clock::msecsSinceEpoch() const { return QDateTime::currentMSecsSinceEpoch(); }
+qint64 Clock::msecsSinceEpoch() const {
+    return QDateTime::currentMSecsSinceEpoch();
+}
 
 void Clock::after(qint64 ms, QObject* context, std::function<void()> fn) {
     // Without a context the callback still needs a main-thread receiver to run on.
@@ -74,21 +80,21 @@ void background(QObject* context, std::function<QVariant()> work,
                 std::function<void(const QVariant&)> done) {
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
-    (void)QtConcurrent::run([work = std::move(work), done = std::move(done), guard,
-                             hasContext]() mutable {
-        QVariant result = work();
-        QObject* receiver = mainReceiver();
-        if (!receiver || !done)
-            return;
-        QMetaObject::invokeMethod(
-            receiver,
-            [done = std::move(done), guard, hasContext, result = std::move(result)] {
-                if (hasContext && guard.isNull())
-                    return;
-                done(result);
-            },
-            Qt::QueuedConnection);
-    });
+    (void)QtConcurrent::run(
+        [work = std::move(work), done = std::move(done), guard, hasContext]() mutable {
+            QVariant result = work();
+            QObject* receiver = mainReceiver();
+            if (!receiver || !done)
+                return;
+            QMetaObject::invokeMethod(
+                receiver,
+                [done = std::move(done), guard, hasContext, result = std::move(result)] {
+                    if (hasContext && guard.isNull())
+                        return;
+                    done(result);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void onMain(QObject* context, std::function<void()> fn) {

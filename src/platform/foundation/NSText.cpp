@@ -46,7 +46,9 @@ QString numberText(double d) {
     return negative ? QLatin1Char('-') + out : out;
 }
 
-bool isInteger(const QJsonValue& v) { return QCborValue::fromJsonValue(v).isInteger(); }
+bool isInteger(const QJsonValue& v) {
+    return QCborValue::fromJsonValue(v).isInteger();
+}
 
 // Leading whitespace as the platform's scanners skip it.
 qsizetype skipSpace(const QString& s) {
@@ -56,7 +58,9 @@ qsizetype skipSpace(const QString& s) {
     return i;
 }
 
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // Optional sign then decimal digits; saturates at the limits instead of overflowing.
 qint64 parseInteger(const QString& s, qint64 lo, qint64 hi) {
@@ -163,17 +167,25 @@ QString text(const QJsonValue& v) {
     return {};
 }
 
-QString text(const QJsonObject& o, const QString& key) { return text(o.value(key)); }
+QString text(const QJsonObject& o, const QString& key) {
+    return text(o.value(key));
+}
 
-int intValue(const QString& s) { return int(parseInteger(s, INT_MIN, INT_MAX)); }
+int intValue(const QString& s) {
+    return int(parseInteger(s, INT_MIN, INT_MAX));
+}
 
 qint64 integerValue(const QString& s) {
     return parseInteger(s, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
 }
 
-double doubleValue(const QString& s) { return parseDouble(s); }
+double doubleValue(const QString& s) {
+    return parseDouble(s);
+}
 
-float floatValue(const QString& s) { return toFloat(parseDouble(s)); }
+float floatValue(const QString& s) {
+    return toFloat(parseDouble(s));
+}
 
 bool boolValue(const QString& s) {
     qsizetype i = skipSpace(s);
@@ -221,7 +233,9 @@ double doubleValue(const QJsonValue& v) {
     return 0.0;
 }
 
-float floatValue(const QJsonValue& v) { return toFloat(doubleValue(v)); }
+float floatValue(const QJsonValue& v) {
+    return toFloat(doubleValue(v));
+}
 
 bool boolValue(const QJsonValue& v) {
     if (v.isString())
@@ -237,6 +251,8 @@ bool isEqualToString(const QJsonValue& v, const QString& s) {
     return v.isString() && v.toString() == s;
 }
 
-QString longText(const QJsonValue& v) { return QString::number(integerValue(v)); }
+QString longText(const QJsonValue& v) {
+    return QString::number(integerValue(v));
+}
 
 } // namespace ns

@@ -31,7 +31,9 @@ QString dataDir() {
     return dataDirRef();
 }
 
-QString documentsDir() { return dataDir(); }
+QString documentsDir() {
+    return dataDir();
+}
 
 QString cacheDir() {
     const QString dir = dataDir() + "/caches";
@@ -39,6 +41,8 @@ QString cacheDir() {
     return dir;
 }
 
-QString filePath(const QString& name) { return dataDir() + "/" + name; }
+QString filePath(const QString& name) {
+    return dataDir() + "/" + name;
+}
 
 } // namespace Paths

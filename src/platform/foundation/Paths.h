@@ -7,6 +7,6 @@ namespace Paths {
 bool setDataDir(const QString& dir); // creates it (0700); false when it is not a usable folder
 QString dataDir();
 QString documentsDir();
-QString cacheDir();  // <data>/caches, created on demand
+QString cacheDir();                    // <data>/caches, created on demand
 QString filePath(const QString& name); // <data>/<name>
 } // namespace Paths

@@ -86,4 +86,6 @@ bool UserDefaults::synchronize() {
     return AtomicFile::write(m_path, QJsonDocument(m_values).toJson(QJsonDocument::Indented));
 }
 
-void UserDefaults::clear() { m_values = {}; }
+void UserDefaults::clear() {
+    m_values = {};
+}

@@ -22,7 +22,7 @@ public:
     void removeObjectForKey(const QString& key);
     bool synchronize(); // atomic write, mode 0600
     QJsonObject dictionaryRepresentation() const { return m_values; }
-    void clear(); // for tests
+    void clear();                                    // for tests
     bool wasDamaged() const { return m_wasDamaged; } // the last load() replaced a damaged file
 
 private:

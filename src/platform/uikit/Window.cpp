@@ -111,7 +111,6 @@ void Window::completeSwap() {
 void Window::makeKeyAndVisible() {
     Application::sharedApplication().setKeyWindow(this);
     show();
-    raise();
 }
 
 void Window::showEvent(QShowEvent* event) {

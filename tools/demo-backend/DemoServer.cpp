@@ -1,0 +1,806 @@
+#include "demo-backend/DemoServer.h"
+
+#include "demo-backend/PasswordHash.h"
+#include "demo-backend/RequestSigning.h"
+#include "demo-backend/SampleArt.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QHttpServerResponse>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+constexpr qint64 kSessionLifetimeMs = 7LL * 24 * 3600 * 1000;
+// After a refresh the old token still works briefly, for requests already on their way.
+constexpr qint64 kRefreshGraceMs = 120 * 1000;
+constexpr qint64 kCodeLifetimeMs = 10 * 60 * 1000;
+constexpr int kMaxCodeAttempts = 5;
+constexpr qsizetype kMaxUploadBytes = 10 * 1024 * 1024;
+
+const QString kExpired = QStringLiteral("登陆信息已过期,请重新登陆!");
+const QString kBadSign = QStringLiteral("签名错误");
+const QString kBadRequest = QStringLiteral("请求格式错误");
+
+qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+
+QString randomHex(int bytes)
+{
+    QByteArray raw(bytes, '\0');
+    for (int i = 0; i < bytes; ++i)
+        raw[i] = char(QRandomGenerator::system()->bounded(256));
+    return QString::fromLatin1(raw.toHex());
+}
+
+bool isPhoneNumber(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^1[34578]\\d{9}$"));
+    return re.match(text).hasMatch();
+}
+
+QString money(qint64 cents) { return QString::asprintf("%.2f", double(cents) / 100.0); }
+
+QString statusText(int status)
+{
+    switch (status) {
+    case 1: return QStringLiteral("待付款");
+    case 2: return QStringLiteral("待发货");
+    case 3: return QStringLiteral("已发货");
+    case 4: return QStringLiteral("已完成");
+    case 5: return QStringLiteral("已取消");
+    default: return QStringLiteral("未知");
+    }
+}
+
+QString contactTypeName(int type)
+{
+    switch (type) {
+    case 1: return QStringLiteral("QQ");
+    case 2: return QStringLiteral("电话号码");
+    case 3: return QStringLiteral("旺旺");
+    case 4: return QStringLiteral("微信");
+    default: return QString();
+    }
+}
+
+QHttpServerResponse json(const QJsonObject& o) { return QHttpServerResponse(o); }
+
+QByteArray htmlBytes(const QString& title, const QString& body)
+{
+    return QStringLiteral(
+        "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+        "<title>%1</title><style>body{font-family:sans-serif;margin:12px;color:#2b2f45}"
+        "table{width:100%;border-collapse:collapse}td,th{border-bottom:1px solid #d8d8d8;padding:6px;"
+        "font-size:14px;text-align:left}h1{font-size:18px}</style></head><body>%2</body></html>")
+        .arg(title.toHtmlEscaped(), body).toUtf8();
+}
+
+QHttpServerResponse htmlPage(const QString& title, const QString& body,
+                             QHttpServerResponse::StatusCode status = QHttpServerResponse::StatusCode::Ok)
+{
+    return QHttpServerResponse("text/html; charset=utf-8", htmlBytes(title, body), status);
+}
+
+QByteArray headerOf(const QHttpServerRequest& request, const QByteArray& name)
+{
+    for (const auto& h : request.headers())
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            return h.second;
+    return {};
+}
+
+// Adds the items to the map; false when a name comes twice.
+bool addUnique(QMap<QString, QString>* map, const QList<QPair<QString, QString>>& items)
+{
+    for (const auto& item : items) {
+        if (map->contains(item.first))
+            return false;
+        map->insert(item.first, item.second);
+    }
+    return true;
+}
+
+} // namespace
+
+DemoServer::DemoServer(QObject* parent) : QObject(parent) { registerActions(); }
+
+DemoServer::~DemoServer() = default;
+
+QString DemoServer::endpoint() const { return QStringLiteral("http://127.0.0.1:%1/wsapi.php").arg(m_port); }
+
+QString DemoServer::smsLogPath() const { return QDir(m_dataDir).filePath(QStringLiteral("sms_codes.log")); }
+
+QString DemoServer::attachmentUrl(const QString& file) const
+{
+    return QStringLiteral("http://127.0.0.1:%1/scm/attached/%2").arg(m_port).arg(file);
+}
+
+QString DemoServer::shopUrl(qint64 merchantId) const
+{
+    return QStringLiteral("http://127.0.0.1:%1/shop/%2").arg(m_port).arg(merchantId);
+}
+
+bool DemoServer::start(const Options& options, QString* error)
+{
+    m_dataDir = QDir(options.dataDir).absolutePath();
+    if (!QDir().mkpath(m_dataDir)) {
+        *error = QStringLiteral("cannot create data folder %1").arg(m_dataDir);
+        return false;
+    }
+    QFile::setPermissions(m_dataDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    sampleart::ensure(QDir(m_dataDir).filePath(QStringLiteral("attached")));
+    if (!m_store.open(QDir(m_dataDir).filePath(QStringLiteral("demo.sqlite")), error))
+        return false;
+    const qint64 seller = m_store.prepare(sellerLogin());
+    m_sellerPassword = options.sellerPassword.isEmpty() ? randomHex(4) : options.sellerPassword;
+    m_store.exec(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
+                 {passwordhash::make(m_sellerPassword), seller});
+
+    m_http = std::make_unique<QHttpServer>();
+    m_http->route(QStringLiteral("/wsapi.php"), [this](const QHttpServerRequest& r) { return handleApi(r); });
+    m_http->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+        const QString path = request.url().path();
+        static const QRegularExpression safeName(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_.-]*$"));
+        if (path.startsWith(QLatin1String("/scm/attached/"))) {
+            // Attachment addresses may carry a doubled slash ("base/" + "/name").
+            const QString name = path.mid(14).remove(QRegularExpression(QStringLiteral("^/+")));
+            QFile f(QDir(m_dataDir).filePath(QStringLiteral("attached/") + name));
+            if (safeName.match(name).hasMatch() && !name.contains(QLatin1String(".."))
+                && f.open(QIODevice::ReadOnly)) {
+                const QByteArray type = name.endsWith(QLatin1String(".png")) ? "image/png" : "image/jpeg";
+                responder.write(f.readAll(), type);
+                return;
+            }
+        } else if (path.startsWith(QLatin1String("/shop/"))) {
+            bool ok = false;
+            const qint64 id = path.mid(6).toLongLong(&ok);
+            const auto shop = ok ? m_store.row(QStringLiteral("SELECT merchant_name, shop_desc, shop_logo"
+                                                              " FROM merchants WHERE id = ?"), {id})
+                                 : std::nullopt;
+            if (shop) {
+                const QString name = shop->value("merchant_name").toString();
+                const QString body = QStringLiteral("<img src=\"%1\" width=\"80\"><h1>%2</h1><p>%3</p>")
+                    .arg(attachmentUrl(shop->value("shop_logo").toString()).toHtmlEscaped(), name.toHtmlEscaped(),
+                         shop->value("shop_desc").toString().toHtmlEscaped());
+                responder.write(htmlBytes(name, body), "text/html; charset=utf-8");
+                return;
+            }
+        }
+        responder.write(QHttpServerResponder::StatusCode::NotFound);
+    });
+    m_port = m_http->listen(QHostAddress::LocalHost, options.port);
+    if (m_port == 0) {
+        *error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(options.port);
+        return false;
+    }
+    return true;
+}
+
+int DemoServer::forgetSessions()
+{
+    const int n = m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM sessions")).toInt();
+    m_store.exec(QStringLiteral("DELETE FROM sessions"));
+    return n;
+}
+
+// ---- envelopes ----------------------------------------------------------------------------
+
+QJsonObject DemoServer::ok(const ApiRequest& r, const QJsonValue& data, const QString& msg)
+{
+    QJsonObject o = failure(r.envelope, 0, msg);
+    if (!data.isUndefined())
+        o.insert(QStringLiteral("data"), data);
+    return o;
+}
+
+QJsonObject DemoServer::failure(Envelope envelope, int code, const QString& msg)
+{
+    QJsonObject o;
+    if (envelope != Envelope::Error) {
+        o.insert(QStringLiteral("code"), code);
+        o.insert(QStringLiteral("msg"), msg);
+    }
+    if (envelope != Envelope::Code) {
+        o.insert(QStringLiteral("error"), code);
+        o.insert(QStringLiteral("error_info"), msg);
+    }
+    return o;
+}
+
+// Refusals before an action runs carry both envelopes, so whichever one a screen reads, it
+// sees a failure and its text.
+QHttpServerResponse DemoServer::fail(const Action* action, int code, const QString& msg) const
+{
+    if (action && action->html)
+        return htmlPage(msg, QStringLiteral("<h1>%1</h1>").arg(msg.toHtmlEscaped()),
+                        QHttpServerResponse::StatusCode::Forbidden);
+    return json(failure(Envelope::Both, code, msg));
+}
+
+// ---- request checking ---------------------------------------------------------------------
+
+QHttpServerResponse DemoServer::handleApi(const QHttpServerRequest& request)
+{
+    ApiRequest r;
+    r.isGet = request.method() == QHttpServerRequest::Method::Get;
+    if (!r.isGet && request.method() != QHttpServerRequest::Method::Post)
+        return fail(nullptr, 1, kBadRequest);
+
+    QMap<QString, QString> query;
+    if (!addUnique(&query, httpform::parseFormEncoded(request.url().query(QUrl::FullyEncoded).toUtf8())))
+        return fail(nullptr, 1, kBadRequest);
+
+    QMap<QString, QString> body;
+    const QByteArray contentType = headerOf(request, "content-type");
+    const QByteArray mime = contentType.split(';').first().trimmed().toLower();
+    if (mime == "application/x-www-form-urlencoded") {
+        if (!addUnique(&body, httpform::parseFormEncoded(request.body())))
+            return fail(nullptr, 1, kBadRequest);
+    } else if (mime == "multipart/form-data") {
+        QList<httpform::Part> parts;
+        if (request.body().size() > kMaxUploadBytes
+            || !httpform::parseMultipart(request.body(), httpform::headerParam(contentType, "boundary"), &parts))
+            return fail(nullptr, 1, kBadRequest);
+        for (const auto& p : std::as_const(parts)) {
+            if (p.isFile()) {
+                r.files.append(p);
+            } else if (!addUnique(&body, {{p.name, p.text()}})) {
+                return fail(nullptr, 1, kBadRequest);
+            }
+        }
+    } else if (!request.body().isEmpty()) {
+        return fail(nullptr, 1, kBadRequest);
+    }
+
+    r.c = query.contains("c") ? query.value("c") : body.value("c");
+    r.a = query.contains("a") ? query.value("a") : body.value("a");
+    auto it = m_actions.constFind(r.a.isEmpty() ? r.c : r.c + QLatin1Char('\n') + r.a);
+    if (it == m_actions.constEnd())
+        it = m_actions.constFind(r.c);
+    if (it == m_actions.constEnd())
+        return fail(nullptr, 1, QStringLiteral("未知的操作"));
+    const Action& action = *it;
+    r.envelope = action.envelope;
+
+    bool tokenGiven = false;
+    if (query.contains("sign")) {
+        // Signed and open actions: the signature covers every parameter but itself, whether it
+        // travels in the address or in the body.
+        if (!(action.forms & (Open | Signed)))
+            return fail(&action, 1, kBadSign);
+        QMap<QString, QString> params = query;
+        const QString sign = params.take("sign");
+        if (!addUnique(&params, QList<QPair<QString, QString>>(body.keyValueBegin(), body.keyValueEnd())))
+            return fail(&action, 1, kBadRequest);
+        const signing::Params list(params.keyValueBegin(), params.keyValueEnd());
+        r.token = params.value("token");
+        const bool withToken = params.contains("token");
+        tokenGiven = withToken;
+        const QString expected = withToken ? signing::checkSignString(list, r.token) : signing::signString(list);
+        if (sign != expected) {
+            // A client with no session wraps its text in "(null)": it needs to sign in again.
+            if (!withToken && sign == signing::checkSignString(list, QStringLiteral("(null)")))
+                return fail(&action, 403, kExpired);
+            return fail(&action, 4001, kBadSign);
+        }
+        if (!withToken && !(action.forms & Open))
+            return fail(&action, 403, kExpired);
+        r.fields = params;
+        r.fields.remove("c");
+        r.fields.remove("a");
+        r.fields.remove("token");
+    } else if (r.isGet) {
+        // Cached queries: no signature; the token in the query names the session.
+        if (!(action.forms & (Query | PublicQuery)))
+            return fail(&action, 1, kBadRequest);
+        r.token = query.value("token");
+        tokenGiven = query.contains("token");
+        if (!tokenGiven && !(action.forms & PublicQuery))
+            return fail(&action, 403, kExpired);
+        r.fields = query;
+        r.fields.remove("c");
+        r.fields.remove("a");
+        r.fields.remove("token");
+    } else {
+        if (!(action.forms & Unsigned))
+            return fail(&action, 4001, kBadSign);
+        r.token = body.value("token");
+        tokenGiven = body.contains("token");
+        r.fields = body;
+        r.fields.remove("c");
+        r.fields.remove("token");
+    }
+    if (tokenGiven) {
+        r.userId = sessionUser(r.token);
+        if (r.userId == 0)
+            return fail(&action, 403, kExpired);
+        r.merchantId = m_store.scalar(QStringLiteral("SELECT id FROM merchants WHERE user_id = ?"), {r.userId})
+                           .toLongLong();
+    }
+    return action.handler(r);
+}
+
+void DemoServer::registerActions()
+{
+    auto add = [this](const QString& key, unsigned forms, Envelope env,
+                      QHttpServerResponse (DemoServer::*fn)(ApiRequest&), bool html = false) {
+        m_actions.insert(key, Action{forms, env, html, [this, fn](ApiRequest& r) { return (this->*fn)(r); }});
+    };
+    add("login", Open, Envelope::Code, &DemoServer::login);
+    add("register", Open, Envelope::Both, &DemoServer::registerUser);
+    add("repass", Open | Signed, Envelope::Code, &DemoServer::repass);
+    add("msg", Open | Signed, Envelope::Code, &DemoServer::msg);
+    add("checkmobile", Open, Envelope::Code, &DemoServer::checkmobile);
+    add("refreshtoken", Signed, Envelope::Code, &DemoServer::refreshtoken);
+    add("logout", Signed, Envelope::Code, &DemoServer::logout);
+    add("userinfo", Signed, Envelope::Code, &DemoServer::userinfo);
+    add("merchantinfo", Signed, Envelope::Code, &DemoServer::merchantinfo);
+    add("stat", Signed, Envelope::Code, &DemoServer::stat);
+    add("accountpool", Signed, Envelope::Code, &DemoServer::accountpool);
+    add("contents", Signed, Envelope::Code, &DemoServer::contents);
+    add("orders", Signed, Envelope::Code, &DemoServer::orders);
+    add("feedback", Signed, Envelope::Code, &DemoServer::feedback);
+    add("customer", Signed, Envelope::Code, &DemoServer::customer);
+    add("useredit", Signed, Envelope::Both, &DemoServer::useredit);
+    add("merchantedit", Signed, Envelope::Code, &DemoServer::merchantedit);
+    add("channels", PublicQuery, Envelope::Error, &DemoServer::channels);
+    add("weixincheck", Unsigned, Envelope::Code, &DemoServer::weixincheck);
+    add("orderhistory", Signed, Envelope::Code, &DemoServer::orderhistory, true);
+}
+
+// ---- sessions and codes -------------------------------------------------------------------
+
+QString DemoServer::newSession(qint64 userId, const QString& device)
+{
+    const QString token = randomHex(16);
+    m_store.exec(QStringLiteral("DELETE FROM sessions WHERE expires_at <= ?"), {nowMs()});
+    m_store.exec(QStringLiteral("INSERT INTO sessions (token, user_id, device, expires_at) VALUES (?, ?, ?, ?)"),
+                 {token, userId, device, nowMs() + kSessionLifetimeMs});
+    return token;
+}
+
+qint64 DemoServer::sessionUser(const QString& token)
+{
+    if (token.isEmpty())
+        return 0;
+    return m_store.scalar(QStringLiteral("SELECT user_id FROM sessions WHERE token = ? AND expires_at > ?"),
+                          {token, nowMs()}).toLongLong();
+}
+
+QJsonObject DemoServer::sessionData(qint64 userId, const QString& token)
+{
+    const auto u = m_store.row(QStringLiteral(
+        "SELECT u.id AS user_id, m.id AS merchant_id, u.mobile, COALESCE(u.login_name, u.mobile) AS username,"
+        " u.real_name, u.portrait FROM users u LEFT JOIN merchants m ON m.user_id = u.id WHERE u.id = ?"),
+        {userId});
+    QJsonObject data = u.value_or(QJsonObject());
+    const QString portrait = data.take("portrait").toString();
+    data.insert("agent_member_id", data.value("user_id"));
+    data.insert("photo", portrait.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(attachmentUrl(portrait)));
+    data.insert("token", token);
+    return data;
+}
+
+QString DemoServer::sendCode(const QString& mobile, const QString& msgType)
+{
+    const QString code = QString::asprintf("%06u", QRandomGenerator::system()->bounded(1000000u));
+    m_store.exec(QStringLiteral("INSERT OR REPLACE INTO sms_codes (mobile, msg_type, code, expires_at, attempts)"
+                                " VALUES (?, ?, ?, ?, 0)"),
+                 {mobile, msgType, code, nowMs() + kCodeLifetimeMs});
+    const QString line = QStringLiteral("SMS code for %1 (type %2): %3").arg(mobile, msgType, code);
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+    QFile log(smsLogPath());
+    if (log.open(QIODevice::Append | QIODevice::Text)) {
+        log.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        log.write((QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ') + line + '\n').toUtf8());
+    }
+    emit smsSent(mobile, msgType, code);
+    return code;
+}
+
+bool DemoServer::takeCode(const QString& mobile, const QString& msgType, const QString& code)
+{
+    const auto row = m_store.row(QStringLiteral("SELECT code, expires_at, attempts FROM sms_codes"
+                                                " WHERE mobile = ? AND msg_type = ?"), {mobile, msgType});
+    if (!row)
+        return false;
+    const QVariantList key{mobile, msgType};
+    if (row->value("expires_at").toString().toLongLong() <= nowMs()) {
+        m_store.exec(QStringLiteral("DELETE FROM sms_codes WHERE mobile = ? AND msg_type = ?"), key);
+        return false;
+    }
+    if (code.isEmpty() || row->value("code").toString() != code) {
+        // A wrong guess uses up the code after a few tries, so six digits cannot be walked.
+        if (row->value("attempts").toString().toInt() + 1 >= kMaxCodeAttempts)
+            m_store.exec(QStringLiteral("DELETE FROM sms_codes WHERE mobile = ? AND msg_type = ?"), key);
+        else
+            m_store.exec(QStringLiteral("UPDATE sms_codes SET attempts = attempts + 1 WHERE mobile = ? AND msg_type = ?"), key);
+        return false;
+    }
+    m_store.exec(QStringLiteral("DELETE FROM sms_codes WHERE mobile = ? AND msg_type = ?"), key);
+    return true;
+}
+
+std::optional<QString> DemoServer::storeUpload(const httpform::Part& part, const QString& prefix)
+{
+    const QImage image = QImage::fromData(part.data);
+    if (image.isNull())
+        return std::nullopt;
+    // Stored under a name of our own, re-encoded: nothing of the client's file name or bytes
+    // decides where or what is written.
+    const QString name = QStringLiteral("%1_%2.jpg").arg(prefix, randomHex(8));
+    if (!image.convertToFormat(QImage::Format_RGB32).save(QDir(m_dataDir).filePath("attached/" + name), "JPEG", 90))
+        return std::nullopt;
+    return name;
+}
+
+// ---- account actions ----------------------------------------------------------------------
+
+QHttpServerResponse DemoServer::login(ApiRequest& r)
+{
+    qint64 userId = 0;
+    if (r.has("wxopenid")) {
+        userId = m_store.scalar(QStringLiteral("SELECT id FROM users WHERE wx_openid = ?"), {r.field("wxopenid")})
+                     .toLongLong();
+        if (r.field("wxopenid").isEmpty() || userId == 0)
+            return json(failure(r.envelope, 1, QStringLiteral("该微信账号尚未注册")));
+    } else {
+        const QString name = r.field("username");
+        const auto user = m_store.row(QStringLiteral(
+            "SELECT id, password_hash FROM users WHERE login_name = ? OR mobile = ?"
+            " ORDER BY (login_name = ?) DESC LIMIT 1"), {name, name, name});
+        if (name.isEmpty() || !user || !passwordhash::verify(r.field("password"), user->value("password_hash").toString()))
+            return json(failure(r.envelope, 1, QStringLiteral("用户名或密码错误")));
+        userId = user->value("id").toString().toLongLong();
+    }
+    return json(ok(r, sessionData(userId, newSession(userId, r.field("device"))), QStringLiteral("登录成功")));
+}
+
+QHttpServerResponse DemoServer::registerUser(ApiRequest& r)
+{
+    const qint64 now = nowMs();
+    qint64 userId = 0;
+    if (r.has("wxopenid")) {
+        const QString openid = r.field("wxopenid");
+        qint64 channel = 0;
+        if (r.has("channels_id"))
+            channel = m_store.scalar(QStringLiteral("SELECT id FROM channels WHERE id = ?"), {r.field("channels_id")}).toLongLong();
+        if (openid.isEmpty() || channel == 0)
+            return json(failure(r.envelope, 1, QStringLiteral("请选择渠道")));
+        if (m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE wx_openid = ?"), {openid}).toInt() > 0)
+            return json(failure(r.envelope, 1, QStringLiteral("该微信账号已注册")));
+        m_store.transaction();
+        userId = m_store.insert(QStringLiteral("INSERT INTO users (wx_openid, wx_name, wx_head, real_name, channel_id, created_at)"
+                                               " VALUES (?, ?, ?, ?, ?, ?)"),
+                                {openid, r.field("wxname"), r.field("wxheadimage"), r.field("wxname"), channel, now});
+        m_store.insert(QStringLiteral("INSERT INTO merchants (user_id, merchant_name) VALUES (?, ?)"),
+                       {userId, QStringLiteral("%1的小店").arg(r.field("wxname"))});
+        m_store.commit();
+    } else {
+        const QString mobile = r.field("username");
+        const QString password = r.field("password");
+        if (!isPhoneNumber(mobile))
+            return json(failure(r.envelope, 1, QStringLiteral("手机号格式错误")));
+        if (password.isEmpty())
+            return json(failure(r.envelope, 1, QStringLiteral("请输入密码")));
+        if (m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE mobile = ? OR login_name = ?"),
+                           {mobile, mobile}).toInt() > 0)
+            return json(failure(r.envelope, 1, QStringLiteral("该手机号已注册")));
+        if (!takeCode(mobile, QStringLiteral("1"), r.field("sms_code")))
+            return json(failure(r.envelope, 1, QStringLiteral("验证码错误或已过期")));
+        m_store.transaction();
+        userId = m_store.insert(QStringLiteral("INSERT INTO users (mobile, password_hash, invite_code, created_at)"
+                                               " VALUES (?, ?, ?, ?)"),
+                                {mobile, passwordhash::make(password), r.field("code"), now});
+        m_store.insert(QStringLiteral("INSERT INTO merchants (user_id, merchant_name) VALUES (?, ?)"),
+                       {userId, QStringLiteral("%1的小店").arg(mobile.right(4))});
+        m_store.commit();
+    }
+    if (userId <= 0)
+        return json(failure(r.envelope, 1, QStringLiteral("注册失败")));
+    return json(ok(r, sessionData(userId, newSession(userId, r.field("device"))), QStringLiteral("注册成功")));
+}
+
+QHttpServerResponse DemoServer::repass(ApiRequest& r)
+{
+    const QString mobile = r.field("login_name");
+    const QString password = r.field("new_password");
+    const qint64 userId = m_store.scalar(QStringLiteral("SELECT id FROM users WHERE mobile = ?"), {mobile}).toLongLong();
+    if (userId == 0)
+        return json(failure(r.envelope, 1, QStringLiteral("该手机号未注册")));
+    if (password.isEmpty())
+        return json(failure(r.envelope, 1, QStringLiteral("请输入新密码")));
+    if (!takeCode(mobile, QStringLiteral("2"), r.field("sms_code")))
+        return json(failure(r.envelope, 1, QStringLiteral("验证码错误或已过期")));
+    m_store.exec(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"), {passwordhash::make(password), userId});
+    // A new password ends the sessions opened with the old one.
+    m_store.exec(QStringLiteral("DELETE FROM sessions WHERE user_id = ?"), {userId});
+    return json(ok(r, QJsonValue(), QStringLiteral("重置成功")));
+}
+
+QHttpServerResponse DemoServer::msg(ApiRequest& r)
+{
+    const QString mobile = r.field("mobile");
+    const QString type = r.field("msg_type").isEmpty() ? QStringLiteral("1") : r.field("msg_type");
+    if (!isPhoneNumber(mobile))
+        return json(failure(r.envelope, 1, QStringLiteral("手机号格式错误")));
+    const bool known = m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE mobile = ?"), {mobile}).toInt() > 0;
+    if (type == QLatin1String("1") && known)
+        return json(failure(r.envelope, 1, QStringLiteral("该手机号已注册")));
+    if (type == QLatin1String("2") && !known)
+        return json(failure(r.envelope, 1, QStringLiteral("该手机号未注册")));
+    sendCode(mobile, type);
+    // The code goes by text message only, never in the reply.
+    return json(ok(r, QJsonObject(), QStringLiteral("验证码已发送")));
+}
+
+QHttpServerResponse DemoServer::checkmobile(ApiRequest& r)
+{
+    const QString mobile = r.field("mobile");
+    if (!isPhoneNumber(mobile))
+        return json(failure(r.envelope, 1, QStringLiteral("手机号格式错误")));
+    if (m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE mobile = ? OR login_name = ?"),
+                       {mobile, mobile}).toInt() > 0)
+        return json(failure(r.envelope, 1, QStringLiteral("该手机号已注册")));
+    return json(ok(r));
+}
+
+QHttpServerResponse DemoServer::refreshtoken(ApiRequest& r)
+{
+    const QString device = m_store.scalar(QStringLiteral("SELECT device FROM sessions WHERE token = ?"), {r.token}).toString();
+    const QString token = newSession(r.userId, device);
+    m_store.exec(QStringLiteral("UPDATE sessions SET expires_at = MIN(expires_at, ?) WHERE token = ?"),
+                 {nowMs() + kRefreshGraceMs, r.token});
+    return json(ok(r, QJsonObject{{"token", token}}));
+}
+
+QHttpServerResponse DemoServer::logout(ApiRequest& r)
+{
+    m_store.exec(QStringLiteral("DELETE FROM sessions WHERE token = ?"), {r.token});
+    return json(ok(r, QJsonValue(), QStringLiteral("已退出")));
+}
+
+QHttpServerResponse DemoServer::userinfo(ApiRequest& r)
+{
+    auto u = m_store.row(QStringLiteral(
+        "SELECT login_name AS user_name, email, mobile, real_name, is_set_pay, bank, portrait"
+        " FROM users WHERE id = ?"), {r.userId});
+    if (!u)
+        return json(failure(r.envelope, 1, QStringLiteral("用户不存在")));
+    const QString portrait = u->take("portrait").toString();
+    if (!portrait.isEmpty())
+        u->insert("portrait", attachmentUrl(portrait));
+    return json(ok(r, *u));
+}
+
+QHttpServerResponse DemoServer::merchantinfo(ApiRequest& r)
+{
+    auto m = m_store.row(QStringLiteral(
+        "SELECT id AS merchant_id, merchant_name, shop_desc, shop_logo, shop_background, contact_type, contact_info"
+        " FROM merchants WHERE id = ?"), {r.merchantId});
+    if (!m)
+        return json(failure(r.envelope, 1, QStringLiteral("店铺不存在")));
+    QJsonObject d = *m;
+    for (const char* key : {"shop_logo", "shop_background"}) {
+        const QString file = d.value(key).toString();
+        d.insert(key, file.isEmpty() ? QString() : attachmentUrl(file));
+    }
+    d.insert("contactinfo_type", contactTypeName(d.take("contact_type").toString().toInt()));
+    d.insert("contactinfo", d.take("contact_info"));
+    d.insert("url", shopUrl(r.merchantId));
+    return json(ok(r, d));
+}
+
+QHttpServerResponse DemoServer::stat(ApiRequest& r)
+{
+    const auto s = m_store.row(QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM orders WHERE merchant_id = ?) AS order_count,"
+        " (SELECT COUNT(*) FROM customers WHERE merchant_id = ?) AS distributor,"
+        " (SELECT COALESCE(SUM(selling_cents * quantity), 0) FROM orders WHERE merchant_id = ? AND status = 4) AS sales"),
+        {r.merchantId, r.merchantId, r.merchantId});
+    QJsonObject d = s.value_or(QJsonObject());
+    d.insert("order", d.take("order_count"));
+    d.insert("sales", money(d.value("sales").toString().toLongLong()));
+    return json(ok(r, d));
+}
+
+QHttpServerResponse DemoServer::accountpool(ApiRequest& r)
+{
+    const auto m = m_store.row(QStringLiteral("SELECT money_cents, frozen_cents FROM merchants WHERE id = ?"),
+                               {r.merchantId});
+    const qint64 total = m ? m->value("money_cents").toString().toLongLong() : 0;
+    const qint64 frozen = m ? m->value("frozen_cents").toString().toLongLong() : 0;
+    return json(ok(r, QJsonObject{{"all_money", money(total)},
+                                  {"frozen_money", money(frozen)},
+                                  {"usable_money", money(total - frozen)}}));
+}
+
+QHttpServerResponse DemoServer::contents(ApiRequest& r)
+{
+    const int page = std::max(1, r.field("page_num").toInt());
+    const int size = std::clamp(r.field("page_size").toInt(), 1, 100);
+    const QJsonArray rows = m_store.rows(QStringLiteral(
+        "SELECT id, content, type_id, add_time, type_name FROM messages WHERE user_id = ?"
+        " ORDER BY add_time DESC, id LIMIT ? OFFSET ?"), {r.userId, size, (page - 1) * size});
+    const QString num = m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM messages WHERE user_id = ?"), {r.userId}).toString();
+    return json(ok(r, QJsonObject{{"data", rows}, {"num", num}}));
+}
+
+QHttpServerResponse DemoServer::orders(ApiRequest& r)
+{
+    const int page = std::max(1, r.field("page").toInt());
+    const int perNum = std::clamp(r.field("per_num").toInt(), 1, 100);
+    const int status = r.field("status").toInt();
+    const QString customer = r.field("address_id");
+    const QString where = QStringLiteral(
+        " FROM orders o LEFT JOIN customers c ON c.id = o.customer_id WHERE o.merchant_id = ?"
+        " AND (? = 0 OR o.status = ?) AND (? = '' OR o.customer_id = ?)");
+    const QVariantList binds{r.merchantId, status, status, customer, customer};
+    QJsonArray rows = m_store.rows(
+        QStringLiteral("SELECT o.id AS order_id, o.order_sn, o.status, o.product_thumb, o.product_name,"
+                       " o.selling_cents * o.quantity AS amount, o.pay_status, o.order_time, c.name AS consignee,"
+                       " o.logistics_company_id, o.logistics_company_name, o.logistics_order, o.purchase_cents,"
+                       " o.selling_cents, o.order_type, c.province, c.mobile, c.city, c.district, c.detail_address")
+            + where + QStringLiteral(" ORDER BY o.order_time DESC, o.id DESC LIMIT ? OFFSET ?"),
+        binds + QVariantList{perNum, (page - 1) * perNum});
+    for (auto&& v : rows) {
+        QJsonObject o = v.toObject();
+        const qint64 purchase = o.take("purchase_cents").toString().toLongLong();
+        const qint64 selling = o.take("selling_cents").toString().toLongLong();
+        o.insert("order_status", statusText(o.take("status").toString().toInt()));
+        o.insert("product_thumb", attachmentUrl(o.value("product_thumb").toString()));
+        o.insert("order_amount", money(o.take("amount").toString().toLongLong()));
+        o.insert("purchase_price", money(purchase));
+        o.insert("selling_prices", money(selling));
+        o.insert("profit_price", money(selling - purchase));
+        o.insert("pay_url", QString());
+        o.insert("type", QStringLiteral("1"));
+        v = o;
+    }
+    const QString total = m_store.scalar(QStringLiteral("SELECT COUNT(*)") + where, binds).toString();
+    return json(ok(r, QJsonObject{{"orders", rows}, {"total", total}}));
+}
+
+QHttpServerResponse DemoServer::feedback(ApiRequest& r)
+{
+    if (r.field("content").isEmpty())
+        return json(failure(r.envelope, 1, QStringLiteral("请填写反馈内容")));
+    m_store.insert(QStringLiteral("INSERT INTO feedback (user_id, feedback_type, content, created_at) VALUES (?, ?, ?, ?)"),
+                   {r.userId, r.field("feedback_type"), r.field("content"), nowMs()});
+    return json(ok(r, QJsonValue(), QStringLiteral("提交成功")));
+}
+
+QHttpServerResponse DemoServer::customer(ApiRequest& r)
+{
+    return json(ok(r, m_store.rows(QStringLiteral("SELECT merchant_name, mobile FROM service_numbers ORDER BY id"))));
+}
+
+QHttpServerResponse DemoServer::useredit(ApiRequest& r)
+{
+    // Picture upload: the head picture ("portrait") or the shop background.
+    if (!r.files.isEmpty()) {
+        for (const auto& part : std::as_const(r.files)) {
+            const bool portrait = part.name == QLatin1String("portrait");
+            if (!portrait && part.name != QLatin1String("background"))
+                continue;
+            const auto stored = storeUpload(part, portrait ? QStringLiteral("portrait") : QStringLiteral("background"));
+            if (!stored)
+                return json(failure(r.envelope, 1, QStringLiteral("图片格式错误")));
+            if (portrait)
+                m_store.exec(QStringLiteral("UPDATE users SET portrait = ? WHERE id = ?"), {*stored, r.userId});
+            else
+                m_store.exec(QStringLiteral("UPDATE merchants SET shop_background = ? WHERE id = ?"), {*stored, r.merchantId});
+            return json(ok(r, QJsonObject{{"url", attachmentUrl(*stored)}}, QStringLiteral("上传成功")));
+        }
+        return json(failure(r.envelope, 1, QStringLiteral("没有图片")));
+    }
+    if (r.has("login_name")) {
+        const QString name = r.field("login_name");
+        if (name.trimmed().size() < 2)
+            return json(failure(r.envelope, 1, QStringLiteral("登陆名过短")));
+        if (m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE (login_name = ? OR mobile = ?) AND id <> ?"),
+                           {name, name, r.userId}).toInt() > 0)
+            return json(failure(r.envelope, 1, QStringLiteral("该登陆名已被使用")));
+        m_store.exec(QStringLiteral("UPDATE users SET login_name = ? WHERE id = ?"), {name, r.userId});
+    } else if (r.has("newpassword")) {
+        const QString stored = m_store.scalar(QStringLiteral("SELECT password_hash FROM users WHERE id = ?"), {r.userId}).toString();
+        if (!passwordhash::verify(r.field("password"), stored))
+            return json(failure(r.envelope, 1, QStringLiteral("原密码错误")));
+        if (r.field("newpassword").isEmpty())
+            return json(failure(r.envelope, 1, QStringLiteral("新密码不能为空")));
+        m_store.exec(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
+                     {passwordhash::make(r.field("newpassword")), r.userId});
+        // Other devices signed in with the old password are signed out; this one stays.
+        m_store.exec(QStringLiteral("DELETE FROM sessions WHERE user_id = ? AND token <> ?"), {r.userId, r.token});
+    } else if (r.has("real_name")) {
+        m_store.exec(QStringLiteral("UPDATE users SET real_name = ? WHERE id = ?"), {r.field("real_name"), r.userId});
+    } else if (r.has("email")) {
+        m_store.exec(QStringLiteral("UPDATE users SET email = ? WHERE id = ?"), {r.field("email"), r.userId});
+    } else {
+        return json(failure(r.envelope, 1, QStringLiteral("没有要修改的资料")));
+    }
+    return json(ok(r, QJsonValue(), QStringLiteral("修改成功")));
+}
+
+QHttpServerResponse DemoServer::merchantedit(ApiRequest& r)
+{
+    bool changed = false;
+    for (const auto& part : std::as_const(r.files)) {
+        const bool logo = part.name == QLatin1String("shop_logo");
+        if (!logo && part.name != QLatin1String("background"))
+            continue;
+        const auto stored = storeUpload(part, logo ? QStringLiteral("logo") : QStringLiteral("background"));
+        if (!stored)
+            return json(failure(r.envelope, 1, QStringLiteral("图片格式错误")));
+        m_store.exec(logo ? QStringLiteral("UPDATE merchants SET shop_logo = ? WHERE id = ?")
+                          : QStringLiteral("UPDATE merchants SET shop_background = ? WHERE id = ?"),
+                     {*stored, r.merchantId});
+        changed = true;
+    }
+    if (r.has("merchant_name")) {
+        m_store.exec(QStringLiteral("UPDATE merchants SET merchant_name = ? WHERE id = ?"), {r.field("merchant_name"), r.merchantId});
+        changed = true;
+    }
+    if (r.has("shop_desc")) {
+        m_store.exec(QStringLiteral("UPDATE merchants SET shop_desc = ? WHERE id = ?"), {r.field("shop_desc"), r.merchantId});
+        changed = true;
+    }
+    if (r.has("contactinfo_type")) {
+        const int type = r.field("contactinfo_type").toInt();
+        if (contactTypeName(type).isEmpty() || r.field("contactinfo").trimmed().isEmpty())
+            return json(failure(r.envelope, 1, QStringLiteral("联系方式不正确")));
+        m_store.exec(QStringLiteral("UPDATE merchants SET contact_type = ?, contact_info = ? WHERE id = ?"),
+                     {type, r.field("contactinfo"), r.merchantId});
+        changed = true;
+    }
+    if (!changed)
+        return json(failure(r.envelope, 1, QStringLiteral("没有要修改的资料")));
+    return json(ok(r, QJsonValue(), QStringLiteral("修改成功")));
+}
+
+QHttpServerResponse DemoServer::channels(ApiRequest& r)
+{
+    return json(ok(r, m_store.rows(QStringLiteral(
+        "SELECT id AS channels_id, name AS channels_name, ad_pic, intro, price_ctrl, tel FROM channels ORDER BY id"))));
+}
+
+QHttpServerResponse DemoServer::weixincheck(ApiRequest& r)
+{
+    const QString openid = r.field("wxopenid");
+    const bool known = !openid.isEmpty()
+        && m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE wx_openid = ?"), {openid}).toInt() > 0;
+    return json(ok(r, known ? 1 : 0));
+}
+
+QHttpServerResponse DemoServer::orderhistory(ApiRequest& r)
+{
+    const QJsonArray rows = m_store.rows(QStringLiteral(
+        "SELECT o.order_sn, o.order_time, o.product_name, o.status, o.selling_cents * o.quantity AS amount, c.name"
+        " FROM orders o LEFT JOIN customers c ON c.id = o.customer_id WHERE o.merchant_id = ?"
+        " ORDER BY o.order_time DESC LIMIT 100"), {r.merchantId});
+    QString body = QStringLiteral("<h1>历史订单</h1><table><tr><th>订单号</th><th>商品</th><th>客户</th>"
+                                  "<th>金额</th><th>状态</th><th>时间</th></tr>");
+    for (const auto& v : rows) {
+        const QJsonObject o = v.toObject();
+        body += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td><td>%6</td></tr>")
+                    .arg(o.value("order_sn").toString().toHtmlEscaped(), o.value("product_name").toString().toHtmlEscaped(),
+                         o.value("name").toString().toHtmlEscaped(), money(o.value("amount").toString().toLongLong()),
+                         statusText(o.value("status").toString().toInt()), o.value("order_time").toString().toHtmlEscaped());
+    }
+    body += QStringLiteral("</table>");
+    if (rows.isEmpty())
+        body += QStringLiteral("<p>暂无历史订单</p>");
+    return htmlPage(QStringLiteral("历史订单"), body);
+}

@@ -1,0 +1,255 @@
+#include "demo-backend/DemoStore.h"
+
+#include "demo-backend/PasswordHash.h"
+#include "demo-backend/SampleArt.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QUuid>
+
+namespace {
+
+QJsonValue jsonOf(const QVariant& v)
+{
+    if (v.isNull())
+        return QJsonValue::Null;
+    return v.toString();
+}
+
+QJsonObject objectOf(const QSqlQuery& q)
+{
+    QJsonObject o;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        o.insert(rec.fieldName(i), jsonOf(q.value(i)));
+    return o;
+}
+
+} // namespace
+
+DemoStore::DemoStore() : m_connection(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+
+DemoStore::~DemoStore() { close(); }
+
+bool DemoStore::open(const QString& path, QString* error)
+{
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    m_db.setDatabaseName(path);
+    if (!m_db.open()) {
+        if (error)
+            *error = m_db.lastError().text();
+        return false;
+    }
+    exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    // With the write-ahead log, NORMAL keeps the file consistent and spares a sync per write.
+    exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    return true;
+}
+
+void DemoStore::close()
+{
+    if (m_db.isValid()) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+}
+
+QSqlQuery DemoStore::exec(const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery q(m_db);
+    if (!q.prepare(sql)) {
+        qWarning("demo store: cannot prepare %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return q;
+    }
+    for (const QVariant& b : binds)
+        q.addBindValue(b);
+    if (!q.exec())
+        qWarning("demo store: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    return q;
+}
+
+QJsonArray DemoStore::rows(const QString& sql, const QVariantList& binds)
+{
+    QJsonArray out;
+    QSqlQuery q = exec(sql, binds);
+    while (q.next())
+        out.append(objectOf(q));
+    return out;
+}
+
+std::optional<QJsonObject> DemoStore::row(const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery q = exec(sql, binds);
+    if (!q.next())
+        return std::nullopt;
+    return objectOf(q);
+}
+
+QVariant DemoStore::scalar(const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery q = exec(sql, binds);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+qint64 DemoStore::insert(const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery q = exec(sql, binds);
+    if (!q.isActive())
+        return -1;
+    return q.lastInsertId().toLongLong();
+}
+
+qint64 DemoStore::prepare(const QString& sellerLogin)
+{
+    createSchema();
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM users")).toInt() == 0)
+        seed(sellerLogin);
+    return scalar(QStringLiteral("SELECT id FROM users WHERE login_name = ?"), {sellerLogin}).toLongLong();
+}
+
+void DemoStore::createSchema()
+{
+    const QStringList statements = {
+        "CREATE TABLE IF NOT EXISTS users ("
+        " id INTEGER PRIMARY KEY, mobile TEXT UNIQUE, login_name TEXT UNIQUE,"
+        " password_hash TEXT, real_name TEXT, email TEXT, portrait TEXT,"
+        " is_set_pay TEXT NOT NULL DEFAULT '0', bank TEXT NOT NULL DEFAULT '',"
+        " wx_openid TEXT UNIQUE, wx_name TEXT, wx_head TEXT, channel_id INTEGER,"
+        " invite_code TEXT, created_at INTEGER NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS merchants ("
+        " id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL UNIQUE REFERENCES users(id),"
+        " merchant_name TEXT, shop_desc TEXT, shop_logo TEXT, shop_background TEXT,"
+        " contact_type INTEGER NOT NULL DEFAULT 0, contact_info TEXT NOT NULL DEFAULT '',"
+        " money_cents INTEGER NOT NULL DEFAULT 0, frozen_cents INTEGER NOT NULL DEFAULT 0)",
+        "CREATE TABLE IF NOT EXISTS sessions ("
+        " token TEXT PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users(id),"
+        " device TEXT, expires_at INTEGER NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS sms_codes ("
+        " mobile TEXT NOT NULL, msg_type TEXT NOT NULL, code TEXT NOT NULL,"
+        " expires_at INTEGER NOT NULL, attempts INTEGER NOT NULL DEFAULT 0,"
+        " PRIMARY KEY (mobile, msg_type))",
+        "CREATE TABLE IF NOT EXISTS messages ("
+        " id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, type_id TEXT, type_name TEXT,"
+        " content TEXT, add_time TEXT)",
+        "CREATE TABLE IF NOT EXISTS customers ("
+        " id INTEGER PRIMARY KEY, merchant_id INTEGER NOT NULL, name TEXT, mobile TEXT,"
+        " province TEXT, city TEXT, district TEXT, detail_address TEXT)",
+        "CREATE TABLE IF NOT EXISTS orders ("
+        " id INTEGER PRIMARY KEY, merchant_id INTEGER NOT NULL, customer_id INTEGER,"
+        " order_sn TEXT UNIQUE, status INTEGER NOT NULL, pay_status TEXT,"
+        " product_name TEXT, product_thumb TEXT, quantity INTEGER NOT NULL DEFAULT 1,"
+        " purchase_cents INTEGER NOT NULL, selling_cents INTEGER NOT NULL,"
+        " order_time TEXT, logistics_company_id TEXT, logistics_company_name TEXT,"
+        " logistics_order TEXT, order_type TEXT NOT NULL DEFAULT '1')",
+        "CREATE TABLE IF NOT EXISTS feedback ("
+        " id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, feedback_type TEXT, content TEXT,"
+        " created_at INTEGER NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS service_numbers ("
+        " id INTEGER PRIMARY KEY, merchant_name TEXT, mobile TEXT)",
+        "CREATE TABLE IF NOT EXISTS channels ("
+        " id INTEGER PRIMARY KEY, name TEXT UNIQUE, password_hash TEXT, ad_pic TEXT, intro TEXT,"
+        " price_ctrl TEXT, tel TEXT)",
+    };
+    for (const QString& s : statements)
+        exec(s);
+}
+
+void DemoStore::seed(const QString& sellerLogin)
+{
+    transaction();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    // The seller's password is set at every start by the server; this one is never used.
+    QByteArray unusable(24, '\0');
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(unusable.data()), 6);
+    const qint64 userId = insert(
+        "INSERT INTO users (mobile, login_name, password_hash, real_name, email, portrait, bank, created_at)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        {"13800138000", sellerLogin, passwordhash::make(QString::fromLatin1(unusable.toBase64())),
+         QStringLiteral("王小明"), "seller@example.com", "head.png",
+         QStringLiteral("招商银行 尾号 6688"), now});
+    const qint64 merchantId = insert(
+        "INSERT INTO merchants (user_id, merchant_name, shop_desc, shop_logo, shop_background,"
+        " contact_type, contact_info, money_cents, frozen_cents) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {userId, QStringLiteral("小明的精品小店"), QStringLiteral("正品保证，七天无理由退换，欢迎选购！"),
+         "shop_logo.png", "shop_background.png", 4, "xiaoming_shop", 1288650, 32000});
+
+    struct Customer { const char* name; const char* mobile; const char* province; const char* city;
+                      const char* district; const char* address; };
+    const Customer customers[] = {
+        {"李娜", "13912345678", "广东省", "深圳市", "南山区", "科技园南路 88 号 3 栋 1201"},
+        {"张伟", "13698765432", "浙江省", "杭州市", "西湖区", "文三路 199 号"},
+        {"刘芳", "15011112222", "北京市", "北京市", "朝阳区", "建国路 93 号院 6 号楼"},
+        {"陈静", "18622223333", "上海市", "上海市", "浦东新区", "世纪大道 100 号"},
+        {"杨洋", "17733334444", "四川省", "成都市", "武侯区", "天府大道北段 1700 号"},
+        {"赵磊", "13544445555", "湖北省", "武汉市", "洪山区", "珞喻路 1037 号"},
+    };
+    QList<qint64> customerIds;
+    for (const Customer& c : customers)
+        customerIds << insert("INSERT INTO customers (merchant_id, name, mobile, province, city, district,"
+                              " detail_address) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                              {merchantId, QString::fromUtf8(c.name), c.mobile, QString::fromUtf8(c.province),
+                               QString::fromUtf8(c.city), QString::fromUtf8(c.district),
+                               QString::fromUtf8(c.address)});
+
+    const char* products[] = {"玫瑰精油补水面膜 10 片装", "烟酰胺亮肤精华液 30ml", "氨基酸洁面乳 120g",
+                              "防晒隔离霜 SPF50", "玻尿酸保湿爽肤水 200ml", "胶原蛋白口服液 10 支"};
+    const int purchase[] = {6050, 12800, 4500, 8800, 7600, 19900};
+    const int selling[] = {9900, 19800, 6900, 12800, 11800, 29900};
+    const QStringList thumbs = sampleart::productPictures();
+    // The first customer has 25 orders so the conversation pages (10, 10, 5); the others a few.
+    const int perCustomer[] = {25, 4, 3, 2, 1, 0};
+    const QDateTime start(QDate(2024, 3, 1), QTime(9, 30));
+    int serial = 0;
+    for (int ci = 0; ci < int(customerIds.size()); ++ci) {
+        for (int k = 0; k < perCustomer[ci]; ++k, ++serial) {
+            const int p = serial % 6;
+            const int status = 1 + serial % 5; // every state appears
+            const QDateTime when = start.addSecs(qint64(serial) * 7 * 3600 + k * 600);
+            insert("INSERT INTO orders (merchant_id, customer_id, order_sn, status, pay_status, product_name,"
+                   " product_thumb, quantity, purchase_cents, selling_cents, order_time, logistics_company_id,"
+                   " logistics_company_name, logistics_order) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                   {merchantId, customerIds[ci], QStringLiteral("MV%1%2").arg(when.toString("yyyyMMdd")).arg(1000 + serial),
+                    status, status == 1 || status == 5 ? "0" : "1", QString::fromUtf8(products[p]), thumbs[p],
+                    1 + serial % 3, purchase[p], selling[p], when.toString("yyyy-MM-dd HH:mm:ss"),
+                    status >= 3 && status <= 4 ? QVariant("1") : QVariant(),
+                    status >= 3 && status <= 4 ? QVariant(QStringLiteral("顺丰速运")) : QVariant(),
+                    status >= 3 && status <= 4 ? QVariant(QStringLiteral("SF10%1").arg(88000 + serial)) : QVariant()});
+        }
+    }
+
+    // 45 notices: three pages of 20, 20 and 5.
+    const char* typeNames[] = {"系统通知", "订单消息", "账户消息", "新品上架", "商品下架"};
+    for (int i = 0; i < 45; ++i) {
+        const int type = 1 + i % 5;
+        const QDateTime when = start.addDays(30).addSecs(-qint64(i) * 5 * 3600);
+        const QString content = type == 2 ? QStringLiteral("您有一笔新订单 MV%1 待处理").arg(2000 + i)
+                              : type == 3 ? QStringLiteral("账户收入到账 %1.00 元").arg(50 + i)
+                              : type == 4 ? QStringLiteral("供应商上架了新商品，快去看看吧")
+                              : type == 5 ? QStringLiteral("您代理的一件商品已下架")
+                                          : QStringLiteral("欢迎使用 Merivo，第 %1 条通知").arg(45 - i);
+        insert("INSERT INTO messages (user_id, type_id, type_name, content, add_time) VALUES (?, ?, ?, ?, ?)",
+               {userId, QString::number(type), QString::fromUtf8(typeNames[type - 1]), content,
+                when.toString("yyyy-MM-dd HH:mm")});
+    }
+
+    insert("INSERT INTO service_numbers (merchant_name, mobile) VALUES (?, ?)",
+           {QStringLiteral("客服热线"), "400-820-8820-1"});
+    insert("INSERT INTO service_numbers (merchant_name, mobile) VALUES (?, ?)",
+           {QStringLiteral("售后服务"), "021-61234567"});
+    insert("INSERT INTO service_numbers (merchant_name, mobile) VALUES (?, ?)",
+           {QStringLiteral("商务合作"), "13800001111"});
+
+    struct Channel { const char* name; const char* pic; const char* intro; };
+    const Channel channels[] = {{"美颜坊", "channel1.png", "专注天然护肤"},
+                                {"悦己生活", "channel2.png", "品质生活好物"},
+                                {"轻食主义", "channel3.png", "健康轻食代餐"}};
+    for (const Channel& ch : channels)
+        insert("INSERT INTO channels (name, password_hash, ad_pic, intro, price_ctrl, tel) VALUES (?, ?, ?, ?, ?, ?)",
+               {QString::fromUtf8(ch.name), passwordhash::make(QString::fromLatin1(unusable.toHex())), ch.pic,
+                QString::fromUtf8(ch.intro), "1", "400-000-0000"});
+    commit();
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Sample pictures of the demo data, drawn at start into the attachments folder (no text, so no
+// fonts or display are needed).
+#include <QString>
+#include <QStringList>
+
+namespace sampleart {
+// Writes every sample picture that is missing; returns the file names it knows.
+QStringList ensure(const QString& attachedDir);
+// File names of the product thumbnails, in a fixed order.
+QStringList productPictures();
+} // namespace sampleart

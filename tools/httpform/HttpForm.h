@@ -1,0 +1,33 @@
+#pragma once
+// Decoding of request bodies as browsers and HTTP clients send them:
+// application/x-www-form-urlencoded and multipart/form-data.
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace httpform {
+
+// One part of a multipart/form-data body.
+struct Part {
+    QString name;
+    QString filename;             // empty for a text field
+    QByteArray contentType;       // as sent, empty when absent
+    QList<QPair<QByteArray, QByteArray>> headers; // names lower-cased
+    QByteArray data;
+
+    bool isFile() const { return !filename.isEmpty(); }
+    QString text() const { return QString::fromUtf8(data); }
+};
+
+// '+' is a space, percent escapes are UTF-8; pieces without '=' have an empty value.
+QList<QPair<QString, QString>> parseFormEncoded(const QByteArray& data);
+
+// Returns false when the body is not well-formed for that boundary.
+bool parseMultipart(const QByteArray& body, const QByteArray& boundary, QList<Part>* parts);
+
+// A parameter of a header value, e.g. "boundary" of "multipart/form-data; boundary=x";
+// quotes are removed. Empty when absent.
+QByteArray headerParam(const QByteArray& headerValue, const QByteArray& name);
+
+} // namespace httpform
