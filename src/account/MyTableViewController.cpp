@@ -5,6 +5,7 @@
 #include "core/DravikWebViewController.h"
 #include "core/Envelope.h"
 #include "core/NetApi.h"
+#include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/NavigationController.h"
@@ -130,7 +131,9 @@ void MyTableViewController::requestMerchantinfo() {
         }
         if (!self)
             return;
-        self->m_picUrl = ns::text(Envelope::data(reply).toObject(), QStringLiteral("shop_logo"));
+        // A shop without a logo keeps the placeholder rather than loading "(null)".
+        const QJsonValue logo = Envelope::data(reply).toObject().value(QStringLiteral("shop_logo"));
+        self->m_picUrl = logo.isUndefined() || logo.isNull() ? QString() : ns::text(logo);
         self->tableView()->reloadData();
     });
 }
