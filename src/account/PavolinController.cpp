@@ -260,7 +260,7 @@ void PavolinController::setupView() {
                                       .arg(heiti));
     m_findButton = makeButton(this, "忘记密码？",
                               QStringLiteral("QPushButton { background: transparent; color: white; "
-                                             "border: none; %1 }")
+                                             "border: none; padding: 0; text-align: right; %1 }")
                                   .arg(fontCss(PavolinStyle::font("STHeitiSC-Light", 15))));
     m_submitButton = makeButton(this, "登录",
                                 QStringLiteral("QPushButton { background: rgb(1,150,219); color: white; "

@@ -42,7 +42,8 @@ int main(int argc, char* argv[]) {
     nav->setNavigationBarHidden(true);
     window.setRootViewController(nav);
     window.makeKeyAndVisible();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window))
+        std::fprintf(stderr, "signin-shots: the window did not show\n");
 
     bool ok = save(&window, out, "start.png");
 
