@@ -1,15 +1,19 @@
 // Process entry: options, configuration, data folder, then the application loop.
+#include "core/AppDelegate.h"
+#include "core/alipay/RSADataSigner.h"
 #include "platform/foundation/AppConfig.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/sdk/AlipaySDK.h"
+#include "platform/sdk/SdkEnvironment.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Style.h"
-#include "platform/uikit/Window.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -83,9 +87,32 @@ int main(int argc, char* argv[]) {
 
     Style::apply(app);
     Application::sharedApplication().followApplicationState(&app);
-    Window window;
-    window.setWindowTitle("Merivo");
-    window.makeKeyAndVisible();
+
+    // Scenes of "Main": the core's stand-ins first, so each subsystem's own replace them.
+    AppDelegate::registerScenes();
+
+    // Outside apps are played by small dialogs; a configured stand-in key signs Alipay's
+    // answers so that a demo payment can verify.
+    sdk::setInteractive(true);
+    const QString standInKey = AppConfig::instance().string(AppConfig::kAlipayStandInSignKey);
+    if (!standInKey.isEmpty()) {
+        AlipaySDK::defaultService().setResultSigner([standInKey](const QString& content) {
+            const QString escaped = RSADataSignerWithPrivateKey(standInKey).signString(content);
+            return QUrl::fromPercentEncoding(escaped.toLatin1());
+        });
+    }
+
+    AppDelegate delegate;
+    // The start-up benchmark's probe: report the first painted frame and quit.
+    if (qEnvironmentVariableIsSet("MERIVO_BENCH_FIRST_FRAME")) {
+        QObject::connect(&delegate, &AppDelegate::firstFramePainted, &app, [&app] {
+            std::printf("first-frame\n");
+            std::fflush(stdout);
+            QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        });
+    }
+    delegate.applicationDidFinishLaunchingWithOptions(
+        Application::sharedApplication().launchOptions());
     QTimer::singleShot(0, &app, [] {
         std::fprintf(stderr, "merivo: running, data folder %s\n", qPrintable(Paths::dataDir()));
     });

@@ -49,6 +49,7 @@ NetApi& NetApi::defaultNetApi() {
 
 NetApi::NetApi() {
     http().setLongTimeoutProvider(&SessionHooks::isPostPartners);
+    startSession();
 }
 
 QString NetApi::endpoint() { return AppConfig::instance().string(AppConfig::kEndpoint); }
@@ -111,6 +112,7 @@ void NetApi::tuiChu() {
 
 void NetApi::signedAction(const QString& c, const QString& a, const QVariantMap& params,
                           Complete complete) {
+    complete = SessionHooks::guardReply(std::move(complete));
     const QString sign = createCheckSignString(withAction(params, c, a));
     http().postRequestToUrl(signedUrl(c, a, sign), createCheckSign(params), std::move(complete));
 }
@@ -132,6 +134,7 @@ void NetApi::expiringAction(const QString& c, const QVariantMap& params, Complet
 
 void NetApi::openAction(const QString& c, const QString& a, const QVariantMap& params,
                         Complete complete, bool withDevice) {
+    complete = SessionHooks::guardReply(std::move(complete));
     QVariantMap signedSet = withAction(params, c, a);
     QVariantMap body = params;
     if (withDevice) {
@@ -145,12 +148,14 @@ void NetApi::openAction(const QString& c, const QString& a, const QVariantMap& p
 
 void NetApi::signedUpload(const QString& c, const QString& a, const QVariantMap& params,
                           const QVariantList& files, Progress process, Complete complete) {
+    complete = SessionHooks::guardReply(std::move(complete));
     const QString sign = createCheckSignString(withAction(params, c, a));
     http().uploadToUrl(signedUrl(c, a, sign), createCheckSign(params), files, std::move(process),
                        std::move(complete));
 }
 
 void NetApi::unsignedAction(const QString& c, const QVariantMap& body, Complete complete) {
+    complete = SessionHooks::guardReply(std::move(complete));
     QVariantMap copy = body;
     copy.insert(kC, c);
     http().postRequestToUrl(endpoint(), copy, std::move(complete));
@@ -166,6 +171,7 @@ bool NetApi::isUncachedQueryAction(const QString& action) {
 }
 
 void NetApi::cachedQuery(const QVariantMap& params, Complete complete) {
+    complete = SessionHooks::guardReply(std::move(complete));
     const QVariantMap query = createCheckSign(params);
     // A change made offline must fail rather than be "answered" by an earlier reply.
     if (isUncachedQueryAction(HttpManager::valueText(params.value(kC))))
@@ -378,6 +384,7 @@ QByteArray NetApi::pictureUploadBody(const QByteArray& jpeg, int kind, const QSt
 }
 
 void NetApi::postSpresetPic(const QImage& picture, int kind, Complete complete) {
+    complete = SessionHooks::guardReply(std::move(complete));
     QByteArray jpeg;
     if (!picture.isNull()) {
         QBuffer buffer(&jpeg);

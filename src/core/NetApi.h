@@ -22,6 +22,9 @@
 #include <QVariantMap>
 #include <functional>
 
+class ViewController;
+class Window;
+
 class NetApi : public QObject {
     Q_OBJECT
 public:
@@ -47,6 +50,8 @@ public:
     void cancelAllOperationHttp();
     // Local sign-out: cancels the queued requests, then runs the session's sign-out.
     void tuiChu();
+    // Share sheet for a text, picture address, title and link (NetApiShare.cpp).
+    void shareNSString(const QString& text, const QString& image, const QString& title, const QString& url);
 
     // ---- signed actions named after their "c" ---------------------------------------------
     void postCount(const QVariantMap& params, Complete complete);
@@ -153,8 +158,53 @@ public:
     static QByteArray pictureUploadBody(const QByteArray& jpeg, int kind, const QString& token);
     static constexpr const char* kPictureBoundary = "QobcwmZafwfmzh3MojOgE7hM4bGjWm";
 
+    // ---- session (NetApiSession.cpp) -------------------------------------------------------
+    // The seven keys a sign-out removes; the switches, "user_head" and the tab stay.
+    static const QStringList& sessionKeys();
+    QJsonValue getUserSid() const;   // what "user_sid" holds (undefined when none)
+    bool isLogined() const;          // a user id is stored
+    QJsonValue getWxOpenid() const;  // what "user_openid" holds
+    // Fetches the profile ("userinfo") into the cache below and posts "image_resh"; runs on
+    // every "user_info_cd". A failed fetch leaves the cache as it was.
+    void createUserInfo123();
+    // Profile cache: the values as the server sent them (a string, a number or null);
+    // undefined until the first profile reply, except bank, which starts as "".
+    QJsonValue user_name() const;
+    QJsonValue email() const;
+    QJsonValue mobile() const;
+    QJsonValue real_name() const;
+    QJsonValue user_head() const; // the "%@" text of "portrait"
+    QJsonValue bank() const;
+    QJsonValue tixianCode() const; // "is_set_pay"
+    void setUser_name(const QJsonValue& v);
+    void setEmail(const QJsonValue& v);
+    void setMobile(const QJsonValue& v);
+    void setReal_name(const QJsonValue& v);
+    void setUser_head(const QJsonValue& v);
+    void setBank(const QJsonValue& v);
+    void setTixianCode(const QJsonValue& v);
+    void clearProfileCache();
+    QString wxHeadUrl;               // kept between the company screens
+    bool isFromWXresgister = false;  // set by the company screens; nobody reads it
+
+    // Ends the session on this device (what every sign-out shares): replies still on their
+    // way are dropped from now on; the session keys go; cart, partner cache, profile cache
+    // and URL cache are emptied; the defaults are saved. The window is left alone.
+    void clearSession();
+    // The local sign-out behind tuiChu() (after the queued requests are cancelled):
+    // isFromOut, the sign-in screen slides in, clearSession(), no cart badge.
+    void signOutLocally();
+    // Swaps the window's root; "moveIn" slides the new root in from the right over 0.8 s.
+    static void setCustomAnimation(Window* window, ViewController* newRoot,
+                                   const QString& transitionType = QStringLiteral("moveIn"));
+    // "yyyy-MM-dd" of today, of now minus 86400 s, and of the first of this month.
+    static QString getToday();
+    static QString getyesterDay();
+    static QString getfristDay();
+
 private:
     NetApi();
+    void startSession(); // observers and session hooks, once, at creation
     HttpManager& http() const { return HttpManager::defaultManager(); }
 
     QString signedUrl(const QString& c, const QString& a, const QString& sign) const;

@@ -6,6 +6,7 @@ struct Hooks {
     std::function<void()> refreshProfile;
     std::function<void(const QString&)> showError;
     bool postPartners = false;
+    quint64 generation = 0;
 };
 Hooks& hooks() {
     static Hooks h;
@@ -36,3 +37,18 @@ void SessionHooks::showError(const QString& message) {
 }
 bool SessionHooks::isPostPartners() { return hooks().postPartners; }
 void SessionHooks::setPostPartners(bool on) { hooks().postPartners = on; }
+
+quint64 SessionHooks::sessionGeneration() { return hooks().generation; }
+void SessionHooks::endSessionGeneration() { ++hooks().generation; }
+
+SessionHooks::Complete SessionHooks::guardReply(Complete complete) {
+    if (!complete)
+        return complete;
+    const quint64 sentIn = hooks().generation;
+    return [sentIn, complete = std::move(complete)](bool ok, const QJsonObject& reply) {
+        if (sentIn == hooks().generation)
+            complete(ok, reply);
+        else
+            complete(false, QJsonObject()); // as if it had been cancelled with the session
+    };
+}

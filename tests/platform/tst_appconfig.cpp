@@ -41,7 +41,9 @@ private slots:
         for (const QString& key : AppConfig::knownKeys())
             QVERIFY2(example.contains(key), qPrintable(key));
         for (const char* secret : {AppConfig::kWeChatAppSecret, AppConfig::kAlipayPrivateKey,
-                                   AppConfig::kWxPayPartnerKey, AppConfig::kWxPayAppKey})
+                                   AppConfig::kWxPayPartnerKey, AppConfig::kWxPayAppKey,
+                                   AppConfig::kAlipayStandInSignKey, AppConfig::kWeiboAppSecret,
+                                   AppConfig::kQZoneAppSecret})
             QCOMPARE(example.value(secret).toString(), QString());
     }
 };

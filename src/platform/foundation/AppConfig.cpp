@@ -32,9 +32,10 @@ QString AppConfig::string(const QString& key) const {
 }
 
 QStringList AppConfig::knownKeys() {
-    return {kEndpoint,        kAttachmentsBase, kNotifyBase,        kGiftPictureUrl,
-            kWeChatAppId,     kWeChatAppSecret, kWeChatOpenApiBase, kShareAppKey,
-            kStatsAppId,      kAlipayPartner,   kAlipaySeller,      kAlipayPrivateKey,
-            kAlipayPublicKey, kWxPayPartnerId,  kWxPayPartnerKey,   kWxPayAppKey,
-            kAreaDbPath,      kInstalledApps};
+    return {kEndpoint,         kAttachmentsBase,  kNotifyBase,        kGiftPictureUrl,
+            kWeChatAppId,      kWeChatAppSecret,  kWeChatOpenApiBase, kShareAppKey,
+            kStatsAppId,       kAlipayPartner,    kAlipaySeller,      kAlipayPrivateKey,
+            kAlipayPublicKey,  kWxPayPartnerId,   kWxPayPartnerKey,   kWxPayAppKey,
+            kAreaDbPath,       kInstalledApps,    kAlipayStandInSignKey, kWeiboAppKey,
+            kWeiboAppSecret,   kWeiboRedirectUri, kQQAppId,           kQZoneAppSecret};
 }

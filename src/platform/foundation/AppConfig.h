@@ -33,6 +33,15 @@ public:
     static constexpr const char* kWxPayAppKey = "wxpay_app_key";
     static constexpr const char* kAreaDbPath = "area_db"; // default: beside the executable
     static constexpr const char* kInstalledApps = "installed_apps"; // e.g. "wechat,qq,alipay"
+    // The Alipay stand-in signs the results it hands back with this key; the app trusts them
+    // only when alipay_public_key is its public half (a demo set-up, never a real key).
+    static constexpr const char* kAlipayStandInSignKey = "alipay_standin_sign_key";
+    // Sharing platforms connected one by one (not used at launch).
+    static constexpr const char* kWeiboAppKey = "weibo_app_key";
+    static constexpr const char* kWeiboAppSecret = "weibo_app_secret";
+    static constexpr const char* kWeiboRedirectUri = "weibo_redirect_uri";
+    static constexpr const char* kQQAppId = "qq_app_id";
+    static constexpr const char* kQZoneAppSecret = "qzone_app_secret";
 
     // Every key above, in the order of docs/config.example.json.
     static QStringList knownKeys();

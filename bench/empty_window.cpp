@@ -1,0 +1,36 @@
+// The baseline of the start-up benchmark: a plain Qt window of the app's size, started the way
+// the app is, that prints "first-frame" once it has painted and quits.
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+namespace {
+class FirstPaint : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            std::printf("first-frame\n");
+            std::fflush(stdout);
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_done = false;
+};
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Merivo"));
+    window.resize(375, 667);
+    FirstPaint watcher;
+    window.installEventFilter(&watcher);
+    window.show();
+    return app.exec();
+}

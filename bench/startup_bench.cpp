@@ -1,0 +1,121 @@
+// Start-up benchmark: wall time from process start to the first painted frame, offscreen,
+// for the app signed out, the app signed in (a pre-seeded defaults.json), and an empty Qt
+// window started the same way. Prints the median of each and the app/empty ratios.
+//   startup_bench [--runs N] [--app PATH] [--empty PATH]
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// Milliseconds until the child prints "first-frame"; -1 when it never does.
+double timeToFirstFrame(const QString& program, const QStringList& args) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("MERIVO_BENCH_FIRST_FRAME"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer timer;
+    timer.start();
+    child.start(program, args);
+    double ms = -1;
+    QByteArray seen;
+    while (child.waitForReadyRead(30000)) {
+        seen += child.readAllStandardOutput();
+        if (seen.contains("first-frame")) {
+            ms = double(timer.nsecsElapsed()) / 1e6;
+            break;
+        }
+    }
+    if (!child.waitForFinished(5000)) {
+        child.kill();
+        child.waitForFinished(5000);
+    }
+    return ms;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
+}
+
+bool writeJson(const QString& path, const QJsonObject& object) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(QJsonDocument(object).toJson()) > 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QString appPath = QStringLiteral(MERIVO_APP_PATH);
+    QString emptyPath = QStringLiteral(MERIVO_EMPTY_WINDOW_PATH);
+    int runs = 10;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == u"--runs")
+            runs = std::max(1, args[i + 1].toInt());
+        else if (args[i] == u"--app")
+            appPath = args[i + 1];
+        else if (args[i] == u"--empty")
+            emptyPath = args[i + 1];
+    }
+
+    QTemporaryDir dir;
+    const QString signedOut = dir.filePath(QStringLiteral("signed-out"));
+    const QString signedIn = dir.filePath(QStringLiteral("signed-in"));
+    QDir().mkpath(signedOut);
+    QDir().mkpath(signedIn);
+    // The token refresh goes to a closed local port: it fails fast and must not matter.
+    const QString config = dir.filePath(QStringLiteral("config.json"));
+    const bool ready =
+        writeJson(config, {{QStringLiteral("endpoint"), QStringLiteral("http://127.0.0.1:9/wsapi.php")},
+                           {QStringLiteral("wechat_app_id"), QStringLiteral("wx0000000000000000")}})
+        && writeJson(signedIn + QStringLiteral("/defaults.json"),
+                     {{QStringLiteral("user_sid"), QStringLiteral("1001")},
+                      {QStringLiteral("token"), QStringLiteral("bench-token")},
+                      {QStringLiteral("user_login"), QStringLiteral("1")},
+                      {QStringLiteral("user_NOT"), QStringLiteral("1")}});
+    if (!dir.isValid() || !ready) {
+        std::fprintf(stderr, "startup_bench: cannot prepare the data folders\n");
+        return 1;
+    }
+
+    struct Case {
+        const char* name;
+        QString program;
+        QStringList args;
+        std::vector<double> samples;
+    };
+    std::vector<Case> cases{
+        {"empty Qt window", emptyPath, {}, {}},
+        {"app, signed out", appPath, {"--config", config, "--data-dir", signedOut}, {}},
+        {"app, signed in", appPath, {"--config", config, "--data-dir", signedIn}, {}},
+    };
+    for (int r = 0; r < runs; ++r) {
+        for (Case& c : cases) {
+            const double ms = timeToFirstFrame(c.program, c.args);
+            if (ms < 0) {
+                std::fprintf(stderr, "startup_bench: %s painted no frame\n", c.name);
+                return 1;
+            }
+            c.samples.push_back(ms);
+        }
+    }
+    const double base = median(cases[0].samples);
+    std::printf("start-up to first frame, offscreen, median of %d runs\n", runs);
+    for (const Case& c : cases) {
+        const double m = median(c.samples);
+        std::printf("  %-16s %8.1f ms   ratio to empty window %.2f\n", c.name, m, m / base);
+    }
+    return 0;
+}

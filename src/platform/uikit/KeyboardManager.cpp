@@ -1,0 +1,6 @@
+#include "platform/uikit/KeyboardManager.h"
+
+KeyboardManager& KeyboardManager::sharedManager() {
+    static KeyboardManager manager;
+    return manager;
+}
