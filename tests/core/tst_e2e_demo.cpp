@@ -1,10 +1,10 @@
-// The back-end client against the real demo back-end, started as its own process on a free
-// loopback port: sign-in, registration with a texted code, uploads, token refresh, a session
-// the server forgot, sign-out, and a clean stop.
-#include "core/NetApi.h"
-#include "core/SessionHooks.h"
-#include "platform/foundation/UserDefaults.h"
-#include "support/TestEnv.h"
+// The app's core against the real demo back-end, started as its own process on a free
+// loopback port: sign-in, registration with a texted code, uploads, the token refresh at
+// launch, a session the server forgot, sign-out, and a clean stop.
+#include "LaunchFixture.h"
+
+#include "platform/foundation/NSText.h"
+#include "platform/uikit/Window.h"
 
 #include <QEventLoop>
 #include <QProcess>
@@ -31,11 +31,12 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void init();
+    void cleanup();
 
     void signInAndReadTheShop();
     void registerWithTextedCode();
     void uploadsAndPages();
-    void tokenRefresh();
+    void launchRefreshesTheToken();
     void forgottenSessionSignsOut();
     void signOutEndsTheSession();
 
@@ -48,12 +49,10 @@ private:
 
     QProcess m_server;
     QByteArray m_output;
-    std::unique_ptr<TestEnv> m_env;
+    std::unique_ptr<LaunchFixture> m_fixture;
     QTemporaryDir m_serverDir;
     QString m_endpoint;
     QString m_seller;
-    int m_signOuts = 0;
-    QStringList m_errors;
 };
 
 QString TestE2eDemo::waitForLine(const QRegularExpression& re)
@@ -109,21 +108,11 @@ void TestE2eDemo::initTestCase()
     QCOMPARE(m_seller, QStringLiteral("merivo_demo"));
     m_endpoint = QStringLiteral("http://127.0.0.1:%1/wsapi.php").arg(port);
 
-    SessionHooks::setSignOutHandler([this] {
-        ++m_signOuts;
-        auto& defaults = UserDefaults::standardUserDefaults();
-        for (const char* key : {"user_sid", "user_shopid", "user_mob", "token", "user_openid", "username", "real_name"})
-            defaults.removeObjectForKey(key);
-        defaults.synchronize();
-    });
-    SessionHooks::setErrorPresenter([this](const QString& text) { m_errors << text; });
 }
 
 void TestE2eDemo::cleanupTestCase()
 {
-    SessionHooks::setSignOutHandler({});
-    SessionHooks::setErrorPresenter({});
-    m_env.reset();
+    m_fixture.reset();
     if (m_server.state() == QProcess::NotRunning)
         return;
     // SIGTERM stops the server cleanly.
@@ -136,12 +125,11 @@ void TestE2eDemo::cleanupTestCase()
 
 void TestE2eDemo::init()
 {
-    m_env.reset();
-    m_env = std::make_unique<TestEnv>();
-    m_env->setConfig("endpoint", m_endpoint);
-    m_signOuts = 0;
-    m_errors.clear();
+    m_fixture = std::make_unique<LaunchFixture>();
+    m_fixture->env.setConfig(AppConfig::kEndpoint, m_endpoint);
 }
+
+void TestE2eDemo::cleanup() { m_fixture.reset(); }
 
 void TestE2eDemo::signIn()
 {
@@ -151,13 +139,14 @@ void TestE2eDemo::signIn()
     });
     QVERIFY(r.ok);
     QCOMPARE(r.reply.value("code").toInt(), 0);
+    // The keys the sign-in screen writes from the reply.
     const QJsonObject data = r.reply.value("data").toObject();
-    auto& defaults = UserDefaults::standardUserDefaults();
-    defaults.setObject(data.value("user_id"), "user_sid");
-    defaults.setObject(data.value("merchant_id"), "user_shopid");
-    defaults.setObject(data.value("token"), "token");
-    defaults.synchronize();
+    m_fixture->seed({{"user_sid", data.value("user_id")}, {"user_shopid", data.value("merchant_id")},
+                     {"token", data.value("token")}, {"user_mob", data.value("mobile")},
+                     {"username", data.value("username")}, {"real_name", data.value("real_name")},
+                     {"user_NOT", "1"}, {"user_login", "1"}, {"user_baocun", "0"}, {"new_message", "0"}});
     QVERIFY(!token().isEmpty());
+    QVERIFY(NetApi::defaultNetApi().isLogined());
 }
 
 void TestE2eDemo::signInAndReadTheShop()
@@ -211,13 +200,11 @@ void TestE2eDemo::uploadsAndPages()
     signIn();
     QImage picture(64, 48, QImage::Format_RGB32);
     picture.fill(QColor(0, 122, 255));
-    int profileReads = 0;
-    SessionHooks::setProfileRefreshHandler([&profileReads] { ++profileReads; });
     const Result head = run([&](NetApi::Complete done) { NetApi::defaultNetApi().postSpresetPic(picture, 1, std::move(done)); });
-    SessionHooks::setProfileRefreshHandler({});
     QVERIFY(head.ok);
     QCOMPARE(head.reply.value("error").toInt(), 0);
-    QCOMPARE(profileReads, 1);
+    // The upload reads the profile again, which now names the new head picture.
+    QTRY_VERIFY_WITH_TIMEOUT(ns::text(NetApi::defaultNetApi().user_head()).contains("/scm/attached/portrait_"), 15000);
 
     const Result logo = run([&](NetApi::Complete done) {
         const QVariantMap file{{"file", picture}, {"name", "shop_logo.jpg"}, {"key", "shop_logo"}};
@@ -248,19 +235,18 @@ void TestE2eDemo::uploadsAndPages()
     QVERIFY(reply->readAll().contains("历史订单"));
 }
 
-void TestE2eDemo::tokenRefresh()
+void TestE2eDemo::launchRefreshesTheToken()
 {
     signIn();
     const QString old = token();
-    const Result r = run([](NetApi::Complete done) { NetApi::defaultNetApi().postRefreshtoken({}, std::move(done)); });
-    QVERIFY(r.ok);
-    QCOMPARE(r.reply.value("code").toInt(), 0);
-    const QString fresh = r.reply[u"data"][u"token"].toString();
-    QVERIFY(!fresh.isEmpty());
-    QVERIFY(fresh != old);
-    UserDefaults::standardUserDefaults().setObject(fresh, "token");
+    AppDelegate& app = m_fixture->launch();
+    QCOMPARE(app.window()->rootViewController(), static_cast<ViewController*>(app.tabBar()));
+    // The launch refreshes the token, stores it, and the profile follows.
+    QTRY_VERIFY_WITH_TIMEOUT(!token().isEmpty() && token() != old, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(NetApi::defaultNetApi().user_name(), QJsonValue(m_seller), 15000);
     const Result info = run([](NetApi::Complete done) { NetApi::defaultNetApi().postUserinfo({}, std::move(done)); });
     QCOMPARE(info.reply.value("code").toInt(), 0);
+    QVERIFY(NetApi::defaultNetApi().isLogined());
 }
 
 void TestE2eDemo::forgottenSessionSignsOut()
@@ -269,19 +255,20 @@ void TestE2eDemo::forgottenSessionSignsOut()
     ::kill(pid_t(m_server.processId()), SIGUSR1);
     QVERIFY(!waitForLine(QRegularExpression("sessions forgotten: (\\d+)")).isEmpty());
 
-    // Any other action hands the 403 to its caller.
+    // Any action but the two that end sessions hands the 403 to its caller.
     const Result info = run([](NetApi::Complete done) { NetApi::defaultNetApi().postUserinfo({}, std::move(done)); });
     QVERIFY(info.ok);
     QCOMPARE(info.reply.value("code").toInt(), 403);
-    QCOMPARE(m_signOuts, 0);
+    QVERIFY(NetApi::defaultNetApi().isLogined());
 
-    // The refresh signs out locally with the expiry message and never calls back.
-    int calls = 0;
-    NetApi::defaultNetApi().postRefreshtoken({}, [&calls](bool, const QJsonObject&) { ++calls; });
-    QTRY_COMPARE_WITH_TIMEOUT(m_signOuts, 1, 15000);
-    QCOMPARE(calls, 0);
-    QCOMPARE(m_errors, QStringList{QStringLiteral("登陆信息已过期,请重新登陆!")});
+    // The launch's token refresh meets the forgotten session: the expiry message and the
+    // sign-in screen.
+    AppDelegate& app = m_fixture->launch();
+    QTRY_VERIFY_WITH_TIMEOUT(!NetApi::defaultNetApi().isLogined(), 15000);
+    QCOMPARE(Hud::lastShown().kind, Hud::Kind::Error);
+    QCOMPARE(Hud::lastShown().text, QStringLiteral("登陆信息已过期,请重新登陆!"));
     QVERIFY(token().isEmpty());
+    QCOMPARE(app.window()->rootViewController(), static_cast<ViewController*>(app.viewCont()));
 }
 
 void TestE2eDemo::signOutEndsTheSession()
@@ -295,6 +282,10 @@ void TestE2eDemo::signOutEndsTheSession()
     const Result after = run([](NetApi::Complete done) { NetApi::defaultNetApi().postUserinfo({}, std::move(done)); });
     QCOMPARE(after.reply.value("code").toInt(), 403);
     QCOMPARE(token(), used);
+    // The local sign-out then forgets it here too.
+    NetApi::defaultNetApi().tuiChu();
+    QVERIFY(!NetApi::defaultNetApi().isLogined());
+    QVERIFY(token().isEmpty());
 }
 
 QTEST_MAIN(TestE2eDemo)
