@@ -102,6 +102,9 @@ private:
 
 void TestNetApi::initTestCase() {
     HttpManager::defaultManager().setReachability(&m_reach);
+    // The client installs the session's own hooks when it is created; create it first so
+    // these recording hooks replace them.
+    NetApi::defaultNetApi();
     SessionHooks::setSignOutHandler([this] { ++m_signOuts; });
     SessionHooks::setProfileRefreshHandler([this] { ++m_profileRefreshes; });
     SessionHooks::setErrorPresenter([this](const QString& message) { m_errors << message; });
