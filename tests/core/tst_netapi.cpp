@@ -105,6 +105,9 @@ void TestNetApi::initTestCase() {
     // test sees exactly what the client asks of the session.
     NetApi::defaultNetApi();
     HttpManager::defaultManager().setReachability(&m_reach);
+    // The client installs the session's own hooks when it is created; create it first so
+    // these recording hooks replace them.
+    NetApi::defaultNetApi();
     SessionHooks::setSignOutHandler([this] { ++m_signOuts; });
     SessionHooks::setProfileRefreshHandler([this] { ++m_profileRefreshes; });
     SessionHooks::setErrorPresenter([this](const QString& message) { m_errors << message; });
