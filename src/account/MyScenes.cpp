@@ -1,6 +1,7 @@
 #include "account/MyScenes.h"
 
 #include "account/MyTableViewController.h"
+#include "account/UserSettingViewController.h"
 #include "platform/uikit/Storyboard.h"
 
 namespace {
@@ -35,6 +36,7 @@ void MyScenes::registerScenes(Storyboard* sb) {
         sb = Storyboard::storyboardWithName(QStringLiteral("Main"));
     const QString page = QLatin1String(kMyPage);
     sb->registerScene(page, [] { return new MyTableViewController; });
+    sb->registerScene(QStringLiteral("setting"), [] { return new UserSettingViewController; });
     for (const Target& t : kTargets) {
         const QString scene = QLatin1String(t.scene);
         if (!sb->hasScene(scene)) {
