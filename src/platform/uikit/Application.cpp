@@ -73,10 +73,18 @@ bool Application::isOpenableInSystem(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         return !url.host().isEmpty();
+    // A composer may open without a recipient ("sms:?body=...", "mailto:?subject=...").
     if (scheme == QLatin1String("mailto")) {
-        const QString address = url.path();
-        return address.count(QLatin1Char('@')) == 1 && !address.startsWith(QLatin1Char('@')) &&
-               !address.endsWith(QLatin1Char('@'));
+        const QString addresses = url.path();
+        if (addresses.isEmpty())
+            return true;
+        for (const QString& address : addresses.split(QLatin1Char(','))) {
+            const QString a = address.trimmed();
+            if (a.count(QLatin1Char('@')) != 1 || a.startsWith(QLatin1Char('@')) ||
+                a.endsWith(QLatin1Char('@')))
+                return false;
+        }
+        return true;
     }
     if (scheme == QLatin1String("tel") || scheme == QLatin1String("telprompt") ||
         scheme == QLatin1String("sms")) {
@@ -85,6 +93,8 @@ bool Application::isOpenableInSystem(const QUrl& url) {
             number = number.mid(2);
         if (number.isEmpty() && !url.host().isEmpty())
             number = url.host();
+        if (number.isEmpty() && scheme == QLatin1String("sms"))
+            return true;
         return isDialString(number);
     }
     return false;
