@@ -26,8 +26,7 @@ void registerScenes(Storyboard* sb) {
                       QLatin1String(kOrderListScene));
     sb->registerSegue(message, QStringLiteral("toaccount"), Kind::Push,
                       QLatin1String(kAccountScene));
-    sb->registerSegue(kehu, QStringLiteral("kehudetail"), Kind::Push,
-                      QStringLiteral("kehudetail"));
+    sb->registerSegue(kehu, QStringLiteral("kehudetail"), Kind::Push, QStringLiteral("kehudetail"));
     sb->registerSegue(kehu, QStringLiteral("sporderdetail"), Kind::Push,
                       QStringLiteral("sporderdetail"));
     registerPendingScenes(sb);

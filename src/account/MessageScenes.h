@@ -7,11 +7,11 @@ class Storyboard;
 
 namespace MessageScenes {
 
-inline constexpr const char* kMessage = "message";         // MessageViewController
-inline constexpr const char* kMsgKeHu = "msgkehuVC";       // MsgKeHuViewController, takes "kehu"
+inline constexpr const char* kMessage = "message";           // MessageViewController
+inline constexpr const char* kMsgKeHu = "msgkehuVC";         // MsgKeHuViewController, takes "kehu"
 inline constexpr const char* kMsgWeiShang = "msgweishangVC"; // MsgWeiShangViewController
-inline constexpr const char* kOpinion = "opinion";         // OpinionViewController
-inline constexpr const char* kKeFu = "kefu";               // KeFuViewController
+inline constexpr const char* kOpinion = "opinion";           // OpinionViewController
+inline constexpr const char* kKeFu = "kefu";                 // KeFuViewController
 
 // Where the message list's notices lead: a list screen and the account overview.
 inline constexpr const char* kOrderListScene = "orderList";

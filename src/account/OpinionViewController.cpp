@@ -50,9 +50,9 @@ void OpinionViewController::viewDidLoad() {
     m_textview->setFont(f);
     m_textview->setFrameShape(QFrame::NoFrame);
     m_textview->setObjectName(QStringLiteral("opinionText"));
-    m_textview->setStyleSheet(QStringLiteral(
-        "#opinionText { background: white; border: 1px solid rgb(220,220,220);"
-        " border-radius: 6px; padding: 6px; }"));
+    m_textview->setStyleSheet(
+        QStringLiteral("#opinionText { background: white; border: 1px solid rgb(220,220,220);"
+                       " border-radius: 6px; padding: 6px; }"));
     m_textview->installEventFilter(new EditingWatcher(this, m_textview));
     m_textview->setGeometry(12, 12, width() - 24, 200);
 }

@@ -20,7 +20,9 @@ Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 
-QString sn(int n) { return QString("SN%1").arg(n, 2, 10, QChar('0')); }
+QString sn(int n) {
+    return QString("SN%1").arg(n, 2, 10, QChar('0'));
+}
 
 // Page `page` of `total` orders, 10 a page, newest first: order n has the number SNnn.
 QJsonObject ordersPage(int page, int total) {
@@ -32,8 +34,7 @@ QJsonObject ordersPage(int page, int total) {
                                   {"selling_prices", "99"},
                                   {"purchase_price", "60.5"},
                                   {"order_status", "待发货"}});
-    return QJsonObject{{"code", 0},
-                       {"data", QJsonObject{{"orders", orders}, {"total", total}}}};
+    return QJsonObject{{"code", 0}, {"data", QJsonObject{{"orders", orders}, {"total", total}}}};
 }
 
 KehuHolder customer() {
@@ -83,8 +84,8 @@ private slots:
         // Single precision would show 131072.02.
         QTest::newRow("large") << QJsonValue("131072.01") << QJsonValue("0") << "131072.01元";
         QTest::newRow("loss") << QJsonValue("10") << QJsonValue("12.3") << "-2.30元";
-        QTest::newRow("missing and junk") << QJsonValue(QJsonValue::Undefined)
-                                          << QJsonValue("abc") << "0.00元";
+        QTest::newRow("missing and junk")
+            << QJsonValue(QJsonValue::Undefined) << QJsonValue("abc") << "0.00元";
     }
     void profitIsComputedInDouble() {
         QFETCH(QJsonValue, selling);
@@ -234,8 +235,8 @@ private slots:
     void cellShowsTheOrder() {
         auto* screen = open();
         QTRY_COMPARE(screen->dataSource().size(), 10);
-        auto* cell = qobject_cast<MsgKeHuTableViewCell*>(
-            screen->tableView()->visibleCells().first());
+        auto* cell =
+            qobject_cast<MsgKeHuTableViewCell*>(screen->tableView()->visibleCells().first());
         QVERIFY(cell);
         QCOMPARE(cell->timeLab->text(), QString(" 06-01 08:00 "));
         QCOMPARE(cell->titleLab->text(), QString("商品"));
