@@ -7,6 +7,7 @@
 #include "account/MsgKeHuViewController.h"
 #include "account/MsgkhTableView.h"
 #include "account/PendingScenes.h"
+#include "core/AppDelegate.h"
 #include "platform/net/HttpManager.h"
 #include "platform/uikit/ActivityIndicatorView.h"
 #include "support/TestEnv.h"
@@ -71,6 +72,8 @@ private slots:
         host = std::make_unique<ScreenHost>();
     }
     void cleanup() {
+        // Nothing a test left waiting reaches the next one.
+        HttpManager::defaultManager().cancelAllOperationHttp();
         host.reset();
         env.reset();
     }
@@ -263,6 +266,28 @@ private slots:
         QVERIFY(order);
         QCOMPARE(order->title(), QString("订单详情"));
         QCOMPARE(order->order_id(), sn(1));
+    }
+
+    void leavingWhileTheFirstPageLoadsClearsTheHud() {
+        env->backend().setResponder("orders", [](const RecordedRequest& r) {
+            return FakeReply::json(ordersPage(r.param("page").toInt(), 25)).held();
+        });
+        open();
+        QTRY_COMPARE(env->backend().heldCount("orders"), 1);
+        QCOMPARE(Hud::kind(), Hud::Kind::Working);
+        host->nav->popViewController(false);
+        ScreenHost::flushDeletes();
+        env->backend().releaseAll();
+        QTRY_COMPARE(HttpManager::defaultManager().queuedOperationCount(), 0);
+        QVERIFY(!Hud::isVisible());
+    }
+
+    void reachedFromTheRelationsHub() {
+        AppDelegate::registerScenes();
+        MessageScenes::registerScenes();
+        auto* hub = host->push<ViewController>(AppDelegate::tabScenes().at(3));
+        QVERIFY(qobject_cast<MsgKeHuViewController*>(
+            hub->performSegue("khmsgVC", QVariant::fromValue(customer()))));
     }
 
 private:

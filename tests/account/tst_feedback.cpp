@@ -5,6 +5,7 @@
 #include "account/KeFuViewController.h"
 #include "account/MessageScenes.h"
 #include "account/OpinionViewController.h"
+#include "core/AppDelegate.h"
 #include "platform/net/HttpManager.h"
 #include "platform/uikit/Application.h"
 #include "support/TestEnv.h"
@@ -30,9 +31,20 @@ private slots:
         host = std::make_unique<ScreenHost>();
     }
     void cleanup() {
+        // Nothing a test left waiting reaches the next one.
+        HttpManager::defaultManager().cancelAllOperationHttp();
         host.reset();
         env.reset();
         Application::sharedApplication().reset();
+    }
+
+    void reachedFromTheMyPage() {
+        AppDelegate::registerScenes();
+        MessageScenes::registerScenes();
+        auto* mine = host->push<ViewController>(AppDelegate::tabScenes().last());
+        QVERIFY(qobject_cast<OpinionViewController*>(mine->performSegue("yijian")));
+        host->nav->popViewController(false);
+        QVERIFY(qobject_cast<KeFuViewController*>(mine->performSegue("tokefu")));
     }
 
     // --- feedback -----------------------------------------------------------------------
@@ -107,6 +119,19 @@ private slots:
         QCOMPARE(host->nav->topViewController(), host->nav->rootViewController());
         QCOMPARE(screen->textview()->toPlainText(), OpinionViewController::hint());
         QCOMPARE(env->backend().requestsFor("feedback").size(), 1);
+    }
+
+    void leavingWhileSendingStillThanks() {
+        env->backend().setReply("feedback", FakeReply::codeEnvelope(0).held());
+        auto* screen = openOpinion();
+        screen->textViewDidBeginEditing();
+        screen->textview()->setPlainText("好");
+        screen->rightBarButtonItem()->trigger();
+        QTRY_COMPARE(env->backend().heldCount("feedback"), 1);
+        host->nav->popViewController(false);
+        ScreenHost::flushDeletes();
+        env->backend().releaseAll();
+        QTRY_COMPARE(Hud::lastShown().kind, Hud::Kind::Success);
     }
 
     void failureKeepsTheText_data() {

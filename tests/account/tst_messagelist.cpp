@@ -63,6 +63,8 @@ private slots:
         host = std::make_unique<ScreenHost>();
     }
     void cleanup() {
+        // Nothing a test left waiting reaches the next one.
+        HttpManager::defaultManager().cancelAllOperationHttp();
         host.reset();
         env.reset();
     }
