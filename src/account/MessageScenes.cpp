@@ -29,12 +29,8 @@ void registerScenes(Storyboard* sb) {
     sb->registerSegue(kehu, QStringLiteral("kehudetail"), Kind::Push, QStringLiteral("kehudetail"));
     sb->registerSegue(kehu, QStringLiteral("sporderdetail"), Kind::Push,
                       QStringLiteral("sporderdetail"));
-    // The ways in: the relations hub's customer rows and the My page's two rows.
+    // The way in from a customer row of the relations hub.
     sb->registerSegue(QLatin1String(kContactsScene), QStringLiteral("khmsgVC"), Kind::Push, kehu);
-    sb->registerSegue(QLatin1String(kMineScene), QStringLiteral("yijian"), Kind::Push,
-                      QLatin1String(kOpinion));
-    sb->registerSegue(QLatin1String(kMineScene), QStringLiteral("tokefu"), Kind::Push,
-                      QLatin1String(kKeFu));
     registerPendingScenes(sb);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The scenes of the message centre, the conversations, feedback and customer service in the
-// storyboard "Main", with the segues that lead to and away from them: the relations hub's
-// "khmsgVC" leads to kMsgKeHu, the My page's "yijian" and "tokefu" to kOpinion and kKeFu.
+// storyboard "Main", with the segues that leave them and the relations hub's "khmsgVC" that
+// leads to kMsgKeHu. The My page's "yijian" and "tokefu" lead to kOpinion and kKeFu.
 class Storyboard;
 
 namespace MessageScenes {
@@ -15,9 +15,8 @@ inline constexpr const char* kKeFu = "kefu";                 // KeFuViewControll
 // Where the message list's notices lead: a list screen and the account overview.
 inline constexpr const char* kOrderListScene = "orderList";
 inline constexpr const char* kAccountScene = "myincome";
-// The tab roots the ways in start from: the relations hub and the My page.
+// The relations hub, whose customer rows lead to the conversation.
 inline constexpr const char* kContactsScene = "tab_contacts";
-inline constexpr const char* kMineScene = "tab_mine";
 
 // Registers the scenes and their segues in `storyboard` ("Main" when null), and stand-ins
 // for the customer and order detail where those screens are not registered yet.

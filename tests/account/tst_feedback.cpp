@@ -5,7 +5,6 @@
 #include "account/KeFuViewController.h"
 #include "account/MessageScenes.h"
 #include "account/OpinionViewController.h"
-#include "core/AppDelegate.h"
 #include "platform/net/HttpManager.h"
 #include "platform/uikit/Application.h"
 #include "support/TestEnv.h"
@@ -36,15 +35,6 @@ private slots:
         host.reset();
         env.reset();
         Application::sharedApplication().reset();
-    }
-
-    void reachedFromTheMyPage() {
-        AppDelegate::registerScenes();
-        MessageScenes::registerScenes();
-        auto* mine = host->push<ViewController>(AppDelegate::tabScenes().last());
-        QVERIFY(qobject_cast<OpinionViewController*>(mine->performSegue("yijian")));
-        host->nav->popViewController(false);
-        QVERIFY(qobject_cast<KeFuViewController*>(mine->performSegue("tokefu")));
     }
 
     // --- feedback -----------------------------------------------------------------------
