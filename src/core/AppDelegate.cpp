@@ -153,6 +153,8 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap& la
     setIsChongZhi(false);
     setIsPostPartners(false);
     SessionHooks::setErrorPresenter([](const QString& message) { Hud::showError(message); });
+    SessionHooks::setSignOutHandler([] { api().signOutLocally(); });
+    SessionHooks::setProfileRefreshHandler([] { api().createUserInfo123(); });
 
     KeyboardManager& keyboard = KeyboardManager::sharedManager();
     keyboard.setShouldShowTextFieldPlaceholder(false);
