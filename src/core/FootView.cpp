@@ -1,19 +1,16 @@
 #include "core/FootView.h"
 
 #include "platform/uikit/ActivityIndicatorView.h"
+#include "platform/uikit/ViewColors.h"
 
 #include <QApplication>
+#include <QPainter>
 
 FootView::FootView(QWidget* parent) : QWidget(parent) {
     int width = 375;
     if (QWidget* w = QApplication::activeWindow())
         width = w->width();
     resize(width, kHeight);
-    // The phone's light text colour: white at 60 %.
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(255, 255, 255, 153));
-    setPalette(pal);
 
     activity = new ActivityIndicatorView(this);
     activity->setColor(Qt::black);
@@ -21,9 +18,7 @@ FootView::FootView(QWidget* parent) : QWidget(parent) {
 
     label = new QLabel(this);
     label->setAlignment(Qt::AlignCenter);
-    QPalette lp = label->palette();
-    lp.setColor(QPalette::WindowText, QColor(102, 102, 102));
-    label->setPalette(lp);
+    ViewColors::setTextColor(label, QColor(102, 102, 102));
     QFont f = label->font();
     f.setPixelSize(14);
     label->setFont(f);
@@ -41,6 +36,11 @@ void FootView::lodingType(int type) {
         activity->hide();
         label->setText(QString());
     }
+}
+
+void FootView::paintEvent(QPaintEvent*) {
+    // The phone's light text colour: white at 60 %.
+    QPainter(this).fillRect(rect(), QColor(255, 255, 255, 153));
 }
 
 void FootView::resizeEvent(QResizeEvent* event) {

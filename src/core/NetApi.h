@@ -50,6 +50,8 @@ public:
     void cancelAllOperationHttp();
     // Local sign-out: cancels the queued requests, then runs the session's sign-out.
     void tuiChu();
+    // Share sheet for a text, picture address, title and link (NetApiShare.cpp).
+    void shareNSString(const QString& text, const QString& image, const QString& title, const QString& url);
 
     // ---- signed actions named after their "c" ---------------------------------------------
     void postCount(const QVariantMap& params, Complete complete);

@@ -64,10 +64,7 @@ void PickCustomView::loadPickViewType(int type, const QString& str, const QStrin
     m_source = source;
     if (!m_picker) {
         m_picker = new PickerView(this);
-        QPalette pal = m_picker->palette();
-        pal.setColor(QPalette::Window, kPickerBackground);
-        m_picker->setPalette(pal);
-        m_picker->setAutoFillBackground(true);
+        m_picker->setBackgroundColor(kPickerBackground);
         m_picker->setRowCount([this](int c) { return rowsIn(c); });
         m_picker->setTitle([this](int row, int c) { return titleFor(row, c); });
         connect(m_picker, &PickerView::didSelectRow, this, &PickCustomView::userPicked);

@@ -1,5 +1,7 @@
 #include "core/TamselSegmentControl.h"
 
+#include "platform/uikit/ViewColors.h"
+
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -25,15 +27,7 @@ TamselSegmentLayout::Measure& measureRef() {
     return measure;
 }
 
-QWidget* colouredView(QWidget* parent, const QColor& c) {
-    auto* v = new QWidget(parent);
-    v->setAttribute(Qt::WA_TransparentForMouseEvents);
-    v->setAutoFillBackground(true);
-    QPalette pal = v->palette();
-    pal.setColor(QPalette::Window, c);
-    v->setPalette(pal);
-    return v;
-}
+QWidget* colouredView(QWidget* parent, const QColor& c) { return new ColorView(c, parent); }
 
 QRect pixels(const QRectF& r) {
     // Sub-point lines (0.5) still get one device pixel.
@@ -49,9 +43,7 @@ TamselSegmentControlItem::TamselSegmentControlItem(const QRectF& frame, const QS
     setGeometry(frame.toRect());
     titleLabel = new QLabel(title, this);
     titleLabel->setFont(titleFont());
-    QPalette pal = titleLabel->palette();
-    pal.setColor(QPalette::WindowText, kTitle);
-    titleLabel->setPalette(pal);
+    ViewColors::setTextColor(titleLabel, kTitle);
     titleLabel->setAlignment(Qt::AlignCenter);
     titleLabel->setGeometry(QRectF(TamselSegmentLayout::kPadding, 0,
                                    frame.width() - 2 * TamselSegmentLayout::kPadding,

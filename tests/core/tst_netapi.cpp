@@ -6,6 +6,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
 #include "platform/uikit/UIDevice.h"
+#include "support/Completion.h"
 #include "support/FakeBackend.h"
 #include "support/TestEnv.h"
 
@@ -16,21 +17,6 @@
 #include <QtTest>
 
 namespace {
-
-struct Outcome {
-    int calls = 0;
-    bool ok = false;
-    QJsonObject reply;
-};
-using OutcomePtr = std::shared_ptr<Outcome>;
-
-NetApi::Complete recorder(const OutcomePtr& out) {
-    return [out](bool ok, const QJsonObject& reply) {
-        ++out->calls;
-        out->ok = ok;
-        out->reply = reply;
-    };
-}
 
 using Fields = QMap<QString, QString>;
 

@@ -2,6 +2,7 @@
 // reply acceptance, the URL cache and uploads.
 #include "platform/net/HttpManager.h"
 #include "platform/net/Reachability.h"
+#include "support/Completion.h"
 #include "support/FakeBackend.h"
 #include "support/FakeClock.h"
 
@@ -15,21 +16,6 @@
 Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
-
-struct Outcome {
-    int calls = 0;
-    bool ok = false;
-    QJsonObject reply;
-};
-using OutcomePtr = std::shared_ptr<Outcome>;
-
-HttpComplete recorder(const OutcomePtr& out) {
-    return [out](bool ok, const QJsonObject& reply) {
-        ++out->calls;
-        out->ok = ok;
-        out->reply = reply;
-    };
-}
 
 QJsonObject parsed(const QByteArray& json) { return QJsonDocument::fromJson(json).object(); }
 

@@ -82,13 +82,16 @@ void TestStringOps::phoneCheck_data() {
     QTest::newRow("17x") << "17012345678" << true;
     QTest::newRow("18x") << "18912345678" << true;
     QTest::newRow("12x") << "12812345678" << false;
-    QTest::newRow("16x") << "16612345678" << false;
-    QTest::newRow("19x") << "19912345678" << false;
+    QTest::newRow("16x") << "16612345678" << true;
+    QTest::newRow("19x") << "19912345678" << true;
+    QTest::newRow("10x") << "10012345678" << false;
     QTest::newRow("ten digits") << "1381234567" << false;
     QTest::newRow("twelve digits") << "138123456789" << false;
     QTest::newRow("leading blank") << " 13812345678" << false;
     QTest::newRow("trailing newline") << "13812345678\n" << false;
     QTest::newRow("letters") << "138abcd5678" << false;
+    QTest::newRow("full-width digits") << QString::fromUtf8("１３８１２３４５６７８") << false;
+    QTest::newRow("empty") << "" << false;
 }
 
 void TestStringOps::phoneCheck() {

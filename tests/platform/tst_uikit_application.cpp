@@ -141,6 +141,23 @@ private slots:
         QCOMPARE(active.count(), 2);
     }
 
+    void followsQtApplicationState() {
+        auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+        app().followApplicationState(gui);
+        QStringList events;
+        connect(&app(), &Application::willResignActive, this, [&] { events << "resign"; });
+        connect(&app(), &Application::didEnterBackground, this, [&] { events << "background"; });
+        connect(&app(), &Application::willEnterForeground, this, [&] { events << "foreground"; });
+        connect(&app(), &Application::didBecomeActive, this, [&] { events << "active"; });
+        emit gui->applicationStateChanged(Qt::ApplicationInactive);
+        emit gui->applicationStateChanged(Qt::ApplicationActive);
+        emit gui->applicationStateChanged(Qt::ApplicationHidden);
+        emit gui->applicationStateChanged(Qt::ApplicationActive);
+        QCOMPARE(events, QStringList({"resign", "active", "resign", "background", "foreground",
+                                      "active"}));
+        disconnect(&app(), nullptr, this, nullptr);
+    }
+
     void keyWindowFollowsTheLastMadeKey() {
         {
             Window window;

@@ -332,6 +332,34 @@ private slots:
         delete signIn; // the window never deletes replaced roots
     }
 
+    void presentationStaysWithItsRootAcrossSwaps() {
+        Window window;
+        auto* signIn = new Recorder("S", &log);
+        auto* tabs = new ViewController;
+        window.setRootViewController(signIn);
+        window.show();
+        QPointer<Recorder> modal = new Recorder("M", &log);
+        signIn->presentViewController(modal, false);
+        log.clear();
+
+        window.setRootViewController(tabs, false);
+        QVERIFY(!modal->isVisible());
+        QCOMPARE(log, QStringList({"M:willDisappear", "M:didDisappear"}));
+
+        window.setRootViewController(signIn, false);
+        QVERIFY(modal->isVisible());
+        QVERIFY(modal->geometry() == window.rect());
+        // Still on top of its root, and dismissable from it.
+        QCOMPARE(window.childAt(10, 10), modal.data());
+        QCOMPARE(modal->appearance(), ViewController::Appearance::Appeared);
+        signIn->dismissViewController(false);
+        QCOMPARE(signIn->appearance(), ViewController::Appearance::Appeared);
+        QCOMPARE(signIn->presentedViewController(), nullptr);
+        window.setRootViewController(nullptr);
+        delete signIn;
+        delete tabs;
+    }
+
 private:
     QStringList log;
 };

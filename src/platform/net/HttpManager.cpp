@@ -265,7 +265,7 @@ void HttpManager::requestToUrl(const QString& url, const QByteArray& method, boo
     auto* op = new HttpOperation(this, std::move(complete));
     m_queue.insert(op);
     if (!isWebAddress(address)) {
-        QMetaObject::invokeMethod(this, [this, op] { finishQueued(op, false, {}); },
+        QMetaObject::invokeMethod(op, [this, op] { finishQueued(op, false, {}); },
                                   Qt::QueuedConnection);
         return;
     }
@@ -358,7 +358,7 @@ void HttpManager::cancelAllOperationHttp() {
         }
         // The failure arrives like any reply: later, on the main thread, never inside the
         // caller of the cancel.
-        QMetaObject::invokeMethod(this, [this, op] { finishQueued(op, false, {}); },
+        QMetaObject::invokeMethod(op, [this, op] { finishQueued(op, false, {}); },
                                   Qt::QueuedConnection);
     }
 }
@@ -374,7 +374,7 @@ QNetworkReply* HttpManager::uploadToUrl(const QString& url, const QVariantMap& p
     auto* op = new HttpOperation(this, std::move(complete));
     const QUrl address(url);
     if (!isWebAddress(address)) {
-        QMetaObject::invokeMethod(this, [this, op] { finishQueued(op, false, {}); },
+        QMetaObject::invokeMethod(op, [this, op] { finishQueued(op, false, {}); },
                                   Qt::QueuedConnection);
         return nullptr;
     }
@@ -455,14 +455,14 @@ QNetworkReply* HttpManager::downloadFromUrl(const QString& url, const QVariantMa
     auto* op = new HttpOperation(this, std::move(complete));
     const QUrl address = withQuery(url, queryString(params));
     if (!isWebAddress(address) || filePath.isEmpty()) {
-        QMetaObject::invokeMethod(this, [this, op] { finishQueued(op, false, {}); },
+        QMetaObject::invokeMethod(op, [this, op] { finishQueued(op, false, {}); },
                                   Qt::QueuedConnection);
         return nullptr;
     }
     const QString tmpPath = filePath + QStringLiteral(".tmp");
     auto* tmp = new QFile(tmpPath, op);
     if (!tmp->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        QMetaObject::invokeMethod(this, [this, op] { finishQueued(op, false, {}); },
+        QMetaObject::invokeMethod(op, [this, op] { finishQueued(op, false, {}); },
                                   Qt::QueuedConnection);
         return nullptr;
     }

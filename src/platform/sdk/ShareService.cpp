@@ -49,4 +49,9 @@ void ShareService::reset() {
     connectedPlatforms.clear();
     openedUrls.clear();
     urlAnswer.reset();
+    closeShareSheet();
+    sentShares.clear();
+    m_shareList.clear();
+    m_shareContent = {};
+    m_shareResult = nullptr;
 }

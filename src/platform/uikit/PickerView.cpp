@@ -107,6 +107,11 @@ void PickerView::setNumberOfComponents(int count) {
 void PickerView::setRowCount(RowCount rows) { m_rows = std::move(rows); }
 void PickerView::setTitle(Title title) { m_title = std::move(title); }
 
+void PickerView::setBackgroundColor(const QColor& c) {
+    m_background = c;
+    update();
+}
+
 void PickerView::setRowFont(const QFont& font) {
     m_font = font;
     for (Column& c : m_columns)
@@ -193,7 +198,7 @@ void PickerView::layoutColumns() {
 
 void PickerView::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), palette().color(QPalette::Window));
+    p.fillRect(rect(), m_background);
     // The middle band marks the selection.
     const int mid = height() / 2;
     const QRect band(0, mid - kRowHeight / 2, width(), kRowHeight);

@@ -26,6 +26,7 @@ public:
     void setRowCount(RowCount rows);
     void setTitle(Title title);
     void setRowFont(const QFont& font);
+    void setBackgroundColor(const QColor& c);
 
     void reloadAllComponents();
     void reloadComponent(int component);
@@ -60,4 +61,5 @@ private:
     RowCount m_rows;
     Title m_title;
     QFont m_font;
+    QColor m_background = Qt::white;
 };

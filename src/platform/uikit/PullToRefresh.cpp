@@ -4,6 +4,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/uikit/ActivityIndicatorView.h"
 #include "platform/uikit/TableView.h"
+#include "platform/uikit/ViewColors.h"
 
 #include <QEvent>
 #include <QJsonValue>
@@ -26,9 +27,7 @@ PullToRefresh::PullToRefresh(TableView* table, const QString& lastUpdateKey)
     m_spinner->setColor(QColor(120, 120, 120));
     for (QLabel* l : {m_stateLabel, m_dateLabel}) {
         l->setAlignment(Qt::AlignCenter);
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, QColor(120, 120, 120));
-        l->setPalette(pal);
+        ViewColors::setTextColor(l, QColor(120, 120, 120));
     }
     QFont f = m_stateLabel->font();
     f.setPixelSize(13);
@@ -39,7 +38,7 @@ PullToRefresh::PullToRefresh(TableView* table, const QString& lastUpdateKey)
     m_dateLabel->setFont(f);
     f.setPixelSize(22);
     m_arrow->setFont(f);
-    m_arrow->setPalette(m_stateLabel->palette());
+    ViewColors::setTextColor(m_arrow, QColor(120, 120, 120));
     m_arrow->setAlignment(Qt::AlignCenter);
 
     connect(table, &TableView::didScroll, this, &PullToRefresh::follow);

@@ -1,5 +1,7 @@
 #include "platform/uikit/TableView.h"
 
+#include "platform/uikit/ViewColors.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,11 +20,8 @@ constexpr double kSwipeDistance = 30;
 
 QLabel* makeHeaderLabel(const QString& text, bool header) {
     auto* label = new QLabel("  " + text);
-    label->setAutoFillBackground(true);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, kHeaderBackground);
-    pal.setColor(QPalette::WindowText, header ? QColor(51, 51, 51) : QColor(109, 109, 114));
-    label->setPalette(pal);
+    ViewColors::setBackgroundColor(label, kHeaderBackground);
+    ViewColors::setTextColor(label, header ? QColor(51, 51, 51) : QColor(109, 109, 114));
     QFont f = label->font();
     f.setPixelSize(header ? 14 : 12);
     label->setFont(f);
@@ -44,9 +43,7 @@ QLabel* TableViewCell::textLabel() {
         QFont f = m_textLabel->font();
         f.setPixelSize(16);
         m_textLabel->setFont(f);
-        QPalette pal = m_textLabel->palette();
-        pal.setColor(QPalette::WindowText, Qt::black);
-        m_textLabel->setPalette(pal);
+        ViewColors::setTextColor(m_textLabel, Qt::black);
         m_textLabel->show();
         layoutDefaultViews();
     }
@@ -59,9 +56,7 @@ QLabel* TableViewCell::detailTextLabel() {
         QFont f = m_detailLabel->font();
         f.setPixelSize(m_style == Style::Subtitle ? 12 : 15);
         m_detailLabel->setFont(f);
-        QPalette pal = m_detailLabel->palette();
-        pal.setColor(QPalette::WindowText, QColor(142, 142, 147));
-        m_detailLabel->setPalette(pal);
+        ViewColors::setTextColor(m_detailLabel, QColor(142, 142, 147));
         if (m_style == Style::Value1)
             m_detailLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_detailLabel->show();
@@ -182,7 +177,6 @@ TableView::TableView(QWidget* parent, Style style) : QAbstractScrollArea(parent)
         "QScrollBar::handle:vertical{background:rgba(0,0,0,90);border-radius:2px;min-height:30px}"
         "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0}"
         "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent}");
-    viewport()->setAutoFillBackground(true);
     setBackgroundColor(m_background);
     connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, [this] {
         emit willBeginDragging();
@@ -605,9 +599,7 @@ void TableView::setSeparatorsVisible(bool visible) {
 
 void TableView::setBackgroundColor(const QColor& c) {
     m_background = c;
-    QPalette pal = viewport()->palette();
-    pal.setColor(QPalette::Window, c);
-    viewport()->setPalette(pal);
+    viewport()->update();
 }
 
 void TableView::selectRow(const IndexPath& ip, ScrollPosition position) {
@@ -720,6 +712,10 @@ void TableView::resizeEvent(QResizeEvent* event) {
     m_offset = clampOffset(m_offset);
     updateScrollBar();
     layoutVisible();
+}
+
+void TableView::paintEvent(QPaintEvent*) {
+    QPainter(viewport()).fillRect(viewport()->rect(), m_background);
 }
 
 void TableView::showEvent(QShowEvent* event) {

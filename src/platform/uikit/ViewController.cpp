@@ -16,7 +16,7 @@ Q_LOGGING_CATEGORY(lcController, "merivo.uikit.controller")
 namespace {
 // The controller that is actually on screen for a root: the last one of its presentations.
 ViewController* topPresented(ViewController* vc) {
-    while (vc && vc->presentedViewController() && vc->presentedViewController() != vc)
+    while (vc && vc->presentedViewController())
         vc = vc->presentedViewController();
     return vc;
 }

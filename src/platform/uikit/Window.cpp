@@ -10,9 +10,19 @@ namespace {
 // What is on screen for a root: the last controller of its presentations.
 ViewController* onScreenController(ViewController* root) {
     ViewController* vc = root;
-    while (vc && vc->presentedViewController() && vc->presentedViewController() != vc)
+    while (vc && vc->presentedViewController())
         vc = vc->presentedViewController();
     return vc;
+}
+
+// A root's presentations are shown, hidden and stacked together with it.
+void showPresentations(ViewController* root, bool visible) {
+    for (ViewController* vc = root ? root->presentedViewController() : nullptr; vc;
+         vc = vc->presentedViewController()) {
+        vc->setVisible(visible);
+        if (visible)
+            vc->raise();
+    }
 }
 } // namespace
 
@@ -58,6 +68,7 @@ void Window::setRootViewController(ViewController* vc, bool animated) {
             vc->setParent(this);
         vc->resize(size());
         vc->raise();
+        showPresentations(vc, true);
     }
     emit rootViewControllerChanged(vc);
     if (animated && m_swapOnScreen && vc && old) {
@@ -96,8 +107,10 @@ void Window::completeSwap() {
         m_root->move(0, 0);
     ViewController* old = m_outgoing;
     m_outgoing = nullptr;
-    if (old && old != m_root)
+    if (old && old != m_root) {
         old->hide();
+        showPresentations(old, false);
+    }
     if (m_swapOnScreen) {
         if (old && old != m_root)
             onScreenController(old)->endAppearanceTransition();

@@ -1,0 +1,237 @@
+// The in-app browser against pages of the loopback fake back-end. One executable: the
+// browser engine starts once.
+#include "core/DravikWebViewController.h"
+#include "core/XToolBar.h"
+#include "platform/uikit/ActionSheet.h"
+#include "platform/uikit/Application.h"
+#include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/NavigationController.h"
+#include "support/FakeBackend.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+// Waits (inside a test function) until the browser shows that page with that title.
+#define WAIT_FOR_PAGE(b, path, pageTitle)                                                   \
+    do {                                                                                   \
+        QTRY_COMPARE_WITH_TIMEOUT((b)->URL(), at(path), 15000);                            \
+        QTRY_COMPARE_WITH_TIMEOUT((b)->title(), QString(pageTitle), 15000);                \
+        QTRY_VERIFY(!(b)->webView()->isLoading());                                         \
+    } while (0)
+
+namespace {
+// A page whose links are tall blocks, so a click at (50, 50 + 200 * i) hits link i.
+QByteArray page(const QString& title, const QStringList& links, const QString& script = {}) {
+    QString html = "<html><head><meta charset='utf-8'>";
+    if (!title.isNull())
+        html += "<title>" + title + "</title>";
+    html += "</head><body style='margin:0'>";
+    for (const QString& l : links)
+        html += "<a href='" + l + "' style='display:block;height:200px'>" + l + "</a>";
+    if (!script.isEmpty())
+        html += "<script>" + script + "</script>";
+    html += "</body></html>";
+    return html.toUtf8();
+}
+} // namespace
+
+class BrowserTest : public QObject {
+    Q_OBJECT
+    FakeBackend m_backend;
+    QList<QUrl> m_opened;
+    std::unique_ptr<NavigationController> m_nav;
+    QPointer<DravikWebViewController> m_browser;
+
+    QUrl at(const QString& path) const { return QUrl(m_backend.baseUrl() + path); }
+
+    // Pushes a browser on a shown navigation stack.
+    DravikWebViewController* open(const QUrl& url) {
+        auto* root = new ViewController;
+        m_nav = std::make_unique<NavigationController>(root);
+        m_nav->resize(375, 667);
+        m_nav->show();
+        auto* browser = new DravikWebViewController;
+        browser->setURL(url);
+        m_nav->pushViewController(browser, false);
+        m_browser = browser;
+        return browser;
+    }
+    void clickLink(DravikWebViewController* b, int index) {
+        QTest::mouseClick(b->webView()->renderWidget(), Qt::LeftButton, {},
+                          QPoint(50, 50 + 200 * index));
+    }
+
+private slots:
+    void initTestCase() {
+        m_backend.serve("/p1", page("第一页", {"/p2"}), "text/html; charset=utf-8");
+        m_backend.serve("/p2", page("第二页", {"/p3"}), "text/html; charset=utf-8");
+        m_backend.serve("/p3", page(QString(), {}), "text/html; charset=utf-8");
+        m_backend.serve("/ext", page("外链", {"sms:10086", "http://itunes.apple.com/app/id1",
+                                              "file:///etc/passwd", "ftp://127.0.0.1/x"}),
+                        "text/html; charset=utf-8");
+        m_backend.serve("/auto", page("自动", {}, "location.href='sms:10010';"),
+                        "text/html; charset=utf-8");
+        m_backend.serve("/slow", FakeReply::raw(page("慢", {}), "text/html").held());
+        Application::sharedApplication().setSystemOpener([this](const QUrl& u) {
+            m_opened.append(u);
+            return true;
+        });
+    }
+    void cleanupTestCase() { Application::sharedApplication().setSystemOpener(nullptr); }
+    void cleanup() {
+        m_nav.reset();
+        m_opened.clear();
+        Application::sharedApplication().clearOpenedInSystem();
+    }
+
+    void historyBackAndCloseFollowThePages() {
+        auto* b = open(at("/p1"));
+        WAIT_FOR_PAGE(b, "/p1", "第一页");
+        QCOMPARE(b->rightBarButtonItem(), nullptr); // no history yet
+        QVERIFY(!b->isNetworkActivityVisible());
+
+        clickLink(b, 0);
+        WAIT_FOR_PAGE(b, "/p2", "第二页");
+        QCOMPARE(b->rightBarButtonItem(), b->rightBarButton());
+        QCOMPARE(b->rightBarButton()->title(), QString("关闭"));
+
+        QSignalSpy titled(b, &DravikWebViewController::pageTitleEvaluated);
+        clickLink(b, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(titled.size() >= 1, 15000);
+        QCOMPARE(b->URL(), at("/p3"));
+        QCOMPARE(b->title(), QString()); // an empty document title stays empty
+
+        b->leftBarButton()->trigger();
+        WAIT_FOR_PAGE(b, "/p2", "第二页");
+        b->leftBarButton()->trigger();
+        WAIT_FOR_PAGE(b, "/p1", "第一页");
+        QCOMPARE(b->rightBarButtonItem(), nullptr);
+        QCOMPARE(m_nav->topViewController(), b);
+        b->leftBarButton()->trigger(); // on the first page: leaves the browser
+        QVERIFY(m_nav->topViewController() != b);
+    }
+
+    void closeLeavesFromAnyPage() {
+        auto* b = open(at("/p1"));
+        WAIT_FOR_PAGE(b, "/p1", "第一页");
+        clickLink(b, 0);
+        WAIT_FOR_PAGE(b, "/p2", "第二页");
+        b->rightBarButton()->trigger();
+        QVERIFY(m_nav->topViewController() != b);
+        QTRY_VERIFY(!m_browser); // released once popped
+    }
+
+    void progressBarIsMadeOnceAndFollowsTheLoad() {
+        auto* b = open(at("/p1"));
+        WAIT_FOR_PAGE(b, "/p1", "第一页");
+        clickLink(b, 0);
+        WAIT_FOR_PAGE(b, "/p2", "第二页");
+        const auto bars = b->findChildren<QWidget*>("dravikProgress", Qt::FindDirectChildrenOnly);
+        QCOMPARE(bars.size(), 1);
+        QCOMPARE(bars[0]->property("tag").toInt(), DravikWebViewController::kProgressTag);
+        QCOMPARE(bars[0]->y(), b->webView()->y());
+        QVERIFY(!b->isNetworkActivityVisible());
+    }
+
+    void clickedSmsAndStoreLinksGoToTheSystemOthersAreRefused() {
+        auto* b = open(at("/ext"));
+        WAIT_FOR_PAGE(b, "/ext", "外链");
+        clickLink(b, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 1, 15000);
+        QCOMPARE(m_opened[0], QUrl("sms:10086"));
+        clickLink(b, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 2, 15000);
+        QCOMPARE(m_opened[1], QUrl("http://itunes.apple.com/app/id1"));
+        clickLink(b, 2); // file: is neither loaded nor handed over
+        clickLink(b, 3); // nor ftp:
+        // A later load proves the clicks above have been handled.
+        b->webView()->loadRequest(at("/p1"));
+        WAIT_FOR_PAGE(b, "/p1", "第一页");
+        QCOMPARE(m_opened.size(), 2);
+        QCOMPARE(m_backend.requests().last().path, QString("/p1"));
+    }
+
+    void aScriptCannotHandSmsToTheSystem() {
+        auto* b = open(at("/auto"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_backend.requests().size() > 0 &&
+                                     m_backend.requests().last().path == "/auto", 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!b->webView()->isLoading(), 15000);
+        b->webView()->loadRequest(at("/p1"));
+        WAIT_FOR_PAGE(b, "/p1", "第一页");
+        QVERIFY(m_opened.isEmpty());
+    }
+
+    void leavingWhileLoadingStopsAndHidesTheIndicator() {
+        auto* b = open(at("/slow"));
+        QTRY_VERIFY_WITH_TIMEOUT(b->isNetworkActivityVisible(), 15000);
+        m_nav->popViewController(false);
+        QVERIFY(!b->isNetworkActivityVisible());
+        QCOMPARE(b->title(), QString());
+        m_backend.releaseAll();
+    }
+
+    void onlyWebAddressesAreLoaded_data() {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("file") << "file:///etc/passwd";
+        QTest::newRow("javascript") << "javascript:alert(1)";
+        QTest::newRow("not a URL") << "http://exa mple.com/\x01";
+    }
+    void onlyWebAddressesAreLoaded() {
+        QFETCH(QString, address);
+        auto* root = new ViewController;
+        NavigationController nav(root);
+        auto* b = new DravikWebViewController;
+        b->setURL(address);
+        const int before = int(m_backend.requests().size());
+        nav.resize(375, 667);
+        nav.show();
+        nav.pushViewController(b, false);
+        QVERIFY(!b->webView()->isLoading());
+        QCOMPARE(int(m_backend.requests().size()), before);
+    }
+
+    void shareableAddressDropsTokenAndSign_data() {
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("order history") << "http://h/wsapi.php?c=orderhistory&token=T0K&sign=ABC"
+                                       << "http://h/wsapi.php?c=orderhistory";
+        QTest::newRow("only secrets") << "http://h/p?token=1&sign=2" << "http://h/p";
+        QTest::newRow("any case") << "http://h/p?Token=1&a=b&SIGN=2" << "http://h/p?a=b";
+        QTest::newRow("nothing to drop") << "https://h/goods/1.html?id=9" << "https://h/goods/1.html?id=9";
+        QTest::newRow("token-like names stay") << "http://h/p?tokens=1&design=2"
+                                               << "http://h/p?tokens=1&design=2";
+    }
+    void shareableAddressDropsTokenAndSign() {
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        QCOMPARE(DravikWebViewController::shareableUrl(QUrl(in)), QUrl(out));
+    }
+
+    void toolbarShareSheetNeverLeaksTheToken() {
+        auto* b = open(at("/p1?token=secret&sign=S1G"));
+        QTRY_COMPARE_WITH_TIMEOUT(b->title(), QString("第一页"), 15000);
+        b->setupToolBarItems();
+        QVERIFY(b->toolBar()->isVisible());
+        QVERIFY(!b->backButton()->isEnabled());
+        b->action();
+        ActionSheet* sheet = ActionSheet::lastShown();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->buttonTitles(), (QStringList{"用Safari打开", "复制链接", "取消"}));
+        sheet->clickButton(1);
+        QCOMPARE(QGuiApplication::clipboard()->text(), at("/p1").toString());
+        b->action();
+        ActionSheet::lastShown()->clickButton(0);
+        QCOMPARE(m_opened, QList<QUrl>{at("/p1")});
+    }
+};
+
+int main(int argc, char** argv) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    BrowserTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_DravikWebViewController.moc"
