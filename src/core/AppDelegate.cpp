@@ -153,8 +153,6 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap& la
     setIsChongZhi(false);
     setIsPostPartners(false);
     SessionHooks::setErrorPresenter([](const QString& message) { Hud::showError(message); });
-    SessionHooks::setSignOutHandler([] { api().signOutLocally(); });
-    SessionHooks::setProfileRefreshHandler([] { api().createUserInfo123(); });
 
     KeyboardManager& keyboard = KeyboardManager::sharedManager();
     keyboard.setShouldShowTextFieldPlaceholder(false);

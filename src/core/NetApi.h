@@ -204,7 +204,7 @@ public:
 
 private:
     NetApi();
-    void startSession(); // the profile fetch on "user_info_cd", once, at creation
+    void startSession(); // observers and session hooks, once, at creation
     HttpManager& http() const { return HttpManager::defaultManager(); }
 
     QString signedUrl(const QString& c, const QString& a, const QString& sign) const;

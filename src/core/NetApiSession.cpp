@@ -48,6 +48,8 @@ const QStringList& NetApi::sessionKeys() {
 void NetApi::startSession() {
     NotificationCenter::defaultCenter().addObserver(
         this, QStringLiteral("user_info_cd"), [this](const Notification&) { createUserInfo123(); });
+    SessionHooks::setProfileRefreshHandler([this] { createUserInfo123(); });
+    SessionHooks::setSignOutHandler([this] { signOutLocally(); });
 }
 
 QJsonValue NetApi::getUserSid() const { return defaults().objectForKey(QStringLiteral("user_sid")); }
