@@ -73,6 +73,10 @@ private slots:
         QTest::newRow("tel letters") << "telprompt:abc" << false;
         QTest::newRow("http without host") << "http:///path" << false;
         QTest::newRow("mailto without address") << "mailto:" << false;
+        QTest::newRow("mail to compose, no recipient") << "mailto:?subject=a&body=b%20c" << true;
+        QTest::newRow("mail with other fields only") << "mailto:?cc=x@example.com" << false;
+        QTest::newRow("text message to compose") << "sms:?body=a--http://h/p" << true;
+        QTest::newRow("sms without number or body") << "sms:" << false;
         QTest::newRow("custom scheme") << "Alipay://location?id=1" << false;
     }
     void onlySafeURLsReachTheSystem() {

@@ -4,6 +4,7 @@
 
 #include <QDesktopServices>
 #include <QRegularExpression>
+#include <QUrlQuery>
 
 namespace {
 bool defaultOpener(const QUrl& url) {
@@ -67,6 +68,19 @@ bool Application::canOpenURL(const QUrl& url) const {
            (m_handlers.contains(url.scheme().toLower()) || isOpenableInSystem(url));
 }
 
+namespace {
+// A URL with a query made only of these keys (and at least one of them).
+bool onlyQueryKeys(const QUrl& url, const QStringList& keys) {
+    const auto items = QUrlQuery(url).queryItems();
+    if (items.isEmpty())
+        return false;
+    for (const auto& item : items)
+        if (!keys.contains(item.first))
+            return false;
+    return true;
+}
+} // namespace
+
 bool Application::isOpenableInSystem(const QUrl& url) {
     if (!url.isValid())
         return false;
@@ -75,6 +89,9 @@ bool Application::isOpenableInSystem(const QUrl& url) {
         return !url.host().isEmpty();
     if (scheme == QLatin1String("mailto")) {
         const QString address = url.path();
+        // A message to compose (the share sheet's mail) may leave the recipient to the person.
+        if (address.isEmpty())
+            return onlyQueryKeys(url, {QStringLiteral("subject"), QStringLiteral("body")});
         return address.count(QLatin1Char('@')) == 1 && !address.startsWith(QLatin1Char('@')) &&
                !address.endsWith(QLatin1Char('@'));
     }
@@ -85,6 +102,8 @@ bool Application::isOpenableInSystem(const QUrl& url) {
             number = number.mid(2);
         if (number.isEmpty() && !url.host().isEmpty())
             number = url.host();
+        if (number.isEmpty() && scheme == QLatin1String("sms"))
+            return onlyQueryKeys(url, {QStringLiteral("body")});
         return isDialString(number);
     }
     return false;
