@@ -1,4 +1,6 @@
 // Process entry: options, configuration, data folder, then the application loop.
+#include "account/MessageScenes.h"
+#include "account/MyScenes.h"
 #include "core/AppDelegate.h"
 #include "core/alipay/RSADataSigner.h"
 #include "platform/foundation/AppConfig.h"
@@ -90,6 +92,8 @@ int main(int argc, char* argv[]) {
 
     // Scenes of "Main": the core's stand-ins first, so each subsystem's own replace them.
     AppDelegate::registerScenes();
+    MessageScenes::registerScenes();
+    MyScenes::registerScenes(); // after the screens its rows lead to
 
     // Outside apps are played by small dialogs; a configured stand-in key signs Alipay's
     // answers so that a demo payment can verify.

@@ -101,7 +101,13 @@ private:
 };
 
 void TestNetApi::initTestCase() {
+    // The client installs the session's own hooks when it is made; these replace them so the
+    // test sees exactly what the client asks of the session.
+    NetApi::defaultNetApi();
     HttpManager::defaultManager().setReachability(&m_reach);
+    // The client installs the session's own hooks when it is created; create it first so
+    // these recording hooks replace them.
+    NetApi::defaultNetApi();
     SessionHooks::setSignOutHandler([this] { ++m_signOuts; });
     SessionHooks::setProfileRefreshHandler([this] { ++m_profileRefreshes; });
     SessionHooks::setErrorPresenter([this](const QString& message) { m_errors << message; });
@@ -547,7 +553,7 @@ void TestNetApi::pictureUploadBytes() {
                 "\"; filename=\"" + file + "\"\r\nContent-Type:image/jpeg\r\n\r\n" +
                 jpegOf(picture) + "\r\n--" + boundary + "--\r\n";
 
-    const RecordedRequest r = backend.lastRequest();
+    const RecordedRequest r = backend.lastRequest("useredit");
     QCOMPARE(r.method, QByteArray("POST"));
     QCOMPARE(r.header("content-type"), "multipart/form-data; boundary=" + boundary);
     QCOMPARE(r.body, expected);
@@ -586,8 +592,8 @@ void TestNetApi::pictureUploadReplies() {
     auto none = std::make_shared<Outcome>();
     NetApi::defaultNetApi().postSpresetPic(QImage(), 1, recorder(none));
     QTRY_COMPARE(none->calls, 1);
-    QCOMPARE(m_env->backend().lastRequest().parts.size(), 1);
-    QCOMPARE(m_env->backend().lastRequest().parts.first().name, QString("token"));
+    QCOMPARE(m_env->backend().lastRequest("useredit").parts.size(), 1);
+    QCOMPARE(m_env->backend().lastRequest("useredit").parts.first().name, QString("token"));
 }
 
 // ---- order history -----------------------------------------------------------------------

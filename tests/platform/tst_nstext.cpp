@@ -58,6 +58,20 @@ private slots:
         QCOMPARE(ns::text(json(literal)), expected);
     }
 
+    void labelText_data() {
+        QTest::addColumn<QString>("literal");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("missing shows nothing") << "missing" << "";
+        QTest::newRow("null shows nothing") << "null" << "";
+        QTest::newRow("string") << "\"abc\"" << "abc";
+        QTest::newRow("number") << "12.50" << "12.5";
+    }
+    void labelText() {
+        QFETCH(QString, literal);
+        QFETCH(QString, expected);
+        QCOMPARE(ns::labelText(json(literal)), expected);
+    }
+
     void textOfKey() {
         const QJsonObject o{{"price", 2.5}, {"name", QJsonValue::Null}};
         QCOMPARE(ns::text(o, "price"), QString("2.5"));

@@ -44,7 +44,7 @@ QString randomHex(int bytes)
 
 bool isPhoneNumber(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("^1[34578]\\d{9}$"));
+    static const QRegularExpression re(QStringLiteral("^1[3-9]\\d{9}$"));
     return re.match(text).hasMatch();
 }
 

@@ -255,4 +255,8 @@ QString longText(const QJsonValue& v) {
     return QString::number(integerValue(v));
 }
 
+QString labelText(const QJsonValue& v) {
+    return v.isUndefined() || v.isNull() ? QString() : text(v);
+}
+
 } // namespace ns

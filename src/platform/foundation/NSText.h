@@ -33,4 +33,8 @@ bool isEqualToString(const QJsonValue& v, const QString& s);
 // "%ld" of integerValue, used by the reply envelopes.
 QString longText(const QJsonValue& v);
 
+// A value put straight into a label: a missing value or null shows nothing, anything else
+// shows its "%@" text.
+QString labelText(const QJsonValue& v);
+
 } // namespace ns

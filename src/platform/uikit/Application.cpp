@@ -87,7 +87,13 @@ bool Application::isOpenableInSystem(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         return !url.host().isEmpty();
+    // A share compose ("sms:?body=…", "mailto:?subject=…") names no recipient: the person
+    // picks one in the program that opens.
+    const bool composeWithoutRecipient = url.path().isEmpty() && url.host().isEmpty() &&
+                                         url.hasQuery();
     if (scheme == QLatin1String("mailto")) {
+        if (composeWithoutRecipient)
+            return true;
         const QString address = url.path();
         // A message to compose (the share sheet's mail) may leave the recipient to the person.
         if (address.isEmpty())
@@ -97,6 +103,8 @@ bool Application::isOpenableInSystem(const QUrl& url) {
     }
     if (scheme == QLatin1String("tel") || scheme == QLatin1String("telprompt") ||
         scheme == QLatin1String("sms")) {
+        if (scheme == QLatin1String("sms") && composeWithoutRecipient)
+            return true;
         QString number = url.path();
         if (number.startsWith(QLatin1String("//")))
             number = number.mid(2);

@@ -1,0 +1,117 @@
+#include "account/KeFuViewController.h"
+
+#include "core/Envelope.h"
+#include "core/NetApi.h"
+#include "platform/foundation/NSText.h"
+#include "platform/uikit/Application.h"
+#include "platform/uikit/Hud.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace {
+const QString kCellId = QStringLiteral("kefutel");
+const QColor kBlue(0, 122, 255);
+const QColor kGroupedBackground(239, 239, 244);
+} // namespace
+
+KeFuCell::KeFuCell(const QString& reuseIdentifier)
+    : TableViewCell(reuseIdentifier), nameLabel(new QLabel(this)), mobileLabel(new QLabel(this)) {
+    for (QLabel* l : {nameLabel, mobileLabel}) {
+        QFont f = l->font();
+        f.setPixelSize(15);
+        l->setFont(f);
+        l->setStyleSheet(QStringLiteral("color: %1;").arg(kBlue.name()));
+    }
+    mobileLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void KeFuCell::setTele(const KeFuTele& tele) {
+    nameLabel->setText(ns::labelText(tele.merchant_name));
+    mobileLabel->setText(ns::labelText(tele.mobile));
+}
+
+void KeFuCell::layoutDefaultViews() {
+    const int w = width();
+    const int h = height();
+    nameLabel->setGeometry(15, 0, w / 2 - 15, h);
+    mobileLabel->setGeometry(w / 2, 0, w / 2 - 15, h);
+}
+
+KeFuViewController::KeFuViewController(QWidget* parent)
+    : TableViewController(TableView::Style::Plain, parent) {}
+
+void KeFuViewController::viewDidLoad() {
+    setTitle(QStringLiteral("联系客服"));
+    TableView* table = tableView();
+    table->registerClass<KeFuCell>(kCellId);
+
+    const int w = width();
+    auto* header = new QWidget;
+    header->resize(w, 50);
+    auto* note = new QLabel(noteText(), header);
+    note->setObjectName(QStringLiteral("kefuNote"));
+    note->setGeometry(10, 0, w - 20, 49);
+    note->setWordWrap(true);
+    QFont f = note->font();
+    f.setPixelSize(14);
+    note->setFont(f);
+    note->setStyleSheet(QStringLiteral("color: grey;"));
+    auto* line = new QWidget(header);
+    line->setGeometry(0, 49, w, 1);
+    line->setAutoFillBackground(true);
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::Window, kGroupedBackground);
+    line->setPalette(pal);
+    table->setTableHeaderView(header);
+    table->setTableFooterView(new QWidget);
+}
+
+void KeFuViewController::viewWillAppear(bool animated) {
+    TableViewController::viewWillAppear(animated);
+    requestNumbers();
+}
+
+void KeFuViewController::requestNumbers() {
+    QPointer<KeFuViewController> self(this);
+    NetApi::defaultNetApi().postCustomer({}, [self](bool ok, const QJsonObject& reply) {
+        if (!self)
+            return;
+        if (!ok) {
+            Hud::showError(QStringLiteral("网络错误"));
+            return;
+        }
+        if (!Envelope::isSuccess(reply)) {
+            Hud::showError(Envelope::message(reply));
+            return;
+        }
+        self->m_telephoneArray = KeFuTele::setDataSource(reply);
+        self->tableView()->reloadData();
+        Hud::dismiss();
+    });
+}
+
+TableViewCell* KeFuViewController::cellForRow(TableView* tableView, const IndexPath& ip) {
+    auto* cell = static_cast<KeFuCell*>(tableView->dequeueReusableCell(kCellId));
+    cell->setTele(m_telephoneArray.at(ip.row));
+    return cell;
+}
+
+bool KeFuViewController::isCallableNumber(const QString& number) {
+    static const QRegularExpression dial(QStringLiteral("^[0-9+\\- ]+$"));
+    static const QRegularExpression digit(QStringLiteral("[0-9]"));
+    return dial.match(number).hasMatch() && number.contains(digit);
+}
+
+void KeFuViewController::didSelectRow(TableView* tableView, const IndexPath& ip) {
+    tableView->deselectRow(ip);
+    if (ip.row < 0 || ip.row >= m_telephoneArray.size())
+        return;
+    const QString number = ns::labelText(m_telephoneArray.at(ip.row).mobile);
+    // The number goes to the system unchanged (an extension after "-" too), but only when it
+    // is a number: anything else could make the address mean something else.
+    if (!isCallableNumber(number))
+        return;
+    Application::sharedApplication().openURL(QUrl(QStringLiteral("telprompt:") + number));
+}

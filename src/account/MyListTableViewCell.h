@@ -1,0 +1,40 @@
+#pragma once
+// The figures row of the My page: money, orders and micro-merchants, each a tap area that
+// hands 1, 2 or 3 to the stored block.
+#include "platform/uikit/TableView.h"
+
+#include <QJsonObject>
+#include <QLabel>
+#include <functional>
+
+class MyListTableViewCell : public TableViewCell {
+    Q_OBJECT
+public:
+    using Block = std::function<void(int)>;
+
+    explicit MyListTableViewCell(const QString& reuseIdentifier = QStringLiteral("mylist"));
+
+    // Labels from "total_money", "total_order" and "kehu_weishang"; taps go to block.
+    void setData(const QJsonObject& data, Block block);
+
+    QLabel* total_money() const { return m_totalMoney; }
+    QLabel* onscale_num() const { return m_onscaleNum; }
+    QLabel* wuscale_num() const { return m_wuscaleNum; }
+    QWidget* total_moneyView() const { return m_views[0]; }
+    QWidget* onscale_numView() const { return m_views[1]; }
+    QWidget* wuscale_numView() const { return m_views[2]; }
+
+    // What a tap on area 0, 1 or 2 does.
+    void touchNUM(int area);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLabel* m_totalMoney = nullptr;
+    QLabel* m_onscaleNum = nullptr;
+    QLabel* m_wuscaleNum = nullptr;
+    QWidget* m_views[3] = {};
+    bool m_tappable = false;
+    Block m_block;
+};

@@ -1,0 +1,48 @@
+#include "account/MyScenes.h"
+
+#include "account/MyTableViewController.h"
+#include "account/UserSettingViewController.h"
+#include "platform/uikit/Storyboard.h"
+
+namespace {
+
+// A titled empty screen standing in for one whose subsystem has not registered it.
+class PendingScreen : public ViewController {
+public:
+    explicit PendingScreen(const QString& title) { setTitle(title); }
+};
+
+struct Target {
+    const char* segue;
+    const char* scene;
+    const char* title;
+};
+
+const Target kTargets[] = {
+    {"myinfo", "myinfo", "个人信息"},
+    {"returnlist", "returnList", "退货列表"},
+    {"dingdan", "orderList", "订单列表"},
+    {"shouru", "myincome", "我的账户"},
+    {"tixian", "account", "银行卡/支付密码"},
+    {"tokefu", "kefu", "联系客服"},
+    {"yijian", "opinion", "意见反馈"},
+    {"setting", "setting", "设置"},
+};
+
+} // namespace
+
+void MyScenes::registerScenes(Storyboard* sb) {
+    if (!sb)
+        sb = Storyboard::storyboardWithName(QStringLiteral("Main"));
+    const QString page = QLatin1String(kMyPage);
+    sb->registerScene(page, [] { return new MyTableViewController; });
+    sb->registerScene(QStringLiteral("setting"), [] { return new UserSettingViewController; });
+    for (const Target& t : kTargets) {
+        const QString scene = QLatin1String(t.scene);
+        if (!sb->hasScene(scene)) {
+            const QString title = QString::fromUtf8(t.title);
+            sb->registerScene(scene, [title] { return new PendingScreen(title); });
+        }
+        sb->registerSegue(page, QLatin1String(t.segue), StoryboardSegue::Kind::Push, scene);
+    }
+}

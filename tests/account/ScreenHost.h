@@ -1,0 +1,55 @@
+#pragma once
+// A phone window for screen tests: a tab bar of three tabs, the first a navigation stack
+// with a plain root, shown and key so that appearance calls, the HUD and segues run as in
+// the app. Screens come from the storyboard "Main" so that their segues resolve.
+#include "platform/uikit/Hud.h"
+#include "platform/uikit/NavigationController.h"
+#include "platform/uikit/Storyboard.h"
+#include "platform/uikit/TabBarController.h"
+#include "platform/uikit/ViewController.h"
+#include "platform/uikit/Window.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTest>
+
+class ScreenHost {
+public:
+    ScreenHost() {
+        nav = new NavigationController(new ViewController);
+        nav->rootViewController()->setTitle(QStringLiteral("root"));
+        tabs = new TabBarController;
+        auto* goods = new ViewController;
+        goods->setTitle(QStringLiteral("goods"));
+        tabs->setViewControllers({nav, new ViewController, goods});
+        tabs->setSelectedIndex(0);
+        window.setRootViewController(tabs);
+        window.makeKeyAndVisible();
+        Hud::reset();
+    }
+    ~ScreenHost() {
+        Hud::reset();
+        window.setRootViewController(nullptr);
+        delete tabs;
+        flushDeletes();
+    }
+
+    static Storyboard* main() { return Storyboard::storyboardWithName(QStringLiteral("Main")); }
+
+    // Instantiates the scene and pushes it onto the first tab's stack.
+    template <class T> T* push(const QString& scene, const QVariantMap& values = {}) {
+        auto* vc = main()->instantiateViewControllerWithIdentifier(scene, values);
+        auto* screen = qobject_cast<T*>(vc);
+        Q_ASSERT(screen);
+        nav->pushViewController(screen, false);
+        return screen;
+    }
+
+    static void flushDeletes() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    Window window;
+    NavigationController* nav;
+    TabBarController* tabs;
+};

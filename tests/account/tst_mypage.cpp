@@ -1,0 +1,286 @@
+// The My page: its figures and header from the server's replies, and where its taps lead.
+#include "account/MyListTableViewCell.h"
+#include "account/MyScenes.h"
+#include "account/MyTableViewController.h"
+#include "core/NetApi.h"
+#include "platform/net/HttpManager.h"
+#include "platform/uikit/Hud.h"
+#include "platform/uikit/NavigationController.h"
+#include "platform/uikit/Storyboard.h"
+#include "platform/uikit/TabBarController.h"
+#include "support/TestEnv.h"
+
+#include <QJsonArray>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+void appear(ViewController* vc) {
+    vc->loadViewIfNeeded();
+    vc->beginAppearanceTransition(true, false);
+    vc->endAppearanceTransition();
+}
+
+void disappear(ViewController* vc) {
+    vc->beginAppearanceTransition(false, false);
+    vc->endAppearanceTransition();
+}
+
+bool hudShowed(Hud::Kind kind, const QString& text) {
+    for (const Hud::Record& r : Hud::shown())
+        if (r.kind == kind && r.text == text)
+            return true;
+    return false;
+}
+
+// The My tab as the app builds it: five tabs, the My page at the root of the last one.
+struct Tabs {
+    TabBarController* tabs = new TabBarController;
+    NavigationController* nav = nullptr;
+    MyTableViewController* page = nullptr;
+    Tabs() {
+        Storyboard* sb = Storyboard::storyboardWithName(QStringLiteral("Main"));
+        page = qobject_cast<MyTableViewController*>(
+            sb->instantiateViewControllerWithIdentifier(QLatin1String(MyScenes::kMyPage)));
+        QList<ViewController*> stacks;
+        for (int i = 0; i < 4; ++i)
+            stacks.append(new NavigationController(new ViewController));
+        nav = new NavigationController(page);
+        stacks.append(nav);
+        tabs->setViewControllers(stacks);
+        tabs->setSelectedIndex(4);
+    }
+    ~Tabs() { delete tabs; }
+};
+
+} // namespace
+
+class TestMyPage : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<TestEnv> env;
+
+    void scriptGoodReplies() {
+        env->backend().setReply("merchantinfo",
+                                FakeReply::codeEnvelope(0, QJsonObject{{"shop_logo", "logo/a.png"}}));
+        env->backend().setReply("stat", FakeReply::codeEnvelope(
+                                            0, QJsonObject{{"order", 12}, {"distributor", "5"}}));
+        env->backend().setReply("accountpool",
+                                FakeReply::codeEnvelope(0, QJsonObject{{"all_money", "88.50"}}));
+    }
+
+private slots:
+    void initTestCase() {
+        Storyboard::storyboardWithName(QStringLiteral("Main"))->clear();
+        MyScenes::registerScenes();
+    }
+
+    void init() {
+        env = std::make_unique<TestEnv>();
+        env->setToken(QStringLiteral("tok"));
+        Hud::reset();
+        NetApi::defaultNetApi().clearProfileCache();
+    }
+    void cleanup() {
+        NetApi::defaultNetApi().clearProfileCache();
+        Hud::reset();
+        env.reset();
+    }
+
+    void figuresComeFromTheThreeReplies() {
+        scriptGoodReplies();
+        Tabs t;
+        appear(t.page);
+        QTRY_COMPARE(t.page->accoutDic().value("total_money").toString(), QStringLiteral("88.50"));
+        QTRY_COMPARE(t.page->picUrl(), QStringLiteral("logo/a.png"));
+        QCOMPARE(t.page->accoutDic().value("total_order").toInt(), 12);
+        QCOMPARE(t.page->accoutDic().value("kehu_weishang").toString(), QStringLiteral("5"));
+
+        auto* cell = static_cast<MyListTableViewCell*>(
+            t.page->cellForRow(t.page->tableView(), {0, 1}));
+        QCOMPARE(cell->total_money()->text(), QStringLiteral("88.50"));
+        QCOMPARE(cell->onscale_num()->text(), QStringLiteral("12"));
+        QCOMPARE(cell->wuscale_num()->text(), QStringLiteral("5"));
+
+        // Each action goes signed with nothing but the token.
+        for (const char* c : {"merchantinfo", "stat", "accountpool"}) {
+            const RecordedRequest r = env->backend().lastRequest(QLatin1String(c));
+            QVERIFY2(r.index >= 0, c);
+            QVERIFY(r.hasQueryItem("sign"));
+            QCOMPARE(r.bodyFields().keys(), QStringList{"token"});
+        }
+
+        // Coming back to the page asks merchantinfo and stat again.
+        disappear(t.page);
+        appear(t.page);
+        QTRY_COMPARE(env->backend().requestsFor("accountpool").size(), 2);
+        QCOMPARE(env->backend().requestsFor("merchantinfo").size(), 2);
+        QCOMPARE(env->backend().requestsFor("stat").size(), 2);
+    }
+
+    void failuresKeepWhatWasShown_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("error");     // expected HUD error, "" for none
+        QTest::addColumn<bool>("poolAsked");    // "accountpool" sent on the second appearance
+
+        QTest::newRow("stat refused") << "stat" << FakeReply::codeEnvelope(3, {}, "无权限")
+                                      << "无权限" << false;
+        QTest::newRow("stat lost") << "stat" << FakeReply::dropped() << "" << false;
+        QTest::newRow("pool refused") << "accountpool" << FakeReply::codeEnvelope(2, {}, "稍后再试")
+                                      << "稍后再试" << true;
+        QTest::newRow("pool lost") << "accountpool" << FakeReply::dropped()
+                                   << "获取信息失败,请检查网络连接" << true;
+        QTest::newRow("merchantinfo refused")
+            << "merchantinfo" << FakeReply::codeEnvelope(1, {}, "店铺不存在") << "店铺不存在" << true;
+        QTest::newRow("merchantinfo lost") << "merchantinfo" << FakeReply::dropped() << "网络错误"
+                                           << true;
+    }
+    void failuresKeepWhatWasShown() {
+        QFETCH(QString, action);
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, error);
+        QFETCH(bool, poolAsked);
+
+        scriptGoodReplies();
+        Tabs t;
+        appear(t.page);
+        QTRY_COMPARE(t.page->accoutDic().value("total_money").toString(), QStringLiteral("88.50"));
+        QTRY_COMPARE(t.page->picUrl(), QStringLiteral("logo/a.png"));
+        disappear(t.page);
+
+        env->backend().setReply(action, reply);
+        env->backend().setReply("stat", action == "stat" ? reply
+                                        : FakeReply::codeEnvelope(0, QJsonObject{{"order", 13}, {"distributor", 6}}));
+        env->backend().clear();
+        Hud::reset();
+        appear(t.page);
+        QTRY_COMPARE(env->backend().requestsFor("merchantinfo").size(), 1);
+        QTRY_COMPARE(env->backend().requestsFor("stat").size(), 1);
+        if (poolAsked) // a dropped connection may be retried once by the network layer
+            QTRY_VERIFY(env->backend().requestsFor("accountpool").size() >= 1);
+        if (!error.isEmpty())
+            QTRY_VERIFY(hudShowed(Hud::Kind::Error, error));
+        // Let every reply land before judging what stayed.
+        QTRY_COMPARE(HttpManager::defaultManager().queuedOperationCount(), 0);
+        if (!poolAsked)
+            QCOMPARE(env->backend().requestsFor("accountpool").size(), 0);
+        if (error.isEmpty())
+            QCOMPARE(Hud::lastShown().kind, Hud::Kind::None);
+        // The last figures and logo stay when their request fails.
+        QCOMPARE(t.page->accoutDic().value("total_money").toString(), QStringLiteral("88.50"));
+        QCOMPARE(t.page->picUrl(), QStringLiteral("logo/a.png"));
+        if (action == "stat")
+            QCOMPARE(t.page->accoutDic().value("total_order").toInt(), 12);
+    }
+
+    void figuresIgnoreTapsUntilTheFirstStat() {
+        env->backend().setReply("stat", FakeReply::codeEnvelope(1, {}, "x"));
+        Tabs t;
+        appear(t.page);
+        QTRY_VERIFY(hudShowed(Hud::Kind::Error, "x"));
+        auto* cell = static_cast<MyListTableViewCell*>(
+            t.page->cellForRow(t.page->tableView(), {0, 1}));
+        cell->touchNUM(0);
+        cell->touchNUM(2);
+        QCOMPARE(t.nav->viewControllers().size(), 1);
+        QCOMPARE(t.tabs->selectedIndex(), 4);
+    }
+
+    void figureTapsLeadToTheirScreens_data() {
+        QTest::addColumn<int>("area");
+        QTest::addColumn<QString>("pushedTitle"); // "" when nothing is pushed
+        QTest::addColumn<int>("tab");
+        QTest::newRow("money") << 0 << "我的账户" << 4;
+        QTest::newRow("orders") << 1 << "订单列表" << 4;
+        QTest::newRow("micro-merchants") << 2 << "" << 3;
+    }
+    void figureTapsLeadToTheirScreens() {
+        QFETCH(int, area);
+        QFETCH(QString, pushedTitle);
+        QFETCH(int, tab);
+        scriptGoodReplies();
+        Tabs t;
+        appear(t.page);
+        QTRY_VERIFY(t.page->accoutDic().contains("total_order"));
+        auto* cell = static_cast<MyListTableViewCell*>(
+            t.page->cellForRow(t.page->tableView(), {0, 1}));
+        cell->touchNUM(area);
+        QCOMPARE(t.tabs->selectedIndex(), tab);
+        if (pushedTitle.isEmpty()) {
+            QCOMPARE(t.nav->viewControllers().size(), 1);
+        } else {
+            QCOMPARE(t.nav->viewControllers().size(), 2);
+            QCOMPARE(t.nav->topViewController()->title(), pushedTitle);
+        }
+    }
+
+    void rowsLeadToTheirScreens_data() {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("rowTitle");
+        QTest::addColumn<QString>("pushedTitle");
+        QTest::newRow("returns") << 1 << 0 << "退款/售后" << "退货列表";
+        QTest::newRow("orders") << 1 << 1 << "全部订单" << "订单列表";
+        QTest::newRow("account") << 2 << 0 << "我的账户" << "我的账户";
+        QTest::newRow("cards") << 2 << 1 << "银行卡/支付密码" << "银行卡/支付密码";
+        QTest::newRow("service") << 3 << 1 << "联系客服" << "联系客服";
+        QTest::newRow("feedback") << 3 << 2 << "意见反馈" << "意见反馈";
+        QTest::newRow("settings") << 3 << 3 << "设       置" << "设置";
+    }
+    void rowsLeadToTheirScreens() {
+        QFETCH(int, section);
+        QFETCH(int, row);
+        QFETCH(QString, rowTitle);
+        QFETCH(QString, pushedTitle);
+        Tabs t;
+        t.page->loadViewIfNeeded();
+        auto* cell = static_cast<MyRowCell*>(t.page->cellForRow(t.page->tableView(), {section, row}));
+        QCOMPARE(cell->title()->text(), rowTitle);
+        QVERIFY(cell->extra()->isHidden());
+        t.page->didSelectRow(t.page->tableView(), {section, row});
+        QCOMPARE(t.nav->viewControllers().size(), 2);
+        QCOMPARE(t.nav->topViewController()->title(), pushedTitle);
+    }
+
+    void headerShowsProfileOrPlaceholders_data() {
+        QTest::addColumn<QJsonValue>("realName");
+        QTest::addColumn<QJsonValue>("mobile");
+        QTest::addColumn<QJsonValue>("userName");
+        QTest::addColumn<QString>("nameText");
+        QTest::addColumn<QString>("mobileText");
+        QTest::addColumn<bool>("marker");
+        const QJsonValue none(QJsonValue::Undefined);
+        QTest::newRow("not loaded") << none << none << none << "姓名未设置" << "电话未设置" << false;
+        QTest::newRow("complete") << QJsonValue("张三") << QJsonValue("13800000000")
+                                  << QJsonValue("zs") << "张三" << "13800000000" << false;
+        QTest::newRow("blank name") << QJsonValue("   ") << QJsonValue("13800000000")
+                                    << QJsonValue("zs") << "姓名未设置" << "13800000000" << false;
+        QTest::newRow("empty mobile") << QJsonValue("张三") << QJsonValue("") << QJsonValue("zs")
+                                      << "张三" << "电话未设置" << true;
+        QTest::newRow("null login") << QJsonValue("张三") << QJsonValue("13800000000")
+                                    << QJsonValue(QJsonValue::Null) << "张三" << "13800000000" << true;
+    }
+    void headerShowsProfileOrPlaceholders() {
+        QFETCH(QJsonValue, realName);
+        QFETCH(QJsonValue, mobile);
+        QFETCH(QJsonValue, userName);
+        QFETCH(QString, nameText);
+        QFETCH(QString, mobileText);
+        QFETCH(bool, marker);
+        NetApi& api = NetApi::defaultNetApi();
+        api.setReal_name(realName);
+        api.setMobile(mobile);
+        api.setUser_name(userName);
+        MyTableViewController page;
+        page.loadViewIfNeeded();
+        auto* cell = static_cast<MyHeaderCell*>(page.cellForRow(page.tableView(), {0, 0}));
+        QCOMPARE(cell->name()->text(), nameText);
+        QCOMPARE(cell->mobile()->text(), mobileText);
+        QCOMPARE(!cell->marker()->isHidden(), marker);
+    }
+};
+
+QTEST_MAIN(TestMyPage)
+#include "tst_mypage.moc"

@@ -1,0 +1,292 @@
+// The app's core against the real demo back-end, started as its own process on a free
+// loopback port: sign-in, registration with a texted code, uploads, the token refresh at
+// launch, a session the server forgot, sign-out, and a clean stop.
+#include "LaunchFixture.h"
+
+#include "platform/foundation/NSText.h"
+#include "platform/uikit/Window.h"
+
+#include <QEventLoop>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QtTest>
+#include <csignal>
+
+namespace {
+
+struct Result {
+    int calls = 0;
+    bool ok = false;
+    QJsonObject reply;
+};
+
+const QString kSellerPassword = QStringLiteral("e2e-pass-1");
+
+} // namespace
+
+class TestE2eDemo : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void signInAndReadTheShop();
+    void registerWithTextedCode();
+    void uploadsAndPages();
+    void launchRefreshesTheToken();
+    void forgottenSessionSignsOut();
+    void signOutEndsTheSession();
+
+private:
+    // Runs one request of the client and waits for its completion (or the time limit).
+    Result run(const std::function<void(NetApi::Complete)>& start);
+    QString waitForLine(const QRegularExpression& re);
+    void signIn();
+    static QString token() { return UserDefaults::standardUserDefaults().stringForKey("token"); }
+
+    QProcess m_server;
+    QByteArray m_output;
+    std::unique_ptr<LaunchFixture> m_fixture;
+    QTemporaryDir m_serverDir;
+    QString m_endpoint;
+    QString m_seller;
+};
+
+QString TestE2eDemo::waitForLine(const QRegularExpression& re)
+{
+    QSignalSpy more(&m_server, &QProcess::readyReadStandardOutput);
+    for (int round = 0; round < 100; ++round) {
+        m_output += m_server.readAllStandardOutput();
+        const QRegularExpressionMatch m = re.match(QString::fromUtf8(m_output));
+        if (m.hasMatch()) {
+            // Consume up to the match so that the same line is not found twice.
+            m_output = QString::fromUtf8(m_output).mid(m.capturedEnd()).toUtf8();
+            return m.captured(1);
+        }
+        if (m_server.state() == QProcess::NotRunning || !more.wait(200))
+            continue;
+    }
+    return {};
+}
+
+Result TestE2eDemo::run(const std::function<void(NetApi::Complete)>& start)
+{
+    auto result = std::make_shared<Result>();
+    QEventLoop loop;
+    start([result, &loop](bool ok, const QJsonObject& reply) {
+        ++result->calls;
+        result->ok = ok;
+        result->reply = reply;
+        loop.quit();
+    });
+    if (result->calls == 0) {
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+        guard.start(15000); // a safety net only: the completion ends the wait
+        loop.exec();
+    }
+    return *result;
+}
+
+void TestE2eDemo::initTestCase()
+{
+    QString dir = qEnvironmentVariable("MERIVO_BINARY_DIR");
+    if (dir.isEmpty())
+        dir = QCoreApplication::applicationDirPath() + "/../..";
+    const QString program = dir + "/tools/demo-backend/merivo-demo-backend";
+    QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program));
+    m_server.setProcessChannelMode(QProcess::SeparateChannels);
+    m_server.start(program, {"--port", "0", "--data-dir", m_serverDir.path(), "--seller-password", kSellerPassword});
+    QVERIFY(m_server.waitForStarted(10000));
+    m_seller = waitForLine(QRegularExpression("demo seller: (\\S+) "));
+    const QString port = waitForLine(QRegularExpression("listening on (\\d+)"));
+    QVERIFY2(!port.isEmpty(), m_server.readAllStandardError().constData());
+    QCOMPARE(m_seller, QStringLiteral("merivo_demo"));
+    m_endpoint = QStringLiteral("http://127.0.0.1:%1/wsapi.php").arg(port);
+
+}
+
+void TestE2eDemo::cleanupTestCase()
+{
+    m_fixture.reset();
+    if (m_server.state() == QProcess::NotRunning)
+        return;
+    // SIGTERM stops the server cleanly.
+    m_server.terminate();
+    QVERIFY(m_server.waitForFinished(10000));
+    QCOMPARE(m_server.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_server.exitCode(), 0);
+    QVERIFY(m_server.readAllStandardOutput().contains("stopping"));
+}
+
+void TestE2eDemo::init()
+{
+    m_fixture = std::make_unique<LaunchFixture>();
+    m_fixture->env.setConfig(AppConfig::kEndpoint, m_endpoint);
+}
+
+void TestE2eDemo::cleanup() { m_fixture.reset(); }
+
+void TestE2eDemo::signIn()
+{
+    const Result r = run([this](NetApi::Complete done) {
+        NetApi::defaultNetApi().postLoginparams({{"username", m_seller}, {"password", kSellerPassword}}, false,
+                                                std::move(done));
+    });
+    QVERIFY(r.ok);
+    QCOMPARE(r.reply.value("code").toInt(), 0);
+    // The keys the sign-in screen writes from the reply.
+    const QJsonObject data = r.reply.value("data").toObject();
+    m_fixture->seed({{"user_sid", data.value("user_id")}, {"user_shopid", data.value("merchant_id")},
+                     {"token", data.value("token")}, {"user_mob", data.value("mobile")},
+                     {"username", data.value("username")}, {"real_name", data.value("real_name")},
+                     {"user_NOT", "1"}, {"user_login", "1"}, {"user_baocun", "0"}, {"new_message", "0"}});
+    QVERIFY(!token().isEmpty());
+    QVERIFY(NetApi::defaultNetApi().isLogined());
+}
+
+void TestE2eDemo::signInAndReadTheShop()
+{
+    const Result wrong = run([this](NetApi::Complete done) {
+        NetApi::defaultNetApi().postLoginparams({{"username", m_seller}, {"password", "nope"}}, false, std::move(done));
+    });
+    QVERIFY(wrong.ok);
+    QVERIFY(wrong.reply.value("code").toInt() != 0);
+    QVERIFY(!wrong.reply.value("msg").toString().isEmpty());
+
+    signIn();
+    const Result info = run([](NetApi::Complete done) { NetApi::defaultNetApi().postUserinfo({}, std::move(done)); });
+    QCOMPARE(info.reply.value("code").toInt(), 0);
+    QCOMPARE(info.reply[u"data"][u"user_name"].toString(), m_seller);
+
+    const Result shop = run([](NetApi::Complete done) { NetApi::defaultNetApi().postMerchantinfo({}, std::move(done)); });
+    QCOMPARE(shop.reply.value("code").toInt(), 0);
+    QVERIFY(shop.reply[u"data"][u"shop_logo"].toString().startsWith("http://127.0.0.1:"));
+    const Result stat = run([](NetApi::Complete done) { NetApi::defaultNetApi().postStat({}, std::move(done)); });
+    QVERIFY(stat.reply[u"data"][u"order"].toString().toInt() > 0);
+    const Result pool = run([](NetApi::Complete done) { NetApi::defaultNetApi().postAccountpool({}, std::move(done)); });
+    QVERIFY(!pool.reply[u"data"][u"all_money"].toString().isEmpty());
+}
+
+void TestE2eDemo::registerWithTextedCode()
+{
+    const QString mobile = QStringLiteral("13712345678");
+    const Result check = run([&](NetApi::Complete done) {
+        NetApi::defaultNetApi().postMobile({{"mobile", mobile}}, std::move(done));
+    });
+    QCOMPARE(check.reply.value("code").toInt(), 0);
+    const Result sent = run([&](NetApi::Complete done) {
+        NetApi::defaultNetApi().postMsgindex({{"mobile", mobile}, {"msg_type", "1"}}, false, std::move(done));
+    });
+    QCOMPARE(sent.reply.value("code").toInt(), 0);
+    const QString code = waitForLine(QRegularExpression("SMS code for " + mobile + " \\(type 1\\): (\\d{6})"));
+    QCOMPARE(code.size(), 6);
+    QVERIFY(!QJsonDocument(sent.reply).toJson().contains(code.toUtf8()));
+
+    const Result reg = run([&](NetApi::Complete done) {
+        NetApi::defaultNetApi().postRegisterparams(
+            {{"username", mobile}, {"password", "pw-777"}, {"code", ""}, {"sms_code", code}}, false, std::move(done));
+    });
+    QCOMPARE(reg.reply.value("code").toInt(), 0);
+    QVERIFY(!reg.reply[u"data"][u"token"].toString().isEmpty());
+}
+
+void TestE2eDemo::uploadsAndPages()
+{
+    signIn();
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(QColor(0, 122, 255));
+    const Result head = run([&](NetApi::Complete done) { NetApi::defaultNetApi().postSpresetPic(picture, 1, std::move(done)); });
+    QVERIFY(head.ok);
+    QCOMPARE(head.reply.value("error").toInt(), 0);
+    // The upload reads the profile again, which now names the new head picture.
+    QTRY_VERIFY_WITH_TIMEOUT(ns::text(NetApi::defaultNetApi().user_head()).contains("/scm/attached/portrait_"), 15000);
+
+    const Result logo = run([&](NetApi::Complete done) {
+        const QVariantMap file{{"file", picture}, {"name", "shop_logo.jpg"}, {"key", "shop_logo"}};
+        NetApi::defaultNetApi().postMerchantedit({}, {file}, nullptr, std::move(done));
+    });
+    QCOMPARE(logo.reply.value("code").toInt(), 0);
+
+    const Result page2 = run([](NetApi::Complete done) {
+        NetApi::defaultNetApi().postContents_action({{"page_num", "2"}, {"page_size", "20"}}, std::move(done));
+    });
+    QCOMPARE(page2.reply[u"data"][u"data"].toArray().size(), 20);
+    const Result channels = run([](NetApi::Complete done) {
+        NetApi::defaultNetApi().getChannelsListparams({{"c", "channels"}}, std::move(done));
+    });
+    QCOMPARE(channels.reply.value("error").toInt(), 0);
+    QVERIFY(!channels.reply.value("data").toArray().isEmpty());
+    const Result wx = run([](NetApi::Complete done) {
+        NetApi::defaultNetApi().checkWxIstRegister({{"wxopenid", "o-unknown"}}, std::move(done));
+    });
+    QCOMPARE(wx.reply.value("data").toInt(), 0);
+
+    // The order-history address opens a page of the signed-in seller's orders.
+    QNetworkAccessManager nam;
+    std::unique_ptr<QNetworkReply> reply(nam.get(QNetworkRequest(QUrl(NetApi::defaultNetApi().loadUrl()))));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    QVERIFY(reply->readAll().contains("历史订单"));
+}
+
+void TestE2eDemo::launchRefreshesTheToken()
+{
+    signIn();
+    const QString old = token();
+    AppDelegate& app = m_fixture->launch();
+    QCOMPARE(app.window()->rootViewController(), static_cast<ViewController*>(app.tabBar()));
+    // The launch refreshes the token, stores it, and the profile follows.
+    QTRY_VERIFY_WITH_TIMEOUT(!token().isEmpty() && token() != old, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(NetApi::defaultNetApi().user_name(), QJsonValue(m_seller), 15000);
+    const Result info = run([](NetApi::Complete done) { NetApi::defaultNetApi().postUserinfo({}, std::move(done)); });
+    QCOMPARE(info.reply.value("code").toInt(), 0);
+    QVERIFY(NetApi::defaultNetApi().isLogined());
+}
+
+void TestE2eDemo::forgottenSessionSignsOut()
+{
+    signIn();
+    ::kill(pid_t(m_server.processId()), SIGUSR1);
+    QVERIFY(!waitForLine(QRegularExpression("sessions forgotten: (\\d+)")).isEmpty());
+
+    // Any action but the two that end sessions hands the 403 to its caller.
+    const Result info = run([](NetApi::Complete done) { NetApi::defaultNetApi().postUserinfo({}, std::move(done)); });
+    QVERIFY(info.ok);
+    QCOMPARE(info.reply.value("code").toInt(), 403);
+    QVERIFY(NetApi::defaultNetApi().isLogined());
+
+    // The launch's token refresh meets the forgotten session: the expiry message and the
+    // sign-in screen.
+    AppDelegate& app = m_fixture->launch();
+    QTRY_VERIFY_WITH_TIMEOUT(!NetApi::defaultNetApi().isLogined(), 15000);
+    QCOMPARE(Hud::lastShown().kind, Hud::Kind::Error);
+    QCOMPARE(Hud::lastShown().text, QStringLiteral("登陆信息已过期,请重新登陆!"));
+    QVERIFY(token().isEmpty());
+    QCOMPARE(app.window()->rootViewController(), static_cast<ViewController*>(app.viewCont()));
+}
+
+void TestE2eDemo::signOutEndsTheSession()
+{
+    signIn();
+    const QString used = token();
+    const Result out = run([](NetApi::Complete done) { NetApi::defaultNetApi().postLogout({}, std::move(done)); });
+    QVERIFY(out.ok);
+    QCOMPARE(out.reply.value("code").toInt(), 0);
+    // The server no longer knows the token, even if a copy was kept.
+    const Result after = run([](NetApi::Complete done) { NetApi::defaultNetApi().postUserinfo({}, std::move(done)); });
+    QCOMPARE(after.reply.value("code").toInt(), 403);
+    QCOMPARE(token(), used);
+    // The local sign-out then forgets it here too.
+    NetApi::defaultNetApi().tuiChu();
+    QVERIFY(!NetApi::defaultNetApi().isLogined());
+    QVERIFY(token().isEmpty());
+}
+
+QTEST_MAIN(TestE2eDemo)
+#include "tst_e2e_demo.moc"
