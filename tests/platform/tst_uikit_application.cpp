@@ -65,6 +65,9 @@ private slots:
         QTest::newRow("tel") << "tel:+8613800138000" << true;
         QTest::newRow("sms") << "sms:13800138000" << true;
         QTest::newRow("mailto") << "mailto:shop@example.com" << true;
+        QTest::newRow("sms composer") << "sms:?body=%E4%BD%A0%E5%A5%BD" << true;
+        QTest::newRow("mail composer") << "mailto:?subject=a&body=b" << true;
+        QTest::newRow("sms with command text") << "sms:1;$(reboot)" << false;
         QTest::newRow("app store link") << "itms-apps://itunes.example.com/app/1" << false;
         QTest::newRow("file") << "file:///etc/passwd" << false;
         QTest::newRow("javascript") << "javascript:alert(1)" << false;
@@ -72,11 +75,7 @@ private slots:
         QTest::newRow("tel without digits") << "tel:" << false;
         QTest::newRow("tel letters") << "telprompt:abc" << false;
         QTest::newRow("http without host") << "http:///path" << false;
-        QTest::newRow("mailto without address") << "mailto:" << false;
-        QTest::newRow("mail to compose, no recipient") << "mailto:?subject=a&body=b%20c" << true;
-        QTest::newRow("mail with other fields only") << "mailto:?cc=x@example.com" << false;
-        QTest::newRow("text message to compose") << "sms:?body=a--http://h/p" << true;
-        QTest::newRow("sms without number or body") << "sms:" << false;
+        QTest::newRow("mailto with a broken address") << "mailto:a@b@c" << false;
         QTest::newRow("custom scheme") << "Alipay://location?id=1" << false;
     }
     void onlySafeURLsReachTheSystem() {

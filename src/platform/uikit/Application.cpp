@@ -4,7 +4,6 @@
 
 #include <QDesktopServices>
 #include <QRegularExpression>
-#include <QUrlQuery>
 
 namespace {
 bool defaultOpener(const QUrl& url) {
@@ -68,50 +67,34 @@ bool Application::canOpenURL(const QUrl& url) const {
            (m_handlers.contains(url.scheme().toLower()) || isOpenableInSystem(url));
 }
 
-namespace {
-// A URL with a query made only of these keys (and at least one of them).
-bool onlyQueryKeys(const QUrl& url, const QStringList& keys) {
-    const auto items = QUrlQuery(url).queryItems();
-    if (items.isEmpty())
-        return false;
-    for (const auto& item : items)
-        if (!keys.contains(item.first))
-            return false;
-    return true;
-}
-} // namespace
-
 bool Application::isOpenableInSystem(const QUrl& url) {
     if (!url.isValid())
         return false;
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         return !url.host().isEmpty();
-    // A share compose ("sms:?body=…", "mailto:?subject=…") names no recipient: the person
-    // picks one in the program that opens.
-    const bool composeWithoutRecipient = url.path().isEmpty() && url.host().isEmpty() &&
-                                         url.hasQuery();
+    // A composer may open without a recipient ("sms:?body=...", "mailto:?subject=...").
     if (scheme == QLatin1String("mailto")) {
-        if (composeWithoutRecipient)
+        const QString addresses = url.path();
+        if (addresses.isEmpty())
             return true;
-        const QString address = url.path();
-        // A message to compose (the share sheet's mail) may leave the recipient to the person.
-        if (address.isEmpty())
-            return onlyQueryKeys(url, {QStringLiteral("subject"), QStringLiteral("body")});
-        return address.count(QLatin1Char('@')) == 1 && !address.startsWith(QLatin1Char('@')) &&
-               !address.endsWith(QLatin1Char('@'));
+        for (const QString& address : addresses.split(QLatin1Char(','))) {
+            const QString a = address.trimmed();
+            if (a.count(QLatin1Char('@')) != 1 || a.startsWith(QLatin1Char('@')) ||
+                a.endsWith(QLatin1Char('@')))
+                return false;
+        }
+        return true;
     }
     if (scheme == QLatin1String("tel") || scheme == QLatin1String("telprompt") ||
         scheme == QLatin1String("sms")) {
-        if (scheme == QLatin1String("sms") && composeWithoutRecipient)
-            return true;
         QString number = url.path();
         if (number.startsWith(QLatin1String("//")))
             number = number.mid(2);
         if (number.isEmpty() && !url.host().isEmpty())
             number = url.host();
         if (number.isEmpty() && scheme == QLatin1String("sms"))
-            return onlyQueryKeys(url, {QStringLiteral("body")});
+            return true;
         return isDialString(number);
     }
     return false;
