@@ -400,8 +400,7 @@ void NetApi::postSpresetPic(const QImage& picture, int kind, Complete complete) 
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArray("multipart/form-data; boundary=") + kPictureBoundary);
 
-    QNetworkReply* reply = http().networkAccessManager()->post(
-        request, pictureUploadBody(jpeg, kind, storedToken()));
+    QNetworkReply* reply = http().postOnce(request, pictureUploadBody(jpeg, kind, storedToken()));
     auto done = std::make_shared<bool>(false);
     auto finish = [done, complete](bool ok, const QJsonObject& object) {
         if (*done)

@@ -33,6 +33,7 @@ private slots:
     void deletesCookiesBeforeGetAndPostButNotUploads();
     void timeoutFollowsTheFlagAtEachRequest();
     void cancelAllEndsQueuedRequestsButNotUploads();
+    void aLostPostIsNotSentAgain();
     void acceptsOnlyJsonObjectsWith2xx_data();
     void acceptsOnlyJsonObjectsWith2xx();
     void offlineCachedGetIsAnsweredFromTheCache();
@@ -210,6 +211,31 @@ void TestHttpManager::cancelAllEndsQueuedRequestsButNotUploads() {
     QVERIFY(upload->ok);
     QCOMPARE(post->calls, 1); // never a second call
     QCOMPARE(get->calls, 1);
+}
+
+void TestHttpManager::aLostPostIsNotSentAgain() {
+    // An order or a withdrawal must not reach the server twice because a connection broke:
+    // the request fails and the user decides.
+    m_backend->setReply("lost", FakeReply::dropped());
+    auto warmUp = [this] {
+        auto warm = std::make_shared<Outcome>();
+        http().postRequestToUrl(m_backend->endpoint() + "?c=warm", {{"k", "v"}}, recorder(warm));
+        QTRY_COMPARE(warm->calls, 1); // leaves a kept-alive connection behind
+        QVERIFY(warm->ok);
+    };
+    for (int round = 0; round < 3; ++round) {
+        warmUp();
+        auto lost = std::make_shared<Outcome>();
+        http().postRequestToUrl(m_backend->endpoint() + "?c=lost", {{"k", "v"}}, recorder(lost));
+        QTRY_COMPARE(lost->calls, 1);
+        QVERIFY(!lost->ok);
+        warmUp();
+        auto upload = std::make_shared<Outcome>();
+        http().uploadToUrl(m_backend->endpoint() + "?c=lost", {{"k", "v"}}, {}, recorder(upload));
+        QTRY_COMPARE(upload->calls, 1);
+        QVERIFY(!upload->ok);
+        QCOMPARE(m_backend->requestsFor("lost").size(), 2 * (round + 1));
+    }
 }
 
 void TestHttpManager::acceptsOnlyJsonObjectsWith2xx_data() {

@@ -10,7 +10,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QHttpMultiPart>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,6 +18,7 @@
 #include <QNetworkCookie>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRandomGenerator>
 #include <QUrl>
 
 // One queued or direct request: keeps the completion so it is called exactly once, whether
@@ -35,6 +35,38 @@ public:
     bool finished = false;
     bool cancelled = false;
     bool timedOut = false;
+};
+
+// A request body that can be read once. Qt silently sends a request again when a kept-alive
+// connection breaks before the answer; for a POST (an order, a withdrawal) that could make
+// the server act twice. A body that cannot be rewound turns that resend into a failure.
+class OneShotBody : public QIODevice {
+public:
+    OneShotBody(const QByteArray& data, QObject* parent) : QIODevice(parent), m_data(data) {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override {
+        return m_data.size() - m_pos + QIODevice::bytesAvailable();
+    }
+    qint64 size() const override { return m_data.size(); }
+    bool reset() override { return false; }
+    bool atEnd() const override { return m_pos >= m_data.size() && QIODevice::atEnd(); }
+
+protected:
+    qint64 readData(char* out, qint64 max) override {
+        const qint64 n = qMin(max, qint64(m_data.size() - m_pos));
+        if (n <= 0)
+            return m_pos >= m_data.size() ? -1 : 0;
+        memcpy(out, m_data.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_pos = 0;
 };
 
 namespace {
@@ -292,7 +324,7 @@ void HttpManager::requestToUrl(const QString& url, const QByteArray& method, boo
         }
     }
 
-    QNetworkReply* reply = isGet ? m_nam->get(request) : m_nam->post(request, query);
+    QNetworkReply* reply = isGet ? m_nam->get(request) : postOnce(request, query);
     op->reply = reply;
     reply->setParent(op);
     Clock::instance().after(timeout, op, [op] {
@@ -379,14 +411,18 @@ QNetworkReply* HttpManager::uploadToUrl(const QString& url, const QVariantMap& p
         return nullptr;
     }
 
-    auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QByteArray boundary = "merivo-";
+    for (int i = 0; i < 24; ++i)
+        boundary += "0123456789abcdefghijklmnopqrstuvwxyz"[QRandomGenerator::global()->bounded(36)];
+    QByteArray body;
+    auto openPart = [&](const QString& disposition) {
+        body += "--" + boundary + "\r\n";
+        body += "Content-Disposition: " + disposition.toUtf8() + "\r\n";
+    };
     const QVariantMap encoded = getRequestBodyWithParams(params);
     for (auto it = encoded.cbegin(); it != encoded.cend(); ++it) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"").arg(headerSafe(it.key())));
-        part.setBody(valueText(it.value()).toUtf8());
-        multi->append(part);
+        openPart(QStringLiteral("form-data; name=\"%1\"").arg(headerSafe(it.key())));
+        body += "\r\n" + valueText(it.value()).toUtf8() + "\r\n";
     }
     for (const QVariant& entry : files) {
         const QVariantMap file = entry.toMap();
@@ -406,19 +442,17 @@ QNetworkReply* HttpManager::uploadToUrl(const QString& url, const QVariantMap& p
         const QString name = file.value(QStringLiteral("name")).toString();
         const QString type =
             file.value(QStringLiteral("type"), QStringLiteral("image/jpeg")).toString();
-        QHttpPart part;
-        part.setRawHeader("Content-Disposition",
-                          QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
-                              .arg(headerSafe(key), headerSafe(name))
-                              .toUtf8());
-        part.setRawHeader("Content-Type", headerSafe(type).toUtf8());
-        part.setBody(bytes);
-        multi->append(part);
+        openPart(QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
+                     .arg(headerSafe(key), headerSafe(name)));
+        body += "Content-Type: " + headerSafe(type).toUtf8() + "\r\n\r\n";
+        body += bytes + "\r\n";
     }
+    body += "--" + boundary + "--\r\n";
 
     QNetworkRequest request(address);
-    QNetworkReply* reply = m_nam->post(request, multi);
-    multi->setParent(reply);
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArray("multipart/form-data; boundary=") + boundary);
+    QNetworkReply* reply = postOnce(request, body);
     op->reply = reply;
     reply->setParent(op);
     if (process)
@@ -503,5 +537,14 @@ QNetworkReply* HttpManager::downloadFromUrl(const QString& url, const QVariantMa
         const bool moved = QFile::rename(tmpPath, filePath);
         finishQueued(op, moved, {});
     });
+    return reply;
+}
+
+QNetworkReply* HttpManager::postOnce(QNetworkRequest request, const QByteArray& body) {
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto* device = new OneShotBody(body, nullptr);
+    QNetworkReply* reply = m_nam->post(request, device);
+    device->setParent(reply);
     return reply;
 }

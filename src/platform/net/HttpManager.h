@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
+#include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -21,7 +22,6 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QNetworkRequest;
 class Reachability;
 class UrlCache;
 class HttpOperation;
@@ -124,6 +124,9 @@ public:
     UrlCache& urlCache() { return m_cache; }
     void removeAllCachedResponses() { m_cache.removeAll(); }
     QNetworkAccessManager* networkAccessManager() const { return m_nam; }
+    // A POST that reaches the server at most once: when the connection breaks before the
+    // answer it fails instead of being sent again (an order must never be placed twice).
+    QNetworkReply* postOnce(QNetworkRequest request, const QByteArray& body);
 
     // Parses a reply body: a JSON object, or nothing (ok = false) for anything else.
     static QJsonObject dictionaryWithData(const QByteArray& body, bool* ok);

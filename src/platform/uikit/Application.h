@@ -5,7 +5,8 @@
 // URLs: openURL(url) hands the URL to the handler installed for its scheme (the app installs
 // handlers for its own schemes; payment and sharing stand-ins install theirs when "installed"),
 // otherwise to the system. Handing to the system goes through one hook, validated first: only
-// http, https, mailto, sms, tel and telprompt, a phone number made of dial characters only.
+// http, https, mailto, sms, tel and telprompt, a phone number made of dial characters only
+// (a message or mail composer may open without a recipient).
 #include <QGuiApplication>
 #include <QHash>
 #include <QList>
