@@ -14,6 +14,33 @@ namespace {
 const QString kCellId = QStringLiteral("kefutel");
 const QColor kBlue(0, 122, 255);
 const QColor kGroupedBackground(239, 239, 244);
+
+// The note above the numbers and a hairline under it, following the table's width.
+class NoteHeader : public QWidget {
+public:
+    NoteHeader()
+        : m_note(new QLabel(KeFuViewController::noteText(), this)), m_line(new QWidget(this)) {
+        m_note->setWordWrap(true);
+        QFont f = m_note->font();
+        f.setPixelSize(14);
+        m_note->setFont(f);
+        m_note->setStyleSheet(QStringLiteral("color: grey;"));
+        m_line->setAutoFillBackground(true);
+        QPalette pal = m_line->palette();
+        pal.setColor(QPalette::Window, kGroupedBackground);
+        m_line->setPalette(pal);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        m_note->setGeometry(10, 0, width() - 20, 49);
+        m_line->setGeometry(0, 49, width(), 1);
+    }
+
+private:
+    QLabel* m_note;
+    QWidget* m_line;
+};
 } // namespace
 
 KeFuCell::KeFuCell(const QString& reuseIdentifier)
@@ -47,25 +74,12 @@ void KeFuViewController::viewDidLoad() {
     TableView* table = tableView();
     table->registerClass<KeFuCell>(kCellId);
 
-    const int w = width();
-    auto* header = new QWidget;
-    header->resize(w, 50);
-    auto* note = new QLabel(noteText(), header);
-    note->setObjectName(QStringLiteral("kefuNote"));
-    note->setGeometry(10, 0, w - 20, 49);
-    note->setWordWrap(true);
-    QFont f = note->font();
-    f.setPixelSize(14);
-    note->setFont(f);
-    note->setStyleSheet(QStringLiteral("color: grey;"));
-    auto* line = new QWidget(header);
-    line->setGeometry(0, 49, w, 1);
-    line->setAutoFillBackground(true);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, kGroupedBackground);
-    line->setPalette(pal);
+    auto* header = new NoteHeader;
+    header->resize(width(), 50);
     table->setTableHeaderView(header);
-    table->setTableFooterView(new QWidget);
+    auto* footer = new QWidget;
+    footer->resize(0, 0);
+    table->setTableFooterView(footer);
 }
 
 void KeFuViewController::viewWillAppear(bool animated) {

@@ -3,8 +3,8 @@
 #include "core/ModelList.h"
 
 QList<Message> Message::setData(const QJsonObject& reply) {
-    const QJsonValue list = ModelList::member(reply.value(QStringLiteral("data")),
-                                              QStringLiteral("data"));
+    const QJsonValue list =
+        ModelList::member(reply.value(QStringLiteral("data")), QStringLiteral("data"));
     return ModelList::parse<Message>(list, [](const QJsonObject& o) {
         Message m;
         m.content = o.value(QStringLiteral("content"));

@@ -26,10 +26,11 @@ void registerScenes(Storyboard* sb) {
                       QLatin1String(kOrderListScene));
     sb->registerSegue(message, QStringLiteral("toaccount"), Kind::Push,
                       QLatin1String(kAccountScene));
-    sb->registerSegue(kehu, QStringLiteral("kehudetail"), Kind::Push,
-                      QStringLiteral("kehudetail"));
+    sb->registerSegue(kehu, QStringLiteral("kehudetail"), Kind::Push, QStringLiteral("kehudetail"));
     sb->registerSegue(kehu, QStringLiteral("sporderdetail"), Kind::Push,
                       QStringLiteral("sporderdetail"));
+    // The way in from a customer row of the relations hub.
+    sb->registerSegue(QLatin1String(kContactsScene), QStringLiteral("khmsgVC"), Kind::Push, kehu);
     registerPendingScenes(sb);
 }
 

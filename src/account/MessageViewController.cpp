@@ -52,8 +52,8 @@ void MessageCell::layoutDefaultViews() {
     typeLabel->setGeometry(15, 9, w - 185, 20);
     contentLabel->setGeometry(15, 32, w - 30, 20);
     // One line of the notice; a longer one ends in an ellipsis rather than overflowing.
-    contentLabel->setText(contentLabel->fontMetrics().elidedText(m_content, Qt::ElideRight,
-                                                                 w - 30));
+    contentLabel->setText(
+        contentLabel->fontMetrics().elidedText(m_content, Qt::ElideRight, w - 30));
 }
 
 // --- screen -------------------------------------------------------------------------------
@@ -65,7 +65,9 @@ void MessageViewController::viewDidLoad() {
     setTitle(QStringLiteral("消息"));
     TableView* table = tableView();
     table->registerClass<MessageCell>(kCellId);
-    table->setTableFooterView(new QWidget);
+    auto* footer = new QWidget; // nothing below the rows
+    footer->resize(0, 0);
+    table->setTableFooterView(footer);
 
     m_refresh = new PullToRefresh(table, QStringLiteral("MessageViewController"));
     connect(m_refresh, &PullToRefresh::refresh, this, &MessageViewController::refresh);
@@ -138,9 +140,9 @@ void MessageViewController::loadPage(const Pager::Ticket& ticket) {
     QPointer<MessageViewController> self(this);
     NetApi::defaultNetApi().postContents_action(params,
                                                 [self, ticket](bool ok, const QJsonObject& reply) {
-        if (self)
-            self->received(ticket, ok, reply);
-    });
+                                                    if (self)
+                                                        self->received(ticket, ok, reply);
+                                                });
 }
 
 void MessageViewController::received(const Pager::Ticket& ticket, bool ok,
@@ -156,8 +158,8 @@ void MessageViewController::received(const Pager::Ticket& ticket, bool ok,
     } else {
         Hud::dismiss();
         m_dataSource.append(Message::setData(reply));
-        const qint64 num = ns::integerValue(
-            ModelList::member(Envelope::data(reply), QStringLiteral("num")));
+        const qint64 num =
+            ns::integerValue(ModelList::member(Envelope::data(reply), QStringLiteral("num")));
         m_pager.accept(ticket, num > m_dataSource.size());
     }
     m_refresh->endRefreshing();

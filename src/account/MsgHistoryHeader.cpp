@@ -19,11 +19,17 @@ MsgHistoryHeader::MsgHistoryHeader(QWidget* parent)
     m_content->hide();
 }
 
-void MsgHistoryHeader::setContentShown(bool shown) { m_content->setVisible(shown); }
+void MsgHistoryHeader::setContentShown(bool shown) {
+    m_content->setVisible(shown);
+}
 
-bool MsgHistoryHeader::isContentShown() const { return !m_content->isHidden(); }
+bool MsgHistoryHeader::isContentShown() const {
+    return !m_content->isHidden();
+}
 
-bool MsgHistoryHeader::isLabelShown() const { return isContentShown() && !m_label->isHidden(); }
+bool MsgHistoryHeader::isLabelShown() const {
+    return isContentShown() && !m_label->isHidden();
+}
 
 void MsgHistoryHeader::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);

@@ -76,8 +76,8 @@ MsgKeHuTableViewCell::MsgKeHuTableViewCell(const QString& reuseIdentifier)
     timeLab = label(this, 11, Qt::white);
     timeLab->setAlignment(Qt::AlignCenter);
     // The time is a small rounded pill.
-    timeLab->setStyleSheet(QStringLiteral(
-        "color: white; background: rgb(200,200,200); border-radius: 3px;"));
+    timeLab->setStyleSheet(
+        QStringLiteral("color: white; background: rgb(200,200,200); border-radius: 3px;"));
 
     pointLeft = new QLabel(this);
     pointLeft->setPixmap(tail(false));
@@ -111,8 +111,8 @@ MsgKeHuTableViewCell::MsgKeHuTableViewCell(const QString& reuseIdentifier)
 
 QString MsgKeHuTableViewCell::profitText(const SporderList& order) {
     // In double: single precision loses cents from 65,536 yuan on.
-    const double profit = ns::doubleValue(order.selling_prices) -
-                          ns::doubleValue(order.purchase_price);
+    const double profit =
+        ns::doubleValue(order.selling_prices) - ns::doubleValue(order.purchase_price);
     return QString::asprintf("%.2f元", profit);
 }
 

@@ -80,6 +80,8 @@ void MsgKeHuViewController::loadPage(const Pager::Ticket& ticket) {
     NetApi::defaultNetApi().postOrders(params, [self, ticket](bool ok, const QJsonObject& reply) {
         if (self)
             self->received(ticket, ok, reply);
+        else if (ticket.page == 1)
+            Hud::dismiss(); // the screen went away while "加载数据" showed
     });
 }
 

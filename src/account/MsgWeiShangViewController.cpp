@@ -58,4 +58,6 @@ void MsgWeiShangViewController::scrollViewDidScroll(double y) {
     m_headView->headLable()->show();
 }
 
-void MsgWeiShangViewController::downloadDataWithPage(int, bool) { m_tableView->reloadData(); }
+void MsgWeiShangViewController::downloadDataWithPage(int, bool) {
+    m_tableView->reloadData();
+}

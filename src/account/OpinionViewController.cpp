@@ -50,9 +50,9 @@ void OpinionViewController::viewDidLoad() {
     m_textview->setFont(f);
     m_textview->setFrameShape(QFrame::NoFrame);
     m_textview->setObjectName(QStringLiteral("opinionText"));
-    m_textview->setStyleSheet(QStringLiteral(
-        "#opinionText { background: white; border: 1px solid rgb(220,220,220);"
-        " border-radius: 6px; padding: 6px; }"));
+    m_textview->setStyleSheet(
+        QStringLiteral("#opinionText { background: white; border: 1px solid rgb(220,220,220);"
+                       " border-radius: 6px; padding: 6px; }"));
     m_textview->installEventFilter(new EditingWatcher(this, m_textview));
     m_textview->setGeometry(12, 12, width() - 24, 200);
 }
@@ -104,9 +104,9 @@ void OpinionViewController::submit() {
                              {QStringLiteral("content"), text}};
     QPointer<OpinionViewController> self(this);
     NetApi::defaultNetApi().postFeedback(params, [self](bool ok, const QJsonObject& reply) {
-        if (!self)
-            return;
-        self->m_submitting = false;
+        // The outcome replaces "提交中" even when the seller has left the screen meanwhile.
+        if (self)
+            self->m_submitting = false;
         if (!ok) {
             Hud::showError(QStringLiteral("网络错误"));
             return;
@@ -116,6 +116,8 @@ void OpinionViewController::submit() {
             return;
         }
         Hud::showSuccess(QStringLiteral("感谢您对Merivo的支持！"));
+        if (!self)
+            return;
         self->setText(hint());
         if (NavigationController* nav = self->navigationController())
             nav->popViewController(true);

@@ -69,9 +69,18 @@ void drawTutorial(QPainter& p, const QSizeF& s, int variant) {
         const qreal sx = i * sw;
         const qreal shopTop = ground - h * (0.11 + 0.02 * (i % 2));
         p.fillRect(QRectF(sx + 2, shopTop, sw - 4, ground - shopTop), QColor(42, 36, 56));
-        p.fillRect(QRectF(sx + sw * 0.18, shopTop + (ground - shopTop) * 0.38, sw * 0.64,
-                          (ground - shopTop) * 0.62),
-                   QColor(255, 222, 160, 210));
+        // A lit shop window with a door beside it.
+        const QRectF shopWindow(sx + sw * 0.12, shopTop + (ground - shopTop) * 0.36, sw * 0.46,
+                                (ground - shopTop) * 0.44);
+        QLinearGradient glow(shopWindow.topLeft(), shopWindow.bottomLeft());
+        glow.setColorAt(0, QColor(255, 236, 190));
+        glow.setColorAt(1, QColor(250, 190, 110));
+        p.fillRect(shopWindow, glow);
+        p.fillRect(QRectF(shopWindow.left(), shopWindow.center().y() - 1, shopWindow.width(), 2),
+                   QColor(150, 100, 60, 120));
+        p.fillRect(QRectF(sx + sw * 0.66, shopTop + (ground - shopTop) * 0.36, sw * 0.2,
+                          (ground - shopTop) * 0.64),
+                   QColor(120, 84, 70));
         QPainterPath awning;
         const qreal ah = h * 0.028;
         awning.moveTo(sx, shopTop);

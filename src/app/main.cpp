@@ -1,6 +1,7 @@
 // Process entry: options, configuration, data folder, then the application loop.
 #include "account/MessageScenes.h"
 #include "account/MyScenes.h"
+#include "account/SignInScenes.h"
 #include "core/AppDelegate.h"
 #include "core/alipay/RSADataSigner.h"
 #include "platform/foundation/AppConfig.h"
@@ -92,6 +93,7 @@ int main(int argc, char* argv[]) {
 
     // Scenes of "Main": the core's stand-ins first, so each subsystem's own replace them.
     AppDelegate::registerScenes();
+    registerSignInScenes();
     MessageScenes::registerScenes();
     MyScenes::registerScenes(); // after the screens its rows lead to
 

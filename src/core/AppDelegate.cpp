@@ -551,8 +551,10 @@ void AppDelegate::onReq(const BaseReq& req) { Q_UNUSED(req); }
 void AppDelegate::onResp(const BaseResp& resp) {
     NotificationCenter& center = NotificationCenter::defaultCenter();
     if (auto* auth = dynamic_cast<const SendAuthResp*>(&resp)) {
+        // The state goes along so that the sign-in screen can match it to its own request.
         if (auth->errCode == 0)
-            center.postNotificationName(QStringLiteral("WXLOGIN_SUCCESS"), auth->code);
+            center.postNotificationName(QStringLiteral("WXLOGIN_SUCCESS"), auth->code,
+                                        {{QStringLiteral("state"), auth->state}});
         return;
     }
     if (dynamic_cast<const PayResp*>(&resp)) {

@@ -7,6 +7,7 @@
 #include "account/MsgKeHuViewController.h"
 #include "account/MsgkhTableView.h"
 #include "account/PendingScenes.h"
+#include "core/AppDelegate.h"
 #include "platform/net/HttpManager.h"
 #include "platform/uikit/ActivityIndicatorView.h"
 #include "support/TestEnv.h"
@@ -20,7 +21,9 @@ Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 
-QString sn(int n) { return QString("SN%1").arg(n, 2, 10, QChar('0')); }
+QString sn(int n) {
+    return QString("SN%1").arg(n, 2, 10, QChar('0'));
+}
 
 // Page `page` of `total` orders, 10 a page, newest first: order n has the number SNnn.
 QJsonObject ordersPage(int page, int total) {
@@ -32,8 +35,7 @@ QJsonObject ordersPage(int page, int total) {
                                   {"selling_prices", "99"},
                                   {"purchase_price", "60.5"},
                                   {"order_status", "待发货"}});
-    return QJsonObject{{"code", 0},
-                       {"data", QJsonObject{{"orders", orders}, {"total", total}}}};
+    return QJsonObject{{"code", 0}, {"data", QJsonObject{{"orders", orders}, {"total", total}}}};
 }
 
 KehuHolder customer() {
@@ -70,6 +72,8 @@ private slots:
         host = std::make_unique<ScreenHost>();
     }
     void cleanup() {
+        // Nothing a test left waiting reaches the next one.
+        HttpManager::defaultManager().cancelAllOperationHttp();
         host.reset();
         env.reset();
     }
@@ -83,8 +87,8 @@ private slots:
         // Single precision would show 131072.02.
         QTest::newRow("large") << QJsonValue("131072.01") << QJsonValue("0") << "131072.01元";
         QTest::newRow("loss") << QJsonValue("10") << QJsonValue("12.3") << "-2.30元";
-        QTest::newRow("missing and junk") << QJsonValue(QJsonValue::Undefined)
-                                          << QJsonValue("abc") << "0.00元";
+        QTest::newRow("missing and junk")
+            << QJsonValue(QJsonValue::Undefined) << QJsonValue("abc") << "0.00元";
     }
     void profitIsComputedInDouble() {
         QFETCH(QJsonValue, selling);
@@ -234,8 +238,8 @@ private slots:
     void cellShowsTheOrder() {
         auto* screen = open();
         QTRY_COMPARE(screen->dataSource().size(), 10);
-        auto* cell = qobject_cast<MsgKeHuTableViewCell*>(
-            screen->tableView()->visibleCells().first());
+        auto* cell =
+            qobject_cast<MsgKeHuTableViewCell*>(screen->tableView()->visibleCells().first());
         QVERIFY(cell);
         QCOMPARE(cell->timeLab->text(), QString(" 06-01 08:00 "));
         QCOMPARE(cell->titleLab->text(), QString("商品"));
@@ -262,6 +266,28 @@ private slots:
         QVERIFY(order);
         QCOMPARE(order->title(), QString("订单详情"));
         QCOMPARE(order->order_id(), sn(1));
+    }
+
+    void leavingWhileTheFirstPageLoadsClearsTheHud() {
+        env->backend().setResponder("orders", [](const RecordedRequest& r) {
+            return FakeReply::json(ordersPage(r.param("page").toInt(), 25)).held();
+        });
+        open();
+        QTRY_COMPARE(env->backend().heldCount("orders"), 1);
+        QCOMPARE(Hud::kind(), Hud::Kind::Working);
+        host->nav->popViewController(false);
+        ScreenHost::flushDeletes();
+        env->backend().releaseAll();
+        QTRY_COMPARE(HttpManager::defaultManager().queuedOperationCount(), 0);
+        QVERIFY(!Hud::isVisible());
+    }
+
+    void reachedFromTheRelationsHub() {
+        AppDelegate::registerScenes();
+        MessageScenes::registerScenes();
+        auto* hub = host->push<ViewController>(AppDelegate::tabScenes().at(3));
+        QVERIFY(qobject_cast<MsgKeHuViewController*>(
+            hub->performSegue("khmsgVC", QVariant::fromValue(customer()))));
     }
 
 private:

@@ -30,6 +30,8 @@ private slots:
         host = std::make_unique<ScreenHost>();
     }
     void cleanup() {
+        // Nothing a test left waiting reaches the next one.
+        HttpManager::defaultManager().cancelAllOperationHttp();
         host.reset();
         env.reset();
         Application::sharedApplication().reset();
@@ -109,11 +111,23 @@ private slots:
         QCOMPARE(env->backend().requestsFor("feedback").size(), 1);
     }
 
+    void leavingWhileSendingStillThanks() {
+        env->backend().setReply("feedback", FakeReply::codeEnvelope(0).held());
+        auto* screen = openOpinion();
+        screen->textViewDidBeginEditing();
+        screen->textview()->setPlainText("好");
+        screen->rightBarButtonItem()->trigger();
+        QTRY_COMPARE(env->backend().heldCount("feedback"), 1);
+        host->nav->popViewController(false);
+        ScreenHost::flushDeletes();
+        env->backend().releaseAll();
+        QTRY_COMPARE(Hud::lastShown().kind, Hud::Kind::Success);
+    }
+
     void failureKeepsTheText_data() {
         QTest::addColumn<QVariant>("failure");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("transport") << QVariant::fromValue(FakeReply::httpStatus(502))
-                                   << "网络错误";
+        QTest::newRow("transport") << QVariant::fromValue(FakeReply::httpStatus(502)) << "网络错误";
         QTest::newRow("refused") << QVariant::fromValue(FakeReply::codeEnvelope(1, {}, "内容过长"))
                                  << "内容过长";
     }
@@ -138,9 +152,13 @@ private slots:
     // --- customer service -----------------------------------------------------------------
 
     void numbersAreAskedOnEveryAppearance() {
-        env->backend().setReply("customer", FakeReply::json(QJsonDocument::fromJson(
-            R"({"code":0,"data":[{"merchant_name":"售后","mobile":"400-800-1234"},
-                                 {"merchant_name":"总部","mobile":"010-6666"}]})").object()));
+        env->backend().setReply(
+            "customer",
+            FakeReply::json(
+                QJsonDocument::fromJson(
+                    R"({"code":0,"data":[{"merchant_name":"售后","mobile":"400-800-1234"},
+                                 {"merchant_name":"总部","mobile":"010-6666"}]})")
+                    .object()));
         auto* screen = openKeFu();
         QCOMPARE(screen->title(), QString("联系客服"));
         QTRY_COMPARE(screen->telephoneArray().size(), 2);
@@ -149,7 +167,8 @@ private slots:
         QCOMPARE(cell->nameLabel->text(), QString("售后"));
         QCOMPARE(cell->mobileLabel->text(), QString("400-800-1234"));
         auto* note = screen->tableView()->tableHeaderView()->findChild<QLabel*>();
-        QCOMPARE(note->text(), QString("    \"-\"后面为分机号,如果点击拨打失败,请到拨号界面手动拨打!"));
+        QCOMPARE(note->text(),
+                 QString("    \"-\"后面为分机号,如果点击拨打失败,请到拨号界面手动拨打!"));
         QCOMPARE(env->backend().requestsFor("customer").size(), 1);
 
         host->nav->pushViewController(new ViewController, false);
@@ -167,8 +186,12 @@ private slots:
     void failedRequestKeepsTheList() {
         QFETCH(QVariant, failure);
         QFETCH(QString, shown);
-        env->backend().setReply("customer", FakeReply::json(QJsonDocument::fromJson(
-            R"({"code":0,"data":[{"merchant_name":"售后","mobile":"4008001234"}]})").object()));
+        env->backend().setReply(
+            "customer",
+            FakeReply::json(
+                QJsonDocument::fromJson(
+                    R"({"code":0,"data":[{"merchant_name":"售后","mobile":"4008001234"}]})")
+                    .object()));
         auto* screen = openKeFu();
         QTRY_COMPARE(screen->telephoneArray().size(), 1);
         env->backend().setReply("customer", failure.value<FakeReply>());
@@ -180,8 +203,9 @@ private slots:
     }
 
     void unreadableEntriesGiveAnEmptyList() {
-        const auto reply = QJsonDocument::fromJson(
-            R"({"code":0,"data":[{"merchant_name":"a","mobile":"1"}, 7]})").object();
+        const auto reply =
+            QJsonDocument::fromJson(R"({"code":0,"data":[{"merchant_name":"a","mobile":"1"}, 7]})")
+                .object();
         QVERIFY(KeFuTele::setDataSource(reply).isEmpty());
         QVERIFY(KeFuTele::setDataSource(QJsonObject{{"code", 0}}).isEmpty());
     }
@@ -206,8 +230,8 @@ private slots:
         QJsonObject entry{{"merchant_name", "客服"}};
         if (!mobile.isUndefined())
             entry.insert("mobile", mobile);
-        env->backend().setReply("customer", FakeReply::json(QJsonObject{
-            {"code", 0}, {"data", QJsonArray{entry}}}));
+        env->backend().setReply(
+            "customer", FakeReply::json(QJsonObject{{"code", 0}, {"data", QJsonArray{entry}}}));
         auto* screen = openKeFu();
         QTRY_COMPARE(screen->telephoneArray().size(), 1);
         screen->tableView()->tapRow({0, 0});

@@ -26,7 +26,8 @@ QJsonObject contentsPage(int page, int total) {
                                 {"type_id", "1"},
                                 {"add_time", "2015-06-01 08:00"},
                                 {"type_name", QString::number(n)}});
-    return QJsonObject{{"code", 0}, {"msg", ""},
+    return QJsonObject{{"code", 0},
+                       {"msg", ""},
                        {"data", QJsonObject{{"data", list}, {"num", QString::number(total)}}}};
 }
 
@@ -62,6 +63,8 @@ private slots:
         host = std::make_unique<ScreenHost>();
     }
     void cleanup() {
+        // Nothing a test left waiting reaches the next one.
+        HttpManager::defaultManager().cancelAllOperationHttp();
         host.reset();
         env.reset();
     }
@@ -69,16 +72,18 @@ private slots:
     void modelReadsTheNestedList() {
         const auto reply = QJsonDocument::fromJson(R"({"code":0,"data":{"num":2,"data":[
             {"content":"c","type_id":2,"add_time":"t","type_name":"n"},
-            {"content":"d"}]}})").object();
+            {"content":"d"}]}})")
+                               .object();
         const QList<Message> list = Message::setData(reply);
         QCOMPARE(list.size(), 2);
         QCOMPARE(list[0].type_id, QJsonValue(2)); // as it came
         QVERIFY(list[1].type_id.isUndefined());
         // Anything but objects in the list, or no list: nothing.
-        QVERIFY(Message::setData(QJsonDocument::fromJson(
-            R"({"data":{"data":[{"content":"c"}, "x"]}})").object()).isEmpty());
-        QVERIFY(Message::setData(QJsonDocument::fromJson(R"({"data":[{"content":"c"}]})")
-                                     .object()).isEmpty());
+        QVERIFY(Message::setData(
+                    QJsonDocument::fromJson(R"({"data":{"data":[{"content":"c"}, "x"]}})").object())
+                    .isEmpty());
+        QVERIFY(Message::setData(QJsonDocument::fromJson(R"({"data":[{"content":"c"}]})").object())
+                    .isEmpty());
     }
 
     void pagesThroughAllMessagesAndStops() {
@@ -129,10 +134,9 @@ private slots:
     void failedPageIsAskedAgain_data() {
         QTest::addColumn<QVariant>("failure");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("transport") << QVariant::fromValue(FakeReply::httpStatus(500))
-                                   << "网络错误";
-        QTest::newRow("refused") << QVariant::fromValue(
-            FakeReply::codeEnvelope(1, {}, "服务器忙")) << "服务器忙";
+        QTest::newRow("transport") << QVariant::fromValue(FakeReply::httpStatus(500)) << "网络错误";
+        QTest::newRow("refused") << QVariant::fromValue(FakeReply::codeEnvelope(1, {}, "服务器忙"))
+                                 << "服务器忙";
     }
     void failedPageIsAskedAgain() {
         QFETCH(QVariant, failure);
@@ -226,12 +230,18 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("topTitle"); // of the first tab's top screen afterwards
         QTest::addColumn<int>("tab");
-        QTest::newRow("2 lists") << "2" << "orderList" << 0;
-        QTest::newRow("4 lists") << "4" << "orderList" << 0;
-        QTest::newRow("3 account") << "3" << "myincome" << 0;
-        QTest::newRow("5 goods tab") << "5" << "root" << 2;
-        QTest::newRow("1 nothing") << "1" << "消息" << 0;
-        QTest::newRow("unknown nothing") << "x" << "消息" << 0;
+        QTest::newRow("2 lists") << "2"
+                                 << "orderList" << 0;
+        QTest::newRow("4 lists") << "4"
+                                 << "orderList" << 0;
+        QTest::newRow("3 account") << "3"
+                                   << "myincome" << 0;
+        QTest::newRow("5 goods tab") << "5"
+                                     << "root" << 2;
+        QTest::newRow("1 nothing") << "1"
+                                   << "消息" << 0;
+        QTest::newRow("unknown nothing") << "x"
+                                         << "消息" << 0;
     }
     void tapLeadsByType() {
         QFETCH(QString, type);
@@ -239,8 +249,8 @@ private slots:
         QFETCH(int, tab);
         env->backend().setResponder("contents", [type](const RecordedRequest&) {
             const QJsonArray list{QJsonObject{{"type_id", type}, {"content", "c"}}};
-            return FakeReply::json(QJsonObject{
-                {"code", 0}, {"data", QJsonObject{{"data", list}, {"num", 1}}}});
+            return FakeReply::json(
+                QJsonObject{{"code", 0}, {"data", QJsonObject{{"data", list}, {"num", 1}}}});
         });
         auto* screen = open();
         QTRY_COMPARE(screen->dataSource().size(), 1);
@@ -251,8 +261,9 @@ private slots:
 
     void typeAsNumberLeadsToo() {
         env->backend().setResponder("contents", [](const RecordedRequest&) {
-            return FakeReply::json(QJsonDocument::fromJson(
-                R"({"code":0,"data":{"num":1,"data":[{"type_id":3}]}})").object());
+            return FakeReply::json(
+                QJsonDocument::fromJson(R"({"code":0,"data":{"num":1,"data":[{"type_id":3}]}})")
+                    .object());
         });
         auto* screen = open();
         QTRY_COMPARE(screen->dataSource().size(), 1);

@@ -127,8 +127,11 @@ void TableViewCell::paintEvent(QPaintEvent*) {
         path.lineTo(x + 14, y - 6);
         p.drawPath(path);
     }
-    if (m_separator)
-        p.fillRect(QRectF(15, height() - 0.5, width() - 15, 0.5), kSeparator);
+    if (m_separator) {
+        // One device pixel: half a point vanishes on a screen of one pixel per point.
+        const double hairline = 1.0 / devicePixelRatioF();
+        p.fillRect(QRectF(15, height() - hairline, width() - 15, hairline), kSeparator);
+    }
 }
 
 void TableViewCell::resizeEvent(QResizeEvent* event) {

@@ -1,0 +1,76 @@
+// signin-shots OUTDIR: saves start.png, signin.png, register.png, reset.png and help.png of the
+// sign-in screen in a phone-sized window.
+#include "account/PavolinController.h"
+#include "platform/uikit/NavigationController.h"
+#include "platform/uikit/Style.h"
+#include "platform/uikit/Window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <cstdio>
+
+namespace {
+
+bool save(QWidget* w, const QString& dir, const QString& name) {
+    QCoreApplication::processEvents();
+    const QString path = QDir(dir).filePath(name);
+    if (!w->grab().save(path)) {
+        std::fprintf(stderr, "signin-shots: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: signin-shots OUTDIR\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    Style::apply(app);
+
+    Window window;
+    auto* screen = PavolinController::createStandard(false);
+    auto* nav = new NavigationController(screen);
+    nav->setNavigationBarHidden(true);
+    window.setRootViewController(nav);
+    window.makeKeyAndVisible();
+    if (!QTest::qWaitForWindowExposed(&window))
+        std::fprintf(stderr, "signin-shots: the window did not show\n");
+
+    bool ok = save(&window, out, "start.png");
+
+    screen->didClickOnButton2();
+    screen->finishAnimations();
+    screen->userTextField()->setText("13800138000");
+    screen->keytextField()->setText("secret");
+    ok &= save(&window, out, "signin.png");
+
+    screen->didClickOnColosedButton();
+    screen->finishAnimations();
+    screen->didClickOnButton1();
+    screen->finishAnimations();
+    ok &= save(&window, out, "register.png");
+
+    screen->didClickOnColosedButton();
+    screen->finishAnimations();
+    screen->didClickOnButton2();
+    screen->finishAnimations();
+    screen->findButtonClicked();
+    screen->finishAnimations();
+    ok &= save(&window, out, "reset.png");
+
+    auto* help = PavolinController::createStandard(true);
+    help->setTitle("用户帮助");
+    auto* helpNav = new NavigationController(help);
+    window.setRootViewController(helpNav);
+    ok &= save(&window, out, "help.png");
+    return ok ? 0 : 1;
+}
