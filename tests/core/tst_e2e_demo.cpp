@@ -2,6 +2,7 @@
 // loopback port: sign-in, registration with a texted code, uploads, the token refresh at
 // launch, a session the server forgot, sign-out, and a clean stop.
 #include "LaunchFixture.h"
+#include "support/DemoServerProcess.h"
 
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/Window.h"
@@ -43,34 +44,14 @@ private slots:
 private:
     // Runs one request of the client and waits for its completion (or the time limit).
     Result run(const std::function<void(NetApi::Complete)>& start);
-    QString waitForLine(const QRegularExpression& re);
     void signIn();
     static QString token() { return UserDefaults::standardUserDefaults().stringForKey("token"); }
 
-    QProcess m_server;
-    QByteArray m_output;
+    DemoServerProcess m_demo;
     std::unique_ptr<LaunchFixture> m_fixture;
-    QTemporaryDir m_serverDir;
     QString m_endpoint;
     QString m_seller;
 };
-
-QString TestE2eDemo::waitForLine(const QRegularExpression& re)
-{
-    QSignalSpy more(&m_server, &QProcess::readyReadStandardOutput);
-    for (int round = 0; round < 100; ++round) {
-        m_output += m_server.readAllStandardOutput();
-        const QRegularExpressionMatch m = re.match(QString::fromUtf8(m_output));
-        if (m.hasMatch()) {
-            // Consume up to the match so that the same line is not found twice.
-            m_output = QString::fromUtf8(m_output).mid(m.capturedEnd()).toUtf8();
-            return m.captured(1);
-        }
-        if (m_server.state() == QProcess::NotRunning || !more.wait(200))
-            continue;
-    }
-    return {};
-}
 
 Result TestE2eDemo::run(const std::function<void(NetApi::Complete)>& start)
 {
@@ -94,33 +75,18 @@ Result TestE2eDemo::run(const std::function<void(NetApi::Complete)>& start)
 
 void TestE2eDemo::initTestCase()
 {
-    QString dir = qEnvironmentVariable("MERIVO_BINARY_DIR");
-    if (dir.isEmpty())
-        dir = QCoreApplication::applicationDirPath() + "/../..";
-    const QString program = dir + "/tools/demo-backend/merivo-demo-backend";
-    QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program));
-    m_server.setProcessChannelMode(QProcess::SeparateChannels);
-    m_server.start(program, {"--port", "0", "--data-dir", m_serverDir.path(), "--seller-password", kSellerPassword});
-    QVERIFY(m_server.waitForStarted(10000));
-    m_seller = waitForLine(QRegularExpression("demo seller: (\\S+) "));
-    const QString port = waitForLine(QRegularExpression("listening on (\\d+)"));
-    QVERIFY2(!port.isEmpty(), m_server.readAllStandardError().constData());
+    QVERIFY2(m_demo.start(kSellerPassword), qPrintable(m_demo.error()));
+    m_seller = m_demo.seller();
     QCOMPARE(m_seller, QStringLiteral("merivo_demo"));
-    m_endpoint = QStringLiteral("http://127.0.0.1:%1/wsapi.php").arg(port);
-
+    m_endpoint = m_demo.endpoint();
 }
 
 void TestE2eDemo::cleanupTestCase()
 {
     m_fixture.reset();
-    if (m_server.state() == QProcess::NotRunning)
-        return;
     // SIGTERM stops the server cleanly.
-    m_server.terminate();
-    QVERIFY(m_server.waitForFinished(10000));
-    QCOMPARE(m_server.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(m_server.exitCode(), 0);
-    QVERIFY(m_server.readAllStandardOutput().contains("stopping"));
+    QVERIFY(m_demo.stop());
+    QVERIFY(m_demo.process().readAllStandardOutput().contains("stopping"));
 }
 
 void TestE2eDemo::init()
@@ -183,7 +149,7 @@ void TestE2eDemo::registerWithTextedCode()
         NetApi::defaultNetApi().postMsgindex({{"mobile", mobile}, {"msg_type", "1"}}, false, std::move(done));
     });
     QCOMPARE(sent.reply.value("code").toInt(), 0);
-    const QString code = waitForLine(QRegularExpression("SMS code for " + mobile + " \\(type 1\\): (\\d{6})"));
+    const QString code = m_demo.waitForLine(QRegularExpression("SMS code for " + mobile + " \\(type 1\\): (\\d{6})"));
     QCOMPARE(code.size(), 6);
     QVERIFY(!QJsonDocument(sent.reply).toJson().contains(code.toUtf8()));
 
@@ -252,8 +218,8 @@ void TestE2eDemo::launchRefreshesTheToken()
 void TestE2eDemo::forgottenSessionSignsOut()
 {
     signIn();
-    ::kill(pid_t(m_server.processId()), SIGUSR1);
-    QVERIFY(!waitForLine(QRegularExpression("sessions forgotten: (\\d+)")).isEmpty());
+    ::kill(pid_t(m_demo.process().processId()), SIGUSR1);
+    QVERIFY(!m_demo.waitForLine(QRegularExpression("sessions forgotten: (\\d+)")).isEmpty());
 
     // Any action but the two that end sessions hands the 403 to its caller.
     const Result info = run([](NetApi::Complete done) { NetApi::defaultNetApi().postUserinfo({}, std::move(done)); });

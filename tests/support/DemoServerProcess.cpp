@@ -1,0 +1,62 @@
+#include "support/DemoServerProcess.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSignalSpy>
+
+DemoServerProcess::~DemoServerProcess()
+{
+    if (m_server.state() != QProcess::NotRunning)
+        stop();
+}
+
+bool DemoServerProcess::start(const QString& sellerPassword)
+{
+    QString dir = qEnvironmentVariable("MERIVO_BINARY_DIR");
+    if (dir.isEmpty())
+        dir = QCoreApplication::applicationDirPath() + "/../..";
+    const QString program = dir + "/tools/demo-backend/merivo-demo-backend";
+    if (!QFileInfo(program).isExecutable()) {
+        m_error = program + " is not built";
+        return false;
+    }
+    m_server.setProcessChannelMode(QProcess::SeparateChannels);
+    m_server.start(program, {"--port", "0", "--data-dir", m_dir.path(), "--seller-password", sellerPassword});
+    if (!m_server.waitForStarted(10000)) {
+        m_error = m_server.errorString();
+        return false;
+    }
+    m_seller = waitForLine(QRegularExpression("demo seller: (\\S+) "));
+    const QString port = waitForLine(QRegularExpression("listening on (\\d+)"));
+    if (port.isEmpty()) {
+        m_error = QString::fromLocal8Bit(m_server.readAllStandardError());
+        return false;
+    }
+    m_endpoint = QStringLiteral("http://127.0.0.1:%1/wsapi.php").arg(port);
+    return true;
+}
+
+bool DemoServerProcess::stop()
+{
+    if (m_server.state() == QProcess::NotRunning)
+        return false;
+    m_server.terminate();
+    return m_server.waitForFinished(10000) && m_server.exitStatus() == QProcess::NormalExit &&
+           m_server.exitCode() == 0;
+}
+
+QString DemoServerProcess::waitForLine(const QRegularExpression& re)
+{
+    QSignalSpy more(&m_server, &QProcess::readyReadStandardOutput);
+    for (int round = 0; round < 100; ++round) {
+        m_output += m_server.readAllStandardOutput();
+        const QRegularExpressionMatch m = re.match(QString::fromUtf8(m_output));
+        if (m.hasMatch()) {
+            m_output = QString::fromUtf8(m_output).mid(m.capturedEnd()).toUtf8();
+            return m.captured(1);
+        }
+        if (m_server.state() == QProcess::NotRunning || !more.wait(200))
+            continue;
+    }
+    return {};
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The demo back-end as a child process on a free loopback port, for end-to-end tests: started
+// with a known seller password in a temporary data folder, stopped with SIGTERM.
+#include <QByteArray>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QTemporaryDir>
+
+class DemoServerProcess {
+public:
+    DemoServerProcess() = default;
+    ~DemoServerProcess();
+    DemoServerProcess(const DemoServerProcess&) = delete;
+    DemoServerProcess& operator=(const DemoServerProcess&) = delete;
+
+    // Starts the server and waits for its ready lines; false with `error()` set when it did not.
+    bool start(const QString& sellerPassword);
+    // SIGTERM and wait; true when the server ended by itself with status 0.
+    bool stop();
+
+    QString endpoint() const { return m_endpoint; }
+    QString seller() const { return m_seller; }
+    QString error() const { return m_error; }
+    QProcess& process() { return m_server; }
+
+    // Waits for a line of the server's output matching `re` and returns its first capture; the
+    // output up to the match is consumed, so one line is found once.
+    QString waitForLine(const QRegularExpression& re);
+
+private:
+    QProcess m_server;
+    QByteArray m_output;
+    QTemporaryDir m_dir;
+    QString m_endpoint;
+    QString m_seller;
+    QString m_error;
+};
