@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "BuiltApp.h"
+
 class TestStartup : public QObject {
     Q_OBJECT
     QString m_exe;
@@ -35,10 +37,9 @@ class TestStartup : public QObject {
 
 private slots:
     void initTestCase() {
-        const QString binDir = qEnvironmentVariable("MERIVO_BINARY_DIR");
-        if (binDir.isEmpty())
+        m_exe = builtAppPath();
+        if (m_exe.isEmpty())
             QSKIP("MERIVO_BINARY_DIR is not set (run through CTest)");
-        m_exe = binDir + "/src/app/merivo";
         QVERIFY2(QFileInfo(m_exe).isExecutable(), qPrintable(m_exe));
         QVERIFY(m_dir.isValid());
     }
