@@ -1,18 +1,49 @@
 // Reading reply envelopes and paging lists: the two helpers every list and form screen uses.
 #include "core/Envelope.h"
 #include "core/Pager.h"
+#include "platform/uikit/Hud.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtTest>
 
 namespace {
-QJsonObject obj(const char* json) { return QJsonDocument::fromJson(json).object(); }
+QJsonObject obj(const char* json) {
+    return QJsonDocument::fromJson(json).object();
+}
 } // namespace
 
 class TestEnvelopePager : public QObject {
     Q_OBJECT
 private slots:
+    void acceptOrShowErrorShowsWhyAReplyFailed_data() {
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("error"); // "" when no error is shown
+        QTest::newRow("failed request") << false << QByteArray("{}") << false << "网络错误";
+        QTest::newRow("refused") << true << QByteArray(R"({"code":2,"msg":"已存在"})") << false
+                                 << "已存在";
+        QTest::newRow("no envelope") << true << QByteArray(R"({"msg":"x"})") << false << "x";
+        QTest::newRow("success") << true << QByteArray(R"({"code":0,"msg":"ok"})") << true << "";
+    }
+    void acceptOrShowErrorShowsWhyAReplyFailed() {
+        QFETCH(bool, ok);
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, accepted);
+        QFETCH(QString, error);
+        Hud::reset();
+        const QJsonObject object = QJsonDocument::fromJson(reply).object();
+        QCOMPARE(Envelope::acceptOrShowError(ok, object, QStringLiteral("网络错误")), accepted);
+        if (error.isEmpty()) {
+            QVERIFY(Hud::shown().isEmpty());
+        } else {
+            QCOMPARE(Hud::lastShown().kind, Hud::Kind::Error);
+            QCOMPARE(Hud::lastShown().text, error);
+        }
+        Hud::reset();
+    }
+
     void envelopeSuccess_data();
     void envelopeSuccess();
     void envelopeOfNonObjects();
@@ -32,22 +63,28 @@ void TestEnvelopePager::envelopeSuccess_data() {
     // Code envelope
     QTest::newRow("code 0") << QByteArray(R"({"code":0,"msg":""})") << true << true << qint64(0);
     QTest::newRow("code \"0\"") << QByteArray(R"({"code":"0"})") << true << true << qint64(0);
-    QTest::newRow("code 1") << QByteArray(R"({"code":1,"msg":"bad"})") << false << false << qint64(1);
+    QTest::newRow("code 1") << QByteArray(R"({"code":1,"msg":"bad"})") << false << false
+                            << qint64(1);
     QTest::newRow("code 403") << QByteArray(R"({"code":403})") << false << false << qint64(403);
-    QTest::newRow("code \"2x\" reads 2") << QByteArray(R"({"code":"2x"})") << false << false << qint64(2);
+    QTest::newRow("code \"2x\" reads 2")
+        << QByteArray(R"({"code":"2x"})") << false << false << qint64(2);
     // Error envelope
-    QTest::newRow("error 0") << QByteArray(R"({"error":0,"error_info":""})") << true << true << qint64(0);
+    QTest::newRow("error 0") << QByteArray(R"({"error":0,"error_info":""})") << true << true
+                             << qint64(0);
     QTest::newRow("error 5") << QByteArray(R"({"error":5})") << false << false << qint64(5);
     // Both present: the expected one decides
-    QTest::newRow("code 0, error 1") << QByteArray(R"({"code":0,"error":1})") << true << false << qint64(0);
-    QTest::newRow("code 1, error 0") << QByteArray(R"({"code":1,"error":0})") << false << true << qint64(1);
+    QTest::newRow("code 0, error 1")
+        << QByteArray(R"({"code":0,"error":1})") << true << false << qint64(0);
+    QTest::newRow("code 1, error 0")
+        << QByteArray(R"({"code":1,"error":0})") << false << true << qint64(1);
     // Neither, or nothing usable: failure, never success by default
     QTest::newRow("empty object") << QByteArray("{}") << false << false << qint64(0);
     QTest::newRow("only data") << QByteArray(R"({"data":[1]})") << false << false << qint64(0);
     QTest::newRow("code null") << QByteArray(R"({"code":null})") << false << false << qint64(0);
     QTest::newRow("code empty text") << QByteArray(R"({"code":""})") << false << false << qint64(0);
     QTest::newRow("code object") << QByteArray(R"({"code":{}})") << false << false << qint64(0);
-    QTest::newRow("code null, error 0") << QByteArray(R"({"code":null,"error":0})") << true << true << qint64(0);
+    QTest::newRow("code null, error 0")
+        << QByteArray(R"({"code":null,"error":0})") << true << true << qint64(0);
 }
 
 void TestEnvelopePager::envelopeSuccess() {
@@ -80,8 +117,8 @@ void TestEnvelopePager::envelopeMessage_data() {
                                 << int(Envelope::Error) << "no";
     QTest::newRow("code caller, error envelope")
         << QByteArray(R"({"error":1,"error_info":"no"})") << int(Envelope::Code) << "no";
-    QTest::newRow("both: expected wins") << QByteArray(R"({"msg":"m","error_info":"e"})")
-                                         << int(Envelope::Error) << "e";
+    QTest::newRow("both: expected wins")
+        << QByteArray(R"({"msg":"m","error_info":"e"})") << int(Envelope::Error) << "e";
     QTest::newRow("number message") << QByteArray(R"({"msg":12})") << int(Envelope::Code) << "12";
     QTest::newRow("none") << QByteArray(R"({"code":1})") << int(Envelope::Code) << "";
     QTest::newRow("null message") << QByteArray(R"({"msg":null})") << int(Envelope::Code) << "";
@@ -135,7 +172,7 @@ void TestEnvelopePager::supersededRepliesAreDropped() {
     QVERIFY(!pager.isCurrent(*oldPage));
     QVERIFY(!pager.accept(*oldPage, true)); // the late reply is dropped ...
     QVERIFY(!pager.fail(*oldPage));
-    QCOMPARE(pager.nextPage(), 1);          // ... and moves nothing
+    QCOMPARE(pager.nextPage(), 1); // ... and moves nothing
     QVERIFY(pager.isLoading());
 
     QVERIFY(pager.accept(fresh, true));
