@@ -13,17 +13,24 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <memory>
+#include <optional>
+
+// The engine runs in other processes: on a busy machine a page takes seconds, so every wait
+// is on a condition with a generous limit.
+constexpr int kPageTimeout = 30000;
 
 // Waits (inside a test function) until the browser shows that page with that title.
 #define WAIT_FOR_PAGE(b, path, pageTitle)                                                   \
     do {                                                                                   \
-        QTRY_COMPARE_WITH_TIMEOUT((b)->URL(), at(path), 15000);                            \
-        QTRY_COMPARE_WITH_TIMEOUT((b)->title(), QString(pageTitle), 15000);                \
-        QTRY_VERIFY(!(b)->webView()->isLoading());                                         \
+        QTRY_COMPARE_WITH_TIMEOUT((b)->URL(), at(path), kPageTimeout);                     \
+        QTRY_COMPARE_WITH_TIMEOUT((b)->title(), QString(pageTitle), kPageTimeout);         \
+        QTRY_VERIFY_WITH_TIMEOUT(!(b)->webView()->isLoading(), kPageTimeout);              \
     } while (0)
 
 namespace {
-// A page whose links are tall blocks, so a click at (50, 50 + 200 * i) hits link i.
+// A page whose links are tall blocks, so a click at (50, 50 + 200 * i) hits link i. It notes
+// when it has been on screen for a frame: the engine may drop a click that comes before.
 QByteArray page(const QString& title, const QStringList& links, const QString& script = {}) {
     QString html = "<html><head><meta charset='utf-8'>";
     if (!title.isNull())
@@ -31,8 +38,8 @@ QByteArray page(const QString& title, const QStringList& links, const QString& s
     html += "</head><body style='margin:0'>";
     for (const QString& l : links)
         html += "<a href='" + l + "' style='display:block;height:200px'>" + l + "</a>";
-    if (!script.isEmpty())
-        html += "<script>" + script + "</script>";
+    html += "<script>requestAnimationFrame(function(){requestAnimationFrame(function(){"
+            "window.shown=true;});});" + script + "</script>";
     html += "</body></html>";
     return html.toUtf8();
 }
@@ -59,9 +66,31 @@ class BrowserTest : public QObject {
         m_browser = browser;
         return browser;
     }
-    void clickLink(DravikWebViewController* b, int index) {
+    // Whether the page in the browser has been painted (asks the page and waits for its answer).
+    static bool pageShown(DravikWebViewController* b) {
+        QPointer<DravikWebViewController> guard(b);
+        auto answer = std::make_shared<std::optional<bool>>();
+        b->webView()->evaluateJavaScript(QStringLiteral("window.shown === true"),
+                                         [answer](const QVariant& v) { *answer = v.toBool(); });
+        (void)QTest::qWaitFor([&] { return !guard || answer->has_value(); }, kPageTimeout);
+        return guard && answer->value_or(false);
+    }
+    // Clicks link `index` once the page is on screen; returns false when it never showed.
+    [[nodiscard]] bool clickLink(DravikWebViewController* b, int index) {
+        if (!QTest::qWaitFor([b] { return pageShown(b); }, kPageTimeout))
+            return false;
         QTest::mouseClick(b->webView()->renderWidget(), Qt::LeftButton, {},
                           QPoint(50, 50 + 200 * index));
+        return true;
+    }
+    // The paths asked of the back-end from request `from` on, without the engine's icon look-ups.
+    QStringList pathsSince(qsizetype from) const {
+        QStringList out;
+        const auto& all = m_backend.requests();
+        for (qsizetype i = from; i < all.size(); ++i)
+            if (all[i].path != QLatin1String("/favicon.ico"))
+                out << all[i].path;
+        return out;
     }
 
 private slots:
@@ -93,14 +122,14 @@ private slots:
         QCOMPARE(b->rightBarButtonItem(), nullptr); // no history yet
         QVERIFY(!b->isNetworkActivityVisible());
 
-        clickLink(b, 0);
+        QVERIFY(clickLink(b, 0));
         WAIT_FOR_PAGE(b, "/p2", "第二页");
         QCOMPARE(b->rightBarButtonItem(), b->rightBarButton());
         QCOMPARE(b->rightBarButton()->title(), QString("关闭"));
 
         QSignalSpy titled(b, &DravikWebViewController::pageTitleEvaluated);
-        clickLink(b, 0);
-        QTRY_VERIFY_WITH_TIMEOUT(titled.size() >= 1, 15000);
+        QVERIFY(clickLink(b, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(titled.size() >= 1, kPageTimeout);
         QCOMPARE(b->URL(), at("/p3"));
         QCOMPARE(b->title(), QString()); // an empty document title stays empty
 
@@ -117,17 +146,17 @@ private slots:
     void closeLeavesFromAnyPage() {
         auto* b = open(at("/p1"));
         WAIT_FOR_PAGE(b, "/p1", "第一页");
-        clickLink(b, 0);
+        QVERIFY(clickLink(b, 0));
         WAIT_FOR_PAGE(b, "/p2", "第二页");
         b->rightBarButton()->trigger();
         QVERIFY(m_nav->topViewController() != b);
-        QTRY_VERIFY(!m_browser); // released once popped
+        QTRY_VERIFY_WITH_TIMEOUT(!m_browser, kPageTimeout); // released once popped
     }
 
     void progressBarIsMadeOnceAndFollowsTheLoad() {
         auto* b = open(at("/p1"));
         WAIT_FOR_PAGE(b, "/p1", "第一页");
-        clickLink(b, 0);
+        QVERIFY(clickLink(b, 0));
         WAIT_FOR_PAGE(b, "/p2", "第二页");
         const auto bars = b->findChildren<QWidget*>("dravikProgress", Qt::FindDirectChildrenOnly);
         QCOMPARE(bars.size(), 1);
@@ -139,26 +168,27 @@ private slots:
     void clickedSmsAndStoreLinksGoToTheSystemOthersAreRefused() {
         auto* b = open(at("/ext"));
         WAIT_FOR_PAGE(b, "/ext", "外链");
-        clickLink(b, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 1, 15000);
+        QVERIFY(clickLink(b, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 1, kPageTimeout);
         QCOMPARE(m_opened[0], QUrl("sms:10086"));
-        clickLink(b, 1);
-        QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 2, 15000);
+        QVERIFY(clickLink(b, 1));
+        QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 2, kPageTimeout);
         QCOMPARE(m_opened[1], QUrl("http://itunes.apple.com/app/id1"));
-        clickLink(b, 2); // file: is neither loaded nor handed over
-        clickLink(b, 3); // nor ftp:
+        const qsizetype before = m_backend.requests().size();
+        QVERIFY(clickLink(b, 2)); // file: is neither loaded nor handed over
+        QVERIFY(clickLink(b, 3)); // nor ftp:
         // A later load proves the clicks above have been handled.
         b->webView()->loadRequest(at("/p1"));
         WAIT_FOR_PAGE(b, "/p1", "第一页");
         QCOMPARE(m_opened.size(), 2);
-        QCOMPARE(m_backend.requests().last().path, QString("/p1"));
+        QCOMPARE(pathsSince(before), QStringList{"/p1"});
     }
 
     void aScriptCannotHandSmsToTheSystem() {
+        const qsizetype before = m_backend.requests().size();
         auto* b = open(at("/auto"));
-        QTRY_VERIFY_WITH_TIMEOUT(m_backend.requests().size() > 0 &&
-                                     m_backend.requests().last().path == "/auto", 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(!b->webView()->isLoading(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(pathsSince(before).contains("/auto"), kPageTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(!b->webView()->isLoading(), kPageTimeout);
         b->webView()->loadRequest(at("/p1"));
         WAIT_FOR_PAGE(b, "/p1", "第一页");
         QVERIFY(m_opened.isEmpty());
@@ -166,7 +196,7 @@ private slots:
 
     void leavingWhileLoadingStopsAndHidesTheIndicator() {
         auto* b = open(at("/slow"));
-        QTRY_VERIFY_WITH_TIMEOUT(b->isNetworkActivityVisible(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(b->isNetworkActivityVisible(), kPageTimeout);
         m_nav->popViewController(false);
         QVERIFY(!b->isNetworkActivityVisible());
         QCOMPARE(b->title(), QString());
@@ -212,7 +242,7 @@ private slots:
 
     void toolbarShareSheetNeverLeaksTheToken() {
         auto* b = open(at("/p1?token=secret&sign=S1G"));
-        QTRY_COMPARE_WITH_TIMEOUT(b->title(), QString("第一页"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(b->title(), QString("第一页"), kPageTimeout);
         b->setupToolBarItems();
         QVERIFY(b->toolBar()->isVisible());
         QVERIFY(!b->backButton()->isEnabled());

@@ -149,7 +149,9 @@ void PullToRefresh::place() {
 }
 
 bool PullToRefresh::eventFilter(QObject* watched, QEvent* event) {
-    if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize)
+    // The viewport is our parent: compare with it rather than asking the table, which may be
+    // half destroyed while its viewport still reports events.
+    if (event->type() == QEvent::Resize && watched == parentWidget())
         place();
     return QWidget::eventFilter(watched, event);
 }
