@@ -20,10 +20,14 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {"myinfo", "myinfo", "个人信息"},         {"returnlist", "returnList", "退货列表"},
-    {"dingdan", "orderList", "订单列表"},     {"shouru", "myincome", "我的账户"},
-    {"tixian", "account", "银行卡/支付密码"}, {"tokefu", "kefu", "联系客服"},
-    {"yijian", "opinion", "意见反馈"},        {"setting", "setting", "设置"},
+    {"myinfo", "myinfo", "个人信息"},
+    {"returnlist", "returnList", "退货列表"},
+    {"dingdan", "orderList", "订单列表"},
+    {"shouru", "myincome", "我的账户"},
+    {"tixian", "account", "银行卡/支付密码"},
+    {"tokefu", "kefu", "联系客服"},
+    {"yijian", "opinion", "意见反馈"},
+    {"setting", "setting", "设置"},
 };
 
 const Target kInfoTargets[] = {

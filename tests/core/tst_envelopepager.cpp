@@ -8,9 +8,7 @@
 #include <QtTest>
 
 namespace {
-QJsonObject obj(const char* json) {
-    return QJsonDocument::fromJson(json).object();
-}
+QJsonObject obj(const char* json) { return QJsonDocument::fromJson(json).object(); }
 } // namespace
 
 class TestEnvelopePager : public QObject {
@@ -63,28 +61,22 @@ void TestEnvelopePager::envelopeSuccess_data() {
     // Code envelope
     QTest::newRow("code 0") << QByteArray(R"({"code":0,"msg":""})") << true << true << qint64(0);
     QTest::newRow("code \"0\"") << QByteArray(R"({"code":"0"})") << true << true << qint64(0);
-    QTest::newRow("code 1") << QByteArray(R"({"code":1,"msg":"bad"})") << false << false
-                            << qint64(1);
+    QTest::newRow("code 1") << QByteArray(R"({"code":1,"msg":"bad"})") << false << false << qint64(1);
     QTest::newRow("code 403") << QByteArray(R"({"code":403})") << false << false << qint64(403);
-    QTest::newRow("code \"2x\" reads 2")
-        << QByteArray(R"({"code":"2x"})") << false << false << qint64(2);
+    QTest::newRow("code \"2x\" reads 2") << QByteArray(R"({"code":"2x"})") << false << false << qint64(2);
     // Error envelope
-    QTest::newRow("error 0") << QByteArray(R"({"error":0,"error_info":""})") << true << true
-                             << qint64(0);
+    QTest::newRow("error 0") << QByteArray(R"({"error":0,"error_info":""})") << true << true << qint64(0);
     QTest::newRow("error 5") << QByteArray(R"({"error":5})") << false << false << qint64(5);
     // Both present: the expected one decides
-    QTest::newRow("code 0, error 1")
-        << QByteArray(R"({"code":0,"error":1})") << true << false << qint64(0);
-    QTest::newRow("code 1, error 0")
-        << QByteArray(R"({"code":1,"error":0})") << false << true << qint64(1);
+    QTest::newRow("code 0, error 1") << QByteArray(R"({"code":0,"error":1})") << true << false << qint64(0);
+    QTest::newRow("code 1, error 0") << QByteArray(R"({"code":1,"error":0})") << false << true << qint64(1);
     // Neither, or nothing usable: failure, never success by default
     QTest::newRow("empty object") << QByteArray("{}") << false << false << qint64(0);
     QTest::newRow("only data") << QByteArray(R"({"data":[1]})") << false << false << qint64(0);
     QTest::newRow("code null") << QByteArray(R"({"code":null})") << false << false << qint64(0);
     QTest::newRow("code empty text") << QByteArray(R"({"code":""})") << false << false << qint64(0);
     QTest::newRow("code object") << QByteArray(R"({"code":{}})") << false << false << qint64(0);
-    QTest::newRow("code null, error 0")
-        << QByteArray(R"({"code":null,"error":0})") << true << true << qint64(0);
+    QTest::newRow("code null, error 0") << QByteArray(R"({"code":null,"error":0})") << true << true << qint64(0);
 }
 
 void TestEnvelopePager::envelopeSuccess() {
@@ -117,8 +109,8 @@ void TestEnvelopePager::envelopeMessage_data() {
                                 << int(Envelope::Error) << "no";
     QTest::newRow("code caller, error envelope")
         << QByteArray(R"({"error":1,"error_info":"no"})") << int(Envelope::Code) << "no";
-    QTest::newRow("both: expected wins")
-        << QByteArray(R"({"msg":"m","error_info":"e"})") << int(Envelope::Error) << "e";
+    QTest::newRow("both: expected wins") << QByteArray(R"({"msg":"m","error_info":"e"})")
+                                         << int(Envelope::Error) << "e";
     QTest::newRow("number message") << QByteArray(R"({"msg":12})") << int(Envelope::Code) << "12";
     QTest::newRow("none") << QByteArray(R"({"code":1})") << int(Envelope::Code) << "";
     QTest::newRow("null message") << QByteArray(R"({"msg":null})") << int(Envelope::Code) << "";
@@ -172,7 +164,7 @@ void TestEnvelopePager::supersededRepliesAreDropped() {
     QVERIFY(!pager.isCurrent(*oldPage));
     QVERIFY(!pager.accept(*oldPage, true)); // the late reply is dropped ...
     QVERIFY(!pager.fail(*oldPage));
-    QCOMPARE(pager.nextPage(), 1); // ... and moves nothing
+    QCOMPARE(pager.nextPage(), 1);          // ... and moves nothing
     QVERIFY(pager.isLoading());
 
     QVERIFY(pager.accept(fresh, true));
