@@ -474,6 +474,12 @@ void TestFakeBackend::testEnvPointsAppAtBackend()
     QVERIFY(!QDir(dir).exists());
     QCOMPARE(AppConfig::instance().values(), (QJsonObject{{"wechat_app_id", "keep"}}));
     QVERIFY(UserDefaults::standardUserDefaults().stringForKey("token").isEmpty());
+    // A change after the environment is gone must not bring its folder back.
+    UserDefaults::standardUserDefaults().setObject(QStringLiteral("late"), QStringLiteral("k"));
+    QCoreApplication::processEvents();
+    QVERIFY(UserDefaults::standardUserDefaults().path().isEmpty());
+    QVERIFY(!QDir(dir).exists());
+    UserDefaults::standardUserDefaults().clear();
     AppConfig::instance().setValues({});
 }
 

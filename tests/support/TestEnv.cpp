@@ -28,8 +28,9 @@ TestEnv::TestEnv() : m_backend(std::make_unique<FakeBackend>())
 TestEnv::~TestEnv()
 {
     m_backend.reset();
-    // The folder goes away with us; what the defaults held goes with it.
-    UserDefaults::standardUserDefaults().clear();
+    // The folder goes away with us; what the defaults held goes with it, and later changes
+    // stay in memory instead of recreating the folder.
+    UserDefaults::standardUserDefaults().load(QString());
     AppConfig::instance().setValues(m_oldConfig);
 }
 

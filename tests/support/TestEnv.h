@@ -1,7 +1,7 @@
 #pragma once
 // A fresh world for a test of the app's core: an empty temporary data folder (Paths,
 // UserDefaults), a FakeBackend, and a configuration whose addresses point at it. On destruction
-// the configuration comes back and the defaults are left empty.
+// the configuration comes back and the defaults are left empty and tied to no file.
 #include "support/FakeBackend.h"
 
 #include <QJsonObject>

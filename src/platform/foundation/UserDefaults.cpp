@@ -26,6 +26,8 @@ void UserDefaults::load(const QString& path) {
         });
         m_quitHooked = true;
     }
+    if (path.isEmpty())
+        return; // no file: changes stay in memory
     bool ok = false;
     const QByteArray bytes = AtomicFile::read(path, &ok);
     if (!ok)

@@ -12,7 +12,8 @@ class UserDefaults : public QObject {
 public:
     static UserDefaults& standardUserDefaults();
 
-    // Points the store at a file and reads it; a missing or damaged file reads as empty.
+    // Points the store at a file and reads it; a missing or damaged file reads as empty. An
+    // empty path ties the store to no file.
     void load(const QString& path);
     QString path() const { return m_path; }
 

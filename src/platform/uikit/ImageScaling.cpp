@@ -1,0 +1,46 @@
+#include "platform/uikit/ImageScaling.h"
+
+#include <QtMath>
+
+namespace ImageScaling {
+
+QSize uploadSizeFor(const QSize& size) {
+    const int w = size.width();
+    const int h = size.height();
+    if (w <= 0 || h <= 0 || qMin(w, h) <= kUploadShortSide)
+        return size;
+    if (w > h)
+        return {qMax(1, qRound(double(w) * kUploadShortSide / h)), kUploadShortSide};
+    return {kUploadShortSide, qMax(1, qRound(double(h) * kUploadShortSide / w))};
+}
+
+QImage imageByScalingToMaxSize(const QImage& image) {
+    if (image.isNull())
+        return image;
+    const QSize target = uploadSizeFor(image.size());
+    if (target == image.size()) {
+        QImage same = image;
+        same.setDevicePixelRatio(1.0);
+        return same;
+    }
+    return imageByScalingAndCroppingForSourceImage(image, target);
+}
+
+QImage imageByScalingAndCroppingForSourceImage(const QImage& image, const QSize& targetSize) {
+    if (image.isNull() || targetSize.isEmpty())
+        return {};
+    QImage source = image;
+    source.setDevicePixelRatio(1.0);
+    if (source.size() == targetSize)
+        return source;
+    // Fill the target on both axes, then cut the overflow of the longer one from the middle.
+    const QImage filled =
+        source.scaled(targetSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const int x = (filled.width() - targetSize.width()) / 2;
+    const int y = (filled.height() - targetSize.height()) / 2;
+    QImage result = filled.copy(x, y, targetSize.width(), targetSize.height());
+    result.setDevicePixelRatio(1.0);
+    return result;
+}
+
+} // namespace ImageScaling
