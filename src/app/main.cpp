@@ -9,6 +9,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sdk/AlipaySDK.h"
+#include "platform/sdk/PushService.h"
 #include "platform/sdk/SdkEnvironment.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Style.h"
@@ -102,6 +103,8 @@ int main(int argc, char* argv[]) {
     // Outside apps are played by small dialogs; a configured stand-in key signs Alipay's
     // answers so that a demo payment can verify.
     sdk::setInteractive(true);
+    // No push server stands behind the push client here: it accepts every alias request.
+    PushService::shared().setAutoAnswer(0);
     const QString standInKey = AppConfig::instance().string(AppConfig::kAlipayStandInSignKey);
     if (!standInKey.isEmpty()) {
         AlipaySDK::defaultService().setResultSigner([standInKey](const QString& content) {

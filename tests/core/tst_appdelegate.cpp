@@ -14,7 +14,11 @@
 #include "platform/uikit/Window.h"
 #include "support/FakeClock.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCryptographicHash>
+#include <QMessageBox>
+#include <QSignalSpy>
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -115,6 +119,7 @@ private slots:
     void pushArrivalWhileRunning();
     void launchByPush_data();
     void launchByPush();
+    void pushClientNoticesAndDeviceToken();
     void pushAlias_data();
     void pushAlias();
     void pushAliasRetriesAFewTimesWithPauses();
@@ -123,6 +128,8 @@ private slots:
     void alipayResult_data();
     void alipayResult();
     void alipayPaymentThroughTheStandIn();
+    void payDialogAnswersThroughTheUrlEntry_data();
+    void payDialogAnswersThroughTheUrlEntry();
     void weChatResponses_data();
     void weChatResponses();
     void olderUrlEntry_data();
@@ -213,7 +220,12 @@ void TestAppDelegate::launchDressesTheTabBarAndRegistersServices() {
     QVERIFY(ShareService::shared().dataExchangeEnabled && ShareService::shared().trusteeship);
     QCOMPARE(WXApi::record().registeredAppIds, QStringList{kWxAppId});
 
+    // Statistics and push registration wait until the first frame is on screen.
+    QSignalSpy painted(&app, &AppDelegate::firstFramePainted);
+    QVERIFY(StatService::defaultStatService().startedAppId().isEmpty());
+    QVERIFY(PushService::shared().registeredTypes.isEmpty());
     QVERIFY(f.settle());
+    QCOMPARE(painted.size(), 1);
     const StatService& stat = StatService::defaultStatService();
     QCOMPARE(stat.startedAppId(), QStringLiteral("a1b2c3d4e5"));
     QVERIFY(stat.enableExceptionLog && !stat.logSendWifiOnly && !stat.enableDebugOn);
@@ -396,6 +408,26 @@ void TestAppDelegate::launchByPush() {
     QCOMPARE(Alert::shown().size(), 1);
 }
 
+void TestAppDelegate::pushClientNoticesAndDeviceToken() {
+    LaunchFixture f;
+    AppDelegate& app = f.launch();
+    QVERIFY(f.settle());
+    Application& application = Application::sharedApplication();
+    const QByteArray token("\x01\xfe device token", 15);
+    app.applicationDidRegisterForRemoteNotificationsWithDeviceToken(token);
+    QCOMPARE(PushService::shared().deviceTokens, QList<QByteArray>{token});
+
+    application.setApplicationIconBadgeNumber(4);
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    for (const char* notice : {PushService::kNetworkDidSetup, PushService::kNetworkDidClose,
+                               PushService::kNetworkDidRegister, PushService::kNetworkDidLogin})
+        center.postNotificationName(QLatin1String(notice));
+    QCOMPARE(application.applicationIconBadgeNumber(), 4);
+    // A custom message resets the icon badge.
+    center.postNotificationName(QLatin1String(PushService::kNetworkDidReceiveMessage));
+    QCOMPARE(application.applicationIconBadgeNumber(), 0);
+}
+
 void TestAppDelegate::pushAlias_data() {
     QTest::addColumn<QString>("receivePush");
     QTest::addColumn<QString>("alias"); // null: no alias
@@ -551,6 +583,62 @@ void TestAppDelegate::alipayPaymentThroughTheStandIn() {
     });
     alipay.answerPay(9000);
     QCOMPARE(log.posted.size(), 1);
+}
+
+void TestAppDelegate::payDialogAnswersThroughTheUrlEntry_data() {
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<bool>("paid");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("wechat paid") << "wechat" << true
+                                 << QStringList{"ALI_PAY_SUCCESS", "HUDDismissNotification"};
+    QTest::newRow("wechat failed") << "wechat" << false << QStringList{"HUDDismissNotification"};
+    QTest::newRow("alipay paid") << "alipay" << true << QStringList{"ALI_PAY_SUCCESS"};
+    QTest::newRow("alipay failed") << "alipay" << false << QStringList{};
+}
+
+// In the running app a small dialog plays the outside app: the person's choice comes back
+// through the application's URL entry, as the real service's answer would.
+void TestAppDelegate::payDialogAnswersThroughTheUrlEntry() {
+    QFETCH(QString, service);
+    QFETCH(bool, paid);
+    QFETCH(QStringList, expected);
+    LaunchFixture f;
+    f.env.setConfig(AppConfig::kAlipayPublicKey, alipayKeys().publicB64);
+    sdk::setInteractive(true);
+    AppDelegate& app = f.launch();
+    NotificationLog log({"ALI_PAY_SUCCESS", "ALI_CHONGZHI_SUCCESS", "HUDDismissNotification"});
+    AlipaySDK& alipay = AlipaySDK::defaultService();
+    alipay.setResultSigner([](const QString& c) { return signWith(alipayKeys().privateB64, c); });
+
+    if (service == u"wechat") {
+        WXApi::safeSendReq(PayReq());
+    } else {
+        alipay.payOrder(QStringLiteral("partner=\"2088\"&total_fee=\"5\"&sign=\"x\"&sign_type=\"RSA\""),
+                        QStringLiteral("merivo"), nullptr);
+    }
+    QMessageBox* box = nullptr;
+    QTRY_VERIFY((box = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
+                return b;
+        return static_cast<QMessageBox*>(nullptr);
+    }()));
+    QVERIFY(log.posted.isEmpty()); // nothing until the person chooses
+    const QString choice = paid ? QStringLiteral("支付成功") : QStringLiteral("支付失败");
+    QAbstractButton* button = nullptr;
+    for (QAbstractButton* b : box->buttons())
+        if (b->text() == choice)
+            button = b;
+    QVERIFY(button);
+    button->click();
+
+    QTRY_COMPARE(log.posted, expected);
+    QVERIFY(!app.isChongZhi());
+    if (service == u"wechat")
+        QCOMPARE(WXApi::record().handledUrls.size(), 1);
+    else
+        QCOMPARE(alipay.processedOrderUrls.size(), 1);
+    sdk::setInteractive(false);
 }
 
 void TestAppDelegate::weChatResponses_data() {
