@@ -140,9 +140,11 @@ void DravikWebViewController::load() {
 void DravikWebViewController::clear() {
     if (!m_webView)
         return;
+    // Stop first: a stop after the blank load would cancel that too and leave the old page
+    // (and whatever it runs) in the hidden view.
+    m_webView->stopLoading();
     m_webView->loadBlank();
     setTitle(QString());
-    m_webView->stopLoading();
     m_delegateActive = false;
     setNetworkActivity(false);
 }

@@ -203,6 +203,22 @@ private slots:
         m_backend.releaseAll();
     }
 
+    void aCoveredBrowserEmptiesItsPageAndLoadsItAfreshOnReturn() {
+        auto* b = open(at("/p1"));
+        WAIT_FOR_PAGE(b, "/p1", "第一页");
+        QVERIFY(clickLink(b, 0));
+        WAIT_FOR_PAGE(b, "/p2", "第二页");
+        m_nav->pushViewController(new ViewController, false);
+        QTRY_COMPARE_WITH_TIMEOUT(b->webView()->url(), QUrl("about:blank"), kPageTimeout);
+        QCOMPARE(b->title(), QString());
+
+        m_nav->popViewController(false);
+        WAIT_FOR_PAGE(b, "/p2", "第二页"); // the last page shown, as a new history
+        QCOMPARE(b->rightBarButtonItem(), nullptr);
+        b->leftBarButton()->trigger();
+        QVERIFY(m_nav->topViewController() != b);
+    }
+
     void onlyWebAddressesAreLoaded_data() {
         QTest::addColumn<QString>("address");
         QTest::newRow("file") << "file:///etc/passwd";

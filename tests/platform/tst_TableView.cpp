@@ -1,6 +1,9 @@
 #include "platform/uikit/TableView.h"
+#include "support/FakeClock.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <set>
@@ -225,6 +228,50 @@ private slots:
         QCOMPARE(t->contentOffset(), 200.0);
         QVERIFY(src.selected.isEmpty());
         QCOMPARE(ended.size(), 1);
+    }
+
+    void scrollIndicatorShowsOnlyWhileScrollingOverTheRows() {
+        FakeClockScope clock;
+        Source src;
+        src.rows = {100};
+        auto t = makeTable(src, 400);
+        QWidget* indicator = t->scrollIndicator();
+        QCOMPARE(t->viewport()->width(), t->width()); // no strip is kept for a scroll bar
+        QVERIFY(!indicator->isVisible());
+
+        t->beginDragging();
+        t->dragBy(-2000);
+        QVERIFY(indicator->isVisible());
+        QVERIFY(indicator->geometry().right() < t->width());
+        QVERIFY(indicator->x() > t->width() - 10);
+        clock->advance(10 * TableView::kIndicatorLingerMs);
+        QVERIFY(indicator->isVisible()); // stays while the finger is down
+        t->endDragging();
+        QVERIFY(indicator->isVisible());
+        clock->advance(TableView::kIndicatorLingerMs);
+        QVERIFY(!indicator->isVisible());
+
+        // A wheel turn scrolls through the hidden scroll bar and flashes the indicator too.
+        const double before = t->contentOffset();
+        const QPoint at(100, 100);
+        QWheelEvent wheel(at, t->viewport()->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton,
+                          {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(t->viewport(), &wheel);
+        QVERIFY(t->contentOffset() < before);
+        QVERIFY(indicator->isVisible());
+        const int top = indicator->y();
+        t->setContentOffset(t->maximumOffset());
+        QVERIFY(indicator->y() > top); // follows the offset
+        clock->advance(TableView::kIndicatorLingerMs);
+        QVERIFY(!indicator->isVisible());
+
+        // Rows that fit never show it.
+        src.rows = {3};
+        t->reloadData();
+        t->beginDragging();
+        t->dragBy(-100);
+        t->endDragging();
+        QVERIFY(!indicator->isVisible());
     }
 
     void loadMoreSignalsOnlyAtTheEnd_data() {

@@ -232,11 +232,18 @@ int main(int argc, char** argv) {
         auto* browser = new DravikWebViewController;
         browser->setURL(QString("http://127.0.0.1:%1/goods/12.html").arg(port));
         nav->pushViewController(browser, false);
+        bool loaded = false;
         QEventLoop loop;
-        QObject::connect(browser, &DravikWebViewController::pageTitleEvaluated, &loop,
-                         &QEventLoop::quit);
-        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        QObject::connect(browser, &DravikWebViewController::pageTitleEvaluated, &loop, [&] {
+            loaded = true;
+            loop.quit();
+        });
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
         loop.exec();
+        if (!loaded) {
+            std::fprintf(stderr, "widget-shots: the detail page did not load\n");
+            return 1;
+        }
         waitMs(4000); // let the page paint
         if (!save(window, out + "/browser.png"))
             return 1;

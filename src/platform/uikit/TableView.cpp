@@ -1,5 +1,6 @@
 #include "platform/uikit/TableView.h"
 
+#include "platform/foundation/Clock.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QApplication>
@@ -17,6 +18,9 @@ const QColor kGroupedBackground(239, 239, 244);
 const QColor kHeaderBackground(247, 247, 247);
 constexpr double kTolerance = 0.5;
 constexpr double kSwipeDistance = 30;
+constexpr int kIndicatorWidth = 3;
+constexpr int kIndicatorInset = 2;
+constexpr double kIndicatorMinLength = 36;
 
 QLabel* makeHeaderLabel(const QString& text, bool header) {
     auto* label = new QLabel("  " + text);
@@ -27,6 +31,25 @@ QLabel* makeHeaderLabel(const QString& text, bool header) {
     label->setFont(f);
     return label;
 }
+// The phone's scroll indicator: a short rounded bar drawn over the content.
+class ScrollIndicator : public QWidget {
+public:
+    explicit ScrollIndicator(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("scrollIndicator"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 90));
+        p.drawRoundedRect(QRectF(rect()), width() / 2.0, width() / 2.0);
+    }
+};
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -173,21 +196,12 @@ void TableViewCell::layoutDefaultViews() {
 TableView::TableView(QWidget* parent, Style style) : QAbstractScrollArea(parent), m_style(style) {
     m_background = style == Style::Grouped ? kGroupedBackground : QColor(Qt::white);
     setFrameShape(QFrame::NoFrame);
+    // The hidden scroll bar still carries wheel and key scrolling; what the user sees is the
+    // indicator, which lies over the rows instead of taking a strip beside them.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    verticalScrollBar()->setStyleSheet(
-        "QScrollBar:vertical{background:transparent;width:5px;margin:0}"
-        "QScrollBar::handle:vertical{background:rgba(0,0,0,90);border-radius:2px;min-height:30px}"
-        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0}"
-        "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent}");
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setBackgroundColor(m_background);
-    connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, [this] {
-        emit willBeginDragging();
-    });
-    connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [this] {
-        emit didEndDragging(false);
-        settle();
-    });
+    m_indicator = new ScrollIndicator(this);
 }
 
 TableView::~TableView() = default;
@@ -657,7 +671,40 @@ void TableView::setContentOffset(double y) {
     m_offset = y;
     updateScrollBar();
     layoutVisible();
+    showIndicator();
     emit didScroll(m_offset);
+}
+
+void TableView::showIndicator() {
+    if (m_contentHeight <= visibleHeight() + kTolerance) {
+        m_indicator->hide();
+        return;
+    }
+    placeIndicator();
+    m_indicator->show();
+    m_indicator->raise();
+    if (!m_dragging)
+        hideIndicatorLater();
+}
+
+void TableView::placeIndicator() {
+    const QRect area = viewport()->geometry().adjusted(0, kIndicatorInset, 0, -kIndicatorInset);
+    const double h = area.height();
+    const double range = std::max(1.0, m_contentHeight - visibleHeight());
+    const double length =
+        std::clamp(h * visibleHeight() / std::max(1.0, m_contentHeight), kIndicatorMinLength, h);
+    const double at = std::clamp((m_offset - minimumOffset()) / range, 0.0, 1.0);
+    m_indicator->setGeometry(area.right() + 1 - kIndicatorInset - kIndicatorWidth,
+                             area.top() + int(std::lround((h - length) * at)), kIndicatorWidth,
+                             int(std::lround(length)));
+}
+
+void TableView::hideIndicatorLater() {
+    const quint64 generation = ++m_indicatorGeneration;
+    Clock::instance().after(kIndicatorLingerMs, m_indicator, [this, generation] {
+        if (generation == m_indicatorGeneration && !m_dragging)
+            m_indicator->hide();
+    });
 }
 
 void TableView::setContentInsetTop(double inset) {
@@ -715,6 +762,8 @@ void TableView::resizeEvent(QResizeEvent* event) {
     m_offset = clampOffset(m_offset);
     updateScrollBar();
     layoutVisible();
+    if (!m_indicator->isHidden())
+        placeIndicator();
 }
 
 void TableView::paintEvent(QPaintEvent*) {
@@ -758,6 +807,8 @@ void TableView::endDragging() {
 
 void TableView::settle() {
     setContentOffset(m_offset);
+    if (!m_indicator->isHidden())
+        hideIndicatorLater();
     emit didEndDecelerating();
     if (isScrolledToEnd())
         emit scrolledToEndAfterDrag();

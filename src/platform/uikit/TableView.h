@@ -6,7 +6,9 @@
 //
 // Scrolling follows the phone: a mouse drag moves the content (with an overscroll at the top
 // that the pull-to-refresh control reads), a drag that ends reports didEndDragging and then
-// didEndDecelerating; wheel and scroll bar movements report the same two at their end.
+// didEndDecelerating; a wheel turn reports the same two at its end. As on the phone, a thin
+// indicator over the right edge of the rows shows while the content moves and goes a moment
+// after it rests; it takes no width from the rows.
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QHash>
@@ -197,6 +199,9 @@ public:
     // True when the bottom of the visible area has reached the end of the content.
     bool isScrolledToEnd() const;
     bool isDragging() const { return m_dragging; }
+    // The scroll indicator (visible only while scrolling and shortly after).
+    QWidget* scrollIndicator() const { return m_indicator; }
+    static constexpr qint64 kIndicatorLingerMs = 500;
 
     // A drag as the user makes it (tests and keyboard-less callers use these; the mouse
     // calls them too): begin, move by dy (positive pulls the content down), end.
@@ -248,6 +253,9 @@ private:
     void recycle(TableViewCell* cell);
     void updateScrollBar();
     void settle();
+    void showIndicator();
+    void placeIndicator();
+    void hideIndicatorLater();
     QWidget* sectionView(int section, bool header);
     double headerHeightFor(int section);
     double footerHeightFor(int section);
@@ -288,5 +296,7 @@ private:
     IndexPath m_pressRow;
 
     QPushButton* m_deleteButton = nullptr;
+    QWidget* m_indicator = nullptr;
+    quint64 m_indicatorGeneration = 0;
     IndexPath m_deleteRow;
 };
