@@ -30,7 +30,7 @@ QLineEdit* passwordRow(const QString& title, const QString& placeholder, QVBoxLa
     field->setEchoMode(QLineEdit::Password);
     field->setFrame(false);
     field->setStyleSheet(QStringLiteral(
-        "QLineEdit { font-size: 15px; background: transparent; selection-background-color: "
+        "QLineEdit { font-size: 15px; background: transparent; border: none; selection-background-color: "
         "darkgray; }"));
     rowLayout->addWidget(label);
     rowLayout->addWidget(field, 1);

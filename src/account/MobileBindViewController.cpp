@@ -36,7 +36,7 @@ QLineEdit* formField(const QString& placeholder, QWidget* parent) {
     field->setFrame(false);
     field->setStyleSheet(QStringLiteral(
         "QLineEdit { font-size: 15px; color: rgb(51,51,51); selection-background-color: gray;"
-        " background: transparent; } QLineEdit:disabled { color: rgb(102,102,102); }"));
+        " background: transparent; border: none; } QLineEdit:disabled { color: rgb(102,102,102); }"));
     return field;
 }
 

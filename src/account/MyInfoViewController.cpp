@@ -15,8 +15,6 @@
 #include "platform/uikit/NavigationController.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 
 namespace {
@@ -49,22 +47,6 @@ QLabel* makeTitleLabel(QWidget* parent) {
 } // namespace
 
 // ---- cells --------------------------------------------------------------------------------
-
-RoundedImageView::RoundedImageView(double radius, QWidget* parent)
-    : QLabel(parent), m_radius(radius) {
-    setScaledContents(true);
-}
-
-void RoundedImageView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(rect()), m_radius, m_radius);
-    painter.setClipPath(clip);
-    painter.fillRect(rect(), QColor(238, 238, 238));
-    if (!pixmap().isNull())
-        painter.drawPixmap(rect(), pixmap());
-}
 
 MyInfoLogoCell::MyInfoLogoCell(const QString& reuseIdentifier) : TableViewCell(reuseIdentifier) {
     auto* row = new QHBoxLayout(this);

@@ -3,6 +3,7 @@
 // mobile number or login name, the password entry, the seller's name and e-mail (set through
 // text alerts). The logo address is asked again on every appearance.
 #include "platform/uikit/ImagePickerController.h"
+#include "platform/uikit/RoundedImageView.h"
 #include "platform/uikit/TableViewController.h"
 
 #include <QImage>
@@ -11,20 +12,6 @@
 
 class FittingLabel;
 class ImageCropperViewController;
-
-// An image view whose picture is clipped to rounded corners.
-class RoundedImageView : public QLabel {
-    Q_OBJECT
-public:
-    explicit RoundedImageView(double radius, QWidget* parent = nullptr);
-    double cornerRadius() const { return m_radius; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    double m_radius;
-};
 
 // "cell03": the shop logo row.
 class MyInfoLogoCell : public TableViewCell {

@@ -9,6 +9,7 @@
 #include "platform/net/ImageLoader.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/NavigationController.h"
+#include "platform/uikit/RoundedImageView.h"
 #include "platform/uikit/TabBarController.h"
 
 #include <QHBoxLayout>
@@ -56,10 +57,8 @@ MyHeaderCell::MyHeaderCell(const QString& reuseIdentifier) : TableViewCell(reuse
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(15, 12, 15, 12);
     row->setSpacing(12);
-    m_logo = new QLabel(this);
+    m_logo = new RoundedImageView(6, this);
     m_logo->setFixedSize(64, 64);
-    m_logo->setScaledContents(true);
-    m_logo->setStyleSheet(QStringLiteral("border-radius: 6px; background: rgb(238,238,238);"));
     auto* texts = new QVBoxLayout;
     m_name = new QLabel(this);
     m_name->setStyleSheet(QStringLiteral("font-size: 16px;"));

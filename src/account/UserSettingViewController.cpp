@@ -10,6 +10,7 @@
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/NavigationController.h"
+#include "platform/uikit/Switch.h"
 #include "platform/uikit/TabBarController.h"
 
 #include <QCoreApplication>
@@ -50,7 +51,7 @@ SettingCell::SettingCell(const QString& reuseIdentifier) : TableViewCell(reuseId
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 0, 20, 0);
     m_label = new QLabel(this);
-    m_switch = new QCheckBox(this);
+    m_switch = new Switch(this);
     row->addWidget(m_label, 1);
     row->addWidget(m_switch);
 }

@@ -3,7 +3,9 @@
 #include "platform/foundation/Clock.h"
 #include "platform/uikit/Hud.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QStandardPaths>
@@ -79,6 +81,8 @@ void ImagePickerController::buildLibraryView() {
     QString dir = m_directory;
     if (dir.isEmpty())
         dir = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!QFileInfo(dir).isDir()) // a machine without a Pictures folder opens the home folder
+        dir = QDir::homePath();
     // A widget dialog placed inside the picker, so it sits in the phone window like the
     // phone's own album and never blocks the event loop.
     m_dialog =
@@ -89,6 +93,10 @@ void ImagePickerController::buildLibraryView() {
     m_dialog->setAcceptMode(QFileDialog::AcceptOpen);
     m_dialog->setViewMode(QFileDialog::List);
     m_dialog->setSizeGripEnabled(false);
+    m_dialog->setOption(QFileDialog::HideNameFilterDetails, true);
+    // The places list leaves too little room for the files on a phone-wide window.
+    if (QWidget* places = m_dialog->findChild<QWidget*>(QStringLiteral("sidebar")))
+        places->hide();
     m_dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("位置"));
     m_dialog->setLabelText(QFileDialog::FileName, QStringLiteral("文件名"));
     m_dialog->setLabelText(QFileDialog::FileType, QStringLiteral("类型"));

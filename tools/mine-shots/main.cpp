@@ -1,0 +1,187 @@
+// mine-shots OUTDIR: signs the demo seller in against an in-process demo back-end, launches the
+// app and saves my-page.png, settings.png, myinfo.png, name-alert.png, logo-sheet.png,
+// picker.png, cropper.png, mobile-bind.png and password.png of the running app's window.
+#include "account/MessageScenes.h"
+#include "account/MyInfoViewController.h"
+#include "account/MyScenes.h"
+#include "account/SignInScenes.h"
+#include "core/AppDelegate.h"
+#include "core/NetApi.h"
+#include "demo-backend/DemoServer.h"
+#include "platform/foundation/AppConfig.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/sdk/PushService.h"
+#include "platform/sdk/SdkEnvironment.h"
+#include "platform/uikit/ActionSheet.h"
+#include "platform/uikit/Alert.h"
+#include "platform/uikit/ImageCropperViewController.h"
+#include "platform/uikit/ImagePickerController.h"
+#include "platform/uikit/ImageScaling.h"
+#include "platform/uikit/NavigationController.h"
+#include "platform/uikit/Style.h"
+#include "platform/uikit/TabBarController.h"
+#include "platform/uikit/Window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kMyTab = 4;
+
+bool save(Window* window, const QString& dir, const QString& name) {
+    QTest::qWait(400); // replies, pictures and the HUD settle
+    const QString path = QDir(dir).filePath(name);
+    if (!window->grab().save(path, "PNG")) {
+        std::fprintf(stderr, "mine-shots: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+// Signs the demo seller in and stores the session as the sign-in screen does.
+bool signIn(const DemoServer& server) {
+    bool done = false;
+    bool ok = false;
+    NetApi::defaultNetApi().postLoginparams(
+        {{"username", server.sellerLogin()}, {"password", server.sellerPassword()}}, false,
+        [&](bool success, const QJsonObject& reply) {
+            done = true;
+            ok = success && reply.value("code").toInt() == 0;
+            if (!ok)
+                return;
+            const QJsonObject data = reply.value("data").toObject();
+            UserDefaults& d = UserDefaults::standardUserDefaults();
+            const QJsonObject session{
+                {"user_sid", data.value("user_id")}, {"user_shopid", data.value("merchant_id")},
+                {"token", data.value("token")},      {"user_mob", data.value("mobile")},
+                {"username", data.value("username")}, {"real_name", data.value("real_name")},
+                {"user_NOT", "1"}, {"user_login", "1"}, {"user_baocun", "0"}};
+            for (auto it = session.begin(); it != session.end(); ++it)
+                d.setObject(it.value(), it.key());
+            d.synchronize();
+        });
+    return QTest::qWaitFor([&] { return done; }, 10000) && ok;
+}
+
+// A made-up photo of goods on a table, to pick and crop.
+QImage samplePhoto() {
+    QImage image(1280, 960, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 960);
+    sky.setColorAt(0, QColor(250, 214, 165));
+    sky.setColorAt(1, QColor(232, 150, 120));
+    p.fillRect(image.rect(), sky);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(120, 80, 60));
+    p.drawRect(0, 700, 1280, 260);
+    const QColor bottles[] = {QColor(232, 120, 140), QColor(120, 190, 140), QColor(140, 170, 230)};
+    for (int i = 0; i < 3; ++i) {
+        p.setBrush(bottles[i]);
+        p.drawRoundedRect(QRectF(380 + i * 190, 380, 140, 330), 30, 30);
+        p.setBrush(bottles[i].darker(140));
+        p.drawRoundedRect(QRectF(420 + i * 190, 330, 60, 60), 10, 10);
+    }
+    return image;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // A home folder of our own whose Pictures folder holds the photo the picker lists.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(".config").toLocal8Bit());
+    QApplication qapp(argc, argv);
+    QCoreApplication::setApplicationName("merivo");
+    QCoreApplication::setApplicationVersion("1.0.0");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: mine-shots OUTDIR\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    Style::apply(qapp);
+    AppDelegate::registerScenes();
+    registerSignInScenes();
+    MessageScenes::registerScenes();
+    MyScenes::registerScenes();
+    sdk::setInteractive(false);
+    PushService::shared().setAutoAnswer(0);
+
+    QDir(home.path()).mkpath("Pictures");
+    samplePhoto().save(home.filePath("Pictures/货架.jpg"), "JPEG", 85);
+    samplePhoto().mirrored(true, false).save(home.filePath("Pictures/新品.jpg"), "JPEG", 85);
+
+    QTemporaryDir data;
+    DemoServer server;
+    QString error;
+    if (!server.start({data.filePath("server"), 0, QStringLiteral("shots-pass-1")}, &error)) {
+        std::fprintf(stderr, "mine-shots: the demo back-end did not start: %s\n", qPrintable(error));
+        return 1;
+    }
+    Paths::setDataDir(data.filePath("app"));
+    UserDefaults::standardUserDefaults().load(Paths::filePath("defaults.json"));
+    AppConfig::instance().setValues({{AppConfig::kEndpoint, server.endpoint()}});
+    if (!signIn(server)) {
+        std::fprintf(stderr, "mine-shots: the demo seller could not sign in\n");
+        return 1;
+    }
+
+    AppDelegate app;
+    app.applicationDidFinishLaunchingWithOptions({});
+    Window* window = app.window();
+    if (!QTest::qWaitForWindowExposed(window))
+        std::fprintf(stderr, "mine-shots: the window did not show\n");
+    app.tabBar()->setSelectedIndex(kMyTab);
+    auto* nav = qobject_cast<NavigationController*>(app.tabBar()->selectedViewController());
+    if (!nav) {
+        std::fprintf(stderr, "mine-shots: no My tab\n");
+        return 1;
+    }
+    QTest::qWait(800);
+    bool ok = save(window, out, "my-page.png");
+
+    ViewController* page = nav->rootViewController();
+    page->performSegue("setting");
+    ok &= save(window, out, "settings.png");
+    nav->popToRootViewController(false);
+
+    auto* info = qobject_cast<MyInfoViewController*>(page->performSegue("myinfo"));
+    if (!info) {
+        std::fprintf(stderr, "mine-shots: no personal-info screen\n");
+        return 1;
+    }
+    ok &= save(window, out, "myinfo.png");
+
+    info->tableView()->tapRow({1, 0});
+    ok &= save(window, out, "name-alert.png");
+    Alert::clearShown();
+
+    info->editPortrait();
+    ok &= save(window, out, "logo-sheet.png");
+    ActionSheet::lastShown()->clickButton(1);
+    ok &= save(window, out, "picker.png");
+    if (ImagePickerController* picker = ImagePickerController::lastShown())
+        picker->pickImage(samplePhoto());
+    ok &= save(window, out, "cropper.png");
+    if (ImageCropperViewController* cropper = ImageCropperViewController::lastShown()) {
+        cropper->cancel();
+    }
+
+    info->performSegue("mobile_bind");
+    ok &= save(window, out, "mobile-bind.png");
+    nav->popViewController(false);
+    info->performSegue("fixmi");
+    ok &= save(window, out, "password.png");
+    return ok ? 0 : 1;
+}
