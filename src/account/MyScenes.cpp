@@ -1,5 +1,6 @@
 #include "account/MyScenes.h"
 
+#include "account/MyInfoViewController.h"
 #include "account/MyTableViewController.h"
 #include "account/UserSettingViewController.h"
 #include "platform/uikit/Storyboard.h"
@@ -29,6 +30,24 @@ const Target kTargets[] = {
     {"setting", "setting", "设置"},
 };
 
+const Target kInfoTargets[] = {
+    {"mobile_bind", "mobile_bind", "手机号/登陆名"},
+    {"fixmi", "fixmi", "修改密码"},
+};
+
+// Segues from source to each target's scene; a scene nobody has registered gets its stand-in.
+template <std::size_t N>
+void link(Storyboard* sb, const QString& source, const Target (&targets)[N]) {
+    for (const Target& t : targets) {
+        const QString scene = QLatin1String(t.scene);
+        if (!sb->hasScene(scene)) {
+            const QString title = QString::fromUtf8(t.title);
+            sb->registerScene(scene, [title] { return new PendingScreen(title); });
+        }
+        sb->registerSegue(source, QLatin1String(t.segue), StoryboardSegue::Kind::Push, scene);
+    }
+}
+
 } // namespace
 
 void MyScenes::registerScenes(Storyboard* sb) {
@@ -37,12 +56,7 @@ void MyScenes::registerScenes(Storyboard* sb) {
     const QString page = QLatin1String(kMyPage);
     sb->registerScene(page, [] { return new MyTableViewController; });
     sb->registerScene(QStringLiteral("setting"), [] { return new UserSettingViewController; });
-    for (const Target& t : kTargets) {
-        const QString scene = QLatin1String(t.scene);
-        if (!sb->hasScene(scene)) {
-            const QString title = QString::fromUtf8(t.title);
-            sb->registerScene(scene, [title] { return new PendingScreen(title); });
-        }
-        sb->registerSegue(page, QLatin1String(t.segue), StoryboardSegue::Kind::Push, scene);
-    }
+    sb->registerScene(QStringLiteral("myinfo"), [] { return new MyInfoViewController; });
+    link(sb, page, kTargets);
+    link(sb, QStringLiteral("myinfo"), kInfoTargets); // the personal-info screen's ways on
 }

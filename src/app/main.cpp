@@ -1,6 +1,7 @@
 // Process entry: options, configuration, data folder, then the application loop.
 #include "account/MessageScenes.h"
 #include "account/MyScenes.h"
+#include "account/ShopScenes.h"
 #include "account/SignInScenes.h"
 #include "core/AppDelegate.h"
 #include "core/alipay/RSADataSigner.h"
@@ -96,6 +97,7 @@ int main(int argc, char* argv[]) {
     AppDelegate::registerScenes();
     registerSignInScenes();
     MessageScenes::registerScenes();
+    ShopScenes::registerScenes();
     MyScenes::registerScenes(); // after the screens its rows lead to
 
     // Outside apps are played by small dialogs; a configured stand-in key signs Alipay's

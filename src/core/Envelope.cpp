@@ -1,6 +1,7 @@
 #include "core/Envelope.h"
 
 #include "platform/foundation/NSText.h"
+#include "platform/uikit/Hud.h"
 
 namespace Envelope {
 namespace {
@@ -67,6 +68,19 @@ QString message(const QJsonObject& reply, Kind expected) {
             return ns::text(v);
     }
     return QString();
+}
+
+bool acceptOrShowError(bool ok, const QJsonObject& reply, const QString& transportError,
+                       Kind expected) {
+    if (!ok) {
+        Hud::showError(transportError);
+        return false;
+    }
+    if (!isSuccess(reply, expected)) {
+        Hud::showError(message(reply, expected));
+        return false;
+    }
+    return true;
 }
 
 } // namespace Envelope

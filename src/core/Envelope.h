@@ -26,7 +26,14 @@ qint64 status(const QJsonObject& reply, Kind expected = Code);
 // (the other one when the expected one is missing); "" when there is none.
 QString message(const QJsonObject& reply, Kind expected = Code);
 
+// What most screens do with a reply: a failed request shows transportError, a refused one
+// the server's message, both as HUD errors; answers whether the reply succeeded.
+bool acceptOrShowError(bool ok, const QJsonObject& reply, const QString& transportError,
+                       Kind expected = Code);
+
 // reply["data"].
-inline QJsonValue data(const QJsonObject& reply) { return reply.value(QStringLiteral("data")); }
+inline QJsonValue data(const QJsonObject& reply) {
+    return reply.value(QStringLiteral("data"));
+}
 
 } // namespace Envelope

@@ -14,10 +14,7 @@
 #include "platform/uikit/Window.h"
 #include "support/FakeClock.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QCryptographicHash>
-#include <QMessageBox>
 #include <QSignalSpy>
 #include <openssl/bio.h>
 #include <openssl/evp.h>
@@ -616,21 +613,13 @@ void TestAppDelegate::payDialogAnswersThroughTheUrlEntry() {
         alipay.payOrder(QStringLiteral("partner=\"2088\"&total_fee=\"5\"&sign=\"x\"&sign_type=\"RSA\""),
                         QStringLiteral("merivo"), nullptr);
     }
-    QMessageBox* box = nullptr;
-    QTRY_VERIFY((box = [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
-                return b;
-        return static_cast<QMessageBox*>(nullptr);
-    }()));
+    Alert* dialog = Alert::lastShown();
+    QVERIFY(dialog);
     QVERIFY(log.posted.isEmpty()); // nothing until the person chooses
-    const QString choice = paid ? QStringLiteral("支付成功") : QStringLiteral("支付失败");
-    QAbstractButton* button = nullptr;
-    for (QAbstractButton* b : box->buttons())
-        if (b->text() == choice)
-            button = b;
-    QVERIFY(button);
-    button->click();
+    const int choice =
+        int(dialog->buttonTitles().indexOf(paid ? QStringLiteral("支付成功") : QStringLiteral("支付失败")));
+    QVERIFY(choice >= 0);
+    dialog->clickButton(choice);
 
     QTRY_COMPARE(log.posted, expected);
     QVERIFY(!app.isChongZhi());
@@ -638,7 +627,6 @@ void TestAppDelegate::payDialogAnswersThroughTheUrlEntry() {
         QCOMPARE(WXApi::record().handledUrls.size(), 1);
     else
         QCOMPARE(alipay.processedOrderUrls.size(), 1);
-    sdk::setInteractive(false);
 }
 
 void TestAppDelegate::weChatResponses_data() {

@@ -1,6 +1,7 @@
 // Reading reply envelopes and paging lists: the two helpers every list and form screen uses.
 #include "core/Envelope.h"
 #include "core/Pager.h"
+#include "platform/uikit/Hud.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,6 +14,34 @@ QJsonObject obj(const char* json) { return QJsonDocument::fromJson(json).object(
 class TestEnvelopePager : public QObject {
     Q_OBJECT
 private slots:
+    void acceptOrShowErrorShowsWhyAReplyFailed_data() {
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("error"); // "" when no error is shown
+        QTest::newRow("failed request") << false << QByteArray("{}") << false << "网络错误";
+        QTest::newRow("refused") << true << QByteArray(R"({"code":2,"msg":"已存在"})") << false
+                                 << "已存在";
+        QTest::newRow("no envelope") << true << QByteArray(R"({"msg":"x"})") << false << "x";
+        QTest::newRow("success") << true << QByteArray(R"({"code":0,"msg":"ok"})") << true << "";
+    }
+    void acceptOrShowErrorShowsWhyAReplyFailed() {
+        QFETCH(bool, ok);
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, accepted);
+        QFETCH(QString, error);
+        Hud::reset();
+        const QJsonObject object = QJsonDocument::fromJson(reply).object();
+        QCOMPARE(Envelope::acceptOrShowError(ok, object, QStringLiteral("网络错误")), accepted);
+        if (error.isEmpty()) {
+            QVERIFY(Hud::shown().isEmpty());
+        } else {
+            QCOMPARE(Hud::lastShown().kind, Hud::Kind::Error);
+            QCOMPARE(Hud::lastShown().text, error);
+        }
+        Hud::reset();
+    }
+
     void envelopeSuccess_data();
     void envelopeSuccess();
     void envelopeOfNonObjects();

@@ -3,6 +3,7 @@
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/ViewController.h"
 #include "platform/uikit/Window.h"
 #include "support/FakeClock.h"
 
@@ -13,6 +14,19 @@
 
 namespace {
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// The child of window that holds w.
+QWidget* childHolding(QWidget* window, QWidget* w) {
+    while (w && w->parentWidget() != window)
+        w = w->parentWidget();
+    return w;
+}
+
+// Later among the window's children is drawn over earlier.
+bool isOver(QWidget* window, QWidget* upper, QWidget* lower) {
+    const QObjectList children = window->children();
+    return children.indexOf(childHolding(window, upper)) > children.indexOf(lower);
+}
 } // namespace
 
 class TestUikitFeedback : public QObject {
@@ -110,6 +124,36 @@ private slots:
         QVERIFY(Hud::overlay()->testAttribute(Qt::WA_TransparentForMouseEvents));
         Hud::dismiss();
         QCOMPARE(Hud::overlay(), nullptr);
+    }
+
+    void messagesStayOverANewRoot_data() {
+        QTest::addColumn<bool>("animated");
+        QTest::newRow("at once") << false;
+        QTest::newRow("moving in") << true;
+    }
+    // A sign-out shows its message and then swaps the root: the message must stay in sight.
+    void messagesStayOverANewRoot() {
+        QFETCH(bool, animated);
+        FakeClockScope clock;
+        Window window;
+        ViewController first, second;
+        window.setRootViewController(&first);
+        window.makeKeyAndVisible();
+        Hud::showError("登陆信息已过期,请重新登陆!");
+        Alert::showAlert("提示", "一", "取消", {"查看"});
+        QPushButton* alertButton = nullptr;
+        for (auto* b : window.findChildren<QPushButton*>())
+            if (b->text() == "查看")
+                alertButton = b;
+        QVERIFY(alertButton && Hud::overlay());
+        QVERIFY(isOver(&window, alertButton, Hud::overlay())); // the later one on top
+
+        window.setRootViewController(&second, animated);
+        window.finishTransition();
+        QVERIFY(isOver(&window, Hud::overlay(), &second));
+        QVERIFY(isOver(&window, alertButton, &second));
+        QVERIFY(isOver(&window, alertButton, Hud::overlay()));
+        window.setRootViewController(nullptr);
     }
 
     // --- alerts ------------------------------------------------------------------------------

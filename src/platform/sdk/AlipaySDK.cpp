@@ -15,7 +15,7 @@ void AlipaySDK::payOrder(const QString& orderString, const QString& scheme,
     Q_UNUSED(callback); // the real result comes back only as the URL that reopens the app
     payRequests.append({orderString, scheme});
     if (sdk::isInteractive()) {
-        sdk::askPaymentOutcome(QStringLiteral("支付宝"), QStringLiteral("支付宝付款请求"),
+        sdk::askPaymentOutcome(QStringLiteral("支付宝"), QStringLiteral("请选择这次付款的结果"),
                                [](bool paid) {
                                    defaultService().answerPay(paid ? 9000 : 6001,
                                                               paid ? QString()

@@ -1,10 +1,7 @@
 #include "platform/sdk/SdkEnvironment.h"
 
 #include "platform/foundation/AppConfig.h"
-
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
+#include "platform/uikit/Alert.h"
 
 namespace sdk {
 namespace {
@@ -53,16 +50,9 @@ bool isInteractive() { return state().interactive; }
 
 void askPaymentOutcome(const QString& service, const QString& summary,
                        std::function<void(bool paid)> done) {
-    auto* box = new QMessageBox(QApplication::activeWindow());
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowTitle(service);
-    box->setText(summary);
-    QPushButton* paid = box->addButton(QStringLiteral("支付成功"), QMessageBox::AcceptRole);
-    box->addButton(QStringLiteral("支付失败"), QMessageBox::RejectRole);
-    QObject::connect(box, &QMessageBox::finished, box, [box, paid, done = std::move(done)] {
-        done(box->clickedButton() == paid);
-    });
-    box->open();
+    // An alert on the app's own window, as the phone shows one: failed cancels, paid confirms.
+    Alert::showAlert(service, summary, QStringLiteral("支付失败"), {QStringLiteral("支付成功")},
+                     [done = std::move(done)](Alert*, int index) { done(index == 1); });
 }
 
 } // namespace sdk

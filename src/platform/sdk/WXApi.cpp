@@ -27,7 +27,7 @@ bool WXApi::isWXAppInstalled() { return sdk::isAppInstalled(QStringLiteral("wech
 bool WXApi::safeSendReq(const PayReq& req) {
     rec().payRequests.append(req);
     if (sdk::isInteractive()) {
-        sdk::askPaymentOutcome(QStringLiteral("微信支付"), QStringLiteral("微信支付请求"),
+        sdk::askPaymentOutcome(QStringLiteral("微信支付"), QStringLiteral("请选择这次付款的结果"),
                                [](bool paid) { answerPay(paid ? WXSuccess : WXErrCodeUserCancel); });
     }
     return true;

@@ -45,12 +45,20 @@ int Alert::firstOtherButtonIndex() const {
     return first < m_buttons.size() ? first : -1;
 }
 
-QString Alert::textFieldText() const { return m_field ? m_field->text() : m_text; }
+QString Alert::textFieldText() const {
+    return m_field ? m_field->text() : m_text;
+}
 
 void Alert::setTextFieldText(const QString& text) {
     m_text = text;
     if (m_field)
         m_field->setText(text);
+}
+
+void Alert::setTextFieldPlaceholder(const QString& placeholder) {
+    m_placeholder = placeholder;
+    if (m_field)
+        m_field->setPlaceholderText(placeholder);
 }
 
 void Alert::show() {
@@ -88,14 +96,15 @@ void Alert::show() {
     if (m_style != Style::Default) {
         m_field = new QLineEdit(m_text);
         m_field->setObjectName("alertTextField");
+        m_field->setPlaceholderText(m_placeholder);
         if (m_style == Style::SecureTextInput)
             m_field->setEchoMode(QLineEdit::Password);
         layout->addWidget(m_field);
     }
     layout->addSpacing(12);
     // Two buttons side by side, otherwise one per row.
-    QBoxLayout* buttons = m_buttons.size() == 2 ? static_cast<QBoxLayout*>(new QHBoxLayout)
-                                                : new QVBoxLayout;
+    QBoxLayout* buttons =
+        m_buttons.size() == 2 ? static_cast<QBoxLayout*>(new QHBoxLayout) : new QVBoxLayout;
     buttons->setSpacing(0);
     for (int i = 0; i < m_buttons.size(); ++i) {
         auto* button = new QPushButton(m_buttons.at(i));
@@ -133,9 +142,13 @@ void Alert::close() {
     }
 }
 
-QList<Alert*> Alert::shown() { return onScreen(); }
+QList<Alert*> Alert::shown() {
+    return onScreen();
+}
 
-Alert* Alert::lastShown() { return onScreen().isEmpty() ? nullptr : onScreen().last(); }
+Alert* Alert::lastShown() {
+    return onScreen().isEmpty() ? nullptr : onScreen().last();
+}
 
 void Alert::clearShown() {
     const auto alerts = onScreen();

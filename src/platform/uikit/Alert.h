@@ -38,13 +38,15 @@ public:
     int numberOfButtons() const { return int(m_buttons.size()); }
     QString buttonTitleAtIndex(int index) const { return m_buttons.value(index); }
     int cancelButtonIndex() const { return m_cancelIndex; } // -1 without one
-    int firstOtherButtonIndex() const;                       // -1 without one
+    int firstOtherButtonIndex() const;                      // -1 without one
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
     Style style() const { return m_style; }
     void setStyle(Style style) { m_style = style; } // before show()
     QString textFieldText() const;
     void setTextFieldText(const QString& text);
+    QString textFieldPlaceholder() const { return m_placeholder; }
+    void setTextFieldPlaceholder(const QString& placeholder); // grey hint in the empty field
     void setHandler(Handler handler) { m_handler = std::move(handler); }
 
     void show();
@@ -71,6 +73,7 @@ private:
     int m_tag = 0;
     Style m_style = Style::Default;
     QString m_text;
+    QString m_placeholder;
     Handler m_handler;
     bool m_visible = false;
     bool m_answered = false;

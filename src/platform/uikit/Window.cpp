@@ -24,6 +24,17 @@ void showPresentations(ViewController* root, bool visible) {
             vc->raise();
     }
 }
+
+// What stands over the whole window (HUD, alerts, sheets, input views) is not a controller;
+// it stays over a new root, in its own order, so a message shown just before a swap is seen.
+void keepOverlaysOnTop(QWidget* window) {
+    const QObjectList children = window->children(); // bottom to top
+    for (QObject* child : children) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget && !widget->isWindow() && !qobject_cast<ViewController*>(widget))
+            widget->raise();
+    }
+}
 } // namespace
 
 Window::Window(QWidget* parent) : QWidget(parent) {
@@ -69,6 +80,7 @@ void Window::setRootViewController(ViewController* vc, bool animated) {
         vc->resize(size());
         vc->raise();
         showPresentations(vc, true);
+        keepOverlaysOnTop(this);
     }
     emit rootViewControllerChanged(vc);
     if (animated && m_swapOnScreen && vc && old) {

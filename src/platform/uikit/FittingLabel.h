@@ -1,0 +1,25 @@
+#pragma once
+// A one-line label whose text shrinks its font to fit the label's width (down to a smallest
+// size) instead of being cut off, as the phone's labels that adjust their font size do.
+// With several lines allowed (setWordWrap) it shrinks until the wrapped text fits the height.
+#include <QLabel>
+
+class FittingLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit FittingLabel(QWidget* parent = nullptr);
+
+    double minimumPointSize() const { return m_minimum; }
+    void setMinimumPointSize(double points) {
+        m_minimum = points;
+        update();
+    }
+    // The font the text is drawn with at the label's current size.
+    QFont fittedFont() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double m_minimum = 9;
+};
