@@ -10,6 +10,7 @@
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/uikit/ActionSheet.h"
+#include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/ImageCropperViewController.h"
@@ -122,7 +123,10 @@ void ShopPictureCell::resizeEvent(QResizeEvent* event) {
 ShopValueCell::ShopValueCell(const QString& reuseIdentifier) : TableViewCell(reuseIdentifier) {
     m_title = new QLabel(this);
     styleLabel(m_title, kTitleColor, 15);
-    m_value = new QLabel(this);
+    // Long descriptions and contacts shrink to fit rather than being cut off.
+    auto* value = new FittingLabel(this);
+    value->setMinimumPointSize(8);
+    m_value = value;
     styleLabel(m_value, kValueColor, 14);
     m_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setAccessoryType(Accessory::DisclosureIndicator);
@@ -267,6 +271,7 @@ void ShopSettingViewController::askForText(int tag) {
     auto* alert = new Alert(name ? QStringLiteral("设置您的店铺名") : QStringLiteral("设置您的店铺描述"),
                             QString(), QStringLiteral("取消"), {QStringLiteral("确定")}, this);
     alert->setStyle(Alert::Style::PlainTextInput);
+    alert->setTextFieldPlaceholder(name ? QStringLiteral("店铺名") : QStringLiteral("店铺描述"));
     alert->setTag(tag);
     QPointer<ShopSettingViewController> self(this);
     alert->setHandler([self](Alert* a, int index) {

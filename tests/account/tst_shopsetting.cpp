@@ -158,6 +158,7 @@ private slots:
         QCOMPARE(alert->style(), Alert::Style::PlainTextInput);
         QCOMPARE(alert->tag(), section == 3 ? 211 : 212);
         QCOMPARE(alert->buttonTitles(), QStringList({"取消", "确定"}));
+        QCOMPARE(alert->textFieldPlaceholder(), section == 3 ? QStringLiteral("店铺名") : QStringLiteral("店铺描述"));
         QCOMPARE(alert->textFieldText(), QString()); // the current value is not filled in
         alert->setTextFieldText(typed);
         alert->clickButton(1);
