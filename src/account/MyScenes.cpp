@@ -1,5 +1,7 @@
 #include "account/MyScenes.h"
 
+#include "account/FixPassWordViewController.h"
+#include "account/MobileBindViewController.h"
 #include "account/MyInfoViewController.h"
 #include "account/MyTableViewController.h"
 #include "account/UserSettingViewController.h"
@@ -57,6 +59,8 @@ void MyScenes::registerScenes(Storyboard* sb) {
     sb->registerScene(page, [] { return new MyTableViewController; });
     sb->registerScene(QStringLiteral("setting"), [] { return new UserSettingViewController; });
     sb->registerScene(QStringLiteral("myinfo"), [] { return new MyInfoViewController; });
+    sb->registerScene(QStringLiteral("mobile_bind"), [] { return new MobileBindViewController; });
+    sb->registerScene(QStringLiteral("fixmi"), [] { return new FixPassWordViewController; });
     link(sb, page, kTargets);
     link(sb, QStringLiteral("myinfo"), kInfoTargets); // the personal-info screen's ways on
 }

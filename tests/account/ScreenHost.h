@@ -45,6 +45,14 @@ public:
         return screen;
     }
 
+    // Whether the HUD showed this message since the last reset.
+    static bool hudShowed(Hud::Kind kind, const QString& text) {
+        for (const Hud::Record& r : Hud::shown())
+            if (r.kind == kind && r.text == text)
+                return true;
+        return false;
+    }
+
     static void flushDeletes() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -24,13 +24,6 @@ Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 
-bool hudShowed(Hud::Kind kind, const QString& text) {
-    for (const Hud::Record& r : Hud::shown())
-        if (r.kind == kind && r.text == text)
-            return true;
-    return false;
-}
-
 QImage picture(int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(QColor(200, 120, 40));
@@ -165,7 +158,7 @@ private slots:
         QFETCH(QString, error);
         env->backend().setReply("merchantinfo", reply);
         auto* s = open();
-        QTRY_VERIFY(hudShowed(Hud::Kind::Error, error));
+        QTRY_VERIFY(ScreenHost::hudShowed(Hud::Kind::Error, error));
         QCOMPARE(s->picUrl(), QString());
     }
 
@@ -240,7 +233,7 @@ private slots:
         QCOMPARE(Hud::kind() == Hud::Kind::Working && Hud::text() == "提交中", working);
 
         env->backend().releaseAll();
-        QTRY_VERIFY(hudShowed(Hud::Kind::Success, "设置成功"));
+        QTRY_VERIFY(ScreenHost::hudShowed(Hud::Kind::Success, "设置成功"));
         const QJsonValue stored = key == "real_name" ? NetApi::defaultNetApi().real_name()
                                                      : NetApi::defaultNetApi().email();
         QCOMPARE(stored, QJsonValue(typed));
@@ -275,7 +268,7 @@ private slots:
         s->tableView()->tapRow({1, 1});
         Alert::lastShown()->setTextFieldText("new");
         Alert::lastShown()->clickButton(1);
-        QTRY_VERIFY(hudShowed(Hud::Kind::Error, error));
+        QTRY_VERIFY(ScreenHost::hudShowed(Hud::Kind::Error, error));
         QCOMPARE(NetApi::defaultNetApi().email(), QJsonValue("old@example.com"));
         QCOMPARE(valueCell(s, 1, 1)->valueLabel()->text(), QStringLiteral("old@example.com"));
     }
@@ -332,7 +325,7 @@ private slots:
         QCOMPARE(r.bodyFields().keys(), QStringList{"token"});
 
         env->backend().releaseAll();
-        QTRY_VERIFY(hudShowed(Hud::Kind::Success, "成功上传图片"));
+        QTRY_VERIFY(ScreenHost::hudShowed(Hud::Kind::Success, "成功上传图片"));
         QCOMPARE(host->nav->topViewController(), s);
         clock->advance(499);
         QCOMPARE(host->nav->topViewController(), s);
@@ -353,7 +346,7 @@ private slots:
         env->backend().setReply("merchantedit", reply);
         auto* s = open();
         s->UPlodaHeadPic(picture(100, 100));
-        QTRY_VERIFY(hudShowed(Hud::Kind::Error, error));
+        QTRY_VERIFY(ScreenHost::hudShowed(Hud::Kind::Error, error));
         clock->advance(5000);
         QCOMPARE(host->nav->topViewController(), s);
     }
