@@ -8,8 +8,11 @@
 #include "platform/uikit/ViewController.h"
 #include "platform/uikit/Window.h"
 
+#include <QLabel>
+#include <QLayout>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 // Writes "name:event" for every lifecycle call into a shared log.
@@ -170,6 +173,48 @@ private slots:
         bar->pressBack();
         QCOMPARE(nav.topViewController(), a);
         QCOMPARE(bar->titleText(), QString("订单"));
+    }
+
+    void aLongTitleEndsInAnEllipsisInsteadOfBeingCut() {
+        auto* screen = new ViewController;
+        NavigationController nav(screen);
+        nav.resize(375, 600);
+        nav.show();
+        NavigationBar* bar = nav.navigationBar();
+        auto* label = bar->findChild<QLabel*>("navigationTitle");
+        QVERIFY(label);
+        const QString longTitle = "山茶集官方旗舰店 · 精选护肤好物 全场包邮 限时特惠进行中";
+        screen->setTitle(longTitle);
+        QCOMPARE(bar->titleText(), longTitle);
+        QVERIFY(label->text().endsWith(QChar(0x2026)));
+        QVERIFY(longTitle.startsWith(label->text().chopped(1)));
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+
+        screen->setTitle("订单");
+        QCOMPARE(label->text(), QString("订单"));
+        nav.resize(200, 600); // a narrower bar shortens what it shows again
+        screen->setTitle("精选护肤好物全场包邮");
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+    }
+
+    void barButtonsStayAtTheEdgesAcrossRefreshes() {
+        auto* screen = new ViewController;
+        NavigationController nav(screen);
+        nav.resize(375, 600);
+        nav.show();
+        screen->setLeftBarButtonItem(new BarButtonItem("取消"));
+        screen->setRightBarButtonItem(new BarButtonItem("保存"));
+        for (int i = 0; i < 5; ++i)
+            screen->setTitle(QString("第%1页").arg(i)); // each change refreshes the bar
+        NavigationBar* bar = nav.navigationBar();
+        const auto buttons = bar->findChildren<QToolButton*>("barButtonItem");
+        QCOMPARE(buttons.size(), 2);
+        QToolButton* left = buttons[0]->text() == "取消" ? buttons[0] : buttons[1];
+        QToolButton* right = left == buttons[0] ? buttons[1] : buttons[0];
+        QTRY_VERIFY(left->isVisible() && right->isVisible()); // shown on the next turn
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QVERIFY(left->mapTo(bar, QPoint(0, 0)).x() <= 8);
+        QVERIFY(right->mapTo(bar, QPoint(right->width(), 0)).x() >= bar->width() - 8);
     }
 
     void backTitleFallsBackWhenThePreviousHasNone() {

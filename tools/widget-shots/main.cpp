@@ -1,4 +1,5 @@
-// widget-shots OUTDIR: saves brand-bar.png and browser.png of the shared widgets in a
+// widget-shots OUTDIR: saves brand-bar.png, browser.png and browser-history.png (a second
+// page with a long title, so the close button shows) of the shared widgets in a
 // phone-sized window, with made-up shop data and a page served on loopback.
 #include "core/DravikWebViewController.h"
 #include "core/FootView.h"
@@ -163,6 +164,27 @@ h1{font-size:18px;margin:0 0 8px}
 </body></html>)");
 }
 
+QByteArray shopPage() {
+    return QByteArrayLiteral(R"(<!DOCTYPE html><html><head><meta charset="utf-8">
+<title>山茶集官方旗舰店 · 精选护肤好物 全场包邮 限时特惠进行中</title>
+<style>
+body{margin:0;font-family:"WenQuanYi Micro Hei",sans-serif;background:#f4f4f4;color:#333}
+.head{background:linear-gradient(135deg,#e8788c,#f5b6c2);color:#fff;padding:24px 16px}
+.head h1{font-size:20px;margin:0 0 6px}.head p{margin:0;font-size:13px;opacity:.9}
+.grid{display:flex;flex-wrap:wrap;padding:8px}
+.item{width:calc(50% - 8px);margin:4px;background:#fff;border-radius:6px;overflow:hidden}
+.item .pic{height:140px}.item p{margin:8px;font-size:13px}
+.item b{display:block;margin:0 8px 10px;color:#ff3b30}
+</style></head><body>
+<div class="head"><h1>山茶集官方旗舰店</h1><p>正品保障 · 48小时发货 · 7天无理由退换</p></div>
+<div class="grid">
+<div class="item"><div class="pic" style="background:#f5c2cb"></div><p>山茶花保湿精华水</p><b>¥128.00</b></div>
+<div class="item"><div class="pic" style="background:#f7dca8"></div><p>玉兰净透洁面乳</p><b>¥69.00</b></div>
+<div class="item"><div class="pic" style="background:#b9e0c5"></div><p>青木草本修护面膜</p><b>¥99.00</b></div>
+<div class="item"><div class="pic" style="background:#c6d4f2"></div><p>云朵柔肤身体乳</p><b>¥88.00</b></div>
+</div></body></html>)");
+}
+
 void waitMs(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
@@ -222,6 +244,9 @@ int main(int argc, char** argv) {
         server.route("/goods/12.html", [] {
             return QHttpServerResponse("text/html; charset=utf-8", detailPage());
         });
+        server.route("/shop.html", [] {
+            return QHttpServerResponse("text/html; charset=utf-8", shopPage());
+        });
         const quint16 port = server.listen(QHostAddress::LocalHost, 0);
         Window window;
         auto* root = new ViewController;
@@ -232,20 +257,27 @@ int main(int argc, char** argv) {
         auto* browser = new DravikWebViewController;
         browser->setURL(QString("http://127.0.0.1:%1/goods/12.html").arg(port));
         nav->pushViewController(browser, false);
-        bool loaded = false;
-        QEventLoop loop;
-        QObject::connect(browser, &DravikWebViewController::pageTitleEvaluated, &loop, [&] {
-            loaded = true;
-            loop.quit();
-        });
-        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-        loop.exec();
-        if (!loaded) {
-            std::fprintf(stderr, "widget-shots: the detail page did not load\n");
+        auto waitForPage = [browser](const char* what) {
+            bool loaded = false;
+            QEventLoop loop;
+            auto c = QObject::connect(browser, &DravikWebViewController::pageTitleEvaluated,
+                                      &loop, [&] {
+                                          loaded = true;
+                                          loop.quit();
+                                      });
+            QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+            loop.exec();
+            QObject::disconnect(c);
+            if (!loaded)
+                std::fprintf(stderr, "widget-shots: the %s did not load\n", what);
+            else
+                waitMs(4000); // let the page paint
+            return loaded;
+        };
+        if (!waitForPage("detail page") || !save(window, out + "/browser.png"))
             return 1;
-        }
-        waitMs(4000); // let the page paint
-        if (!save(window, out + "/browser.png"))
+        browser->webView()->loadRequest(QUrl(QString("http://127.0.0.1:%1/shop.html").arg(port)));
+        if (!waitForPage("shop page") || !save(window, out + "/browser-history.png"))
             return 1;
         window.setRootViewController(nullptr);
         delete nav;

@@ -55,7 +55,7 @@ QRect lerp(const QRect& a, const QRect& b, qreal t) {
 QPixmap blurredCopy(const QPixmap& screen) {
     if (screen.isNull())
         return {};
-    const QSize small = (screen.size() / 12).expandedTo(QSize(1, 1));
+    const QSize small = (screen.size() / 24).expandedTo(QSize(1, 1));
     QPixmap blurred = screen.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                           .scaled(screen.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter p(&blurred);

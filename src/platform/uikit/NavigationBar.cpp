@@ -66,13 +66,14 @@ QToolButton* NavigationBar::buttonFor(BarButtonItem* item) {
 }
 
 void NavigationBar::clearButtons() {
+    // Spacers go too: each refresh adds its own, and old ones would push the buttons inwards.
     auto clear = [](QHBoxLayout* layout, QWidget* keep) {
         for (int i = layout->count() - 1; i >= 0; --i) {
-            QWidget* w = layout->itemAt(i)->widget();
-            if (w && w != keep) {
-                layout->removeWidget(w);
-                delete w;
-            }
+            if (keep && layout->itemAt(i)->widget() == keep)
+                continue;
+            QLayoutItem* item = layout->takeAt(i);
+            delete item->widget();
+            delete item;
         }
     };
     clear(m_leftLayout, m_back);
@@ -88,11 +89,12 @@ void NavigationBar::showItemsOf(ViewController* top, ViewController* previous) {
         m_titleView = nullptr;
     }
     if (!top) {
+        m_titleText.clear();
         m_title->clear();
         m_back->hide();
         return;
     }
-    m_title->setText(top->title());
+    m_titleText = top->title();
     if (QWidget* view = top->titleView()) {
         view->setParent(this);
         m_titleView = view;
@@ -126,7 +128,7 @@ void NavigationBar::showItemsOf(ViewController* top, ViewController* previous) {
     layoutTitle();
 }
 
-QString NavigationBar::titleText() const { return m_title->text(); }
+QString NavigationBar::titleText() const { return m_titleText; }
 
 bool NavigationBar::isBackButtonShown() const { return !m_back->isHidden(); }
 
@@ -167,6 +169,11 @@ void NavigationBar::layoutTitle() {
     m_right->setGeometry(w - side, 0, side, height());
     const QRect middle(side, 0, w - 2 * side, height());
     m_title->setGeometry(middle);
+    // A title too long for the middle ends in "…", as on the phone, instead of being cut off
+    // at both sides.
+    m_title->ensurePolished();
+    m_title->setText(
+        m_title->fontMetrics().elidedText(m_titleText, Qt::ElideRight, middle.width()));
     if (m_titleView) {
         QSize size = m_titleView->sizeHint().boundedTo(middle.size());
         if (!size.isValid())

@@ -43,6 +43,7 @@ private:
     void layoutTitle();
 
     QLabel* m_title;
+    QString m_titleText; // in full; the label shows it shortened to fit
     QToolButton* m_back;
     QWidget* m_left;
     QWidget* m_right;
