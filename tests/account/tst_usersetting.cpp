@@ -1,5 +1,6 @@
 // The settings screen: switches, cache clearing and the sign-out.
 #include "account/UserSettingViewController.h"
+#include "core/ContactApi.h"
 #include "core/NetApi.h"
 #include "core/ShopCar.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -83,6 +84,13 @@ private slots:
         env->backend().setReply("logout", FakeReply::codeEnvelope(0));
         ShopCar::defaultShopCar().shopCarArray().append(ShopCarProduct());
         ShopCar::defaultShopCar().saveArchiver();
+        auto partner = std::make_shared<ContactHolder>();
+        partner->name = QStringLiteral("李四");
+        partner->mobile = QStringLiteral("13900000000");
+        ContactApi::shareInstance().group->contacts.append(partner);
+        QVERIFY(ContactApi::shareInstance().consaveArchiver());
+        QVERIFY(QFileInfo::exists(ContactApi::archivePath()));
+        NetApi::defaultNetApi().setMobile(QStringLiteral("13800000000"));
         Stack s;
         s.settings->checkOut();
         QTRY_COMPARE(s.nav->viewControllers().size(), 1);
@@ -90,6 +98,10 @@ private slots:
         QVERIFY(defaults().objectForKey(QStringLiteral("user_sid")).isUndefined());
         QCOMPARE(defaults().stringForKey(QStringLiteral("user_NOT")), QStringLiteral("1"));
         QVERIFY(ShopCar::defaultShopCar().shopCarArray().isEmpty());
+        // The next seller finds neither the partners nor the profile of this one.
+        QVERIFY(ContactApi::shareInstance().group->contacts.isEmpty());
+        QVERIFY(!QFileInfo::exists(ContactApi::archivePath()));
+        QVERIFY(NetApi::defaultNetApi().mobile().isUndefined());
     }
 
     void logoutFailureChangesNothing_data() {
