@@ -9,14 +9,11 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
-#include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Hud.h"
-#include "platform/uikit/ImageCropperViewController.h"
-#include "platform/uikit/ImagePickerController.h"
-#include "platform/uikit/ImageScaling.h"
 #include "platform/uikit/NavigationController.h"
+#include "platform/uikit/PictureChooser.h"
 #include "platform/uikit/Storyboard.h"
 #include "platform/uikit/Style.h"
 
@@ -354,64 +351,14 @@ void ShopSettingViewController::showQRCode() {
 // ---- pictures ---------------------------------------------------------------------------------
 
 void ShopSettingViewController::showPictureSources() {
-    auto* sheet = new ActionSheet(QString(), QStringLiteral("取消"), QString(),
-                                  {QStringLiteral("拍照"), QStringLiteral("从相册中选取")}, this);
+    const int type = m_type;
     QPointer<ShopSettingViewController> self(this);
-    sheet->setHandler([self](ActionSheet* s, int index) {
-        if (!self || index == s->cancelButtonIndex())
-            return;
-        using Source = ImagePickerController::SourceType;
-        const Source source = index == 0 ? Source::Camera : Source::PhotoLibrary;
-        // A source the machine lacks (or a camera without still pictures) does nothing.
-        if (!ImagePickerController::isSourceTypeAvailable(source))
-            return;
-        if (source == Source::Camera &&
-            !ImagePickerController::availableMediaTypesForSourceType(source).contains(
-                ImagePickerController::mediaTypeImage()))
-            return;
-        auto* picker = new ImagePickerController;
-        picker->setSourceType(source);
-        if (source == Source::Camera &&
-            ImagePickerController::isCameraDeviceAvailable(ImagePickerController::CameraDevice::Front))
-            picker->setCameraDevice(ImagePickerController::CameraDevice::Front);
-        picker->setMediaTypes({ImagePickerController::mediaTypeImage()});
-        picker->setFinishHandler([self](ImagePickerController* p, const QImage& image) {
+    PictureChooser::choose(
+        this, [type](const QSizeF& view) { return cropFrame(type, view); }, 3,
+        [self](const QImage& edited) {
             if (self)
-                self->pickerDidFinish(p, image);
-            else
-                p->dismissViewController(true);
+                self->uploadPicture(edited);
         });
-        picker->setCancelHandler([](ImagePickerController* p) { p->dismissViewController(true); });
-        self->presentViewController(picker, true);
-    });
-    sheet->showInView(this);
-}
-
-void ShopSettingViewController::pickerDidFinish(ImagePickerController* picker, const QImage& image) {
-    QPointer<ShopSettingViewController> self(this);
-    picker->dismissViewController(true, [self, image] {
-        if (!self)
-            return;
-        // Never enlarged; a large photo comes down to 640 on its shorter side.
-        const QImage scaled = ImageScaling::imageByScalingToMaxSize(image);
-        auto* cropper = new ImageCropperViewController(
-            scaled, cropFrame(self->m_type, QSizeF(self->size())), 3);
-        cropper->setFinishHandler([self](ImageCropperViewController* c, const QImage& edited) {
-            if (self)
-                self->cropperDidFinish(c, edited);
-            else
-                c->dismissViewController(true);
-        });
-        cropper->setCancelHandler(
-            [](ImageCropperViewController* c) { c->dismissViewController(true); });
-        self->presentViewController(cropper, true);
-    });
-}
-
-void ShopSettingViewController::cropperDidFinish(ImageCropperViewController* cropper,
-                                                 const QImage& edited) {
-    uploadPicture(edited);
-    cropper->dismissViewController(true);
 }
 
 void ShopSettingViewController::uploadPicture(const QImage& edited) {

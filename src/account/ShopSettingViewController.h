@@ -11,9 +11,6 @@
 #include <QLabel>
 #include <QPointer>
 
-class ImageCropperViewController;
-class ImagePickerController;
-
 // An image view that shows its picture aspect-fit, optionally inside a thin border.
 class ShopImageView : public QWidget {
     Q_OBJECT
@@ -102,10 +99,9 @@ public:
 
     QColor imageViewBackgroundColor(ImageViewer*) override;
 
-    // Steps of the picture change, in the order they happen.
+    // The picture change: sources, picker, cropper (type() says which picture), then the
+    // upload of the cropped picture.
     void showPictureSources();
-    void pickerDidFinish(ImagePickerController* picker, const QImage& image);
-    void cropperDidFinish(ImageCropperViewController* cropper, const QImage& edited);
     void uploadPicture(const QImage& edited);
     // Opens the QR code viewer from the code's row.
     void showQRCode();
