@@ -119,6 +119,17 @@ private slots:
         QCOMPARE(rowPicture(ShopSettingViewController::QRCode), expected);
     }
 
+    // The goods tab may hand the shop information over as a JSON object or as a map.
+    void shopInformationArrivesEitherWay() {
+        for (const QVariant& handed : {QVariant(shop()), QVariant(shop().toVariantMap())}) {
+            std::unique_ptr<ViewController> vc(ScreenHost::main()->instantiateViewControllerWithIdentifier(
+                QLatin1String(ShopScenes::kShopSetting), {{"dict", handed}}));
+            auto* s = qobject_cast<ShopSettingViewController*>(vc.get());
+            QVERIFY(s);
+            QCOMPARE(s->dict(), shop());
+        }
+    }
+
     void contactText_data() {
         QTest::addColumn<QJsonObject>("info");
         QTest::addColumn<QString>("text");
