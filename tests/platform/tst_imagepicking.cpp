@@ -7,7 +7,10 @@
 #include "platform/uikit/Window.h"
 #include "support/FakeClock.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QImageWriter>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -173,6 +176,39 @@ private slots:
         QCOMPARE(picked.first().size(), QSize(60, 20));
     }
 
+    void choosingAFileInTheLibraryPicksIt() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("goods.png");
+        QVERIFY(bands(48, 24).save(path));
+        Presenter host;
+        auto* picker = new ImagePickerController;
+        picker->setDirectory(dir.path());
+        QList<QImage> picked;
+        picker->setFinishHandler([&](ImagePickerController*, const QImage& image) { picked.append(image); });
+        host.screen->presentViewController(picker, true);
+        auto* dialog = picker->findChild<QFileDialog*>();
+        QVERIFY(dialog);
+        QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
+        dialog->selectFile(path);
+        QVERIFY(QMetaObject::invokeMethod(dialog, "accept")); // the "选取" button
+        QCOMPARE(picked.size(), 1);
+        QCOMPARE(picked.first().size(), QSize(48, 24));
+    }
+
+    void rejectingTheLibraryCancels() {
+        Presenter host;
+        auto* picker = new ImagePickerController;
+        int cancels = 0;
+        picker->setCancelHandler([&](ImagePickerController* p) {
+            ++cancels;
+            p->dismissViewController(true);
+        });
+        host.screen->presentViewController(picker, true);
+        picker->findChild<QFileDialog*>()->reject();
+        QCOMPARE(cancels, 1);
+        QVERIFY(!host.screen->presentedViewController());
+    }
+
     void photoTakenSidewaysStandsUpright() {
         QTemporaryDir dir;
         const QString path = dir.filePath("turned.jpg");
@@ -244,6 +280,24 @@ private slots:
         cropper.zoomBy(0.001, frame.center());
         QCOMPARE(cropper.scale(), cropper.minimumScale());
         QVERIFY(cropper.imageFrame().contains(frame));
+    }
+
+    void dragAndWheelMoveAndZoomThePicture() {
+        Presenter host;
+        auto* cropper = new ImageCropperViewController(bands(1200, 600), QRectF(0, 100, 300, 300), 3);
+        host.screen->presentViewController(cropper, true);
+        const QPointF start = cropper->imageFrame().topLeft();
+        QTest::mousePress(cropper, Qt::LeftButton, {}, QPoint(150, 250));
+        QTest::mouseMove(cropper, QPoint(110, 250));
+        QTest::mouseRelease(cropper, Qt::LeftButton, {}, QPoint(110, 250));
+        QCOMPARE(cropper->imageFrame().topLeft(), start + QPointF(-40, 0));
+
+        const double before = cropper->scale();
+        QWheelEvent wheel(QPointF(150, 250), cropper->mapToGlobal(QPointF(150, 250)), {}, {0, 120},
+                          Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(cropper, &wheel);
+        QVERIFY(cropper->scale() > before);
+        QVERIFY(cropper->imageFrame().contains(cropper->cropFrame()));
     }
 
     void zoomKeepsThePointUnderTheAnchor() {
