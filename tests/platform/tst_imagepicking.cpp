@@ -10,11 +10,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QImageWriter>
-#include <QWheelEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 void flushDeletes() {
@@ -184,7 +184,8 @@ private slots:
         auto* picker = new ImagePickerController;
         picker->setDirectory(dir.path());
         QList<QImage> picked;
-        picker->setFinishHandler([&](ImagePickerController*, const QImage& image) { picked.append(image); });
+        picker->setFinishHandler(
+            [&](ImagePickerController*, const QImage& image) { picked.append(image); });
         host.screen->presentViewController(picker, true);
         auto* dialog = picker->findChild<QFileDialog*>();
         QVERIFY(dialog);
@@ -284,7 +285,8 @@ private slots:
 
     void dragAndWheelMoveAndZoomThePicture() {
         Presenter host;
-        auto* cropper = new ImageCropperViewController(bands(1200, 600), QRectF(0, 100, 300, 300), 3);
+        auto* cropper =
+            new ImageCropperViewController(bands(1200, 600), QRectF(0, 100, 300, 300), 3);
         host.screen->presentViewController(cropper, true);
         const QPointF start = cropper->imageFrame().topLeft();
         QTest::mousePress(cropper, Qt::LeftButton, {}, QPoint(150, 250));

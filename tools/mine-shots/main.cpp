@@ -60,11 +60,15 @@ bool signIn(const DemoServer& server) {
                 return;
             const QJsonObject data = reply.value("data").toObject();
             UserDefaults& d = UserDefaults::standardUserDefaults();
-            const QJsonObject session{
-                {"user_sid", data.value("user_id")}, {"user_shopid", data.value("merchant_id")},
-                {"token", data.value("token")},      {"user_mob", data.value("mobile")},
-                {"username", data.value("username")}, {"real_name", data.value("real_name")},
-                {"user_NOT", "1"}, {"user_login", "1"}, {"user_baocun", "0"}};
+            const QJsonObject session{{"user_sid", data.value("user_id")},
+                                      {"user_shopid", data.value("merchant_id")},
+                                      {"token", data.value("token")},
+                                      {"user_mob", data.value("mobile")},
+                                      {"username", data.value("username")},
+                                      {"real_name", data.value("real_name")},
+                                      {"user_NOT", "1"},
+                                      {"user_login", "1"},
+                                      {"user_baocun", "0"}};
             for (auto it = session.begin(); it != session.end(); ++it)
                 d.setObject(it.value(), it.key());
             d.synchronize();
@@ -126,7 +130,8 @@ int main(int argc, char* argv[]) {
     DemoServer server;
     QString error;
     if (!server.start({data.filePath("server"), 0, QStringLiteral("shots-pass-1")}, &error)) {
-        std::fprintf(stderr, "mine-shots: the demo back-end did not start: %s\n", qPrintable(error));
+        std::fprintf(stderr, "mine-shots: the demo back-end did not start: %s\n",
+                     qPrintable(error));
         return 1;
     }
     Paths::setDataDir(data.filePath("app"));

@@ -147,10 +147,10 @@ int main(int argc, char* argv[]) {
         QColor color;
     };
     const Icon icons[] = {
-        {"shouHou", refund, QColor(255, 149, 0)},      {"Allorders", orders, QColor(0, 122, 255)},
-        {"Myincome", income, QColor(255, 59, 48)},     {"myCash", card, QColor(52, 170, 220)},
-        {"Rookiehelp", help, QColor(76, 217, 100)},    {"kefu", service, QColor(88, 86, 214)},
-        {"feedback", feedback, QColor(255, 45, 85)},   {"Set", settings, QColor(142, 142, 147)},
+        {"shouHou", refund, QColor(255, 149, 0)},        {"Allorders", orders, QColor(0, 122, 255)},
+        {"Myincome", income, QColor(255, 59, 48)},       {"myCash", card, QColor(52, 170, 220)},
+        {"Rookiehelp", help, QColor(76, 217, 100)},      {"kefu", service, QColor(88, 86, 214)},
+        {"feedback", feedback, QColor(255, 45, 85)},     {"Set", settings, QColor(142, 142, 147)},
         {"lishiDingdan", history, QColor(90, 200, 250)},
     };
     for (const Icon& i : icons) {
