@@ -1,6 +1,6 @@
 #include "account/FixMobileViewController.h"
 
-#include "core/HudReply.h"
+#include "core/Envelope.h"
 #include "core/NetApi.h"
 #include "core/PickerSView.h"
 #include "platform/foundation/Clock.h"
@@ -143,7 +143,7 @@ void FixMobileViewController::tijiao() {
         params, {}, {}, [self, kindName, number](bool ok, const QJsonObject& reply) {
             if (self)
                 self->m_submitting = false;
-            if (!HudReply::succeeded(ok, reply))
+            if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
                 return;
             if (self && self->m_block)
                 self->m_block(kindName, number);

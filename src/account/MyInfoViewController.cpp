@@ -5,12 +5,10 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
-#include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/Hud.h"
-#include "platform/uikit/ImageCropperViewController.h"
-#include "platform/uikit/ImageScaling.h"
+#include "platform/uikit/PictureChooser.h"
 #include "platform/uikit/KeyboardManager.h"
 #include "platform/uikit/NavigationController.h"
 
@@ -258,65 +256,13 @@ QRectF MyInfoViewController::logoCropFrame(const QSize& viewSize) {
 }
 
 void MyInfoViewController::editPortrait() {
-    auto* sheet = new ActionSheet(QString(), QStringLiteral("取消"), QString(),
-                                  {QStringLiteral("拍照"), QStringLiteral("从相册中选取")});
     QPointer<MyInfoViewController> self(this);
-    sheet->setHandler([self](ActionSheet*, int index) {
-        if (!self)
-            return;
-        if (index == 0) {
-            if (isCameraAvailable() && doesCameraSupportTakingPhotos())
-                self->presentPicker(ImagePickerController::SourceType::Camera,
-                                    isFrontCameraAvailable());
-        } else if (index == 1) {
-            if (isPhotoLibraryAvailable())
-                self->presentPicker(ImagePickerController::SourceType::PhotoLibrary, false);
-        }
-    });
-    sheet->showInView(this);
-}
-
-void MyInfoViewController::presentPicker(ImagePickerController::SourceType sourceType,
-                                         bool frontCamera) {
-    auto* picker = new ImagePickerController;
-    picker->setSourceType(sourceType);
-    if (frontCamera)
-        picker->setCameraDevice(ImagePickerController::CameraDevice::Front);
-    picker->setMediaTypes({ImagePickerController::mediaTypeImage()});
-    QPointer<MyInfoViewController> self(this);
-    picker->setFinishHandler([self](ImagePickerController* p, const QImage& image) {
-        if (self)
-            self->pickedImage(p, image);
-        else
-            p->dismissViewController(true);
-    });
-    picker->setCancelHandler([](ImagePickerController* p) { p->dismissViewController(true); });
-    presentViewController(picker, true);
-}
-
-void MyInfoViewController::pickedImage(ImagePickerController* picker, const QImage& image) {
-    QPointer<MyInfoViewController> self(this);
-    picker->dismissViewController(true, [self, image] {
-        if (!self)
-            return;
-        const QImage scaled = ImageScaling::imageByScalingToMaxSize(image);
-        auto* cropper =
-            new ImageCropperViewController(scaled, logoCropFrame(self->view()->size()), 3);
-        cropper->setFinishHandler([self](ImageCropperViewController* c, const QImage& cropped) {
+    PictureChooser::choose(
+        this, [](const QSizeF& viewSize) { return logoCropFrame(viewSize.toSize()); }, 3,
+        [self](const QImage& cropped) {
             if (self)
-                self->croppedImage(c, cropped);
-            else
-                c->dismissViewController(true);
+                self->UPlodaHeadPic(cropped);
         });
-        cropper->setCancelHandler(
-            [](ImageCropperViewController* c) { c->dismissViewController(true); });
-        self->presentViewController(cropper, true);
-    });
-}
-
-void MyInfoViewController::croppedImage(ImageCropperViewController* cropper, const QImage& image) {
-    UPlodaHeadPic(image);
-    cropper->dismissViewController(true);
 }
 
 void MyInfoViewController::UPlodaHeadPic(const QImage& image) {

@@ -11,7 +11,6 @@
 #include <QString>
 
 class FittingLabel;
-class ImageCropperViewController;
 
 // "cell03": the shop logo row.
 class MyInfoLogoCell : public TableViewCell {
@@ -79,9 +78,6 @@ private:
     void requestMerchantinfo();
     void showTextAlert(int row);
     void sendTextChange(int tag, const QString& text);
-    void presentPicker(ImagePickerController::SourceType sourceType, bool frontCamera);
-    void pickedImage(ImagePickerController* picker, const QImage& image);
-    void croppedImage(ImageCropperViewController* cropper, const QImage& image);
 
     QString m_picUrl;
 };

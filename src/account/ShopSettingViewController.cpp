@@ -4,7 +4,7 @@
 #include "account/QRCodeBuilder.h"
 #include "account/QRCodeGenerator.h"
 #include "account/Ruvane.h"
-#include "core/HudReply.h"
+#include "core/Envelope.h"
 #include "core/NetApi.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSText.h"
@@ -290,7 +290,7 @@ void ShopSettingViewController::sendText(const QString& key, const QString& text
     QPointer<ShopSettingViewController> self(this);
     NetApi::defaultNetApi().postMerchantedit(
         {{key, text}}, {}, {}, [self, key, text](bool ok, const QJsonObject& reply) {
-            if (!HudReply::succeeded(ok, reply))
+            if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
                 return;
             if (self) {
                 self->m_dir.insert(key, text);
@@ -375,7 +375,7 @@ void ShopSettingViewController::uploadPicture(const QImage& edited) {
         {}, {part}, [](qint64, qint64) {}, [self](bool ok, const QJsonObject& reply) {
             if (self)
                 self->m_uploading = false;
-            if (!HudReply::succeeded(ok, reply, QStringLiteral("请检查网络")))
+            if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("请检查网络")))
                 return;
             Hud::showSuccess(QStringLiteral("成功上传图片"));
             if (self)
