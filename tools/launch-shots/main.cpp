@@ -1,6 +1,7 @@
 // launch-shots OUTDIR: saves tabbar.png (signed in, three pieces in the cart), pay-dialog.png
 // (the WeChat Pay stand-in asking paid or failed) and expired.png (the server ended the
 // session at launch) of the running app's window. A loopback server plays the back-end.
+#include "ShotFile.h"
 #include "account/MessageScenes.h"
 #include "account/MyScenes.h"
 #include "account/SignInScenes.h"
@@ -84,17 +85,6 @@ void fillCart() {
 }
 
 // The window as the screen shows it.
-bool save(Window* window, const QString& dir, const QString& name) {
-    QTest::qWait(400);
-    const QPixmap shot = window->grab();
-    const QString path = QDir(dir).filePath(name);
-    if (!shot.save(path, "PNG")) {
-        std::fprintf(stderr, "launch-shots: cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
 
 // One launch with a stored session against a back-end that answers the refresh with code.
 std::unique_ptr<AppDelegate> launch(const Backend& backend, const QString& dataDir) {
@@ -135,11 +125,11 @@ int main(int argc, char* argv[]) {
         Backend backend(0);
         std::unique_ptr<AppDelegate> app = launch(backend, data.filePath("renewed"));
         QTest::qWait(600); // the refresh and the profile arrive
-        ok &= save(app->window(), out, "tabbar.png");
+        ok &= shots::save(app->window(), out, "tabbar.png", 400);
 
         WXApi::safeSendReq(PayReq());
         QTest::qWait(300);
-        ok &= save(app->window(), out, "pay-dialog.png");
+        ok &= shots::save(app->window(), out, "pay-dialog.png", 400);
         Alert::clearShown();
     }
     Application::sharedApplication().reset();
@@ -150,7 +140,7 @@ int main(int argc, char* argv[]) {
                 [&] { return app->window()->rootViewController() == app->viewCont(); }, 5000))
             std::fprintf(stderr, "launch-shots: the session did not end\n");
         app->window()->finishTransition();
-        ok &= save(app->window(), out, "expired.png");
+        ok &= shots::save(app->window(), out, "expired.png", 400);
     }
     return ok ? 0 : 1;
 }

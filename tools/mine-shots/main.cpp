@@ -1,6 +1,7 @@
 // mine-shots OUTDIR: signs the demo seller in against an in-process demo back-end, launches the
 // app and saves my-page.png, settings.png, myinfo.png, name-alert.png, logo-sheet.png,
 // picker.png, cropper.png, mobile-bind.png and password.png of the running app's window.
+#include "ShotFile.h"
 #include "account/MessageScenes.h"
 #include "account/MyInfoViewController.h"
 #include "account/MyScenes.h"
@@ -35,17 +36,6 @@
 namespace {
 
 constexpr int kMyTab = 4;
-
-bool save(Window* window, const QString& dir, const QString& name) {
-    QTest::qWait(400); // replies, pictures and the HUD settle
-    const QString path = QDir(dir).filePath(name);
-    if (!window->grab().save(path, "PNG")) {
-        std::fprintf(stderr, "mine-shots: cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
 
 // Signs the demo seller in and stores the session as the sign-in screen does.
 bool signIn(const DemoServer& server) {
@@ -154,11 +144,11 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QTest::qWait(800);
-    bool ok = save(window, out, "my-page.png");
+    bool ok = shots::save(window, out, "my-page.png", 400);
 
     ViewController* page = nav->rootViewController();
     page->performSegue("setting");
-    ok &= save(window, out, "settings.png");
+    ok &= shots::save(window, out, "settings.png", 400);
     nav->popToRootViewController(false);
 
     auto* info = qobject_cast<MyInfoViewController*>(page->performSegue("myinfo"));
@@ -166,27 +156,27 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "mine-shots: no personal-info screen\n");
         return 1;
     }
-    ok &= save(window, out, "myinfo.png");
+    ok &= shots::save(window, out, "myinfo.png", 400);
 
     info->tableView()->tapRow({1, 0});
-    ok &= save(window, out, "name-alert.png");
+    ok &= shots::save(window, out, "name-alert.png", 400);
     Alert::clearShown();
 
     info->editPortrait();
-    ok &= save(window, out, "logo-sheet.png");
+    ok &= shots::save(window, out, "logo-sheet.png", 400);
     ActionSheet::lastShown()->clickButton(1);
-    ok &= save(window, out, "picker.png");
+    ok &= shots::save(window, out, "picker.png", 400);
     if (ImagePickerController* picker = ImagePickerController::lastShown())
         picker->pickImage(samplePhoto());
-    ok &= save(window, out, "cropper.png");
+    ok &= shots::save(window, out, "cropper.png", 400);
     if (ImageCropperViewController* cropper = ImageCropperViewController::lastShown()) {
         cropper->cancel();
     }
 
     info->performSegue("mobile_bind");
-    ok &= save(window, out, "mobile-bind.png");
+    ok &= shots::save(window, out, "mobile-bind.png", 400);
     nav->popViewController(false);
     info->performSegue("fixmi");
-    ok &= save(window, out, "password.png");
+    ok &= shots::save(window, out, "password.png", 400);
     return ok ? 0 : 1;
 }

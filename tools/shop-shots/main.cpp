@@ -1,6 +1,7 @@
 // shop-shots OUTDIR: saves shop-settings.png, qr-viewer.png, qr-saved.png, contact.png and
 // name-alert.png in a phone-sized window, with a made-up shop whose pictures are served on
 // loopback.
+#include "ShotFile.h"
 #include "account/FixMobileViewController.h"
 #include "account/ShopScenes.h"
 #include "account/ShopSettingViewController.h"
@@ -85,17 +86,6 @@ QImage background() {
     return image;
 }
 
-bool save(QWidget* w, const QString& dir, const QString& name) {
-    QCoreApplication::processEvents();
-    const QString path = QDir(dir).filePath(name);
-    if (!w->grab().save(path)) {
-        std::fprintf(stderr, "shop-shots: cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -159,23 +149,23 @@ int main(int argc, char* argv[]) {
             ShopScenes::kShopSetting, {{"dict", shop}}));
     nav->pushViewController(settings, false);
     QTest::qWait(400); // the background arrives
-    bool ok = save(&window, out, "shop-settings.png");
+    bool ok = shots::save(&window, out, "shop-settings.png");
 
     settings->tableView()->tapRow({ShopSettingViewController::QRCode, 0});
     auto* viewer = qobject_cast<ImageViewer*>(tabs->presentedViewController());
     if (viewer)
         viewer->finishTransition();
-    ok &= viewer && save(&window, out, "qr-viewer.png");
+    ok &= viewer && shots::save(&window, out, "qr-viewer.png");
     if (viewer) {
         viewer->findChild<QPushButton*>()->click();
         QTest::qWait(300); // the album writes
-        ok &= save(&window, out, "qr-saved.png");
+        ok &= shots::save(&window, out, "qr-saved.png");
         viewer->dismiss(false);
     }
     QTest::qWait(1200);
 
     settings->tableView()->tapRow({ShopSettingViewController::Name, 0});
-    ok &= save(&window, out, "name-alert.png");
+    ok &= shots::save(&window, out, "name-alert.png");
     Alert::clearShown();
 
     settings->tableView()->tapRow({ShopSettingViewController::Contact, 0});
@@ -188,6 +178,6 @@ int main(int argc, char* argv[]) {
         fix->typeField()->setFocus(); // the kind picker rises
         QTest::qWait(300);
     }
-    ok &= fix && save(&window, out, "contact.png");
+    ok &= fix && shots::save(&window, out, "contact.png");
     return ok ? 0 : 1;
 }

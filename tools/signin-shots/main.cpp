@@ -1,5 +1,6 @@
 // signin-shots OUTDIR: saves start.png, signin.png, register.png, reset.png and help.png of the
 // sign-in screen in a phone-sized window.
+#include "ShotFile.h"
 #include "account/PavolinController.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Style.h"
@@ -12,17 +13,6 @@
 #include <cstdio>
 
 namespace {
-
-bool save(QWidget* w, const QString& dir, const QString& name) {
-    QCoreApplication::processEvents();
-    const QString path = QDir(dir).filePath(name);
-    if (!w->grab().save(path)) {
-        std::fprintf(stderr, "signin-shots: cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
 
 } // namespace
 
@@ -45,19 +35,19 @@ int main(int argc, char* argv[]) {
     if (!QTest::qWaitForWindowExposed(&window))
         std::fprintf(stderr, "signin-shots: the window did not show\n");
 
-    bool ok = save(&window, out, "start.png");
+    bool ok = shots::save(&window, out, "start.png");
 
     screen->didClickOnButton2();
     screen->finishAnimations();
     screen->userTextField()->setText("13800138000");
     screen->keytextField()->setText("secret");
-    ok &= save(&window, out, "signin.png");
+    ok &= shots::save(&window, out, "signin.png");
 
     screen->didClickOnColosedButton();
     screen->finishAnimations();
     screen->didClickOnButton1();
     screen->finishAnimations();
-    ok &= save(&window, out, "register.png");
+    ok &= shots::save(&window, out, "register.png");
 
     screen->didClickOnColosedButton();
     screen->finishAnimations();
@@ -65,12 +55,12 @@ int main(int argc, char* argv[]) {
     screen->finishAnimations();
     screen->findButtonClicked();
     screen->finishAnimations();
-    ok &= save(&window, out, "reset.png");
+    ok &= shots::save(&window, out, "reset.png");
 
     auto* help = PavolinController::createStandard(true);
     help->setTitle("用户帮助");
     auto* helpNav = new NavigationController(help);
     window.setRootViewController(helpNav);
-    ok &= save(&window, out, "help.png");
+    ok &= shots::save(&window, out, "help.png");
     return ok ? 0 : 1;
 }

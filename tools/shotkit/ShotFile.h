@@ -1,0 +1,13 @@
+#pragma once
+// What the screenshot tools share: a widget grabbed into OUTDIR/name as PNG, its path printed.
+#include <QString>
+
+class QWidget;
+
+namespace shots {
+
+// Lets pending work settle for settleMs (events only when 0), then writes the PNG; false, with
+// a message on stderr, when the file cannot be written.
+bool save(QWidget* widget, const QString& dir, const QString& name, int settleMs = 0);
+
+} // namespace shots
