@@ -66,8 +66,9 @@ QRectF ImageCropperViewController::imageFrame() const {
 void ImageCropperViewController::clampOffset() {
     // The picture always covers the frame: its edges may not come inside it.
     const QRectF img = imageFrame();
-    const double minX = m_cropFrame.right() - img.width();
-    const double minY = m_cropFrame.bottom() - img.height();
+    // A picture that just covers the frame can round a hair short of it: the bounds never cross.
+    const double minX = qMin(m_cropFrame.right() - img.width(), m_cropFrame.left());
+    const double minY = qMin(m_cropFrame.bottom() - img.height(), m_cropFrame.top());
     m_offset.setX(qBound(minX, m_offset.x(), m_cropFrame.left()));
     m_offset.setY(qBound(minY, m_offset.y(), m_cropFrame.top()));
 }
