@@ -92,14 +92,8 @@ void KeFuViewController::requestNumbers() {
     NetApi::defaultNetApi().postCustomer({}, [self](bool ok, const QJsonObject& reply) {
         if (!self)
             return;
-        if (!ok) {
-            Hud::showError(QStringLiteral("网络错误"));
+        if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
             return;
-        }
-        if (!Envelope::isSuccess(reply)) {
-            Hud::showError(Envelope::message(reply));
-            return;
-        }
         self->m_telephoneArray = KeFuTele::setDataSource(reply);
         self->tableView()->reloadData();
         Hud::dismiss();

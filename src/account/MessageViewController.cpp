@@ -149,11 +149,7 @@ void MessageViewController::received(const Pager::Ticket& ticket, bool ok,
                                      const QJsonObject& reply) {
     if (!m_pager.isCurrent(ticket))
         return; // a refresh has asked for page 1 again since
-    if (!ok) {
-        Hud::showError(QStringLiteral("网络错误"));
-        m_pager.fail(ticket);
-    } else if (!Envelope::isSuccess(reply)) {
-        Hud::showError(Envelope::message(reply));
+    if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误"))) {
         m_pager.fail(ticket);
     } else {
         Hud::dismiss();

@@ -120,14 +120,8 @@ void MyTableViewController::viewWillAppear(bool animated) {
 void MyTableViewController::requestMerchantinfo() {
     QPointer<MyTableViewController> self(this);
     NetApi::defaultNetApi().postMerchantinfo({}, [self](bool ok, const QJsonObject& reply) {
-        if (!ok) {
-            Hud::showError(QStringLiteral("网络错误"));
+        if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
             return;
-        }
-        if (!Envelope::isSuccess(reply)) {
-            Hud::showError(Envelope::message(reply));
-            return;
-        }
         if (!self)
             return;
         // A shop without a logo keeps the placeholder rather than loading "(null)".
@@ -161,14 +155,8 @@ void MyTableViewController::createacc() {
     NetApi::defaultNetApi().postAccountpool({}, [self](bool ok, const QJsonObject& reply) {
         if (!self)
             return;
-        if (!ok) {
-            Hud::showError(QStringLiteral("获取信息失败,请检查网络连接"));
+        if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("获取信息失败,请检查网络连接")))
             return;
-        }
-        if (!Envelope::isSuccess(reply)) {
-            Hud::showError(Envelope::message(reply));
-            return;
-        }
         self->m_accoutDic.insert(QStringLiteral("total_money"),
                                  Envelope::data(reply).toObject().value(QStringLiteral("all_money")));
         self->tableView()->reloadData();

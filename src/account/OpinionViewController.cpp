@@ -107,14 +107,8 @@ void OpinionViewController::submit() {
         // The outcome replaces "提交中" even when the seller has left the screen meanwhile.
         if (self)
             self->m_submitting = false;
-        if (!ok) {
-            Hud::showError(QStringLiteral("网络错误"));
+        if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
             return;
-        }
-        if (!Envelope::isSuccess(reply)) {
-            Hud::showError(Envelope::message(reply));
-            return;
-        }
         Hud::showSuccess(QStringLiteral("感谢您对Merivo的支持！"));
         if (!self)
             return;

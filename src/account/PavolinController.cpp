@@ -933,9 +933,7 @@ void PavolinController::didClickOnCheckButton() {
                 return;
             }
             self->m_requestRunning = false;
-            if (!ok) {
-                Hud::showError("网络错误");
-            } else if (Envelope::isSuccess(reply)) {
+            if (Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误"))) {
                 self->m_lastSendTime = Clock::instance().secsSinceEpoch();
                 SmsCountdown::setLastSend(self->m_lastSendTime);
                 const QJsonValue data = Envelope::data(reply);
@@ -944,8 +942,6 @@ void PavolinController::didClickOnCheckButton() {
                                                       : QJsonValue(QJsonValue::Undefined));
                 self->handleTimer();
                 Hud::showSuccess("验证码已成功发送");
-            } else {
-                Hud::showError(Envelope::message(reply));
             }
         });
 }
@@ -996,14 +992,8 @@ void PavolinController::signIn() {
         {{"username", user}, {"password", password}}, false, [self](bool ok, const QJsonObject& reply) {
             if (self)
                 self->m_requestRunning = false;
-            if (!ok) {
-                Hud::showError("网络错误");
+            if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
                 return;
-            }
-            if (!Envelope::isSuccess(reply)) {
-                Hud::showError(Envelope::message(reply));
-                return;
-            }
             const auto values = SignInSession::fromPasswordReply(Envelope::data(reply));
             if (!values) {
                 Hud::showError("数据解析失败");
@@ -1098,17 +1088,13 @@ void PavolinController::resetPassword() {
         [self](bool ok, const QJsonObject& reply) {
             if (self)
                 self->m_requestRunning = false;
-            if (!ok) {
-                Hud::showError("网络错误");
-            } else if (Envelope::isSuccess(reply)) {
+            if (Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误"))) {
                 Hud::showSuccess("重置成功");
                 if (self) {
                     self->m_checkTextField->clear();
                     self->m_gate.reset();
                     self->closedRegisterView();
                 }
-            } else {
-                Hud::showError(Envelope::message(reply));
             }
             if (self)
                 self->endEditing();
@@ -1221,14 +1207,8 @@ void PavolinController::signInWithWeChat(const QString& openId) {
     QPointer<PavolinController> self(this);
     NetApi::defaultNetApi().postLoginparams(
         {{"wxopenid", openId}}, true, [self, openId](bool ok, const QJsonObject& reply) {
-            if (!ok) {
-                Hud::showError("网络错误");
+            if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
                 return;
-            }
-            if (!Envelope::isSuccess(reply)) {
-                Hud::showError(Envelope::message(reply));
-                return;
-            }
             const auto values = SignInSession::fromWeChatReply(Envelope::data(reply), openId);
             if (!values) {
                 // Without a token this is no session: stay signed out and say why.

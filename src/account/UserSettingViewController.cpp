@@ -138,14 +138,8 @@ void UserSettingViewController::checkOut() {
     setFocus(); // ends editing
     QPointer<UserSettingViewController> self(this);
     NetApi::defaultNetApi().postLogout({}, [self](bool ok, const QJsonObject& reply) {
-        if (!ok) {
-            Hud::showError(QStringLiteral("网络错误"));
+        if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
             return;
-        }
-        if (!Envelope::isSuccess(reply)) {
-            Hud::showError(Envelope::message(reply));
-            return;
-        }
         if (!self)
             return;
         self->m_isout = true;
