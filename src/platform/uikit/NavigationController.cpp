@@ -129,22 +129,10 @@ void NavigationController::setViewControllers(const QList<ViewController*>& vcs,
 }
 
 void NavigationController::transition(ViewController* from, ViewController* to, bool animated) {
-    const bool onScreen =
-        appearance() == Appearance::Appeared || appearance() == Appearance::Appearing;
-    if (onScreen) {
-        if (from)
-            from->beginAppearanceTransition(false, animated);
-        if (to)
-            to->beginAppearanceTransition(true, animated);
-    }
-    layoutContent();
-    refreshBar();
-    if (onScreen) {
-        if (from)
-            from->endAppearanceTransition();
-        if (to)
-            to->endAppearanceTransition();
-    }
+    swapAppearance(from, to, isOnScreen(), animated, [this] {
+        layoutContent();
+        refreshBar();
+    });
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {

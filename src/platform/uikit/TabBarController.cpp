@@ -58,23 +58,10 @@ void TabBarController::setViewControllers(const QList<ViewController*>& vcs) {
     m_bar->setItems(tabBarItems());
     m_bar->setSelectedIndex(m_selected);
 
-    const bool onScreen =
-        appearance() == Appearance::Appeared || appearance() == Appearance::Appearing;
-    const bool changed = onScreen && from != to;
-    if (changed) {
-        if (from)
-            from->beginAppearanceTransition(false, false);
-        if (to)
-            to->beginAppearanceTransition(true, false);
-    }
-    watchSelected();
-    layoutContent();
-    if (changed) {
-        if (from)
-            from->endAppearanceTransition();
-        if (to)
-            to->endAppearanceTransition();
-    }
+    swapAppearance(from, to, isOnScreen() && from != to, false, [this] {
+        watchSelected();
+        layoutContent();
+    });
     for (ViewController* vc : old)
         if (!next.contains(vc))
             releaseChild(vc);
@@ -87,24 +74,12 @@ void TabBarController::setSelectedIndex(int index) {
         return;
     ViewController* from = selectedViewController();
     ViewController* to = m_vcs.at(index);
-    const bool onScreen =
-        appearance() == Appearance::Appeared || appearance() == Appearance::Appearing;
-    if (onScreen) {
-        if (from)
-            from->beginAppearanceTransition(false, false);
-        if (to)
-            to->beginAppearanceTransition(true, false);
-    }
-    m_selected = index;
-    m_bar->setSelectedIndex(index);
-    watchSelected();
-    layoutContent();
-    if (onScreen) {
-        if (from)
-            from->endAppearanceTransition();
-        if (to)
-            to->endAppearanceTransition();
-    }
+    swapAppearance(from, to, isOnScreen(), false, [this, index] {
+        m_selected = index;
+        m_bar->setSelectedIndex(index);
+        watchSelected();
+        layoutContent();
+    });
     emit selectedIndexChanged(index);
 }
 

@@ -79,6 +79,23 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
             child->beginAppearanceTransition(appearing, animated);
 }
 
+void ViewController::swapAppearance(ViewController* from, ViewController* to, bool onScreen,
+                                    bool animated, const std::function<void()>& change) {
+    if (onScreen) {
+        if (from)
+            from->beginAppearanceTransition(false, animated);
+        if (to)
+            to->beginAppearanceTransition(true, animated);
+    }
+    change();
+    if (onScreen) {
+        if (from)
+            from->endAppearanceTransition();
+        if (to)
+            to->endAppearanceTransition();
+    }
+}
+
 void ViewController::endAppearanceTransition() {
     if (m_appearance == Appearance::Appearing) {
         m_appearance = Appearance::Appeared;
@@ -262,20 +279,13 @@ void ViewController::presentViewController(ViewController* vc, bool animated,
         vc->setParent(host);
     host->installEventFilter(vc);
     vc->layoutPresented();
-    const bool onScreen = root->m_appearance == Appearance::Appeared ||
-                          root->m_appearance == Appearance::Appearing;
-    if (onScreen) {
-        root->beginAppearanceTransition(false, animated);
-        vc->beginAppearanceTransition(true, animated);
-    } else {
+    const bool onScreen = root->isOnScreen();
+    if (!onScreen)
         vc->loadViewIfNeeded();
-    }
-    vc->show();
-    vc->raise();
-    if (onScreen) {
-        root->endAppearanceTransition();
-        vc->endAppearanceTransition();
-    }
+    swapAppearance(root, vc, onScreen, animated, [vc] {
+        vc->show();
+        vc->raise();
+    });
     if (completion)
         completion();
 }
@@ -295,26 +305,18 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
     for (ViewController* vc = m_presented; vc; vc = vc->m_presented)
         chain.append(vc);
     ViewController* top = chain.last();
-    const bool onScreen = top->m_appearance == Appearance::Appeared ||
-                          top->m_appearance == Appearance::Appearing;
-    if (onScreen) {
-        top->beginAppearanceTransition(false, animated);
-        beginAppearanceTransition(true, animated);
-    }
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        ViewController* vc = *it;
-        if (vc->m_presenting)
-            vc->m_presenting->m_presented = nullptr;
-        vc->m_presenting = nullptr;
-        if (vc->m_presentationHost)
-            vc->m_presentationHost->removeEventFilter(vc);
-        vc->m_presentationHost = nullptr;
-        vc->hide();
-    }
-    if (onScreen) {
-        top->endAppearanceTransition();
-        endAppearanceTransition();
-    }
+    swapAppearance(top, this, top->isOnScreen(), animated, [&chain] {
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            ViewController* vc = *it;
+            if (vc->m_presenting)
+                vc->m_presenting->m_presented = nullptr;
+            vc->m_presenting = nullptr;
+            if (vc->m_presentationHost)
+                vc->m_presentationHost->removeEventFilter(vc);
+            vc->m_presentationHost = nullptr;
+            vc->hide();
+        }
+    });
     for (ViewController* vc : chain) {
         if (vc->parentWidget())
             vc->setParent(nullptr);

@@ -48,10 +48,17 @@ public:
     QWidget* view(); // loads the view first; the controller is its own view
     Appearance appearance() const { return m_appearance; }
     bool isAppeared() const { return m_appearance == Appearance::Appeared; }
+    bool isOnScreen() const {
+        return m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing;
+    }
 
     // Used by containers; begin + end make one appearance change. Repeated calls are ignored.
     void beginAppearanceTransition(bool appearing, bool animated);
     void endAppearanceTransition();
+    // `from` gives way to `to` (either may be null): when onScreen, both get their appearance
+    // calls around `change`, which swaps the views; otherwise only `change` runs.
+    static void swapAppearance(ViewController* from, ViewController* to, bool onScreen,
+                               bool animated, const std::function<void()>& change);
 
     // --- title and bar buttons -------------------------------------------------------------
     QString title() const { return m_title; }
