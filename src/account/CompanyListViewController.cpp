@@ -28,20 +28,7 @@ void CompanyCell::resizeEvent(QResizeEvent* event) {
 }
 
 CompanyListViewController::CompanyListViewController(QWidget* parent)
-    : ViewController(parent), m_registration(new CompanyRegistration(this)),
-      m_tableView(new TableView(this)) {
-    m_registration->createNavigationBar();
-    connect(rightBarButtonItem(), &BarButtonItem::triggered, this, [this] { tijiao(); });
-}
-
-QVariantMap CompanyListViewController::wxDict() const { return m_registration->wxDict; }
-void CompanyListViewController::setWxDict(const QVariantMap& dict) { m_registration->wxDict = dict; }
-bool CompanyListViewController::isWxresgister() const { return m_registration->isWxresgister; }
-void CompanyListViewController::setIsWxresgister(bool on) { m_registration->isWxresgister = on; }
-QString CompanyListViewController::userID() const { return m_registration->userID; }
-void CompanyListViewController::setUserID(const QString& id) { m_registration->userID = id; }
-QString CompanyListViewController::passWord() const { return m_registration->passWord; }
-void CompanyListViewController::setPassWord(const QString& p) { m_registration->passWord = p; }
+    : CompanyScreen(parent), m_tableView(new TableView(this)) {}
 
 void CompanyListViewController::viewDidLoad() {
     m_sourceArray.reserve(10);
@@ -120,8 +107,6 @@ void CompanyListViewController::didSelectRow(TableView* tableView, const IndexPa
     m_comPantName = company.channels_name;
     m_comPanyId = company.channels_id;
 }
-
-void CompanyListViewController::clickBack() { m_registration->clickBack(); }
 
 QVariantMap CompanyListViewController::registrationParams() const {
     const QVariantMap& wx = m_registration->wxDict;

@@ -2,12 +2,11 @@
 // The channel list a WeChat user without an account registers under: the channels as pictures,
 // a tap chooses one, "提交" confirms and registers.
 #include "account/Company.h"
+#include "account/CompanyScreen.h"
 #include "platform/uikit/TableView.h"
-#include "platform/uikit/ViewController.h"
 
 #include <QVariantMap>
 
-class CompanyRegistration;
 class PullToRefresh;
 
 class CompanyCell : public TableViewCell {
@@ -25,36 +24,21 @@ private:
     QLabel* m_comLabel;
 };
 
-class CompanyListViewController : public ViewController, public TableViewDataSource,
+class CompanyListViewController : public CompanyScreen, public TableViewDataSource,
                                   public TableViewDelegate {
     Q_OBJECT
-    Q_PROPERTY(QVariantMap wxDict READ wxDict WRITE setWxDict)
-    Q_PROPERTY(bool isWxresgister READ isWxresgister WRITE setIsWxresgister)
-    Q_PROPERTY(QString userID READ userID WRITE setUserID)
-    Q_PROPERTY(QString passWord READ passWord WRITE setPassWord)
 public:
     explicit CompanyListViewController(QWidget* parent = nullptr);
-
-    QVariantMap wxDict() const;
-    void setWxDict(const QVariantMap& dict);
-    bool isWxresgister() const;
-    void setIsWxresgister(bool on);
-    QString userID() const;
-    void setUserID(const QString& id);
-    QString passWord() const;
-    void setPassWord(const QString& password);
 
     QString comPanyId() const { return m_comPanyId; }
     QString comPantName() const { return m_comPantName; }
     QList<Company> sourceArray() const { return m_sourceArray; }
     TableView* tableView() const { return m_tableView; }
     PullToRefresh* refreshControl() const { return m_refresh; }
-    CompanyRegistration* registration() const { return m_registration; }
 
     void HandleData();
     void refreshData();
-    void clickBack();
-    void tijiao();
+    void tijiao() override;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -73,7 +57,6 @@ protected:
 private:
     QVariantMap registrationParams() const;
 
-    CompanyRegistration* m_registration;
     TableView* m_tableView;
     PullToRefresh* m_refresh = nullptr;
     QList<Company> m_sourceArray;

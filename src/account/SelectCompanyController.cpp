@@ -9,20 +9,8 @@
 #include <QVBoxLayout>
 
 SelectCompanyController::SelectCompanyController(QWidget* parent)
-    : ViewController(parent), m_registration(new CompanyRegistration(this)),
-      m_companyname(new QLineEdit(this)), m_companycode(new QLineEdit(this)) {
-    m_registration->createNavigationBar();
-    connect(rightBarButtonItem(), &BarButtonItem::triggered, this, [this] { tijiao(); });
-}
-
-QVariantMap SelectCompanyController::wxDict() const { return m_registration->wxDict; }
-void SelectCompanyController::setWxDict(const QVariantMap& dict) { m_registration->wxDict = dict; }
-bool SelectCompanyController::isWxresgister() const { return m_registration->isWxresgister; }
-void SelectCompanyController::setIsWxresgister(bool on) { m_registration->isWxresgister = on; }
-QString SelectCompanyController::userID() const { return m_registration->userID; }
-void SelectCompanyController::setUserID(const QString& id) { m_registration->userID = id; }
-QString SelectCompanyController::passWord() const { return m_registration->passWord; }
-void SelectCompanyController::setPassWord(const QString& p) { m_registration->passWord = p; }
+    : CompanyScreen(parent), m_companyname(new QLineEdit(this)),
+      m_companycode(new QLineEdit(this)) {}
 
 void SelectCompanyController::viewDidLoad() {
     setTitle("填写渠道");
@@ -66,8 +54,6 @@ bool SelectCompanyController::textFieldShouldReturn(QLineEdit* field) {
         focus->clearFocus();
     return true;
 }
-
-void SelectCompanyController::clickBack() { m_registration->clickBack(); }
 
 QVariantMap SelectCompanyController::registrationParams() const {
     QVariantMap params{{"channels_name", m_companyname->text()},

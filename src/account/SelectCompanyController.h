@@ -1,36 +1,20 @@
 #pragma once
 // The twin of the channel list where the seller types the channel's name and password.
-#include "platform/uikit/ViewController.h"
+#include "account/CompanyScreen.h"
 
 #include <QVariantMap>
 
-class CompanyRegistration;
 class QLineEdit;
 
-class SelectCompanyController : public ViewController {
+class SelectCompanyController : public CompanyScreen {
     Q_OBJECT
-    Q_PROPERTY(QVariantMap wxDict READ wxDict WRITE setWxDict)
-    Q_PROPERTY(bool isWxresgister READ isWxresgister WRITE setIsWxresgister)
-    Q_PROPERTY(QString userID READ userID WRITE setUserID)
-    Q_PROPERTY(QString passWord READ passWord WRITE setPassWord)
 public:
     explicit SelectCompanyController(QWidget* parent = nullptr);
 
-    QVariantMap wxDict() const;
-    void setWxDict(const QVariantMap& dict);
-    bool isWxresgister() const;
-    void setIsWxresgister(bool on);
-    QString userID() const;
-    void setUserID(const QString& id);
-    QString passWord() const;
-    void setPassWord(const QString& password);
-
     QLineEdit* companyname() const { return m_companyname; }
     QLineEdit* companycode() const { return m_companycode; }
-    CompanyRegistration* registration() const { return m_registration; }
 
-    void clickBack();
-    void tijiao();
+    void tijiao() override;
     bool textFieldShouldReturn(QLineEdit* field);
 
     void viewDidLoad() override;
@@ -40,7 +24,6 @@ public:
 private:
     QVariantMap registrationParams() const;
 
-    CompanyRegistration* m_registration;
     QLineEdit* m_companyname;
     QLineEdit* m_companycode;
 };
