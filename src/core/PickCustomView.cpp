@@ -3,16 +3,8 @@
 #include "core/ShopCar.h"
 #include "platform/uikit/PickerView.h"
 
-#include <QApplication>
-
 namespace {
 const QColor kPickerBackground(255, 253, 240);
-
-int keyWindowWidth(QWidget* self) {
-    if (QWidget* w = QApplication::activeWindow())
-        return w->width();
-    return self->parentWidget() ? self->parentWidget()->width() : 375;
-}
 
 template <class List, class Name>
 int firstNamed(const List& list, const QString& name, Name nameOf) {
@@ -29,7 +21,7 @@ QString areaName(const QList<SarnelAreaHolder>& list, int row) {
 
 PickCustomView::PickCustomView(QWidget* parent, const ShopCar* areas)
     : QWidget(parent), m_areas(areas) {
-    resize(keyWindowWidth(this), PickerView::kHeight);
+    resize(PickerView::keyWindowWidth(this), PickerView::kHeight);
 }
 
 const ShopCar& PickCustomView::areas() const {

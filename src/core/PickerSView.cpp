@@ -3,20 +3,12 @@
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/PickerView.h"
 
-#include <QApplication>
-
 namespace {
 const QColor kPickerBackground(255, 253, 240);
-
-int keyWindowWidth(QWidget* self) {
-    if (QWidget* w = QApplication::activeWindow())
-        return w->width();
-    return self->parentWidget() ? self->parentWidget()->width() : 375;
-}
 } // namespace
 
 PickerSView::PickerSView(QWidget* parent) : QWidget(parent) {
-    resize(keyWindowWidth(this), PickerView::kHeight);
+    resize(PickerView::keyWindowWidth(this), PickerView::kHeight);
 }
 
 QString PickerSView::rowTitle(const Reason& item) {
@@ -43,7 +35,7 @@ void PickerSView::loadPickViewStr(const QString& name, const QList<Reason>& sour
                 m_block(row, false);
         });
     }
-    resize(keyWindowWidth(this), PickerView::kHeight);
+    resize(PickerView::keyWindowWidth(this), PickerView::kHeight);
     m_picker->setGeometry(0, 0, width(), PickerView::kHeight);
     m_picker->reloadAllComponents();
     m_picker->selectRow(0, 0, false);

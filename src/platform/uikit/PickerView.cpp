@@ -1,6 +1,7 @@
 #include "platform/uikit/PickerView.h"
 
 #include <QAbstractListModel>
+#include <QApplication>
 #include <QListView>
 #include <QPainter>
 #include <QScrollBar>
@@ -60,6 +61,12 @@ public:
     }
 };
 } // namespace
+
+int PickerView::keyWindowWidth(const QWidget* picker) {
+    if (QWidget* w = QApplication::activeWindow())
+        return w->width();
+    return picker->parentWidget() ? picker->parentWidget()->width() : 375;
+}
 
 PickerView::PickerView(QWidget* parent) : QWidget(parent) {
     m_font = font();

@@ -17,6 +17,8 @@ public:
 
     static constexpr int kHeight = 216;
     static constexpr int kRowHeight = 36;
+    // The width of a picker docked under the key window: the key window's, else its parent's.
+    static int keyWindowWidth(const QWidget* picker);
 
     explicit PickerView(QWidget* parent = nullptr);
     ~PickerView() override;
