@@ -30,10 +30,9 @@ class TestE2eMyInfo : public QObject {
     std::unique_ptr<TestEnv> env;
 
     QJsonObject ask(const std::function<void(NetApi::Complete)>& start) {
-        auto out = std::make_shared<Outcome>();
-        start(recorder(out));
-        [&] { QTRY_COMPARE_WITH_TIMEOUT(out->calls, 1, kWait); }();
-        return out->reply;
+        const Outcome out = completed(start, kWait);
+        [&] { QCOMPARE(out.calls, 1); }();
+        return out.reply;
     }
     QJsonObject signIn(const QString& user, const QString& password) {
         return ask([&](NetApi::Complete done) {

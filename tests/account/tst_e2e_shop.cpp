@@ -31,10 +31,10 @@ class TestE2eShop : public QObject {
     std::unique_ptr<TestEnv> env;
 
     QJsonObject shopInfo() {
-        auto out = std::make_shared<Outcome>();
-        NetApi::defaultNetApi().postMerchantinfo({}, recorder(out));
-        [&] { QTRY_COMPARE_WITH_TIMEOUT(out->calls, 1, kWait); }();
-        return out->reply.value("data").toObject();
+        const Outcome out = completed(
+            [](NetApi::Complete done) { NetApi::defaultNetApi().postMerchantinfo({}, std::move(done)); }, kWait);
+        [&] { QCOMPARE(out.calls, 1); }();
+        return out.reply.value("data").toObject();
     }
 
 private slots:
@@ -45,12 +45,15 @@ private slots:
         env->setConfig(AppConfig::kEndpoint, m_demo.endpoint());
         Storyboard::storyboardWithName(QStringLiteral("Main"))->clear();
         ShopScenes::registerScenes();
-        auto out = std::make_shared<Outcome>();
-        NetApi::defaultNetApi().postLoginparams(
-            {{"username", m_demo.seller()}, {"password", kSellerPassword}}, false, recorder(out));
-        QTRY_COMPARE_WITH_TIMEOUT(out->calls, 1, kWait);
-        QCOMPARE(out->reply.value("code").toInt(), 0);
-        env->setToken(out->reply[u"data"][u"token"].toString());
+        const Outcome out = completed(
+            [this](NetApi::Complete done) {
+                NetApi::defaultNetApi().postLoginparams(
+                    {{"username", m_demo.seller()}, {"password", kSellerPassword}}, false, std::move(done));
+            },
+            kWait);
+        QCOMPARE(out.calls, 1);
+        QCOMPARE(out.reply.value("code").toInt(), 0);
+        env->setToken(out.reply[u"data"][u"token"].toString());
     }
     void cleanup() {
         Alert::clearShown();

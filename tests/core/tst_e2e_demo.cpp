@@ -2,12 +2,12 @@
 // loopback port: sign-in, registration with a texted code, uploads, the token refresh at
 // launch, a session the server forgot, sign-out, and a clean stop.
 #include "LaunchFixture.h"
+#include "support/Completion.h"
 #include "support/DemoServerProcess.h"
 
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/Window.h"
 
-#include <QEventLoop>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -15,12 +15,6 @@
 #include <csignal>
 
 namespace {
-
-struct Result {
-    int calls = 0;
-    bool ok = false;
-    QJsonObject reply;
-};
 
 const QString kSellerPassword = QStringLiteral("e2e-pass-1");
 
@@ -43,7 +37,6 @@ private slots:
 
 private:
     // Runs one request of the client and waits for its completion (or the time limit).
-    Result run(const std::function<void(NetApi::Complete)>& start);
     void signIn();
     static QString token() { return UserDefaults::standardUserDefaults().stringForKey("token"); }
 
@@ -52,26 +45,6 @@ private:
     QString m_endpoint;
     QString m_seller;
 };
-
-Result TestE2eDemo::run(const std::function<void(NetApi::Complete)>& start)
-{
-    auto result = std::make_shared<Result>();
-    QEventLoop loop;
-    start([result, &loop](bool ok, const QJsonObject& reply) {
-        ++result->calls;
-        result->ok = ok;
-        result->reply = reply;
-        loop.quit();
-    });
-    if (result->calls == 0) {
-        QTimer guard;
-        guard.setSingleShot(true);
-        connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-        guard.start(15000); // a safety net only: the completion ends the wait
-        loop.exec();
-    }
-    return *result;
-}
 
 void TestE2eDemo::initTestCase()
 {
@@ -99,7 +72,7 @@ void TestE2eDemo::cleanup() { m_fixture.reset(); }
 
 void TestE2eDemo::signIn()
 {
-    const Result r = run([this](NetApi::Complete done) {
+    const Outcome r = completed([this](NetApi::Complete done) {
         NetApi::defaultNetApi().postLoginparams({{"username", m_seller}, {"password", kSellerPassword}}, false,
                                                 std::move(done));
     });
@@ -117,7 +90,7 @@ void TestE2eDemo::signIn()
 
 void TestE2eDemo::signInAndReadTheShop()
 {
-    const Result wrong = run([this](NetApi::Complete done) {
+    const Outcome wrong = completed([this](NetApi::Complete done) {
         NetApi::defaultNetApi().postLoginparams({{"username", m_seller}, {"password", "nope"}}, false, std::move(done));
     });
     QVERIFY(wrong.ok);
@@ -125,27 +98,27 @@ void TestE2eDemo::signInAndReadTheShop()
     QVERIFY(!wrong.reply.value("msg").toString().isEmpty());
 
     signIn();
-    const Result info = run([](NetApi::Complete done) { NetApi::defaultNetApi().postUserinfo({}, std::move(done)); });
+    const Outcome info = completed([](NetApi::Complete done) { NetApi::defaultNetApi().postUserinfo({}, std::move(done)); });
     QCOMPARE(info.reply.value("code").toInt(), 0);
     QCOMPARE(info.reply[u"data"][u"user_name"].toString(), m_seller);
 
-    const Result shop = run([](NetApi::Complete done) { NetApi::defaultNetApi().postMerchantinfo({}, std::move(done)); });
+    const Outcome shop = completed([](NetApi::Complete done) { NetApi::defaultNetApi().postMerchantinfo({}, std::move(done)); });
     QCOMPARE(shop.reply.value("code").toInt(), 0);
     QVERIFY(shop.reply[u"data"][u"shop_logo"].toString().startsWith("http://127.0.0.1:"));
-    const Result stat = run([](NetApi::Complete done) { NetApi::defaultNetApi().postStat({}, std::move(done)); });
+    const Outcome stat = completed([](NetApi::Complete done) { NetApi::defaultNetApi().postStat({}, std::move(done)); });
     QVERIFY(stat.reply[u"data"][u"order"].toString().toInt() > 0);
-    const Result pool = run([](NetApi::Complete done) { NetApi::defaultNetApi().postAccountpool({}, std::move(done)); });
+    const Outcome pool = completed([](NetApi::Complete done) { NetApi::defaultNetApi().postAccountpool({}, std::move(done)); });
     QVERIFY(!pool.reply[u"data"][u"all_money"].toString().isEmpty());
 }
 
 void TestE2eDemo::registerWithTextedCode()
 {
     const QString mobile = QStringLiteral("13712345678");
-    const Result check = run([&](NetApi::Complete done) {
+    const Outcome check = completed([&](NetApi::Complete done) {
         NetApi::defaultNetApi().postMobile({{"mobile", mobile}}, std::move(done));
     });
     QCOMPARE(check.reply.value("code").toInt(), 0);
-    const Result sent = run([&](NetApi::Complete done) {
+    const Outcome sent = completed([&](NetApi::Complete done) {
         NetApi::defaultNetApi().postMsgindex({{"mobile", mobile}, {"msg_type", "1"}}, false, std::move(done));
     });
     QCOMPARE(sent.reply.value("code").toInt(), 0);
@@ -153,7 +126,7 @@ void TestE2eDemo::registerWithTextedCode()
     QCOMPARE(code.size(), 6);
     QVERIFY(!QJsonDocument(sent.reply).toJson().contains(code.toUtf8()));
 
-    const Result reg = run([&](NetApi::Complete done) {
+    const Outcome reg = completed([&](NetApi::Complete done) {
         NetApi::defaultNetApi().postRegisterparams(
             {{"username", mobile}, {"password", "pw-777"}, {"code", ""}, {"sms_code", code}}, false, std::move(done));
     });
@@ -166,28 +139,28 @@ void TestE2eDemo::uploadsAndPages()
     signIn();
     QImage picture(64, 48, QImage::Format_RGB32);
     picture.fill(QColor(0, 122, 255));
-    const Result head = run([&](NetApi::Complete done) { NetApi::defaultNetApi().postSpresetPic(picture, 1, std::move(done)); });
+    const Outcome head = completed([&](NetApi::Complete done) { NetApi::defaultNetApi().postSpresetPic(picture, 1, std::move(done)); });
     QVERIFY(head.ok);
     QCOMPARE(head.reply.value("error").toInt(), 0);
     // The upload reads the profile again, which now names the new head picture.
     QTRY_VERIFY_WITH_TIMEOUT(ns::text(NetApi::defaultNetApi().user_head()).contains("/scm/attached/portrait_"), 15000);
 
-    const Result logo = run([&](NetApi::Complete done) {
+    const Outcome logo = completed([&](NetApi::Complete done) {
         const QVariantMap file{{"file", picture}, {"name", "shop_logo.jpg"}, {"key", "shop_logo"}};
         NetApi::defaultNetApi().postMerchantedit({}, {file}, nullptr, std::move(done));
     });
     QCOMPARE(logo.reply.value("code").toInt(), 0);
 
-    const Result page2 = run([](NetApi::Complete done) {
+    const Outcome page2 = completed([](NetApi::Complete done) {
         NetApi::defaultNetApi().postContents_action({{"page_num", "2"}, {"page_size", "20"}}, std::move(done));
     });
     QCOMPARE(page2.reply[u"data"][u"data"].toArray().size(), 20);
-    const Result channels = run([](NetApi::Complete done) {
+    const Outcome channels = completed([](NetApi::Complete done) {
         NetApi::defaultNetApi().getChannelsListparams({{"c", "channels"}}, std::move(done));
     });
     QCOMPARE(channels.reply.value("error").toInt(), 0);
     QVERIFY(!channels.reply.value("data").toArray().isEmpty());
-    const Result wx = run([](NetApi::Complete done) {
+    const Outcome wx = completed([](NetApi::Complete done) {
         NetApi::defaultNetApi().checkWxIstRegister({{"wxopenid", "o-unknown"}}, std::move(done));
     });
     QCOMPARE(wx.reply.value("data").toInt(), 0);
@@ -210,7 +183,7 @@ void TestE2eDemo::launchRefreshesTheToken()
     // The launch refreshes the token, stores it, and the profile follows.
     QTRY_VERIFY_WITH_TIMEOUT(!token().isEmpty() && token() != old, 15000);
     QTRY_COMPARE_WITH_TIMEOUT(NetApi::defaultNetApi().user_name(), QJsonValue(m_seller), 15000);
-    const Result info = run([](NetApi::Complete done) { NetApi::defaultNetApi().postUserinfo({}, std::move(done)); });
+    const Outcome info = completed([](NetApi::Complete done) { NetApi::defaultNetApi().postUserinfo({}, std::move(done)); });
     QCOMPARE(info.reply.value("code").toInt(), 0);
     QVERIFY(NetApi::defaultNetApi().isLogined());
 }
@@ -222,7 +195,7 @@ void TestE2eDemo::forgottenSessionSignsOut()
     QVERIFY(!m_demo.waitForLine(QRegularExpression("sessions forgotten: (\\d+)")).isEmpty());
 
     // Any action but the two that end sessions hands the 403 to its caller.
-    const Result info = run([](NetApi::Complete done) { NetApi::defaultNetApi().postUserinfo({}, std::move(done)); });
+    const Outcome info = completed([](NetApi::Complete done) { NetApi::defaultNetApi().postUserinfo({}, std::move(done)); });
     QVERIFY(info.ok);
     QCOMPARE(info.reply.value("code").toInt(), 403);
     QVERIFY(NetApi::defaultNetApi().isLogined());
@@ -241,11 +214,11 @@ void TestE2eDemo::signOutEndsTheSession()
 {
     signIn();
     const QString used = token();
-    const Result out = run([](NetApi::Complete done) { NetApi::defaultNetApi().postLogout({}, std::move(done)); });
+    const Outcome out = completed([](NetApi::Complete done) { NetApi::defaultNetApi().postLogout({}, std::move(done)); });
     QVERIFY(out.ok);
     QCOMPARE(out.reply.value("code").toInt(), 0);
     // The server no longer knows the token, even if a copy was kept.
-    const Result after = run([](NetApi::Complete done) { NetApi::defaultNetApi().postUserinfo({}, std::move(done)); });
+    const Outcome after = completed([](NetApi::Complete done) { NetApi::defaultNetApi().postUserinfo({}, std::move(done)); });
     QCOMPARE(after.reply.value("code").toInt(), 403);
     QCOMPARE(token(), used);
     // The local sign-out then forgets it here too.

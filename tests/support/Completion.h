@@ -4,6 +4,7 @@
 //   NetApi::defaultNetApi().postStat({}, recorder(out));
 //   QTRY_COMPARE(out->calls, 1);
 #include <QJsonObject>
+#include <QTest>
 #include <functional>
 #include <memory>
 
@@ -20,4 +21,15 @@ inline std::function<void(bool, const QJsonObject&)> recorder(const OutcomePtr& 
         out->ok = ok;
         out->reply = reply;
     };
+}
+
+// Starts a request with a recorder and waits, at most timeoutMs, for its completion: for tests
+// against a real server, where the reply's arrival is the only thing to wait on.
+inline Outcome completed(const std::function<void(std::function<void(bool, const QJsonObject&)>)>& start,
+                         int timeoutMs = 15000) {
+    auto out = std::make_shared<Outcome>();
+    start(recorder(out));
+    // A timeout shows as calls == 0 to the caller.
+    (void)QTest::qWaitFor([&out] { return out->calls > 0; }, timeoutMs);
+    return *out;
 }
