@@ -1,8 +1,5 @@
 // Process entry: options, configuration, data folder, then the application loop.
-#include "account/MessageScenes.h"
-#include "account/MyScenes.h"
-#include "account/ShopScenes.h"
-#include "account/SignInScenes.h"
+#include "account/AccountScenes.h"
 #include "core/AppDelegate.h"
 #include "core/alipay/RSADataSigner.h"
 #include "platform/foundation/AppConfig.h"
@@ -94,11 +91,7 @@ int main(int argc, char* argv[]) {
     Application::sharedApplication().followApplicationState(&app);
 
     // Scenes of "Main": the core's stand-ins first, so each subsystem's own replace them.
-    AppDelegate::registerScenes();
-    registerSignInScenes();
-    MessageScenes::registerScenes();
-    ShopScenes::registerScenes();
-    MyScenes::registerScenes(); // after the screens its rows lead to
+    registerAccountScenes();
 
     // Outside apps are played by small dialogs; a configured stand-in key signs Alipay's
     // answers so that a demo payment can verify.

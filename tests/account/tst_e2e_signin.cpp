@@ -1,11 +1,9 @@
 // The app as a person meets it, against the real demo back-end: signed out at launch, signing
 // in through the sign-in screen with the printed seller account reaches the tab bar, and the My
 // page shows the sample shop's logo and figures.
-#include "account/MessageScenes.h"
-#include "account/MyScenes.h"
+#include "account/AccountScenes.h"
 #include "account/MyTableViewController.h"
 #include "account/PavolinController.h"
-#include "account/SignInScenes.h"
 #include "core/LaunchFixture.h"
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/NavigationController.h"
@@ -26,9 +24,7 @@ class TestE2eSignIn : public QObject {
     std::unique_ptr<LaunchFixture> m_fx;
 
     PavolinController* launchSignedOut() {
-        registerSignInScenes();
-        MessageScenes::registerScenes();
-        MyScenes::registerScenes();
+        registerAccountScenes();
         m_fx->launch();
         auto* screen = qobject_cast<PavolinController*>(m_fx->app->viewCont()->rootViewController());
         if (screen)

@@ -2,9 +2,7 @@
 // (the WeChat Pay stand-in asking paid or failed) and expired.png (the server ended the
 // session at launch) of the running app's window. A loopback server plays the back-end.
 #include "ShotFile.h"
-#include "account/MessageScenes.h"
-#include "account/MyScenes.h"
-#include "account/SignInScenes.h"
+#include "account/AccountScenes.h"
 #include "core/AppDelegate.h"
 #include "core/ShopCar.h"
 #include "platform/foundation/AppConfig.h"
@@ -112,10 +110,7 @@ int main(int argc, char* argv[]) {
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
     Style::apply(qapp);
-    AppDelegate::registerScenes();
-    registerSignInScenes();
-    MessageScenes::registerScenes();
-    MyScenes::registerScenes();
+    registerAccountScenes();
     sdk::setInteractive(true);
     PushService::shared().setAutoAnswer(0);
 

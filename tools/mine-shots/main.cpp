@@ -2,10 +2,8 @@
 // app and saves my-page.png, settings.png, myinfo.png, name-alert.png, logo-sheet.png,
 // picker.png, cropper.png, mobile-bind.png and password.png of the running app's window.
 #include "ShotFile.h"
-#include "account/MessageScenes.h"
+#include "account/AccountScenes.h"
 #include "account/MyInfoViewController.h"
-#include "account/MyScenes.h"
-#include "account/SignInScenes.h"
 #include "core/AppDelegate.h"
 #include "core/NetApi.h"
 #include "demo-backend/DemoServer.h"
@@ -105,10 +103,7 @@ int main(int argc, char* argv[]) {
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
     Style::apply(qapp);
-    AppDelegate::registerScenes();
-    registerSignInScenes();
-    MessageScenes::registerScenes();
-    MyScenes::registerScenes();
+    registerAccountScenes();
     sdk::setInteractive(false);
     PushService::shared().setAutoAnswer(0);
 
