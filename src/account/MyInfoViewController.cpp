@@ -1,5 +1,6 @@
 #include "account/MyInfoViewController.h"
 
+#include "account/AccountMarker.h"
 #include "core/Envelope.h"
 #include "core/NetApi.h"
 #include "platform/foundation/Clock.h"
@@ -29,11 +30,6 @@ QPixmap placeholderLogo() {
 // Absent, null or the empty string.
 bool isUnset(const QJsonValue& v) {
     return v.isUndefined() || v.isNull() || (v.isString() && v.toString().isEmpty());
-}
-
-// Null or the empty string (an absent value does not count).
-bool isNullOrEmpty(const QJsonValue& v) {
-    return v.isNull() || (v.isString() && v.toString().isEmpty());
 }
 
 QLabel* makeTitleLabel(QWidget* parent) {
@@ -151,8 +147,7 @@ TableViewCell* MyInfoViewController::cellForRow(TableView* tv, const IndexPath& 
         cell->titleLabel()->setText(QStringLiteral("手机号/登陆名"));
         const QJsonValue mobile = api.mobile();
         cell->valueLabel()->setText(isUnset(mobile) ? QStringLiteral("设置") : ns::text(mobile));
-        // The same rule as the My page's marker: a number or a login name still to be set.
-        cell->marker()->setVisible(isNullOrEmpty(mobile) || isNullOrEmpty(api.user_name()));
+        cell->marker()->setVisible(accountMarkerShown());
         return cell;
     }
     auto* cell = static_cast<MyInfoValueCell*>(tv->dequeueReusableCell(QStringLiteral("cell01")));

@@ -1,5 +1,6 @@
 #include "account/MyTableViewController.h"
 
+#include "account/AccountMarker.h"
 #include "account/MyListTableViewCell.h"
 #include "core/AppDelegate.h"
 #include "core/DravikWebViewController.h"
@@ -29,11 +30,6 @@ bool isBlank(const QJsonValue& v) {
     if (v.isUndefined() || v.isNull())
         return true;
     return ns::text(v).trimmed().isEmpty();
-}
-
-// Null or the empty string (an absent value does not count).
-bool isNullOrEmpty(const QJsonValue& v) {
-    return v.isNull() || (v.isString() && v.toString().isEmpty());
 }
 
 const MyTableViewController::Row kRows[4][5] = {
@@ -202,7 +198,7 @@ TableViewCell* MyTableViewController::cellForRow(TableView* tv, const IndexPath&
             cell->mobile()->setText(ns::text(mobile));
             cell->mobile()->setStyleSheet(QStringLiteral("font-size: 13px; color: rgb(102,102,102);"));
         }
-        cell->marker()->setVisible(isNullOrEmpty(mobile) || isNullOrEmpty(api.user_name()));
+        cell->marker()->setVisible(accountMarkerShown());
         return cell;
     }
     if (ip.section == 0 && ip.row == 1) {
