@@ -1,5 +1,5 @@
 // Process entry: options, configuration, data folder, then the application loop.
-#include "account/AccountScenes.h"
+#include "finance/AppScenes.h"
 #include "core/AppDelegate.h"
 #include "core/alipay/RSADataSigner.h"
 #include "platform/foundation/AppConfig.h"
@@ -90,8 +90,8 @@ int main(int argc, char* argv[]) {
     Style::apply(app);
     Application::sharedApplication().followApplicationState(&app);
 
-    // Scenes of "Main": the core's stand-ins first, so each subsystem's own replace them.
-    registerAccountScenes();
+    // Scenes of "Main": the stand-ins first, so each subsystem's own replace them.
+    registerAppScenes();
 
     // Outside apps are played by small dialogs; a configured stand-in key signs Alipay's
     // answers so that a demo payment can verify.

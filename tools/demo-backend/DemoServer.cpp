@@ -1,5 +1,7 @@
 #include "demo-backend/DemoServer.h"
 
+#include "demo-backend/DemoActions.h"
+#include "demo-backend/DemoUtil.h"
 #include "demo-backend/PasswordHash.h"
 #include "demo-backend/RequestSigning.h"
 #include "demo-backend/SampleArt.h"
@@ -32,7 +34,7 @@ const QString kExpired = QStringLiteral("登陆信息已过期,请重新登陆!"
 const QString kBadSign = QStringLiteral("签名错误");
 const QString kBadRequest = QStringLiteral("请求格式错误");
 
-qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+using demo::nowMs;
 
 QString randomHex(int bytes)
 {
@@ -48,7 +50,7 @@ bool isPhoneNumber(const QString& text)
     return re.match(text).hasMatch();
 }
 
-QString money(qint64 cents) { return QString::asprintf("%.2f", double(cents) / 100.0); }
+using demo::money;
 
 QString statusText(int status)
 {
@@ -73,7 +75,7 @@ QString contactTypeName(int type)
     }
 }
 
-QHttpServerResponse json(const QJsonObject& o) { return QHttpServerResponse(o); }
+DemoReply json(const QJsonObject& o) { return DemoReply(o); }
 
 QByteArray htmlBytes(const QString& title, const QString& body)
 {
@@ -86,10 +88,9 @@ QByteArray htmlBytes(const QString& title, const QString& body)
         .arg(title.toHtmlEscaped(), body).toUtf8();
 }
 
-QHttpServerResponse htmlPage(const QString& title, const QString& body,
-                             QHttpServerResponse::StatusCode status = QHttpServerResponse::StatusCode::Ok)
+DemoReply htmlPage(const QString& title, const QString& body, int status = 200)
 {
-    return QHttpServerResponse("text/html; charset=utf-8", htmlBytes(title, body), status);
+    return DemoReply::html(htmlBytes(title, body), status);
 }
 
 QByteArray headerOf(const QHttpServerRequest& request, const QByteArray& name)
@@ -146,9 +147,14 @@ bool DemoServer::start(const Options& options, QString* error)
     m_sellerPassword = options.sellerPassword.isEmpty() ? randomHex(4) : options.sellerPassword;
     m_store.exec(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
                  {passwordhash::make(m_sellerPassword), seller});
+    for (const auto& seeder : std::as_const(m_seeders))
+        seeder(m_store, seller);
 
     m_http = std::make_unique<QHttpServer>();
-    m_http->route(QStringLiteral("/wsapi.php"), [this](const QHttpServerRequest& r) { return handleApi(r); });
+    m_http->route(QStringLiteral("/wsapi.php"), [this](const QHttpServerRequest& r) {
+        const DemoReply reply = handleApi(r);
+        return QHttpServerResponse(reply.contentType, reply.body, QHttpServerResponse::StatusCode(reply.status));
+    });
     m_http->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
         const QString path = request.url().path();
         static const QRegularExpression safeName(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_.-]*$"));
@@ -220,17 +226,17 @@ QJsonObject DemoServer::failure(Envelope envelope, int code, const QString& msg)
 
 // Refusals before an action runs carry both envelopes, so whichever one a screen reads, it
 // sees a failure and its text.
-QHttpServerResponse DemoServer::fail(const Action* action, int code, const QString& msg) const
+DemoReply DemoServer::fail(const Action* action, int code, const QString& msg) const
 {
     if (action && action->html)
         return htmlPage(msg, QStringLiteral("<h1>%1</h1>").arg(msg.toHtmlEscaped()),
-                        QHttpServerResponse::StatusCode::Forbidden);
+                        403);
     return json(failure(Envelope::Both, code, msg));
 }
 
 // ---- request checking ---------------------------------------------------------------------
 
-QHttpServerResponse DemoServer::handleApi(const QHttpServerRequest& request)
+DemoReply DemoServer::handleApi(const QHttpServerRequest& request)
 {
     ApiRequest r;
     r.isGet = request.method() == QHttpServerRequest::Method::Get;
@@ -334,7 +340,7 @@ QHttpServerResponse DemoServer::handleApi(const QHttpServerRequest& request)
 void DemoServer::registerActions()
 {
     auto add = [this](const QString& key, unsigned forms, Envelope env,
-                      QHttpServerResponse (DemoServer::*fn)(ApiRequest&), bool html = false) {
+                      DemoReply (DemoServer::*fn)(ApiRequest&), bool html = false) {
         m_actions.insert(key, Action{forms, env, html, [this, fn](ApiRequest& r) { return (this->*fn)(r); }});
     };
     add("login", Open, Envelope::Code, &DemoServer::login);
@@ -357,6 +363,15 @@ void DemoServer::registerActions()
     add("channels", PublicQuery, Envelope::Error, &DemoServer::channels);
     add("weixincheck", Unsigned, Envelope::Code, &DemoServer::weixincheck);
     add("orderhistory", Signed, Envelope::Code, &DemoServer::orderhistory, true);
+    registerGoodsActions(*this);
+    registerCustomerActions(*this);
+    registerOrderActions(*this);
+    registerFinanceActions(*this);
+}
+
+void DemoServer::addAction(const QString& key, unsigned forms, Envelope envelope, Handler handler, bool html)
+{
+    m_actions.insert(key, Action{forms, envelope, html, std::move(handler)});
 }
 
 // ---- sessions and codes -------------------------------------------------------------------
@@ -448,7 +463,7 @@ std::optional<QString> DemoServer::storeUpload(const httpform::Part& part, const
 
 // ---- account actions ----------------------------------------------------------------------
 
-QHttpServerResponse DemoServer::login(ApiRequest& r)
+DemoReply DemoServer::login(ApiRequest& r)
 {
     qint64 userId = 0;
     if (r.has("wxopenid")) {
@@ -468,7 +483,7 @@ QHttpServerResponse DemoServer::login(ApiRequest& r)
     return json(ok(r, sessionData(userId, newSession(userId, r.field("device"))), QStringLiteral("登录成功")));
 }
 
-QHttpServerResponse DemoServer::registerUser(ApiRequest& r)
+DemoReply DemoServer::registerUser(ApiRequest& r)
 {
     const qint64 now = nowMs();
     qint64 userId = 0;
@@ -513,7 +528,7 @@ QHttpServerResponse DemoServer::registerUser(ApiRequest& r)
     return json(ok(r, sessionData(userId, newSession(userId, r.field("device"))), QStringLiteral("注册成功")));
 }
 
-QHttpServerResponse DemoServer::repass(ApiRequest& r)
+DemoReply DemoServer::repass(ApiRequest& r)
 {
     const QString mobile = r.field("login_name");
     const QString password = r.field("new_password");
@@ -530,7 +545,7 @@ QHttpServerResponse DemoServer::repass(ApiRequest& r)
     return json(ok(r, QJsonValue(), QStringLiteral("重置成功")));
 }
 
-QHttpServerResponse DemoServer::msg(ApiRequest& r)
+DemoReply DemoServer::msg(ApiRequest& r)
 {
     const QString mobile = r.field("mobile");
     const QString type = r.field("msg_type").isEmpty() ? QStringLiteral("1") : r.field("msg_type");
@@ -546,7 +561,7 @@ QHttpServerResponse DemoServer::msg(ApiRequest& r)
     return json(ok(r, QJsonObject(), QStringLiteral("验证码已发送")));
 }
 
-QHttpServerResponse DemoServer::checkmobile(ApiRequest& r)
+DemoReply DemoServer::checkmobile(ApiRequest& r)
 {
     const QString mobile = r.field("mobile");
     if (!isPhoneNumber(mobile))
@@ -557,7 +572,7 @@ QHttpServerResponse DemoServer::checkmobile(ApiRequest& r)
     return json(ok(r));
 }
 
-QHttpServerResponse DemoServer::refreshtoken(ApiRequest& r)
+DemoReply DemoServer::refreshtoken(ApiRequest& r)
 {
     const QString device = m_store.scalar(QStringLiteral("SELECT device FROM sessions WHERE token = ?"), {r.token}).toString();
     const QString token = newSession(r.userId, device);
@@ -566,13 +581,13 @@ QHttpServerResponse DemoServer::refreshtoken(ApiRequest& r)
     return json(ok(r, QJsonObject{{"token", token}}));
 }
 
-QHttpServerResponse DemoServer::logout(ApiRequest& r)
+DemoReply DemoServer::logout(ApiRequest& r)
 {
     m_store.exec(QStringLiteral("DELETE FROM sessions WHERE token = ?"), {r.token});
     return json(ok(r, QJsonValue(), QStringLiteral("已退出")));
 }
 
-QHttpServerResponse DemoServer::userinfo(ApiRequest& r)
+DemoReply DemoServer::userinfo(ApiRequest& r)
 {
     auto u = m_store.row(QStringLiteral(
         "SELECT login_name AS user_name, email, mobile, real_name, is_set_pay, bank, portrait"
@@ -585,7 +600,7 @@ QHttpServerResponse DemoServer::userinfo(ApiRequest& r)
     return json(ok(r, *u));
 }
 
-QHttpServerResponse DemoServer::merchantinfo(ApiRequest& r)
+DemoReply DemoServer::merchantinfo(ApiRequest& r)
 {
     auto m = m_store.row(QStringLiteral(
         "SELECT id AS merchant_id, merchant_name, shop_desc, shop_logo, shop_background, contact_type, contact_info"
@@ -603,7 +618,7 @@ QHttpServerResponse DemoServer::merchantinfo(ApiRequest& r)
     return json(ok(r, d));
 }
 
-QHttpServerResponse DemoServer::stat(ApiRequest& r)
+DemoReply DemoServer::stat(ApiRequest& r)
 {
     const auto s = m_store.row(QStringLiteral(
         "SELECT (SELECT COUNT(*) FROM orders WHERE merchant_id = ?) AS order_count,"
@@ -616,7 +631,7 @@ QHttpServerResponse DemoServer::stat(ApiRequest& r)
     return json(ok(r, d));
 }
 
-QHttpServerResponse DemoServer::accountpool(ApiRequest& r)
+DemoReply DemoServer::accountpool(ApiRequest& r)
 {
     const auto m = m_store.row(QStringLiteral("SELECT money_cents, frozen_cents FROM merchants WHERE id = ?"),
                                {r.merchantId});
@@ -627,7 +642,7 @@ QHttpServerResponse DemoServer::accountpool(ApiRequest& r)
                                   {"usable_money", money(total - frozen)}}));
 }
 
-QHttpServerResponse DemoServer::contents(ApiRequest& r)
+DemoReply DemoServer::contents(ApiRequest& r)
 {
     const int page = std::max(1, r.field("page_num").toInt());
     const int size = std::clamp(r.field("page_size").toInt(), 1, 100);
@@ -638,7 +653,7 @@ QHttpServerResponse DemoServer::contents(ApiRequest& r)
     return json(ok(r, QJsonObject{{"data", rows}, {"num", num}}));
 }
 
-QHttpServerResponse DemoServer::orders(ApiRequest& r)
+DemoReply DemoServer::orders(ApiRequest& r)
 {
     const int page = std::max(1, r.field("page").toInt());
     const int perNum = std::clamp(r.field("per_num").toInt(), 1, 100);
@@ -673,7 +688,7 @@ QHttpServerResponse DemoServer::orders(ApiRequest& r)
     return json(ok(r, QJsonObject{{"orders", rows}, {"total", total}}));
 }
 
-QHttpServerResponse DemoServer::feedback(ApiRequest& r)
+DemoReply DemoServer::feedback(ApiRequest& r)
 {
     if (r.field("content").isEmpty())
         return json(failure(r.envelope, 1, QStringLiteral("请填写反馈内容")));
@@ -682,12 +697,12 @@ QHttpServerResponse DemoServer::feedback(ApiRequest& r)
     return json(ok(r, QJsonValue(), QStringLiteral("提交成功")));
 }
 
-QHttpServerResponse DemoServer::customer(ApiRequest& r)
+DemoReply DemoServer::customer(ApiRequest& r)
 {
     return json(ok(r, m_store.rows(QStringLiteral("SELECT merchant_name, mobile FROM service_numbers ORDER BY id"))));
 }
 
-QHttpServerResponse DemoServer::useredit(ApiRequest& r)
+DemoReply DemoServer::useredit(ApiRequest& r)
 {
     // Picture upload: the head picture ("portrait") or the shop background.
     if (!r.files.isEmpty()) {
@@ -734,7 +749,7 @@ QHttpServerResponse DemoServer::useredit(ApiRequest& r)
     return json(ok(r, QJsonValue(), QStringLiteral("修改成功")));
 }
 
-QHttpServerResponse DemoServer::merchantedit(ApiRequest& r)
+DemoReply DemoServer::merchantedit(ApiRequest& r)
 {
     bool changed = false;
     for (const auto& part : std::as_const(r.files)) {
@@ -770,13 +785,13 @@ QHttpServerResponse DemoServer::merchantedit(ApiRequest& r)
     return json(ok(r, QJsonValue(), QStringLiteral("修改成功")));
 }
 
-QHttpServerResponse DemoServer::channels(ApiRequest& r)
+DemoReply DemoServer::channels(ApiRequest& r)
 {
     return json(ok(r, m_store.rows(QStringLiteral(
         "SELECT id AS channels_id, name AS channels_name, ad_pic, intro, price_ctrl, tel FROM channels ORDER BY id"))));
 }
 
-QHttpServerResponse DemoServer::weixincheck(ApiRequest& r)
+DemoReply DemoServer::weixincheck(ApiRequest& r)
 {
     const QString openid = r.field("wxopenid");
     const bool known = !openid.isEmpty()
@@ -784,7 +799,7 @@ QHttpServerResponse DemoServer::weixincheck(ApiRequest& r)
     return json(ok(r, known ? 1 : 0));
 }
 
-QHttpServerResponse DemoServer::orderhistory(ApiRequest& r)
+DemoReply DemoServer::orderhistory(ApiRequest& r)
 {
     const QJsonArray rows = m_store.rows(QStringLiteral(
         "SELECT o.order_sn, o.order_time, o.product_name, o.status, o.selling_cents * o.quantity AS amount, c.name"

@@ -1,11 +1,13 @@
 #pragma once
 // The demo back-end: "/wsapi.php" with the app's request forms and signatures checked as a
 // careful server would, the attachments path and a few pages, on 127.0.0.1 only.
+#include "demo-backend/DemoReply.h"
 #include "demo-backend/DemoStore.h"
 #include "httpform/HttpForm.h"
 
 #include <QHash>
 #include <QJsonObject>
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -14,7 +16,6 @@
 
 class QHttpServer;
 class QHttpServerRequest;
-class QHttpServerResponse;
 
 class DemoServer : public QObject {
     Q_OBJECT
@@ -62,17 +63,14 @@ public:
         bool has(const QString& name) const { return fields.contains(name); }
     };
 
-private:
-    struct Action {
-        unsigned forms = 0;
-        Envelope envelope = Envelope::Code;
-        bool html = false;
-        std::function<QHttpServerResponse(ApiRequest&)> handler;
-    };
-
-    void registerActions();
-    QHttpServerResponse handleApi(const QHttpServerRequest& request);
-    QHttpServerResponse fail(const Action* action, int code, const QString& msg) const;
+    // Each subsystem adds its actions and sample data from its own source file
+    // (Demo*Actions.cpp, declared in DemoActions.h) through these.
+    using Handler = std::function<DemoReply(ApiRequest&)>;
+    void addAction(const QString& key, unsigned forms, Envelope envelope, Handler handler, bool html = false);
+    // Runs at every start once the store is open: creates missing tables, seeds empty ones.
+    using Seeder = std::function<void(DemoStore& store, qint64 sellerUserId)>;
+    void addSeeder(Seeder seeder) { m_seeders.append(std::move(seeder)); }
+    DemoStore& store() { return m_store; }
 
     // Replies in the envelope of the request's action.
     static QJsonObject ok(const ApiRequest& r, const QJsonValue& data = QJsonValue(),
@@ -80,6 +78,18 @@ private:
     static QJsonObject failure(Envelope envelope, int code, const QString& msg);
     QString attachmentUrl(const QString& file) const;
     QString shopUrl(qint64 merchantId) const;
+
+private:
+    struct Action {
+        unsigned forms = 0;
+        Envelope envelope = Envelope::Code;
+        bool html = false;
+        std::function<DemoReply(ApiRequest&)> handler;
+    };
+
+    void registerActions();
+    DemoReply handleApi(const QHttpServerRequest& request);
+    DemoReply fail(const Action* action, int code, const QString& msg) const;
 
     // Sessions
     QString newSession(qint64 userId, const QString& device);
@@ -92,30 +102,31 @@ private:
     std::optional<QString> storeUpload(const httpform::Part& part, const QString& prefix);
 
     // Action handlers
-    QHttpServerResponse login(ApiRequest& r);
-    QHttpServerResponse registerUser(ApiRequest& r);
-    QHttpServerResponse repass(ApiRequest& r);
-    QHttpServerResponse msg(ApiRequest& r);
-    QHttpServerResponse checkmobile(ApiRequest& r);
-    QHttpServerResponse refreshtoken(ApiRequest& r);
-    QHttpServerResponse logout(ApiRequest& r);
-    QHttpServerResponse userinfo(ApiRequest& r);
-    QHttpServerResponse merchantinfo(ApiRequest& r);
-    QHttpServerResponse stat(ApiRequest& r);
-    QHttpServerResponse accountpool(ApiRequest& r);
-    QHttpServerResponse contents(ApiRequest& r);
-    QHttpServerResponse orders(ApiRequest& r);
-    QHttpServerResponse feedback(ApiRequest& r);
-    QHttpServerResponse customer(ApiRequest& r);
-    QHttpServerResponse useredit(ApiRequest& r);
-    QHttpServerResponse merchantedit(ApiRequest& r);
-    QHttpServerResponse channels(ApiRequest& r);
-    QHttpServerResponse weixincheck(ApiRequest& r);
-    QHttpServerResponse orderhistory(ApiRequest& r);
+    DemoReply login(ApiRequest& r);
+    DemoReply registerUser(ApiRequest& r);
+    DemoReply repass(ApiRequest& r);
+    DemoReply msg(ApiRequest& r);
+    DemoReply checkmobile(ApiRequest& r);
+    DemoReply refreshtoken(ApiRequest& r);
+    DemoReply logout(ApiRequest& r);
+    DemoReply userinfo(ApiRequest& r);
+    DemoReply merchantinfo(ApiRequest& r);
+    DemoReply stat(ApiRequest& r);
+    DemoReply accountpool(ApiRequest& r);
+    DemoReply contents(ApiRequest& r);
+    DemoReply orders(ApiRequest& r);
+    DemoReply feedback(ApiRequest& r);
+    DemoReply customer(ApiRequest& r);
+    DemoReply useredit(ApiRequest& r);
+    DemoReply merchantedit(ApiRequest& r);
+    DemoReply channels(ApiRequest& r);
+    DemoReply weixincheck(ApiRequest& r);
+    DemoReply orderhistory(ApiRequest& r);
 
     std::unique_ptr<QHttpServer> m_http;
     DemoStore m_store;
     QHash<QString, Action> m_actions; // "c" or "c\na"
+    QList<Seeder> m_seeders;
     QString m_dataDir;
     QString m_sellerPassword;
     quint16 m_port = 0;

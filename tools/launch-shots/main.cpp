@@ -2,7 +2,7 @@
 // (the WeChat Pay stand-in asking paid or failed) and expired.png (the server ended the
 // session at launch) of the running app's window. A loopback server plays the back-end.
 #include "ShotFile.h"
-#include "account/AccountScenes.h"
+#include "finance/AppScenes.h"
 #include "core/AppDelegate.h"
 #include "core/ShopCar.h"
 #include "platform/foundation/AppConfig.h"
@@ -110,7 +110,7 @@ int main(int argc, char* argv[]) {
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
     Style::apply(qapp);
-    registerAccountScenes();
+    registerAppScenes();
     sdk::setInteractive(true);
     PushService::shared().setAutoAnswer(0);
 

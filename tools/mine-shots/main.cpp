@@ -2,7 +2,7 @@
 // app and saves my-page.png, settings.png, myinfo.png, name-alert.png, logo-sheet.png,
 // picker.png, cropper.png, mobile-bind.png and password.png of the running app's window.
 #include "ShotFile.h"
-#include "account/AccountScenes.h"
+#include "finance/AppScenes.h"
 #include "account/MyInfoViewController.h"
 #include "core/AppDelegate.h"
 #include "core/NetApi.h"
@@ -103,7 +103,7 @@ int main(int argc, char* argv[]) {
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
     Style::apply(qapp);
-    registerAccountScenes();
+    registerAppScenes();
     sdk::setInteractive(false);
     PushService::shared().setAutoAnswer(0);
 

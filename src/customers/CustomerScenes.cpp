@@ -1,0 +1,7 @@
+#include "customers/CustomerScenes.h"
+
+namespace CustomerScenes {
+
+void registerScenes() {}
+
+} // namespace CustomerScenes

@@ -1,0 +1,7 @@
+#include "finance/FinanceScenes.h"
+
+namespace FinanceScenes {
+
+void registerScenes() {}
+
+} // namespace FinanceScenes

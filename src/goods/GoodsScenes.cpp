@@ -1,0 +1,7 @@
+#include "goods/GoodsScenes.h"
+
+namespace GoodsScenes {
+
+void registerScenes() {}
+
+} // namespace GoodsScenes

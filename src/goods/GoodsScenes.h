@@ -1,0 +1,5 @@
+#pragma once
+// The goods scenes of "Main" and their segues.
+namespace GoodsScenes {
+void registerScenes();
+}

@@ -1,0 +1,7 @@
+#include "orders/OrdersScenes.h"
+
+namespace OrdersScenes {
+
+void registerScenes() {}
+
+} // namespace OrdersScenes

@@ -1,0 +1,8 @@
+// The customer actions of the demo back-end and their sample data.
+#include "demo-backend/DemoActions.h"
+#include "demo-backend/DemoServer.h"
+
+void registerCustomerActions(DemoServer& server)
+{
+    Q_UNUSED(server);
+}

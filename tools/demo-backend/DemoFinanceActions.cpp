@@ -1,0 +1,8 @@
+// The finance actions of the demo back-end and their sample data.
+#include "demo-backend/DemoActions.h"
+#include "demo-backend/DemoServer.h"
+
+void registerFinanceActions(DemoServer& server)
+{
+    Q_UNUSED(server);
+}

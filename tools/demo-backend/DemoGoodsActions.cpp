@@ -1,0 +1,8 @@
+// The goods actions of the demo back-end and their sample data.
+#include "demo-backend/DemoActions.h"
+#include "demo-backend/DemoServer.h"
+
+void registerGoodsActions(DemoServer& server)
+{
+    Q_UNUSED(server);
+}
