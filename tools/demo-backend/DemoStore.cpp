@@ -127,7 +127,7 @@ void DemoStore::createSchema()
         " money_cents INTEGER NOT NULL DEFAULT 0, frozen_cents INTEGER NOT NULL DEFAULT 0)",
         "CREATE TABLE IF NOT EXISTS sessions ("
         " token TEXT PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users(id),"
-        " device TEXT, expires_at INTEGER NOT NULL)",
+        " device TEXT, expires_at INTEGER NOT NULL, family TEXT)",
         "CREATE TABLE IF NOT EXISTS sms_codes ("
         " mobile TEXT NOT NULL, msg_type TEXT NOT NULL, code TEXT NOT NULL,"
         " expires_at INTEGER NOT NULL, attempts INTEGER NOT NULL DEFAULT 0,"
@@ -156,6 +156,9 @@ void DemoStore::createSchema()
     };
     for (const QString& s : statements)
         exec(s);
+    // Data folders of earlier runs have sessions without a family: each is its own.
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('sessions') WHERE name = 'family'")).toInt() == 0)
+        exec(QStringLiteral("ALTER TABLE sessions ADD COLUMN family TEXT"));
 }
 
 void DemoStore::seed(const QString& sellerLogin)
