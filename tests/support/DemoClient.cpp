@@ -8,7 +8,7 @@
 #include <QTcpSocket>
 #include <memory>
 
-QString DemoClient::md5Upper(const QByteArray& bytes)
+QString DemoClient::md5OfBytes(const QByteArray& bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toUpper());
 }

@@ -15,8 +15,8 @@ public:
 
     explicit DemoClient(const QString& endpoint) : m_endpoint(endpoint) {}
 
-    static QString md5Upper(const QByteArray& bytes);
-    static QString md5Upper(const QString& text) { return md5Upper(text.toUtf8()); }
+    static QString md5OfBytes(const QByteArray& bytes);
+    static QString md5Upper(const QString& text) { return md5OfBytes(text.toUtf8()); }
     // Keys in byte order, each followed by its value, no separator.
     static QString joinSorted(const Fields& fields);
     static QByteArray formBody(const Fields& fields);

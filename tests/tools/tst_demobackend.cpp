@@ -7,8 +7,10 @@
 #include <QCryptographicHash>
 #include <QHttpMultiPart>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 
 namespace {
 
@@ -50,6 +52,8 @@ private slots:
     void pictureUploads();
     void orderHistoryPage();
     void dataSurvivesRestart();
+    void idleAndTricklingConnectionsAreClosed_data();
+    void idleAndTricklingConnectionsAreClosed();
 
 private:
     QJsonObject open(const QString& c, const DemoClient::Fields& params, const QString& a = QString())
@@ -518,6 +522,42 @@ void TestDemoBackend::dataSurvivesRestart()
     QCOMPARE(signedPost("userinfo", {}, again)[u"data"][u"real_name"].toString(), QStringLiteral("新名字"));
     QCOMPARE(signedPost("contents", {{"page_num", "1"}, {"page_size", "20"}}, again)[u"data"][u"num"].toString(),
              QStringLiteral("45"));
+}
+
+void TestDemoBackend::idleAndTricklingConnectionsAreClosed_data()
+{
+    QTest::addColumn<QByteArray>("opening"); // sent at once
+    QTest::addColumn<bool>("trickle");       // then one more byte every 50 ms
+    QTest::newRow("idle") << QByteArray() << false;
+    QTest::newRow("idle after a request") << QByteArray("GET /scm/attached/none.png HTTP/1.1\r\nHost: a\r\n\r\n") << false;
+    QTest::newRow("first line trickling") << QByteArray("GET /wsapi.php?c=") << true;
+    QTest::newRow("headers trickling") << QByteArray("GET /wsapi.php HTTP/1.1\r\nX-Slow: ") << true;
+    QTest::newRow("body trickling") << QByteArray("POST /wsapi.php HTTP/1.1\r\nContent-Length: 100000\r\n\r\n") << true;
+}
+
+void TestDemoBackend::idleAndTricklingConnectionsAreClosed()
+{
+    QFETCH(QByteArray, opening);
+    QFETCH(bool, trickle);
+    QTemporaryDir dir;
+    DemoServer quick;
+    DemoServer::Options options{dir.path(), 0, QStringLiteral("pw")};
+    options.idleTimeoutMs = 400;
+    QString error;
+    QVERIFY2(quick.start(options, &error), qPrintable(error));
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, quick.port());
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write(opening);
+    QElapsedTimer timer;
+    timer.start();
+    while (socket.state() == QAbstractSocket::ConnectedState && timer.elapsed() < 10000) {
+        if (trickle)
+            socket.write("a");
+        socket.waitForDisconnected(50);
+    }
+    QCOMPARE(socket.state(), QAbstractSocket::UnconnectedState);
+    QVERIFY2(timer.elapsed() >= 350, qPrintable(QString::number(timer.elapsed())));
 }
 
 QTEST_MAIN(TestDemoBackend)

@@ -4,6 +4,9 @@
 #include "support/DemoClient.h"
 #include "support/DemoServerProcess.h"
 
+#include <QElapsedTimer>
+#include <QNetworkReply>
+#include <QTcpSocket>
 #include <QtTest>
 
 class TestDemoHostile : public QObject {
@@ -20,8 +23,18 @@ private slots:
     void signOutEndsEveryTokenOfTheSession();
     void textMustBeUtf8AsSent_data();
     void textMustBeUtf8AsSent();
+    void sizeLimits_data();
+    void sizeLimits();
+    void slowAndLargeRequestsHoldUpNoOne();
+    void malformedHttpGetsAnAnswer_data();
+    void malformedHttpGetsAnAnswer();
+    void concurrentWritesAllLand();
 
 private:
+    quint16 port() const { return quint16(QUrl(m_server.endpoint()).port()); }
+    // A signed "userinfo" request whose form body or headers are padded to exactly `bytes`.
+    QByteArray paddedRequest(const QString& what, qsizetype bytes) const;
+
     DemoServerProcess m_server;
     std::unique_ptr<DemoClient> m_client;
     QString m_token;
@@ -160,7 +173,7 @@ void TestDemoHostile::textMustBeUtf8AsSent()
     // Signed over the value's bytes exactly as the server would unescape them.
     QByteArray value = QByteArray::fromPercentEncoding(QByteArray(rawValue).replace('+', ' '));
     const QByteArray t = m_token.toUtf8();
-    const QString sign = DemoClient::md5Upper(t + "cfeedbackcontent" + value + "feedback_type1token" + t + t);
+    const QString sign = DemoClient::md5OfBytes(t + "cfeedbackcontent" + value + "feedback_type1token" + t + t);
     QString url = m_server.endpoint() + "?c=feedback&sign=" + sign;
     QByteArray body = "feedback_type=1&token=" + t;
     if (inQuery)
@@ -171,6 +184,177 @@ void TestDemoHostile::textMustBeUtf8AsSent()
     QCOMPARE(reply.value("code").toInt() == 0, accepted);
     if (!accepted)
         QVERIFY(!reply.value("msg").toString().isEmpty());
+}
+
+namespace {
+
+constexpr qsizetype kKiB = 1024;
+constexpr qsizetype kMiB = 1024 * 1024;
+
+QByteArray httpPost(const QString& target, const QByteArray& type, const QByteArray& body,
+                    const QByteArray& extraHeaders = {})
+{
+    return "POST " + target.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + type
+        + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n" + extraHeaders
+        + "Connection: close\r\n\r\n" + body;
+}
+
+} // namespace
+
+QByteArray TestDemoHostile::paddedRequest(const QString& what, qsizetype bytes) const
+{
+    // Padding fields of at most 60,000 bytes each, so only the limit under test is reached.
+    DemoClient::Fields fields{{"token", m_token}};
+    const auto target = [&] {
+        DemoClient::Fields signedSet = fields;
+        signedSet.insert("c", "userinfo");
+        return "/wsapi.php?c=userinfo&sign=" + DemoClient::md5Upper(m_token + DemoClient::joinSorted(signedSet) + m_token);
+    };
+    const QByteArray type = "application/x-www-form-urlencoded";
+    if (what == "header") {
+        const QByteArray bare = httpPost(target(), type, DemoClient::formBody(fields), "X-Pad: \r\n");
+        const qsizetype head = bare.indexOf("\r\n\r\n") + 4;
+        return httpPost(target(), type, DemoClient::formBody(fields), "X-Pad: " + QByteArray(bytes - head, 'p') + "\r\n");
+    }
+    if (what == "field") {
+        fields.insert("pad", QString(bytes, 'p'));
+        return httpPost(target(), type, DemoClient::formBody(fields));
+    }
+    // A form body of exactly `bytes`: "token=…" then "&pNN=ppp…" pieces.
+    qsizetype size = DemoClient::formBody(fields).size();
+    for (int i = 0; size < bytes; ++i) {
+        const QString name = QStringLiteral("p%1").arg(i, 2, 10, QLatin1Char('0'));
+        const qsizetype room = bytes - size - (name.size() + 2);
+        fields.insert(name, QString(std::min<qsizetype>(60000, std::max<qsizetype>(0, room)), 'p'));
+        size += name.size() + 2 + fields.value(name).size();
+    }
+    return httpPost(target(), type, DemoClient::formBody(fields));
+}
+
+void TestDemoHostile::sizeLimits_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<qsizetype>("bytes");
+    QTest::addColumn<int>("status");
+    QTest::newRow("header just under 16 KiB") << "header" << 16 * kKiB - 64 << 200;
+    QTest::newRow("header just over 16 KiB") << "header" << 16 * kKiB + 64 << 431;
+    QTest::newRow("form body of 1 MiB") << "body" << kMiB << 200;
+    QTest::newRow("form body one byte over") << "body" << kMiB + 1 << 413;
+    QTest::newRow("text field of 64 KiB") << "field" << 64 * kKiB << 200;
+    QTest::newRow("text field one byte over") << "field" << 64 * kKiB + 1 << 413;
+}
+
+void TestDemoHostile::sizeLimits()
+{
+    QFETCH(QString, what);
+    QFETCH(qsizetype, bytes);
+    QFETCH(int, status);
+    const QByteArray request = paddedRequest(what, bytes);
+    if (what == "body")
+        QCOMPARE(request.size() - (request.indexOf("\r\n\r\n") + 4), bytes);
+    if (what == "header")
+        QVERIFY(qAbs(request.indexOf("\r\n\r\n") + 4 - bytes) <= 1);
+    const RawReply reply = rawExchange(port(), request);
+    QCOMPARE(reply.status(), status);
+    const QJsonObject envelope = QJsonDocument::fromJson(reply.bytes.mid(reply.bytes.indexOf("\r\n\r\n") + 4)).object();
+    QCOMPARE(envelope.value("code").toInt(), status == 200 ? 0 : 1);
+    if (status != 200)
+        QVERIFY(!envelope.value("msg").toString().isEmpty());
+}
+
+void TestDemoHostile::slowAndLargeRequestsHoldUpNoOne()
+{
+    // Refused on its declared length alone: the body is never sent.
+    for (const auto& [type, limit] : {std::pair<QByteArray, qsizetype>{"application/x-www-form-urlencoded", kMiB},
+                                      {"multipart/form-data; boundary=b", 10 * kMiB}}) {
+        const QByteArray head = "POST /wsapi.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + type
+            + "\r\nContent-Length: " + QByteArray::number(limit + 1) + "\r\n\r\n";
+        QCOMPARE(rawExchange(port(), head).status(), 413);
+    }
+
+    // A client that sends half a header and waits, one that sends a large upload slowly, and one
+    // that has sent a whole large upload: none of them holds up a plain request.
+    QTcpSocket trickler;
+    trickler.connectToHost(QHostAddress::LocalHost, port());
+    QVERIFY(trickler.waitForConnected(5000));
+    trickler.write("POST /wsapi.php HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ");
+    QVERIFY(trickler.waitForBytesWritten(5000));
+
+    const QByteArray boundary = "hostileboundary";
+    const QByteArray t = m_token.toUtf8();
+    QByteArray multipart = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"token\"\r\n\r\n" + t + "\r\n--"
+        + boundary + "\r\nContent-Disposition: form-data; name=\"portrait\"; filename=\"a.jpg\"\r\n"
+        "Content-Type: image/jpeg\r\n\r\n";
+    multipart += QByteArray(10 * kMiB - multipart.size() - boundary.size() - 8, 'j') + "\r\n--" + boundary + "--\r\n";
+    QCOMPARE(multipart.size(), 10 * kMiB);
+    const QString sign = DemoClient::md5OfBytes(t + "cuseredittoken" + t + t);
+    const QByteArray upload = httpPost("/wsapi.php?c=useredit&sign=" + sign, "multipart/form-data; boundary=" + boundary,
+                                       multipart);
+    QTcpSocket slowUpload;
+    slowUpload.connectToHost(QHostAddress::LocalHost, port());
+    QVERIFY(slowUpload.waitForConnected(5000));
+    slowUpload.write(upload.left(upload.size() / 2));
+    QTcpSocket wholeUpload;
+    wholeUpload.connectToHost(QHostAddress::LocalHost, port());
+    QVERIFY(wholeUpload.waitForConnected(5000));
+    wholeUpload.write(upload);
+    wholeUpload.flush();
+
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(m_client->signedPost("userinfo", {}, m_token).value("code").toInt(), 0);
+    QVERIFY2(timer.elapsed() < 200, qPrintable(QString::number(timer.elapsed())));
+
+    // The whole upload of exactly the limit is read and answered (not a picture).
+    while (wholeUpload.bytesToWrite() > 0)
+        QVERIFY(wholeUpload.waitForBytesWritten(10000));
+    QByteArray answer;
+    while (!answer.contains("}") && wholeUpload.waitForReadyRead(10000))
+        answer += wholeUpload.readAll();
+    QVERIFY2(answer.startsWith("HTTP/1.1 200"), answer.left(40).constData());
+    QCOMPARE(QJsonDocument::fromJson(answer.mid(answer.indexOf("\r\n\r\n") + 4)).object().value("error").toInt(), 1);
+    QCOMPARE(trickler.state(), QAbstractSocket::ConnectedState);
+}
+
+void TestDemoHostile::malformedHttpGetsAnAnswer_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("status");
+    QTest::newRow("a word") << QByteArray("hello\r\n\r\n") << 400;
+    QTest::newRow("no version") << QByteArray("GET /wsapi.php\r\n\r\n") << 400;
+    QTest::newRow("binary") << QByteArray("\x16\x03\x01\x00\xa5\x01\x00\x00\r\n\r\n", 12) << 400;
+    QTest::newRow("header line without a colon") << QByteArray("GET / HTTP/1.1\r\nHost: a\r\nnocolon\r\n\r\n") << 400;
+    QTest::newRow("oversize header") << QByteArray("GET / HTTP/1.1\r\nHost: a\r\nX-Big: " + QByteArray(100 * kKiB, 'x') + "\r\n\r\n")
+                                     << 431;
+}
+
+void TestDemoHostile::malformedHttpGetsAnAnswer()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(int, status);
+    const RawReply reply = rawExchange(port(), request);
+    QCOMPARE(reply.status(), status);
+    QVERIFY(reply.closed);
+    // The server is still there.
+    QCOMPARE(m_client->signedPost("userinfo", {}, m_token).value("code").toInt(), 0);
+}
+
+void TestDemoHostile::concurrentWritesAllLand()
+{
+    // Many writers at once on several connections (so several server threads): none is lost
+    // to a locked database.
+    QList<QNetworkReply*> replies;
+    for (int i = 0; i < 40; ++i) {
+        DemoClient::Fields fields{{"token", m_token}, {"feedback_type", "1"}, {"content", QString("note %1").arg(i)}};
+        DemoClient::Fields signedSet = fields;
+        signedSet.insert("c", "feedback");
+        QNetworkRequest request(QUrl(m_client->actionUrl(
+            "feedback", {}, DemoClient::md5Upper(m_token + DemoClient::joinSorted(signedSet) + m_token))));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        replies << m_client->nam().post(request, DemoClient::formBody(fields));
+    }
+    for (QNetworkReply* reply : std::as_const(replies))
+        QCOMPARE(m_client->finish(reply).value("code").toInt(), 0);
 }
 
 QTEST_MAIN(TestDemoHostile)

@@ -10,10 +10,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QHttpServer>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
-#include <QHttpServerResponse>
 #include <QImage>
 #include <QMutexLocker>
 #include <QRandomGenerator>
@@ -29,7 +25,8 @@ constexpr qint64 kSessionLifetimeMs = 7LL * 24 * 3600 * 1000;
 constexpr qint64 kRefreshGraceMs = 120 * 1000;
 constexpr qint64 kCodeLifetimeMs = 10 * 60 * 1000;
 constexpr int kMaxCodeAttempts = 5;
-constexpr qsizetype kMaxUploadBytes = 10 * 1024 * 1024;
+// Longer text has no place in any field of the app's forms.
+constexpr qsizetype kMaxFieldBytes = 64 * 1024;
 
 const QString kExpired = QStringLiteral("登陆信息已过期,请重新登陆!");
 const QString kBadSign = QStringLiteral("签名错误");
@@ -95,12 +92,12 @@ DemoReply htmlPage(const QString& title, const QString& body, int status = 200)
     return DemoReply::html(htmlBytes(title, body), status);
 }
 
-QByteArray headerOf(const QHttpServerRequest& request, const QByteArray& name)
+bool fieldsFit(const QMap<QString, QString>& fields)
 {
-    for (const auto& h : request.headers())
-        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
-            return h.second;
-    return {};
+    // UTF-8 takes at most three bytes for each UTF-16 unit.
+    return std::all_of(fields.cbegin(), fields.cend(), [](const QString& v) {
+        return v.size() <= kMaxFieldBytes / 3 || v.toUtf8().size() <= kMaxFieldBytes;
+    });
 }
 
 // Adds the items to the map; false when a name comes twice.
@@ -131,7 +128,11 @@ DemoServer::DemoServer(QObject* parent)
     registerActions();
 }
 
-DemoServer::~DemoServer() = default;
+DemoServer::~DemoServer()
+{
+    // Requests in flight finish before the store they use goes.
+    m_http.reset();
+}
 
 QString DemoServer::endpoint() const { return QStringLiteral("http://127.0.0.1:%1/wsapi.php").arg(m_port); }
 
@@ -165,47 +166,68 @@ bool DemoServer::start(const Options& options, QString* error)
     for (const auto& seeder : std::as_const(m_seeders))
         seeder(m_store, seller);
 
-    m_http = std::make_unique<QHttpServer>();
-    m_http->route(QStringLiteral("/wsapi.php"), [this](const QHttpServerRequest& r) {
-        const DemoReply reply = handleApi(r);
-        return QHttpServerResponse(reply.contentType, reply.body, QHttpServerResponse::StatusCode(reply.status));
-    });
-    m_http->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
-        const QString path = request.url().path();
-        static const QRegularExpression safeName(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_.-]*$"));
-        if (path.startsWith(QLatin1String("/scm/attached/"))) {
-            // Attachment addresses may carry a doubled slash ("base/" + "/name").
-            const QString name = path.mid(14).remove(QRegularExpression(QStringLiteral("^/+")));
-            QFile f(QDir(m_dataDir).filePath(QStringLiteral("attached/") + name));
-            if (safeName.match(name).hasMatch() && !name.contains(QLatin1String(".."))
-                && f.open(QIODevice::ReadOnly)) {
-                const QByteArray type = name.endsWith(QLatin1String(".png")) ? "image/png" : "image/jpeg";
-                responder.write(f.readAll(), type);
-                return;
-            }
-        } else if (path.startsWith(QLatin1String("/shop/"))) {
-            bool ok = false;
-            const qint64 id = path.mid(6).toLongLong(&ok);
-            const auto shop = ok ? m_store.row(QStringLiteral("SELECT merchant_name, shop_desc, shop_logo"
-                                                              " FROM merchants WHERE id = ?"), {id})
-                                 : std::nullopt;
-            if (shop) {
-                const QString name = shop->value("merchant_name").toString();
-                const QString body = QStringLiteral("<img src=\"%1\" width=\"80\"><h1>%2</h1><p>%3</p>")
-                    .arg(attachmentUrl(shop->value("shop_logo").toString()).toHtmlEscaped(), name.toHtmlEscaped(),
-                         shop->value("shop_desc").toString().toHtmlEscaped());
-                responder.write(htmlBytes(name, body), "text/html; charset=utf-8");
-                return;
-            }
-        }
-        responder.write(QHttpServerResponder::StatusCode::NotFound);
-    });
-    m_port = m_http->listen(QHostAddress::LocalHost, options.port);
-    if (m_port == 0) {
-        *error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(options.port);
+    HttpService::Limits limits;
+    limits.idleMs = options.idleTimeoutMs;
+    m_http = std::make_unique<HttpService>(
+        limits, [this](const HttpRequest& request) { return route(request); },
+        [](int status) {
+            const QString msg = status == 431 ? QStringLiteral("请求头过大")
+                              : status == 413 ? QStringLiteral("请求内容过大")
+                                              : kBadRequest;
+            DemoReply reply = json(failure(Envelope::Both, 1, msg));
+            reply.status = status;
+            return reply;
+        });
+    if (!m_http->listen(options.port, error))
         return false;
-    }
+    m_port = m_http->port();
     return true;
+}
+
+DemoReply DemoServer::route(const HttpRequest& request)
+{
+    const QString path = QString::fromUtf8(request.path);
+    if (path == QLatin1String("/wsapi.php"))
+        return handleApi(request);
+    if (request.method != "GET" && request.method != "HEAD") {
+        DemoReply refused;
+        refused.status = 405;
+        return refused;
+    }
+    return servePath(path);
+}
+
+DemoReply DemoServer::servePath(const QString& path)
+{
+    static const QRegularExpression safeName(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_.-]*$"));
+    if (path.startsWith(QLatin1String("/scm/attached/"))) {
+        // Attachment addresses may carry a doubled slash ("base/" + "/name").
+        const QString name = path.mid(14).remove(QRegularExpression(QStringLiteral("^/+")));
+        QFile f(QDir(m_dataDir).filePath(QStringLiteral("attached/") + name));
+        if (safeName.match(name).hasMatch() && !name.contains(QLatin1String("..")) && f.open(QIODevice::ReadOnly)) {
+            DemoReply reply;
+            reply.contentType = name.endsWith(QLatin1String(".png")) ? "image/png" : "image/jpeg";
+            reply.body = f.readAll();
+            return reply;
+        }
+    } else if (path.startsWith(QLatin1String("/shop/"))) {
+        bool ok = false;
+        const qint64 id = path.mid(6).toLongLong(&ok);
+        const auto shop = ok ? m_store.row(QStringLiteral("SELECT merchant_name, shop_desc, shop_logo"
+                                                          " FROM merchants WHERE id = ?"), {id})
+                             : std::nullopt;
+        if (shop) {
+            const QString name = shop->value("merchant_name").toString();
+            const QString body = QStringLiteral("<img src=\"%1\" width=\"80\"><h1>%2</h1><p>%3</p>")
+                .arg(attachmentUrl(shop->value("shop_logo").toString()).toHtmlEscaped(), name.toHtmlEscaped(),
+                     shop->value("shop_desc").toString().toHtmlEscaped());
+            return htmlPage(name, body);
+        }
+    }
+    DemoReply missing;
+    missing.status = 404;
+    missing.contentType = "text/plain";
+    return missing;
 }
 
 int DemoServer::forgetSessions()
@@ -251,27 +273,27 @@ DemoReply DemoServer::fail(const Action* action, int code, const QString& msg) c
 
 // ---- request checking ---------------------------------------------------------------------
 
-DemoReply DemoServer::handleApi(const QHttpServerRequest& request)
+DemoReply DemoServer::handleApi(const HttpRequest& request)
 {
     ApiRequest r;
-    r.isGet = request.method() == QHttpServerRequest::Method::Get;
-    if (!r.isGet && request.method() != QHttpServerRequest::Method::Post)
+    r.isGet = request.method == "GET";
+    if (!r.isGet && request.method != "POST")
         return fail(nullptr, 1, kBadRequest);
 
     QMap<QString, QString> query;
-    if (!addForm(&query, request.url().query(QUrl::FullyEncoded).toUtf8()))
+    if (!addForm(&query, request.rawQuery))
         return fail(nullptr, 1, kBadRequest);
 
     QMap<QString, QString> body;
-    const QByteArray contentType = headerOf(request, "content-type");
-    const QByteArray mime = contentType.split(';').first().trimmed().toLower();
+    const QByteArray mime = request.mimeType();
     if (mime == "application/x-www-form-urlencoded") {
-        if (!addForm(&body, request.body()))
+        if (!addForm(&body, request.body))
             return fail(nullptr, 1, kBadRequest);
     } else if (mime == "multipart/form-data") {
+        // The transport has kept the body within the upload limit.
         QList<httpform::Part> parts;
-        if (request.body().size() > kMaxUploadBytes
-            || !httpform::parseMultipart(request.body(), httpform::headerParam(contentType, "boundary"), &parts))
+        if (!httpform::parseMultipart(request.body, httpform::headerParam(request.header("content-type"), "boundary"),
+                                      &parts))
             return fail(nullptr, 1, kBadRequest);
         for (const auto& p : std::as_const(parts)) {
             if (p.isFile()) {
@@ -280,8 +302,13 @@ DemoReply DemoServer::handleApi(const QHttpServerRequest& request)
                 return fail(nullptr, 1, kBadRequest);
             }
         }
-    } else if (!request.body().isEmpty()) {
+    } else if (!request.body.isEmpty()) {
         return fail(nullptr, 1, kBadRequest);
+    }
+    if (!fieldsFit(query) || !fieldsFit(body)) {
+        DemoReply tooLarge = fail(nullptr, 1, QStringLiteral("字段内容过长"));
+        tooLarge.status = 413;
+        return tooLarge;
     }
 
     r.c = query.contains("c") ? query.value("c") : body.value("c");

@@ -4,6 +4,7 @@
 #include "demo-backend/AttemptLimits.h"
 #include "demo-backend/DemoReply.h"
 #include "demo-backend/DemoStore.h"
+#include "demo-backend/HttpService.h"
 #include "httpform/HttpForm.h"
 
 #include <QHash>
@@ -15,9 +16,6 @@
 #include <functional>
 #include <memory>
 
-class QHttpServer;
-class QHttpServerRequest;
-
 class DemoServer : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +23,7 @@ public:
         QString dataDir;
         quint16 port = 0;
         QString sellerPassword; // empty: a new random one at every start
+        qint64 idleTimeoutMs = 30 * 1000; // a connection without a complete request is closed then
     };
 
     explicit DemoServer(QObject* parent = nullptr);
@@ -93,7 +92,9 @@ private:
     };
 
     void registerActions();
-    DemoReply handleApi(const QHttpServerRequest& request);
+    DemoReply route(const HttpRequest& request);
+    DemoReply handleApi(const HttpRequest& request);
+    DemoReply servePath(const QString& path);
     DemoReply fail(const Action* action, int code, const QString& msg) const;
 
     // Sessions
@@ -128,7 +129,7 @@ private:
     DemoReply weixincheck(ApiRequest& r);
     DemoReply orderhistory(ApiRequest& r);
 
-    std::unique_ptr<QHttpServer> m_http;
+    std::unique_ptr<HttpService> m_http;
     std::function<qint64()> m_clock;
     AttemptLimits m_limits;
     QMutex m_codeMutex;

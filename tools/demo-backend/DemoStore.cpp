@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QStringList>
+#include <QThread>
 #include <QUuid>
 
 namespace {
@@ -27,6 +29,17 @@ QJsonObject objectOf(const QSqlQuery& q)
     return o;
 }
 
+// The connections a thread opened; they close when it ends (removing one closes it).
+struct ThreadConnections {
+    QStringList names;
+    ~ThreadConnections()
+    {
+        for (const QString& name : std::as_const(names))
+            QSqlDatabase::removeDatabase(name);
+    }
+};
+thread_local ThreadConnections t_connections;
+
 } // namespace
 
 DemoStore::DemoStore() : m_connection(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
@@ -35,32 +48,54 @@ DemoStore::~DemoStore() { close(); }
 
 bool DemoStore::open(const QString& path, QString* error)
 {
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-    m_db.setDatabaseName(path);
-    if (!m_db.open()) {
+    m_path = path;
+    QSqlDatabase db = database();
+    if (!db.isOpen()) {
         if (error)
-            *error = m_db.lastError().text();
+            *error = db.lastError().text();
+        m_path.clear();
         return false;
     }
-    exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    // Once for the file: the write-ahead log lets readers run while one thread writes.
     exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-    // With the write-ahead log, NORMAL keeps the file consistent and spares a sync per write.
-    exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     return true;
+}
+
+QSqlDatabase DemoStore::database()
+{
+    const QString name = m_connection + QLatin1Char('/') + QString::number(quintptr(QThread::currentThreadId()));
+    if (QSqlDatabase::contains(name))
+        return QSqlDatabase::database(name, false);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    t_connections.names.append(name);
+    db.setDatabaseName(m_path);
+    if (m_path.isEmpty() || !db.open())
+        return db;
+    for (const char* pragma : {"PRAGMA foreign_keys = ON", "PRAGMA busy_timeout = 10000",
+                               // With the write-ahead log, NORMAL keeps the file consistent and
+                               // spares a sync per write.
+                               "PRAGMA synchronous = NORMAL"})
+        QSqlQuery(db).exec(QLatin1String(pragma));
+    return db;
 }
 
 void DemoStore::close()
 {
-    if (m_db.isValid()) {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_connection);
-    }
+    // Threads that served requests have ended by now (the server stops first); this thread's
+    // connection goes here.
+    const QString mine = m_connection + QLatin1Char('/') + QString::number(quintptr(QThread::currentThreadId()));
+    if (t_connections.names.removeAll(mine) > 0)
+        QSqlDatabase::removeDatabase(mine);
+    m_path.clear();
 }
+
+bool DemoStore::transaction() { return !exec(QStringLiteral("BEGIN IMMEDIATE")).lastError().isValid(); }
+
+bool DemoStore::commit() { return !exec(QStringLiteral("COMMIT")).lastError().isValid(); }
 
 QSqlQuery DemoStore::exec(const QString& sql, const QVariantList& binds)
 {
-    QSqlQuery q(m_db);
+    QSqlQuery q(database());
     if (!q.prepare(sql)) {
         qWarning("demo store: cannot prepare %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
         return q;
