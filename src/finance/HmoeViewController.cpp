@@ -219,8 +219,6 @@ void HmoeViewController::viewWillAppear(bool animated) {
     }
     requestStat();
     requestAccountpool();
-    m_leftFenGe = width() / 4.0;
-    m_rightFenGe = width() / 4.0;
     m_distances = distancesFor(screenSize().height());
     layoutPanels();
 }
@@ -319,8 +317,11 @@ void HmoeViewController::layoutPanels() {
     const int midTop = int(d.topBackHeight);
     const int midHeight = int(d.midBackHeight);
     m_mid->setGeometry(0, midTop, w, midHeight);
-    const double quarter = m_leftFenGe > 0 ? m_leftFenGe : w / 4.0;
-    const double fromRight = m_rightFenGe > 0 ? m_rightFenGe : w / 4.0;
+    // The dividers sit a quarter of the width in from each side, whatever the screen.
+    m_leftFenGe = w / 4.0;
+    m_rightFenGe = w / 4.0;
+    const double quarter = m_leftFenGe;
+    const double fromRight = m_rightFenGe;
     const int block = std::min(w / 2 - 10, 150);
     const int numberTop = midHeight / 2 - 26;
     m_zaishou->setGeometry(int(quarter) - block / 2, numberTop, block, 30);

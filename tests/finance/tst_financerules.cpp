@@ -198,9 +198,12 @@ private slots:
         QTest::newRow("10-character date")
             << QByteArray(R"({"operation_date":"2015-06-01","account_type":"提现","account":12.5})") << "0" << "提现"
             << "￥12.5";
-        QTest::newRow("14 characters is enough")
-            << QByteArray(R"({"operation_date":"2015-06-01 08","account_type":1,"account":"-3"})")
-            << "2015-06-01 08" << "1" << "￥-3";
+        QTest::newRow("13 characters are too few")
+            << QByteArray(R"({"operation_date":"2015-06-01 08","account_type":1,"account":"-3"})") << "0" << "1"
+            << "￥-3";
+        QTest::newRow("14 characters are enough")
+            << QByteArray(R"({"operation_date":"2015-06-01 08:","account_type":"x","account":"0"})")
+            << "2015-06-01 08:" << "x" << "￥0";
         QTest::newRow("nothing") << QByteArray(R"({})") << "0" << "(null)" << "￥(null)";
     }
     void recordTexts() {
@@ -239,7 +242,7 @@ private slots:
         cell.mingXiOrderId->menu()->actions().first()->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("订单号:2015"));
         // The list sits one level down; a flat list or anything but objects reads as nothing.
-        QVERIFY(MingXi::setDatasource(object(R"({"data":[{"order_sn":"1"}]})")).isEmpty());
+        QVERIFY(MingXi::setDatasource(QJsonArray{QJsonObject{{"order_sn", "1"}}}).isEmpty());
         QVERIFY(MingXi::setDatasource(QJsonValue(object(R"({"data":[{"order_sn":"1"}, 3]})"))).isEmpty());
     }
 

@@ -489,7 +489,7 @@ private slots:
         QCOMPARE(custom->rightBarButtonItem(), custom->bar1());
         QVERIFY(custom->tableView()->isHidden());
         QCOMPARE(custom->startPicker()->maximumDate(), QDate(2015, 6, 17));
-        QCOMPARE(requests("collection"), 2); // nothing until "查询"
+        QTRY_COMPARE(requests("collection"), 2); // the kind change; nothing more until "查询"
 
         custom->startPicker()->userSelectDate(QDate(2015, 5, 2));
         custom->stopPicker()->userSelectDate(QDate(2015, 7, 1)); // springs back to today
