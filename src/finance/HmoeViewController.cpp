@@ -204,6 +204,9 @@ void HmoeViewController::viewDidLoad() {
         m_buttons.append(b);
         m_captions.append(c);
     }
+    // The view may already be on screen when it loads (a tab's first screen): show the panels.
+    for (QWidget* panel : {m_top, m_mid, m_bottom})
+        panel->show();
     layoutPanels();
 }
 

@@ -148,7 +148,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "finance-shots: no account overview\n");
         return 1;
     }
-    ok &= shots::save(window, out, "overview.png", 800);
+    ok &= shots::save(window, out, "overview.png", 1500);
     income->tableView()->tapRow({0, 0});
     ok &= shots::save(window, out, "records.png", 800);
     if (auto* records = qobject_cast<SpAccountController*>(nav->topViewController())) {
