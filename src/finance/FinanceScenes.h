@@ -1,5 +1,16 @@
 #pragma once
-// The dashboard and money scenes of "Main" and their segues.
+// The dashboard and money scenes of "Main" (and the kind picker of "Second") and their segues.
+// Registered after every other subsystem's, so that the home tab replaces its placeholder and
+// a way on whose screen nobody has registered yet gets a titled stand-in.
 namespace FinanceScenes {
+
+inline constexpr const char* kHome = "tab_home";
+inline constexpr const char* kStatistics = "biao";
+inline constexpr const char* kCustomFind = "customFind";
+inline constexpr const char* kKindPicker = "BaoBiaoType"; // of "Second"
+inline constexpr const char* kIncome = "myincome";
+inline constexpr const char* kRecords = "spaccount";
+inline constexpr const char* kDetails = "tixianD";
+
 void registerScenes();
-}
+} // namespace FinanceScenes

@@ -1,0 +1,85 @@
+#pragma once
+// The sales statistics ("销售统计"): income, orders and pieces per brand for yesterday, today or
+// this month, of the seller's own sales or the agents'. The home grid and a customer's detail
+// open it; the right button leads to a custom period.
+#include "finance/BaoBiaoTypeVC.h"
+#include "finance/CollectionItem.h"
+#include "finance/ReplyGeneration.h"
+#include "platform/uikit/TableView.h"
+#include "platform/uikit/ViewController.h"
+
+#include <QPointer>
+#include <QPushButton>
+
+class CollectionHeaderView;
+class PullToRefresh;
+class SegmentedControl;
+
+class CollectionController : public ViewController,
+                             public TableViewDataSource,
+                             public TableViewDelegate,
+                             public BaoBiaoTypeDelegate {
+    Q_OBJECT
+    Q_PROPERTY(QString selectType READ selectType WRITE setSelectType)
+    Q_PROPERTY(QString agrme_id READ agrme_id WRITE setAgrme_id)
+public:
+    explicit CollectionController(QWidget* parent = nullptr);
+    ~CollectionController() override;
+
+    QString selectType() const { return m_selectType; }
+    void setSelectType(const QString& type) { m_selectType = type; }
+    QString agrme_id() const { return m_agrmeId; }
+    void setAgrme_id(const QString& id) { m_agrmeId = id; }
+    // The period kind: "0" yesterday, "1" today, "2" this month.
+    QString type() const { return m_type; }
+
+    void viewDidLoad() override;
+    void prepareForSegue(const StoryboardSegue& segue, const QVariant& sender) override;
+
+    // Actions.
+    void clickTitle();           // presents the kind picker
+    void xuanze(int index);      // period control
+    void custom();               // the custom period
+    void HandleData();           // loads the table for the current period and kind
+    void changeTypeWithType(const QString& type) override;
+
+    int numberOfRows(TableView*, int) override { return int(m_dataSource.size()); }
+    TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
+    double heightForRow(TableView*, const IndexPath&) override { return 40; }
+    double heightForHeader(TableView*, int) override;
+    QWidget* viewForHeader(TableView* tableView, int section) override;
+    void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
+
+    TableView* tableView() const { return m_table; }
+    SegmentedControl* segment() const { return m_segment; }
+    QPushButton* titleButton() const { return m_titleButton; }
+    PullToRefresh* refreshControl() const { return m_refresh; }
+    const QList<CollectionItem>& dataSource() const { return m_dataSource; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void refreshWithData();
+    void layout();
+
+    QString m_selectType = QStringLiteral("1");
+    QString m_agrmeId;
+    QString m_type = QStringLiteral("1");
+    TableView* m_table = nullptr;
+    SegmentedControl* m_segment = nullptr;
+    QWidget* m_segmentBar = nullptr;
+    QPushButton* m_titleButton = nullptr;
+    QPointer<QWidget> m_titleView;
+    PullToRefresh* m_refresh = nullptr;
+    CollectionHeaderView* m_header = nullptr;
+    QList<CollectionItem> m_dataSource;
+    ReplyGeneration m_generation;
+};
+
+// Reading a "collection" reply the same way on both statistics screens: the rows on success,
+// none (after the HUD's message) otherwise. False when the reply has been overtaken.
+namespace CollectionReply {
+bool read(ViewController* screen, ReplyGeneration& generation, quint64 sent, bool ok,
+          const QJsonObject& reply, QList<CollectionItem>* rows);
+}

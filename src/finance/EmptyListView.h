@@ -1,0 +1,25 @@
+#pragma once
+// The placeholder a money list shows over its empty table: a picture and a line of text,
+// centred a little above the middle. It lets touches through to the table (pull-to-refresh).
+#include <QLabel>
+#include <QWidget>
+
+class EmptyListView : public QWidget {
+    Q_OBJECT
+public:
+    explicit EmptyListView(QWidget* parent = nullptr);
+
+    // The picture (a resource image name such as "nodingdan") and the text.
+    void setContent(const QString& text, const QString& imageName);
+    QString text() const { return label_bg->text(); }
+    QString imageName() const { return m_imageName; }
+
+    QLabel* label_bg;
+    QLabel* view_bg;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QString m_imageName;
+};

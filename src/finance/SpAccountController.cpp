@@ -1,0 +1,133 @@
+#include "finance/SpAccountController.h"
+
+#include "core/Envelope.h"
+#include "core/NetApi.h"
+#include "finance/EmptyListView.h"
+#include "finance/ScreenReply.h"
+#include "finance/SpacCountViewCell.h"
+#include "platform/uikit/Hud.h"
+#include "platform/uikit/PullToRefresh.h"
+#include "platform/uikit/SegmentedControl.h"
+
+#include <QPointer>
+
+namespace {
+const QString kCellId = QStringLiteral("account");
+constexpr int kSegmentHeight = 36;
+} // namespace
+
+SpAccountController::SpAccountController(QWidget* parent) : ViewController(parent) {}
+
+void SpAccountController::viewDidLoad() {
+    setTitle(QStringLiteral("收支明细"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    m_table = new TableView(this);
+    m_table->setDataSource(this);
+    m_table->setDelegate(this);
+    m_table->registerClass<SpacCountViewCell>(kCellId);
+    auto* footer = new QWidget;
+    footer->resize(0, 0);
+    m_table->setTableFooterView(footer);
+    m_refresh = new PullToRefresh(m_table, QStringLiteral("table"));
+    connect(m_refresh, &PullToRefresh::refresh, this, &SpAccountController::HandleData);
+    connect(m_table, &TableView::scrolledToEndAfterDrag, this, &SpAccountController::FootData);
+
+    m_tianView = new EmptyListView(m_table->viewport());
+    m_tianView->setContent(QStringLiteral("现在还没有收入记录!"), QStringLiteral("nodingdan"));
+    m_tianView->hide();
+
+    m_segment = new SegmentedControl({QStringLiteral("全部"), QStringLiteral("收入"), QStringLiteral("支出")}, this);
+    m_segment->setTintColor(QColor(0, 122, 255));
+    m_segment->setSelectedSegmentIndex(0);
+    m_segment->setAutoFillBackground(true);
+    connect(m_segment, &SegmentedControl::valueChanged, this, &SpAccountController::xuanze);
+    layout();
+
+    Hud::showWorking(QStringLiteral("加载中..."));
+    HandleData();
+}
+
+void SpAccountController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    m_tianView->hide();
+}
+
+void SpAccountController::viewWillDisappear(bool animated) {
+    ViewController::viewWillDisappear(animated);
+    Hud::dismiss();
+}
+
+void SpAccountController::resizeEvent(QResizeEvent* event) {
+    ViewController::resizeEvent(event);
+    layout();
+}
+
+void SpAccountController::layout() {
+    if (!m_table)
+        return;
+    const int w = width();
+    m_segment->setGeometry(-5, 0, w + 10, kSegmentHeight);
+    m_table->setGeometry(0, kSegmentHeight, w, std::max(0, height() - kSegmentHeight));
+    m_tianView->setGeometry(0, 0, w, height());
+}
+
+void SpAccountController::xuanze(int index) {
+    m_type = index == 1 ? QStringLiteral("1") : index == 2 ? QStringLiteral("2") : QStringLiteral("0");
+    Hud::showWorking(QStringLiteral("加载中..."));
+    HandleData();
+}
+
+void SpAccountController::HandleData() {
+    m_dataSource.clear();
+    m_table->reloadData();
+    refreshDataWith(m_pager.reset());
+}
+
+void SpAccountController::FootData() {
+    if (auto ticket = m_pager.requestPage())
+        refreshDataWith(*ticket);
+}
+
+void SpAccountController::refreshDataWith(const Pager::Ticket& ticket) {
+    const QVariantMap params{{QStringLiteral("page"), QString::number(ticket.page)},
+                             {QStringLiteral("per_num"), QString::number(kPageSize)},
+                             {QStringLiteral("outin"), m_type}};
+    QPointer<SpAccountController> self(this);
+    NetApi::defaultNetApi().postAccountinfo(params, [self, ticket](bool ok, const QJsonObject& reply) {
+        if (self)
+            self->received(ticket, ok, reply);
+    });
+}
+
+void SpAccountController::received(const Pager::Ticket& ticket, bool ok, const QJsonObject& reply) {
+    if (!m_pager.isCurrent(ticket))
+        return; // a filter change or a refresh has started again since
+    if (ScreenReply::accept(this, ok, reply)) {
+        ScreenReply::dismissHud(this);
+        const QList<SpacCount> page = SpacCount::setDataSource(reply);
+        m_dataSource.append(page);
+        m_pager.accept(ticket, page.size() >= kPageSize);
+        m_tianView->setContent(QStringLiteral("现在还没有收入记录!"), QStringLiteral("nodingdan"));
+        m_tianView->setVisible(m_dataSource.isEmpty());
+    } else {
+        // The same page is asked for again next time, never skipped.
+        m_pager.fail(ticket);
+        if (!ok) {
+            m_tianView->setContent(QStringLiteral("请检查网络连接"), QStringLiteral("nonet"));
+            m_tianView->setVisible(m_dataSource.isEmpty());
+        }
+    }
+    m_refresh->endRefreshing();
+    m_table->reloadData();
+}
+
+TableViewCell* SpAccountController::cellForRow(TableView* tv, const IndexPath& ip) {
+    auto* cell = static_cast<SpacCountViewCell*>(tv->dequeueReusableCell(kCellId));
+    if (ip.row >= 0 && ip.row < m_dataSource.size())
+        cell->setDatawith(m_dataSource.at(ip.row));
+    return cell;
+}

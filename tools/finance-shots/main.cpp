@@ -1,0 +1,179 @@
+// finance-shots OUTDIR: signs the demo seller in against an in-process demo back-end, launches
+// the app and saves home.png, statistics.png, statistics-month.png, kind-picker.png,
+// statistics-agents.png, custom-period.png, custom-result.png, overview.png, records.png,
+// records-expense.png, details-pending.png and details-rebates.png of the running app's
+// window; then stops the back-end and saves home-offline.png, overview-offline.png,
+// records-offline.png and details-offline.png.
+#include "ShotFile.h"
+#include "core/AppDelegate.h"
+#include "core/NetApi.h"
+#include "demo-backend/DemoServer.h"
+#include "finance/AppScenes.h"
+#include "finance/CollectionController.h"
+#include "finance/CustomFindController.h"
+#include "finance/HmoeViewController.h"
+#include "finance/MyInComeViewController.h"
+#include "finance/SpAccountController.h"
+#include "platform/foundation/AppConfig.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/sdk/PushService.h"
+#include "platform/sdk/SdkEnvironment.h"
+#include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/DatePicker.h"
+#include "platform/uikit/NavigationController.h"
+#include "platform/uikit/SegmentedControl.h"
+#include "platform/uikit/Style.h"
+#include "platform/uikit/TabBarController.h"
+#include "platform/uikit/Window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Signs the demo seller in and stores the session as the sign-in screen does.
+bool signIn(const DemoServer& server) {
+    bool done = false;
+    bool ok = false;
+    NetApi::defaultNetApi().postLoginparams(
+        {{"username", server.sellerLogin()}, {"password", server.sellerPassword()}}, false,
+        [&](bool success, const QJsonObject& reply) {
+            done = true;
+            ok = success && reply.value("code").toInt() == 0;
+            if (!ok)
+                return;
+            const QJsonObject data = reply.value("data").toObject();
+            UserDefaults& d = UserDefaults::standardUserDefaults();
+            const QJsonObject session{{"user_sid", data.value("user_id")},
+                                      {"user_shopid", data.value("merchant_id")},
+                                      {"token", data.value("token")},
+                                      {"user_mob", data.value("mobile")},
+                                      {"username", data.value("username")},
+                                      {"real_name", data.value("real_name")},
+                                      {"user_NOT", "1"},
+                                      {"user_login", "1"},
+                                      {"user_baocun", "0"}};
+            for (auto it = session.begin(); it != session.end(); ++it)
+                d.setObject(it.value(), it.key());
+            d.synchronize();
+        });
+    return QTest::qWaitFor([&] { return done; }, 10000) && ok;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(".config").toLocal8Bit());
+    QApplication qapp(argc, argv);
+    QCoreApplication::setApplicationName("merivo");
+    QCoreApplication::setApplicationVersion("1.0.0");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: finance-shots OUTDIR\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    Style::apply(qapp);
+    registerAppScenes();
+    sdk::setInteractive(false);
+    PushService::shared().setAutoAnswer(0);
+
+    QTemporaryDir data;
+    auto server = std::make_unique<DemoServer>();
+    QString error;
+    if (!server->start({data.filePath("server"), 0, QStringLiteral("shots-pass-1")}, &error)) {
+        std::fprintf(stderr, "finance-shots: the demo back-end did not start: %s\n", qPrintable(error));
+        return 1;
+    }
+    Paths::setDataDir(data.filePath("app"));
+    UserDefaults::standardUserDefaults().load(Paths::filePath("defaults.json"));
+    AppConfig::instance().setValues({{AppConfig::kEndpoint, server->endpoint()}});
+    if (!signIn(*server)) {
+        std::fprintf(stderr, "finance-shots: the demo seller could not sign in\n");
+        return 1;
+    }
+
+    AppDelegate app;
+    app.applicationDidFinishLaunchingWithOptions({});
+    Window* window = app.window();
+    if (!QTest::qWaitForWindowExposed(window))
+        std::fprintf(stderr, "finance-shots: the window did not show\n");
+    app.tabBar()->setSelectedIndex(0);
+    auto* nav = qobject_cast<NavigationController*>(app.tabBar()->selectedViewController());
+    auto* homeTab = nav ? qobject_cast<HmoeViewController*>(nav->rootViewController()) : nullptr;
+    if (!homeTab) {
+        std::fprintf(stderr, "finance-shots: the home tab is not the dashboard\n");
+        return 1;
+    }
+    bool ok = shots::save(window, out, "home.png", 800);
+
+    homeTab->BtnAction(103);
+    auto* stats = qobject_cast<CollectionController*>(nav->topViewController());
+    if (!stats) {
+        std::fprintf(stderr, "finance-shots: no statistics screen\n");
+        return 1;
+    }
+    ok &= shots::save(window, out, "statistics.png", 800);
+    stats->segment()->selectSegment(2);
+    ok &= shots::save(window, out, "statistics-month.png", 800);
+    stats->clickTitle();
+    ok &= shots::save(window, out, "kind-picker.png", 500);
+    if (auto* pickerNav = qobject_cast<NavigationController*>(stats->presentedViewController()))
+        if (auto* picker = qobject_cast<TableViewController*>(pickerNav->topViewController()))
+            picker->tableView()->tapRow({0, 1});
+    ok &= shots::save(window, out, "statistics-agents.png", 800);
+
+    stats->custom();
+    auto* custom = qobject_cast<CustomFindController*>(nav->topViewController());
+    if (!custom) {
+        std::fprintf(stderr, "finance-shots: no custom-period screen\n");
+        return 1;
+    }
+    custom->startPicker()->userSelectDate(custom->startPicker()->date().addDays(-40));
+    ok &= shots::save(window, out, "custom-period.png", 500);
+    custom->bar1()->trigger();
+    ok &= shots::save(window, out, "custom-result.png", 800);
+    nav->popToRootViewController(false);
+
+    homeTab->incomeTapped();
+    auto* income = qobject_cast<MyInComeViewController*>(nav->topViewController());
+    if (!income) {
+        std::fprintf(stderr, "finance-shots: no account overview\n");
+        return 1;
+    }
+    ok &= shots::save(window, out, "overview.png", 1500);
+    income->tableView()->tapRow({0, 0});
+    ok &= shots::save(window, out, "records.png", 800);
+    if (auto* records = qobject_cast<SpAccountController*>(nav->topViewController())) {
+        records->segment()->selectSegment(2);
+        ok &= shots::save(window, out, "records-expense.png", 800);
+    }
+    nav->popViewController(false);
+    income->tableView()->tapRow({1, 0});
+    ok &= shots::save(window, out, "details-pending.png", 800);
+    nav->popViewController(false);
+    income->tableView()->tapRow({1, 1});
+    ok &= shots::save(window, out, "details-rebates.png", 800);
+    nav->popToRootViewController(false);
+
+    // The same screens with the back-end gone.
+    server.reset();
+    ok &= shots::save(window, out, "home-offline.png", 1500);
+    homeTab->incomeTapped();
+    ok &= shots::save(window, out, "overview-offline.png", 1500);
+    if (auto* overview = qobject_cast<MyInComeViewController*>(nav->topViewController())) {
+        overview->tableView()->tapRow({0, 0});
+        ok &= shots::save(window, out, "records-offline.png", 1500);
+        nav->popViewController(false);
+        overview->tableView()->tapRow({1, 1});
+        ok &= shots::save(window, out, "details-offline.png", 1500);
+    }
+    return ok ? 0 : 1;
+}
