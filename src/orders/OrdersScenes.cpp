@@ -1,7 +1,11 @@
 #include "orders/OrdersScenes.h"
 
+#include "orders/PurchaseOrderScenes.h"
+
 namespace OrdersScenes {
 
-void registerScenes() {}
+void registerScenes() {
+    PurchaseOrderScenes::registerScenes();
+}
 
 } // namespace OrdersScenes
