@@ -1,0 +1,204 @@
+// Segmented control, search bar, popover and semi-modal sheet: what they record, how tests answer.
+#include "platform/uikit/Popover.h"
+#include "platform/uikit/SearchBar.h"
+#include "platform/uikit/SegmentedControl.h"
+#include "platform/uikit/SemiModalSheet.h"
+#include "platform/uikit/ViewController.h"
+#include "platform/uikit/Window.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+class Recorder : public ViewController {
+public:
+    QStringList calls;
+    QSize sizeHint() const override { return {375, 300}; }
+    void viewWillAppear(bool) override { calls << "willAppear"; }
+    void viewDidAppear(bool) override { calls << "didAppear"; }
+    void viewWillDisappear(bool) override { calls << "willDisappear"; }
+    void viewDidDisappear(bool) override { calls << "didDisappear"; }
+};
+} // namespace
+
+class TestUikitWidgets : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { flushDeletes(); }
+
+    // --- segmented control -------------------------------------------------------------------
+
+    void segmentedControlReportsUserTapsOnly() {
+        SegmentedControl seg({"在售", "售罄", "仓库"});
+        seg.resize(300, 30);
+        QSignalSpy changed(&seg, &SegmentedControl::valueChanged);
+        QCOMPARE(seg.selectedSegmentIndex(), SegmentedControl::kNoSegment);
+        seg.setSelectedSegmentIndex(0); // the program's choice is quiet
+        QCOMPARE(changed.count(), 0);
+        seg.selectSegment(2);
+        QCOMPARE(seg.selectedSegmentIndex(), 2);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.last().at(0).toInt(), 2);
+        seg.selectSegment(2); // already selected
+        seg.selectSegment(3); // out of range
+        seg.setSelectedSegmentIndex(7);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(seg.selectedSegmentIndex(), 2);
+        // A click lands on the segment under it.
+        QTest::mouseClick(&seg, Qt::LeftButton, {}, QPoint(150, 15));
+        QCOMPARE(seg.selectedSegmentIndex(), 1);
+        QCOMPARE(changed.count(), 2);
+        seg.setEnabled(false);
+        seg.selectSegment(0);
+        QCOMPARE(seg.selectedSegmentIndex(), 1);
+    }
+
+    void segmentedControlTitlesChange() {
+        SegmentedControl seg({"a", "b"});
+        seg.setSelectedSegmentIndex(1);
+        seg.setTitleForSegmentAtIndex("在售(99+)", 0);
+        seg.setTitleForSegmentAtIndex("x", 5);
+        seg.insertSegment("z", 0);
+        QCOMPARE(seg.titles(), QStringList({"z", "在售(99+)", "b"}));
+        QCOMPARE(seg.selectedSegmentIndex(), 2); // still "b"
+    }
+
+    // --- search bar --------------------------------------------------------------------------
+
+    void searchBarTextIsUnsetUntilTypedAndEveryCharacterReports() {
+        SearchBar bar;
+        QSignalSpy changed(&bar, &SearchBar::textDidChange);
+        QVERIFY(bar.text().isNull());
+        bar.typeText("面膜");
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(changed.at(0).at(0).toString(), QString("面"));
+        QCOMPARE(bar.text(), QString("面膜"));
+        QVERIFY(bar.isFirstResponder());
+        bar.setText("quiet");
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(bar.textField()->text(), QString("quiet"));
+        bar.clearText();
+        QCOMPARE(changed.count(), 3);
+        QVERIFY(!bar.text().isNull());
+        QVERIFY(bar.text().isEmpty());
+    }
+
+    void searchBarButtonsAndEditing() {
+        SearchBar bar;
+        bar.setPlaceholder("搜索");
+        QCOMPARE(bar.placeholder(), QString("搜索"));
+        QSignalSpy search(&bar, &SearchBar::searchButtonClicked);
+        QSignalSpy cancel(&bar, &SearchBar::cancelButtonClicked);
+        QSignalSpy begin(&bar, &SearchBar::textDidBeginEditing);
+        QSignalSpy end(&bar, &SearchBar::textDidEndEditing);
+        bar.pressCancel(); // no cancel button shown
+        QCOMPARE(cancel.count(), 0);
+        bar.setShowsCancelButton(true);
+        bar.pressCancel();
+        QCOMPARE(cancel.count(), 1);
+        bar.pressSearch();
+        QCOMPARE(search.count(), 1);
+        bar.becomeFirstResponder();
+        bar.becomeFirstResponder();
+        bar.resignFirstResponder();
+        bar.resignFirstResponder();
+        QCOMPARE(begin.count(), 1);
+        QCOMPARE(end.count(), 1);
+        QVERIFY(!bar.isFirstResponder());
+    }
+
+    // --- popover -----------------------------------------------------------------------------
+
+    void popoverShowsContentUnderTheArrowAndClosesOnAnOutsideTap() {
+        QWidget window;
+        window.resize(375, 667);
+        auto* content = new QWidget;
+        content->resize(100, 105);
+        Popover popover;
+        QSignalSpy dismissed(&popover, &Popover::didDismiss);
+        popover.showAtPoint(QPoint(345, 64), &window, content);
+        QVERIFY(popover.isVisible());
+        QCOMPARE(Popover::lastShown(), &popover);
+        QCOMPARE(popover.contentView(), content);
+        QCOMPARE(popover.arrowPoint(), QPoint(345, 64));
+        const QRect frame = popover.frameRect();
+        QVERIFY(frame.top() > 64);                // opens downward
+        QVERIFY(frame.right() < window.width());  // kept inside the window
+        QVERIFY(frame.contains(content->geometry()));
+        // A tap inside the content leaves it open; outside closes it.
+        QWidget* layer = content->parentWidget();
+        QTest::mouseClick(layer, Qt::LeftButton, {}, frame.center());
+        QVERIFY(popover.isVisible());
+        QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(20, 400));
+        QVERIFY(!popover.isVisible());
+        QCOMPARE(dismissed.count(), 1);
+        popover.dismiss();
+        QCOMPARE(dismissed.count(), 1);
+        QVERIFY(!Popover::lastShown());
+    }
+
+    // --- semi-modal sheet --------------------------------------------------------------------
+
+    void semiModalSheetRecordsOptionsAndLeavesTheParentShown() {
+        Window window;
+        auto* parent = new Recorder;
+        parent->setAutoDelete(false);
+        window.setRootViewController(parent);
+        window.resize(375, 667);
+        window.show();
+        parent->calls.clear();
+        auto* sheet = new Recorder;
+        QPointer<Recorder> sheetAlive = sheet;
+        SemiModalSheet::Options options;
+        options.animationDurationMs = 0;
+        SemiModalSheet* shown = SemiModalSheet::present(parent, sheet, options);
+        QVERIFY(shown);
+        QCOMPARE(SemiModalSheet::lastShown(), shown);
+        QCOMPARE(SemiModalSheet::sheetShowing(sheet), shown);
+        QCOMPARE(shown->options().shadowOpacity, 0.3);
+        QVERIFY(shown->options().pushParentBack);
+        QCOMPARE(sheet->calls, QStringList({"willAppear", "didAppear"}));
+        QVERIFY(parent->calls.isEmpty()); // the parent stays on screen
+        QCOMPARE(sheet->geometry(), QRect(0, 667 - 300, 375, 300));
+        // One sheet per parent.
+        auto* second = new Recorder;
+        QVERIFY(!SemiModalSheet::present(parent, second));
+        delete second;
+        // A tap on the parent closes it; a tap on the sheet does not.
+        QWidget* layer = sheet->parentWidget();
+        QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(100, 500));
+        QVERIFY(shown->isVisible());
+        QSignalSpy dismissed(shown, &SemiModalSheet::dismissed);
+        QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(100, 100));
+        QCOMPARE(dismissed.count(), 1);
+        QCOMPARE(sheet->calls,
+                 QStringList({"willAppear", "didAppear", "willDisappear", "didDisappear"}));
+        QVERIFY(!SemiModalSheet::lastShown());
+        flushDeletes();
+        QVERIFY(!sheetAlive);
+        QVERIFY(parent->calls.isEmpty());
+        window.setRootViewController(nullptr);
+        delete parent;
+    }
+
+    void semiModalSheetDismissTwiceRunsOnce() {
+        QWidget window;
+        window.resize(375, 667);
+        auto* parent = new Recorder;
+        parent->setParent(&window);
+        auto* sheet = new Recorder;
+        SemiModalSheet* shown = SemiModalSheet::present(parent, sheet);
+        QVERIFY(shown);
+        QCOMPARE(shown->options().animationDurationMs, 500);
+        int completions = 0;
+        shown->dismiss([&] { ++completions; });
+        shown->dismiss([&] { ++completions; });
+        QCOMPARE(completions, 1);
+    }
+};
+
+QTEST_MAIN(TestUikitWidgets)
+#include "tst_uikit_widgets.moc"
