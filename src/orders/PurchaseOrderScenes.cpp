@@ -1,7 +1,9 @@
 #include "orders/PurchaseOrderScenes.h"
 
 #include "orders/DingdanDetailViewController.h"
+#include "orders/DingDanFenLeiViewController.h"
 #include "orders/FixAddressController.h"
+#include "orders/MySporderViewController.h"
 #include "orders/PendingOrderScenes.h"
 #include "platform/uikit/Storyboard.h"
 
@@ -12,8 +14,12 @@ void registerScenes(Storyboard* sb, Storyboard* second) {
         sb = Storyboard::storyboardWithName(QStringLiteral("Main"));
     if (!second)
         second = Storyboard::storyboardWithName(QStringLiteral("Second"));
-    Q_UNUSED(second);
     using Kind = StoryboardSegue::Kind;
+    const QString list = QLatin1String(kOrderList);
+    sb->registerScene(list, [] { return new MySporderViewController; });
+    sb->registerSegue(list, QStringLiteral("sporderdetail"), Kind::Push, QLatin1String(kDetailBySegue));
+    sb->registerSegue(list, QStringLiteral("zhifu"), Kind::Push, QString::fromUtf8(kPlacedOrder));
+    second->registerScene(QLatin1String(kKindChooser), [] { return new DingDanFenLeiViewController; });
     const QString detailScenes[] = {QLatin1String(kDetail), QLatin1String(kDetailBySegue)};
     for (const QString& detail : detailScenes) {
         sb->registerScene(detail, [] { return new DingdanDetailViewController; });

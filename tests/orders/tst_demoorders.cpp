@@ -185,6 +185,59 @@ private slots:
         QVERIFY(ask(&NetApi::postSporderModify, params)["code"].toInt() != 0); // shipped already
     }
 
+    void returnsStateMachine() {
+        using Sub = void (NetApi::*)(const QVariantMap&, NetApi::Complete);
+        const auto returns = [this](const QString& mode, const QString& page) {
+            return ask(&NetApi::postOrderreturn, {{"mode", mode}, {"page_num", page}})[u"data"].toObject();
+        };
+        QCOMPARE(returns("2", "1")["total"].toString(), QString("25"));
+        QList<int> sizes;
+        for (const char* page : {"1", "2", "3"})
+            sizes << int(returns("2", page)["data"].toArray().size());
+        QCOMPARE(sizes, (QList<int>{10, 10, 5}));
+        const QJsonArray own = returns("1", "1")["data"].toArray();
+        QSet<QString> states;
+        for (const auto& v : own)
+            states.insert(v[u"return_status"].toString());
+        QCOMPARE(states, (QSet<QString>{"-1", "1", "3", "5", "6", "7", "9"}));
+
+        const auto find = [](const QJsonArray& rows, const QString& status, const QString& modeName = {}) {
+            for (const auto& v : rows)
+                if (v[u"return_status"].toString() == status &&
+                    (modeName.isEmpty() || v[u"return_mode_name"].toString() == modeName))
+                    return v[u"order_return_id"].toString();
+            return QString();
+        };
+        const Sub change = &NetApi::postOrderreturnChange;
+        const QString asked = find(returns("2", "1")["data"].toArray(), "1", "退款退货");
+        QVERIFY(!asked.isEmpty());
+        // Only a refund-only request is closed with 9 at once.
+        QVERIFY(ask(change, {{"order_return_id", asked}, {"mode", "9"}})["code"].toInt() != 0);
+        QVERIFY(ask(change, {{"order_return_id", asked}, {"mode", "7"}})["code"].toInt() != 0); // not theirs to cancel
+        QCOMPARE(ask(change, {{"order_return_id", asked}, {"mode", "5"}})["code"].toInt(), 0);
+
+        // The seller's own agreed request goes back with a listed company and a waybill.
+        const QString agreed = find(own, "5");
+        QVERIFY(ask(change, {{"order_return_id", agreed}, {"mode", "6"}, {"logistics_company_id", "99"},
+                             {"delivery_sn", "SF1"}})["code"].toInt() != 0);
+        QCOMPARE(ask(change, {{"order_return_id", agreed}, {"mode", "6"}, {"logistics_company_id", "2"},
+                              {"delivery_sn", "YT123"}})["code"].toInt(), 0);
+        QCOMPARE(find(returns("1", "1")["data"].toArray(), "6").isEmpty(), false);
+        QVERIFY(ask(&NetApi::postExpress, {{"logistics_company_id", "2"}, {"logistics_order", "YT123"}})[u"data"]
+                    .toArray().size() > 0);
+        QCOMPARE(ask(&NetApi::postExpress, {{"logistics_company_id", "2"}, {"logistics_order", "NOPE"}})[u"data"]
+                     .toArray().size(), 0);
+
+        // Shipping an own order to ship; a consigned one is refused.
+        const QJsonObject own1 = first("待发货", "1");
+        const QJsonObject consigned = first("待发货", "2");
+        QVERIFY(ask(&NetApi::postShipment, {{"order_sn", consigned["order_sn"].toString()},
+                                            {"logistics_company_id", "1"}, {"logistics_order", "SF9"}})["code"].toInt() != 0);
+        QCOMPARE(ask(&NetApi::postShipment, {{"order_sn", own1["order_sn"].toString()}, {"logistics_company_id", "1"},
+                                             {"logistics_order", "SF9"}})["code"].toInt(), 0);
+        QCOMPARE(detail(own1["order_sn"].toString())[u"data"][u"order_type"].toString(), QString("已发货"));
+    }
+
     void anotherShopsOrdersAreUnknown() {
         const QString theirs = QStringLiteral("YX20240305000");
         for (Post post : {&NetApi::postOrderdetail, &NetApi::postOrdercancel, &NetApi::postPurchase})
@@ -198,6 +251,9 @@ private slots:
         }
         for (const auto& v : all())
             QVERIFY(!v[u"order_sn"].toString().startsWith("YX"));
+        // A return the seller neither asked for nor answers is unknown.
+        const QJsonObject r = ask(&NetApi::postOrderreturnChange, {{"order_return_id", "999"}, {"mode", "7"}});
+        QCOMPARE(r["msg"].toString(), QString("退货记录不存在"));
     }
 };
 

@@ -160,8 +160,11 @@ DemoReply ordermodify(DemoServer& server, Request& r) {
 void registerOrderActions(DemoServer& server) {
     using E = DemoServer::Envelope;
     const unsigned Signed = DemoServer::Signed;
-    server.addSeeder([](DemoStore& store, qint64) { demoorders::prepare(store); });
     DemoServer* s = &server;
+    server.addSeeder([s](DemoStore& store, qint64) {
+        demoorders::prepare(store);
+        demoorders::prepareReturns(store, s->sellerLogin());
+    });
     // Replaces the plain list of the server core: adds kinds, search and the order's own
     // consignee.
     server.addAction("orders", Signed, E::Code, [s](Request& r) { return orders(*s, r); });
@@ -176,4 +179,5 @@ void registerOrderActions(DemoServer& server) {
         return change(*s, r, QStringLiteral("已发货"), QStringLiteral("交易成功"), QStringLiteral("只有已发货的订单可以确认收货"));
     });
     server.addAction("ordermodify", Signed, E::Code, [s](Request& r) { return ordermodify(*s, r); });
+    registerReturnActions(server);
 }

@@ -4,7 +4,11 @@
 // orders the seller must never reach.
 #include <QString>
 
+class DemoServer;
 class DemoStore;
+
+// The return and shipping actions (DemoReturnActions.cpp).
+void registerReturnActions(DemoServer& server);
 
 namespace demoorders {
 
@@ -16,5 +20,7 @@ int statusOf(const QString& state);
 
 // Creates what is missing and fills orders that have no state text yet.
 void prepare(DemoStore& store);
+// Express companies and return requests, when missing; after prepare().
+void prepareReturns(DemoStore& store, const QString& sellerLogin);
 
 } // namespace demoorders
