@@ -126,7 +126,7 @@ void MySporderViewController::viewDidLoad() {
     m_image = new QLabel(m_titleView);
     m_image->setGeometry(80, 15, 14, 14);
     m_image->setScaledContents(true);
-    m_image->setPixmap(image(QStringLiteral("jiantou_xia.png")));
+    m_image->setPixmap(image(QStringLiteral("xiajiantou.png")));
     connect(m_titleButton, &QPushButton::clicked, this, &MySporderViewController::showKindChooser);
     setTitleView(m_titleView);
 
