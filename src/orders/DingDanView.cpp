@@ -1,0 +1,154 @@
+#include "orders/DingDanView.h"
+
+#include "platform/foundation/NSText.h"
+#include "platform/net/ImageLoader.h"
+#include "platform/uikit/FittingLabel.h"
+#include "platform/uikit/Hud.h"
+#include "platform/uikit/Pasteboard.h"
+#include "platform/uikit/ViewColors.h"
+
+#include <QLabel>
+#include <QResizeEvent>
+
+namespace {
+
+const QColor kGroupedBackground(239, 239, 244);
+const QColor kRed(255, 41, 104);
+
+template <class Label = QLabel>
+Label* label(QWidget* parent, const QRect& frame, int px, const QColor& color, bool bold) {
+    auto* l = new Label(parent);
+    QFont f = l->font();
+    f.setPixelSize(px);
+    f.setBold(bold);
+    l->setFont(f);
+    ViewColors::setTextColor(l, color);
+    l->setGeometry(frame);
+    l->show();
+    return l;
+}
+
+} // namespace
+
+DingDanView::DingDanView(QWidget* parent) : QWidget(parent) {
+    ViewColors::setBackgroundColor(this, Qt::white);
+}
+
+int DingDanView::heightFor(int lines, bool expanded) {
+    if (lines <= 2 || expanded)
+        return 89 * lines;
+    return 215;
+}
+
+void DingDanView::clear() {
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        w->hide();
+        w->deleteLater();
+    }
+    m_afterSales.clear();
+    m_more = nullptr;
+    m_shown = 0;
+}
+
+void DingDanView::setListViewWithData(const QList<SporderProduct>& lines, Block block) {
+    m_resultArray = lines;
+    m_block = std::move(block);
+    m_expanded = lines.size() <= 2;
+    clear();
+    layoutLines(m_expanded ? int(lines.size()) : 2);
+}
+
+void DingDanView::zhankai() {
+    m_expanded = true;
+    clear();
+    layoutLines(int(m_resultArray.size()));
+    if (m_block)
+        m_block(1, Expanded);
+}
+
+void DingDanView::btnClick(int tag) {
+    if (m_block)
+        m_block(tag - 1000, AfterSales);
+}
+
+void DingDanView::clickTap(const QLabel* label) {
+    if (!label)
+        return;
+    Pasteboard::generalPasteboard().setString(label->text());
+    Hud::showSuccess(QStringLiteral("已成功复制快递单号"));
+}
+
+QPushButton* DingDanView::afterSalesButton(int line) const {
+    return line >= 0 && line < m_afterSales.size() ? m_afterSales.at(line) : nullptr;
+}
+
+void DingDanView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The lines are laid out for the width they were given; a new width lays them out again.
+    if (event->oldSize().width() != width() && (m_shown > 0 || m_more)) {
+        const int shown = m_shown;
+        clear();
+        layoutLines(shown);
+    }
+}
+
+void DingDanView::layoutLines(int count) {
+    const int w = width();
+    for (int i = 0; i < count && i < m_resultArray.size(); ++i) {
+        const SporderProduct& line = m_resultArray.at(i);
+        const int b = kLineHeight * (i + 1);
+
+        auto* pic = new QLabel(this);
+        pic->setGeometry(10, b - 80, 65, 65);
+        pic->setScaledContents(true);
+        pic->show();
+        ImageLoader::shared().setImage(pic, line.pic_path);
+
+        auto* name = label(this, {85, b - 83, w - 160, 40}, 13, QColor(0, 3, 51), false);
+        name->setWordWrap(true);
+        name->setText(ns::labelText(line.product_name));
+
+        auto* size = label<FittingLabel>(this, {85, b - 48, w - 115, 20}, 12, QColor(153, 153, 153), false);
+        size->setText(QStringLiteral("规格:") + line.true_size);
+
+        auto* price = label<FittingLabel>(this, {w - 120, b - 82, 110, 21}, 12, QColor(102, 102, 102), true);
+        price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        price->setText(QStringLiteral("￥") + ns::labelText(line.selling_price));
+
+        auto* num = label<FittingLabel>(this, {w - 120, b - 65, 110, 21}, 12, QColor(102, 102, 102), true);
+        num->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        num->setText(QStringLiteral("x") + ns::labelText(line.num));
+
+        auto* profit = label<FittingLabel>(this, {85, b - 36, w - 200, 30}, 12, QColor(0, 122, 255), true);
+        profit->setText(QString::asprintf("收益:￥%.2f", ns::doubleValue(line.profit)));
+
+        auto* after = new QPushButton(QStringLiteral("售后申请"), this);
+        after->setGeometry(w - 70, b - 39, 60, 26);
+        QFont f = after->font();
+        f.setPixelSize(12);
+        after->setFont(f);
+        after->setStyleSheet(QStringLiteral(
+            "QPushButton { color: rgb(255,41,104); border: 0.5px solid rgb(255,41,104);"
+            " border-radius: 3px; background: white; }"));
+        after->setProperty("tag", 1000 + i);
+        after->setVisible(line.canReturn());
+        connect(after, &QPushButton::clicked, this, [this, i] { btnClick(1000 + i); });
+        m_afterSales.append(after);
+
+        auto* separator = new ColorView(kGroupedBackground, this);
+        separator->setGeometry(20, b, w - 20, 1);
+        separator->show();
+    }
+    m_shown = std::min(count, int(m_resultArray.size()));
+    if (!m_expanded) {
+        m_more = new QPushButton(QStringLiteral("显示更多"), this);
+        m_more->setGeometry(20, 183, w - 20, 30);
+        QFont f = m_more->font();
+        f.setPixelSize(15);
+        m_more->setFont(f);
+        m_more->setFlat(true);
+        m_more->setStyleSheet(QStringLiteral("QPushButton { color: black; border: none; background: transparent; }"));
+        connect(m_more, &QPushButton::clicked, this, &DingDanView::zhankai);
+        m_more->show();
+    }
+}

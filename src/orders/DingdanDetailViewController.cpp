@@ -1,0 +1,460 @@
+#include "orders/DingdanDetailViewController.h"
+
+#include "core/Envelope.h"
+#include "core/NetApi.h"
+#include "customers/SporderActions.h"
+#include "orders/EventHook.h"
+#include "platform/foundation/NSText.h"
+#include "platform/net/StringOps.h"
+#include "platform/uikit/Alert.h"
+#include "platform/uikit/Application.h"
+#include "platform/uikit/FittingLabel.h"
+#include "platform/uikit/Hud.h"
+#include "platform/uikit/NavigationController.h"
+#include "platform/uikit/Pasteboard.h"
+#include "platform/uikit/StoryboardSegue.h"
+#include "platform/uikit/Style.h"
+#include "platform/uikit/ViewColors.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollArea>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using SporderActions::Action;
+
+namespace {
+
+const QColor kRed(255, 41, 104);
+const QColor kDark(43, 47, 69);
+const QColor kGrouped(239, 239, 244);
+constexpr int kBarHeight = 50;
+
+// No characters, null or missing.
+bool isMissing(const QJsonValue& v) {
+    return ns::labelText(v).isEmpty();
+}
+
+// Nothing left after trimming, null or missing.
+bool isBlank(const QJsonValue& v) {
+    return StringOps::isEmpty(ns::labelText(v));
+}
+
+QString orElse(const QJsonValue& v, const QString& prefix, const QString& stand_in) {
+    return isMissing(v) ? stand_in : prefix + ns::labelText(v);
+}
+
+template <class Label = QLabel>
+Label* makeLabel(int px, const QColor& color, bool bold = false) {
+    auto* l = new Label;
+    QFont f = l->font();
+    f.setPixelSize(px);
+    f.setBold(bold);
+    l->setFont(f);
+    ViewColors::setTextColor(l, color);
+    return l;
+}
+
+QWidget* block(const QColor& background = Qt::white) {
+    auto* w = new QWidget;
+    ViewColors::setBackgroundColor(w, background);
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(15, 6, 15, 6);
+    v->setSpacing(0);
+    return w;
+}
+
+// A titled row of a block: the title, then the value.
+void addRow(QWidget* blockView, const QString& title, QLabel* value, const QColor& color = QColor(102, 102, 102)) {
+    auto* row = new QWidget;
+    row->setFixedHeight(34);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* t = makeLabel(14, color);
+    t->setText(title);
+    t->setFixedWidth(80);
+    h->addWidget(t);
+    h->addWidget(value, 1);
+    static_cast<QVBoxLayout*>(blockView->layout())->addWidget(row);
+}
+
+QPushButton* barButton(const QColor& color) {
+    auto* b = new QPushButton;
+    QFont f = b->font();
+    f.setPixelSize(14);
+    b->setFont(f);
+    b->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 3px;"
+                                    " background: white; }").arg(ViewColors::css(color)));
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+} // namespace
+
+DingdanDetailViewController::DingdanDetailViewController(QWidget* parent) : ViewController(parent) {
+    setTitle(QStringLiteral("订单详情"));
+}
+
+DingdanDetailViewController::Texts DingdanDetailViewController::textsFor(const SporderDetail& d) {
+    Texts t;
+    t.order_name = isBlank(d.consignee) ? QStringLiteral("未填写")
+                                        : QStringLiteral("收件人:") + ns::labelText(d.consignee);
+    t.order_tele = isBlank(d.mobile) ? QStringLiteral("未填写") : ns::labelText(d.mobile);
+    t.order_address = isMissing(d.province) && isMissing(d.city)
+                          ? QStringLiteral("未填写")
+                          : QStringLiteral("收货地址:") + ns::labelText(d.province) + ns::labelText(d.city) +
+                                ns::labelText(d.district) + ns::labelText(d.detail_address);
+    t.yunfei = orElse(d.express_fee, QStringLiteral("￥"), QStringLiteral("无法获取"));
+    t.order_price = orElse(d.order_amount, QStringLiteral("￥"), QStringLiteral("未获取"));
+    t.topLable1 = orElse(d.order_status, {}, QStringLiteral("获取失败"));
+    t.toplable2 = orElse(d.pay_status, {}, QStringLiteral("获取失败"));
+    t.toplable3 = orElse(d.order_amount, QStringLiteral("￥"), QStringLiteral("获取失败"));
+    t.yue_label = QString::asprintf("￥%.2f", ns::doubleValue(d.profit));
+    if (!isMissing(d.logistics_company_name)) {
+        t.delivery_name = ns::labelText(d.logistics_company_name);
+        t.delivery_num = ns::labelText(d.logistics_order);
+        t.delivery_time = ns::labelText(d.delivery_date);
+    }
+    t.orderSN = ns::labelText(d.order_sn);
+    t.orderTime = ns::labelText(d.order_time);
+    t.payType = ns::labelText(d.pay_type);
+    t.payTime = ns::labelText(d.pay_time);
+    return t;
+}
+
+void DingdanDetailViewController::viewDidLoad() {
+    ViewColors::setBackgroundColor(this, kGrouped);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_content = new QWidget;
+    ViewColors::setBackgroundColor(m_content, kGrouped);
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 10);
+    column->setSpacing(10);
+
+    QWidget* head = block(kRed);
+    topLable1 = makeLabel(15, Qt::white, true);
+    toplable2 = makeLabel(14, Qt::white);
+    toplable3 = makeLabel(14, Qt::white);
+    addRow(head, QStringLiteral("订单状态:"), topLable1, Qt::white);
+    addRow(head, QStringLiteral("支付状态:"), toplable2, Qt::white);
+    addRow(head, QStringLiteral("订单金额:"), toplable3, Qt::white);
+    column->addWidget(head);
+
+    QWidget* who = block();
+    auto* nameRow = new QWidget;
+    nameRow->setFixedHeight(34);
+    auto* nameLine = new QHBoxLayout(nameRow);
+    nameLine->setContentsMargins(0, 0, 0, 0);
+    order_name = makeLabel(15, QColor(51, 51, 51), true);
+    order_tele = makeLabel(15, QColor(51, 51, 51));
+    order_tele->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    nameLine->addWidget(order_name, 1);
+    nameLine->addWidget(order_tele);
+    order_address = makeLabel(14, QColor(102, 102, 102));
+    order_address->setWordWrap(true);
+    order_address->setMinimumHeight(40);
+    edit_address = barButton(kRed);
+    edit_address->setText(QStringLiteral("补全地址"));
+    edit_address->setFixedSize(80, 28);
+    edit_address->hide();
+    auto* whoLayout = static_cast<QVBoxLayout*>(who->layout());
+    whoLayout->addWidget(nameRow);
+    whoLayout->addWidget(order_address);
+    whoLayout->addWidget(edit_address, 0, Qt::AlignRight);
+    column->addWidget(who);
+
+    m_productView = new DingDanView;
+    m_productView->setFixedHeight(0);
+    column->addWidget(m_productView);
+
+    QWidget* money = block();
+    yunfei = makeLabel(14, QColor(51, 51, 51));
+    order_price = makeLabel(14, QColor(51, 51, 51), true);
+    yue_label = makeLabel(14, Style::systemBlue(), true);
+    addRow(money, QStringLiteral("运费"), yunfei);
+    addRow(money, QStringLiteral("订单总价"), order_price);
+    addRow(money, QStringLiteral("收益"), yue_label);
+    column->addWidget(money);
+
+    QWidget* ship = block();
+    delivery_name = makeLabel<FittingLabel>(14, QColor(51, 51, 51));
+    delivery_num = makeLabel<FittingLabel>(14, QColor(51, 51, 51));
+    delivery_time = makeLabel<FittingLabel>(14, QColor(51, 51, 51));
+    addRow(ship, QStringLiteral("物流公司"), delivery_name);
+    addRow(ship, QStringLiteral("运单号"), delivery_num);
+    addRow(ship, QStringLiteral("发货时间"), delivery_time);
+    column->addWidget(ship);
+
+    QWidget* info = block();
+    orderSN = makeLabel(14, QColor(51, 51, 51));
+    orderTime = makeLabel(14, QColor(51, 51, 51));
+    payType = makeLabel(14, QColor(51, 51, 51));
+    payTime = makeLabel(14, QColor(51, 51, 51));
+    addRow(info, QStringLiteral("订单编号"), orderSN);
+    addRow(info, QStringLiteral("下单时间"), orderTime);
+    addRow(info, QStringLiteral("支付方式"), payType);
+    addRow(info, QStringLiteral("支付时间"), payTime);
+    column->addWidget(info);
+    column->addStretch(1);
+    m_scroll->setWidget(m_content);
+
+    toolBackView = new QWidget(this);
+    ViewColors::setBackgroundColor(toolBackView, Qt::white);
+    botomLeftBtn = barButton(kDark);
+    botomRightBtn = barButton(kRed);
+    botomLeftBtn->setParent(toolBackView);
+    botomRightBtn->setParent(toolBackView);
+    toolBackView->hide();
+
+    // Taps that copy or call.
+    const std::pair<QLabel*, void (DingdanDetailViewController::*)()> taps[] = {
+        {orderSN, &DingdanDetailViewController::copyOrderNumber},
+        {order_address, &DingdanDetailViewController::copyContact},
+        {order_name, &DingdanDetailViewController::copyContact},
+        {order_tele, &DingdanDetailViewController::callMobile},
+    };
+    for (const auto& [label, action] : taps) {
+        label->setCursor(Qt::PointingHandCursor);
+        EventHook::install(label, [this, action = action](QEvent* e) {
+            if (e->type() == QEvent::MouseButtonRelease)
+                (this->*action)();
+            return false;
+        });
+    }
+    connect(botomLeftBtn, &QPushButton::clicked, this, &DingdanDetailViewController::leftClicked);
+    connect(botomRightBtn, &QPushButton::clicked, this, &DingdanDetailViewController::rightClicked);
+    connect(edit_address, &QPushButton::clicked, this, &DingdanDetailViewController::editAddressClicked);
+    layoutContent();
+}
+
+void DingdanDetailViewController::resizeEvent(QResizeEvent* event) {
+    ViewController::resizeEvent(event);
+    layoutContent();
+}
+
+void DingdanDetailViewController::layoutContent() {
+    if (!m_scroll)
+        return;
+    const int bar = toolBackView->isVisible() ? kBarHeight : 0;
+    m_scroll->setGeometry(0, 0, width(), height() - bar);
+    toolBackView->setGeometry(0, height() - kBarHeight, width(), kBarHeight);
+    botomLeftBtn->setGeometry(width() - 200, 8, 85, 34);
+    botomRightBtn->setGeometry(width() - 100, 8, 85, 34);
+}
+
+void DingdanDetailViewController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    refresh();
+}
+
+void DingdanDetailViewController::refresh() {
+    Hud::showWorking(QStringLiteral("加载数据"));
+    const quint64 serial = ++m_serial;
+    QPointer<DingdanDetailViewController> self(this);
+    NetApi::defaultNetApi().postOrderdetail({{QStringLiteral("order_sn"), m_orderId}},
+                                            [self, serial](bool ok, const QJsonObject& reply) {
+        if (self)
+            self->received(serial, ok, reply);
+    });
+}
+
+void DingdanDetailViewController::received(quint64 serial, bool ok, const QJsonObject& reply) {
+    if (serial != m_serial)
+        return; // a newer load is under way
+    if (!ok) {
+        Hud::showError(QStringLiteral("网络错误"));
+        leaveAlert(QStringLiteral("提示"), QStringLiteral("网络错误"));
+        return;
+    }
+    if (!Envelope::isSuccess(reply)) {
+        const QString msg = Envelope::message(reply);
+        Hud::showError(msg);
+        leaveAlert(QStringLiteral("提示"), msg);
+        return;
+    }
+    Hud::dismiss();
+    const QJsonValue data = Envelope::data(reply);
+    m_detail = SporderDetail::setDataSource(data);
+    m_dataSource = SporderProduct::setDataSource(data);
+    m_loaded = true;
+    showDetail();
+}
+
+void DingdanDetailViewController::leaveAlert(const QString& title, const QString& message) {
+    QPointer<DingdanDetailViewController> self(this);
+    Alert::showAlert(title, message, QStringLiteral("确定"), {}, [self](Alert*, int) {
+        if (self && self->navigationController())
+            self->navigationController()->popViewController(true);
+    });
+}
+
+void DingdanDetailViewController::showDetail() {
+    const Texts t = textsFor(m_detail);
+    order_name->setText(t.order_name);
+    order_tele->setText(t.order_tele);
+    order_address->setText(t.order_address);
+    yunfei->setText(t.yunfei);
+    order_price->setText(t.order_price);
+    topLable1->setText(t.topLable1);
+    toplable2->setText(t.toplable2);
+    toplable3->setText(t.toplable3);
+    yue_label->setText(t.yue_label);
+    delivery_name->setText(t.delivery_name);
+    delivery_num->setText(t.delivery_num);
+    delivery_time->setText(t.delivery_time);
+    orderSN->setText(t.orderSN);
+    orderTime->setText(t.orderTime);
+    payType->setText(t.payType);
+    payTime->setText(t.payTime);
+
+    const auto b = SporderActions::buttonsFor(ns::labelText(m_detail.order_type), m_detail.type);
+    edit_address->setVisible(b.editAddress);
+    botomLeftBtn->setText(b.left);
+    botomLeftBtn->setVisible(!b.left.isEmpty());
+    botomRightBtn->setText(b.right);
+    botomRightBtn->setVisible(!b.right.isEmpty());
+    toolBackView->setVisible(!b.barHidden);
+
+    m_productHeight = DingDanView::heightFor(int(m_dataSource.size()), false);
+    m_productView->setFixedHeight(m_productHeight);
+    m_productView->setListViewWithData(m_dataSource, [this](int index, int kind) {
+        productCallback(index, kind);
+    });
+    layoutContent();
+}
+
+void DingdanDetailViewController::productCallback(int index, int kind) {
+    if (kind == DingDanView::Expanded) {
+        m_productHeight = DingDanView::heightFor(int(m_dataSource.size()), true);
+        m_productView->setFixedHeight(m_productHeight);
+        return;
+    }
+    if (kind != DingDanView::AfterSales || index < 0 || index >= m_dataSource.size())
+        return;
+    const SporderProduct& line = m_dataSource.at(index);
+    m_operations.pushScene(QStringLiteral("tuihuo"),
+                           {{QStringLiteral("order_product_id"), ns::labelText(line.order_product_id)},
+                            {QStringLiteral("returnMoney"), ns::labelText(line.selling_price)},
+                            {QStringLiteral("returnYunfei"), ns::labelText(m_detail.express_fee)}});
+}
+
+void DingdanDetailViewController::leftClicked() {
+    if (!m_loaded)
+        return;
+    const QString state = ns::labelText(m_detail.order_type);
+    const QString sn = ns::labelText(m_detail.order_sn);
+    if (SporderActions::actionFor(1, state, m_detail.type) != Action::Cancel) {
+        m_operations.pushTracking(m_detail.logistics_company_id, m_detail.logistics_order);
+        return;
+    }
+    QPointer<DingdanDetailViewController> self(this);
+    m_operations.send(SporderOperations::Change::Cancel, sn, {{QStringLiteral("order_sn"), sn}},
+                      QStringLiteral("加载中..."), [self](const QJsonObject&) {
+        Hud::dismiss();
+        if (self)
+            self->leaveAlert(QStringLiteral("提示"), QStringLiteral("取消成功"));
+    });
+}
+
+void DingdanDetailViewController::rightClicked() {
+    if (!m_loaded)
+        return;
+    const QString sn = ns::labelText(m_detail.order_sn);
+    QPointer<DingdanDetailViewController> self(this);
+    switch (SporderActions::actionFor(2, ns::labelText(m_detail.order_type), m_detail.type)) {
+    case Action::Pay:
+        performSegue(QStringLiteral("quzhifu"), sn);
+        break;
+    case Action::ShareGift:
+        SporderOperations::shareGift(m_detail.pay_url);
+        break;
+    case Action::Purchase:
+        m_operations.send(SporderOperations::Change::Purchase, sn, {{QStringLiteral("order_sn"), sn}},
+                          QStringLiteral("加载中..."), [self](const QJsonObject&) {
+            Hud::showSuccess(QStringLiteral("采购完成"), Hud::Touches::Block);
+            if (self)
+                self->refresh();
+        });
+        break;
+    case Action::Ship:
+        m_operations.pushShipping(m_detail.order_sn);
+        break;
+    case Action::Remind:
+        m_operations.remind(200);
+        break;
+    case Action::ConfirmReceipt:
+        Alert::showAlert(QStringLiteral("确认收货"), QString(), QStringLiteral("取消"),
+                         {QStringLiteral("确认")}, [self, sn](Alert*, int index) {
+            if (!self)
+                return;
+            if (index != 1) {
+                // Like the screen's other alerts, the cancel button leaves the screen.
+                if (self->navigationController())
+                    self->navigationController()->popViewController(true);
+                return;
+            }
+            self->m_operations.send(SporderOperations::Change::Complete, sn,
+                                    {{QStringLiteral("order_sn"), sn}}, QString(),
+                                    [self](const QJsonObject&) {
+                Hud::showSuccess(QStringLiteral("订单完成"), Hud::Touches::Block);
+                if (self)
+                    self->refresh();
+            });
+        });
+        break;
+    case Action::Track:
+        m_operations.pushTracking(m_detail.logistics_company_id, m_detail.logistics_order);
+        break;
+    default:
+        break;
+    }
+}
+
+void DingdanDetailViewController::editAddressClicked() {
+    if (m_loaded)
+        performSegue(QStringLiteral("addinfo"), QVariant::fromValue(m_detail));
+}
+
+void DingdanDetailViewController::copyOrderNumber() {
+    if (!m_loaded)
+        return;
+    Pasteboard::generalPasteboard().setString(ns::labelText(m_detail.order_sn));
+    Hud::showSuccess(QStringLiteral("订单号复制成功"));
+}
+
+void DingdanDetailViewController::copyContact() {
+    if (!m_loaded)
+        return;
+    const auto v = [](const QJsonValue& value) { return ns::labelText(value); };
+    Pasteboard::generalPasteboard().setString(
+        QStringLiteral("%1,%2,%3%4%5%6").arg(v(m_detail.consignee), v(m_detail.mobile), v(m_detail.province),
+                                             v(m_detail.city), v(m_detail.district), v(m_detail.detail_address)));
+    Hud::showSuccess(QStringLiteral("已成功复制联系地址"));
+}
+
+void DingdanDetailViewController::callMobile() {
+    if (!m_loaded || isMissing(m_detail.mobile))
+        return;
+    Application::sharedApplication().openURL(QUrl(QStringLiteral("telprompt:") + ns::labelText(m_detail.mobile)));
+}
+
+void DingdanDetailViewController::prepareForSegue(const StoryboardSegue& segue, const QVariant& sender) {
+    const QString id = segue.identifier();
+    if (id == QLatin1String("quzhifu") || id == QLatin1String("tuihuoliebiao")) {
+        segue.setDestinationValue("order_id", sender.toString());
+    } else if (id == QLatin1String("addinfo")) {
+        segue.setDestinationValue("order_Detail", sender);
+    } else if (id == QLatin1String("tuihuo")) {
+        segue.setDestinationValue("type", QStringLiteral("1"));
+        segue.setDestinationValue("product", sender);
+        segue.setDestinationValue("order_id", ns::labelText(m_detail.order_id));
+        segue.setDestinationValue("userName", ns::labelText(m_detail.consignee));
+        segue.setDestinationValue("mob_Tele", ns::labelText(m_detail.mobile));
+    }
+}

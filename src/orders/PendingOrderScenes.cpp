@@ -1,0 +1,20 @@
+#include "orders/PendingOrderScenes.h"
+
+#include "platform/uikit/Storyboard.h"
+
+namespace {
+
+template <class Screen>
+void standIn(Storyboard* sb, const QString& scene) {
+    if (!sb->hasScene(scene))
+        sb->registerScene(scene, [] { return new Screen; });
+}
+
+} // namespace
+
+void registerPendingOrderScenes(Storyboard* sb) {
+    standIn<PendingPlacedOrder>(sb, QStringLiteral("订单确认"));
+    standIn<PendingShipping>(sb, QStringLiteral("FaHuo"));
+    standIn<PendingTracking>(sb, QStringLiteral("KuaiDi"));
+    standIn<PendingReturnRequest>(sb, QStringLiteral("tuihuo"));
+}

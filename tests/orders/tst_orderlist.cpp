@@ -1,0 +1,285 @@
+// The order list: paging with superseded and failed pages, the segments and kinds it sends,
+// its search, each row action and where cancelling leaves the rows.
+#include "account/ScreenHost.h"
+#include "customers/MySporderListViewCell.h"
+#include "orders/DingDanFenLeiViewController.h"
+#include "orders/MySporderViewController.h"
+#include "orders/OrderSegmentBar.h"
+#include "orders/PendingOrderScenes.h"
+#include "orders/PurchaseOrderScenes.h"
+#include "platform/uikit/Alert.h"
+#include "platform/uikit/SearchBar.h"
+#include "support/FakeClock.h"
+#include "support/TestEnv.h"
+
+#include <QJsonArray>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+QJsonObject row(int n, const QString& state = QStringLiteral("待付款"), const QString& type = QStringLiteral("1")) {
+    return {{"order_sn", QStringLiteral("SN%1").arg(n, 3, 10, QChar('0'))}, {"order_type", state}, {"type", type},
+            {"order_amount", "10.00"}, {"profit_price", "1"}, {"consignee", "李娜"}, {"product_name", "面膜"},
+            {"logistics_company_id", "4"}, {"logistics_order", QStringLiteral("SF%1").arg(n)},
+            {"pay_url", "http://127.0.0.1:9/p"}};
+}
+
+// Page `page` of `total` rows, 20 a page.
+QJsonObject page(int page, int total, const QString& state = QStringLiteral("待付款"),
+                 const QString& type = QStringLiteral("1")) {
+    QJsonArray orders;
+    for (int n = (page - 1) * 20 + 1; n <= std::min(total, page * 20); ++n)
+        orders.append(row(n, state, type));
+    return {{"orders", orders}, {"total", QString::number(total)}};
+}
+
+} // namespace
+
+class TestOrderList : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<ScreenHost> host;
+
+    // The list shown with page 1 of `total` rows in place.
+    MySporderViewController* open(int total, const QString& state = QStringLiteral("待付款"),
+                                  const QString& type = QStringLiteral("1")) {
+        env->backend().setResponder("orders", [total, state, type](const RecordedRequest& r) {
+            return FakeReply::codeEnvelope(0, page(r.param("page").toInt(), total, state, type));
+        });
+        auto* list = host->push<MySporderViewController>(QLatin1String(PurchaseOrderScenes::kOrderList));
+        [&] { QTRY_VERIFY(!list->pager().isLoading()); }();
+        env->backend().clear();
+        Hud::reset();
+        return list;
+    }
+    int sent(const QString& c) const {
+        int n = 0;
+        for (const RecordedRequest& r : env->backend().requests())
+            n += r.action == c;
+        return n;
+    }
+
+private slots:
+    void init() {
+        env = std::make_unique<TestEnv>();
+        env->setToken("tk");
+        ScreenHost::main()->clear();
+        Storyboard::storyboardWithName("Second")->clear();
+        PurchaseOrderScenes::registerScenes(ScreenHost::main());
+        host = std::make_unique<ScreenHost>();
+    }
+    void cleanup() {
+        Alert::clearShown();
+        host.reset();
+        env.reset();
+        Clock::setInstance(nullptr);
+    }
+
+    void texts() {
+        QCOMPARE(MySporderViewController::segmentTitles(),
+                 (QStringList{"全  部", "待付款", "待发货", "已发货", "已完成"}));
+        QCOMPARE(MySporderViewController::emptyText("3"), QString("现在还没有已发货的订单!"));
+        QCOMPARE(MySporderViewController::emptyText("4"), QString("现在还没有完成的订单!"));
+        QCOMPARE(MySporderViewController::emptyText("1"), QString("现在还没有未支付的订单!"));
+    }
+
+    void searchKeys_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("digits") << "138" << "phone";
+        QTest::newRow("digits and a letter") << "138a" << "consignee";
+        QTest::newRow("name") << "李娜" << "consignee";
+        QTest::newRow("empty") << "" << "phone";
+    }
+    void searchKeys() {
+        QFETCH(QString, text);
+        QFETCH(QString, key);
+        const QVariantMap p = MySporderViewController::searchParams(text);
+        QCOMPARE(p.value(key).toString(), text);
+        QCOMPARE(p.size(), 2);
+        QCOMPARE(p.value("per_num").toString(), QString("100"));
+    }
+
+    void pagesUntilTheTotal() {
+        auto* list = open(45);
+        QCOMPARE(list->dataSource().size(), 20);
+        QVERIFY(list->pager().hasMore());
+        list->loadMore();
+        QTRY_COMPARE(list->dataSource().size(), 40);
+        list->loadMore();
+        QTRY_COMPARE(list->dataSource().size(), 45);
+        QVERIFY(!list->pager().hasMore());
+        list->loadMore(); // nothing more to ask
+        QCOMPARE(sent("orders"), 2);
+        const RecordedRequest last = env->backend().lastRequest("orders");
+        QCOMPARE(last.param("page"), QString("3"));
+        QCOMPARE(last.param("per_num"), QString("20"));
+        QCOMPARE(last.param("status"), QString("0"));
+        QCOMPARE(last.param("type"), QString("0"));
+        QVERIFY(list->tianView()->isHidden());
+    }
+
+    void failedPageIsAskedAgain() {
+        auto* list = open(45);
+        env->backend().enqueueReply("orders", FakeReply::dropped());
+        list->loadMore();
+        QTRY_VERIFY(ScreenHost::hudShowed(Hud::Kind::Error, "网络错误"));
+        QTRY_VERIFY(!list->pager().isLoading());
+        QCOMPARE(list->dataSource().size(), 20); // the rows shown stay
+        list->loadMore();
+        QTRY_COMPARE(list->dataSource().size(), 40);
+        QCOMPARE(env->backend().lastRequest("orders").param("page"), QString("2"));
+    }
+
+    void emptyPageEndsPaging() {
+        env->backend().setReply("orders", FakeReply::codeEnvelope(0, QJsonObject{{"orders", QJsonArray()}, {"total", "99"}}));
+        auto* list = host->push<MySporderViewController>(QLatin1String(PurchaseOrderScenes::kOrderList));
+        QTRY_VERIFY(!list->pager().isLoading());
+        QVERIFY(!list->pager().hasMore());
+        QVERIFY(!list->tianView()->isHidden());
+        QCOMPARE(list->label_bg()->text(), QString("现在还没有订单？点击我的店铺去分享商品给小伙伴吧!"));
+    }
+
+    void supersededReplyIsDropped() {
+        auto* list = open(45);
+        env->backend().setReply("orders", FakeReply::codeEnvelope(0, page(1, 45, "已发货")).held());
+        list->reload(); // "全  部" again, held
+        QTRY_COMPARE(env->backend().heldCount("orders"), 1);
+        env->backend().setReply("orders", FakeReply::codeEnvelope(0, page(1, 3, "待付款")));
+        list->segmentBar()->selectSegment(1); // "待付款"
+        QTRY_COMPARE(list->dataSource().size(), 3);
+        env->backend().releaseAll();
+        QTest::qWait(50);
+        QTRY_COMPARE(env->backend().heldCount("orders"), 0);
+        QCOMPARE(list->dataSource().size(), 3);
+        QCOMPARE(list->type(), QString("1"));
+        QCOMPARE(env->backend().lastRequest("orders").param("status"), QString("1"));
+    }
+
+    void kindChooser() {
+        auto* list = open(3);
+        list->showKindChooser();
+        auto* nav = qobject_cast<NavigationController*>(list->presentedViewController());
+        QVERIFY(nav);
+        auto* chooser = qobject_cast<DingDanFenLeiViewController*>(nav->topViewController());
+        QVERIFY(chooser);
+        QCOMPARE(chooser->fenLeitype(), QString("0"));
+        chooser->didSelectRow(chooser->tableView(), {0, 2});
+        QCOMPARE(list->fenLei(), QString("2"));
+        QCOMPARE(list->titleButton()->text(), QString("代销订单"));
+        QTRY_COMPARE(sent("orders"), 1); // shown again: reloaded with the kind
+        QCOMPARE(env->backend().lastRequest("orders").param("type"), QString("2"));
+
+        list->showKindChooser();
+        chooser = qobject_cast<DingDanFenLeiViewController*>(
+            qobject_cast<NavigationController*>(list->presentedViewController())->topViewController());
+        chooser->cancelClicked(); // keeps the kind
+        QCOMPARE(list->fenLei(), QString("2"));
+    }
+
+    void cancelKeepsTheRightRows_data() {
+        QTest::addColumn<int>("segment");
+        QTest::addColumn<bool>("reloads");
+        QTest::newRow("unpaid: the row goes") << 1 << false;
+        QTest::newRow("all: page 1 again") << 0 << true;
+    }
+    void cancelKeepsTheRightRows() {
+        QFETCH(int, segment);
+        QFETCH(bool, reloads);
+        auto* list = open(3);
+        if (segment != 0) {
+            list->segmentBar()->selectSegment(segment);
+            QTRY_VERIFY(!list->pager().isLoading());
+        }
+        env->backend().clear();
+        env->backend().setReply("ordercancel", FakeReply::codeEnvelope(0).held());
+        list->rowButton(1, {0, 1}, false);
+        list->rowButton(1, {0, 1}, false); // while it runs, a second tap sends nothing
+        QTRY_COMPARE(env->backend().heldCount("ordercancel"), 1);
+        QCOMPARE(env->backend().lastRequest("ordercancel").param("order_sn"), QString("SN002"));
+        env->backend().releaseAll();
+        if (reloads) {
+            QTRY_COMPARE(sent("orders"), 1);
+        } else {
+            QTRY_COMPARE(list->dataSource().size(), 2);
+            QCOMPARE(sent("orders"), 0);
+            for (const SporderList& o : list->dataSource())
+                QVERIFY(o.order_sn != QJsonValue("SN002"));
+        }
+        QCOMPARE(sent("ordercancel"), 1);
+    }
+
+    void searchAndCancelInResults() {
+        auto* list = open(3);
+        list->searchClicked();
+        QVERIFY(list->isSearching());
+        env->backend().setReply("orders", FakeReply::codeEnvelope(0, page(1, 2)).held());
+        list->searchBar()->typeText("1"); // "1", held
+        QTRY_COMPARE(env->backend().heldCount("orders"), 1);
+        env->backend().setReply("orders", FakeReply::codeEnvelope(0, page(1, 1)));
+        list->searchBar()->typeText("3"); // "13", answered at once
+        QTRY_COMPARE(list->resultData().size(), 1);
+        env->backend().releaseAll(); // the older reply comes last and is dropped
+        QTRY_COMPARE(env->backend().heldCount("orders"), 0);
+        QTest::qWait(50);
+        QCOMPARE(list->resultData().size(), 1);
+        QCOMPARE(env->backend().lastRequest("orders").param("phone"), QString("13"));
+        QVERIFY(!env->backend().lastRequest("orders").hasFormField("page"));
+
+        // A cancel in the results searches again with the bar's text.
+        env->backend().clear();
+        env->backend().setReply("ordercancel", FakeReply::codeEnvelope(0));
+        list->rowButton(1, {0, 0}, true);
+        QTRY_COMPARE(sent("orders"), 1);
+        QCOMPARE(env->backend().lastRequest("orders").param("phone"), QString("13"));
+
+        list->endSearch();
+        QVERIFY(!list->isSearching());
+        QVERIFY(list->resultData().isEmpty());
+    }
+
+    void payOpensThePlacedOrder() {
+        auto* list = open(3);
+        list->rowButton(2, {0, 0}, false);
+        auto* pay = qobject_cast<PendingPlacedOrder*>(host->nav->topViewController());
+        QVERIFY(pay);
+        QCOMPARE(pay->order_id, QString("SN001"));
+    }
+
+    void remindIsLocal() {
+        FakeClock clock;
+        Clock::setInstance(&clock);
+        auto* list = open(1, "待发货", "2");
+        list->rowButton(2, {0, 0}, false);
+        QCOMPARE(Hud::text(), QString("加载中..."));
+        clock.advance(999);
+        QVERIFY(!ScreenHost::hudShowed(Hud::Kind::Success, "已提醒供应商发货!"));
+        clock.advance(1);
+        QVERIFY(ScreenHost::hudShowed(Hud::Kind::Success, "已提醒供应商发货!"));
+        QCOMPARE(env->backend().requests().size(), 0);
+    }
+
+    void confirmReceiptAndTrack() {
+        auto* list = open(2, "已发货");
+        env->backend().setReply("complete", FakeReply::codeEnvelope(0));
+        list->rowButton(2, {0, 1}, false);
+        QCOMPARE(list->nowOrder_id(), QString("SN002"));
+        Alert::lastShown()->clickButton(0); // "取消": nothing
+        QCOMPARE(sent("complete"), 0);
+        QCOMPARE(host->nav->topViewController(), list);
+        list->rowButton(2, {0, 1}, false);
+        Alert::lastShown()->clickButton(1);
+        QTRY_VERIFY(ScreenHost::hudShowed(Hud::Kind::Success, "订单完成"));
+        QCOMPARE(env->backend().lastRequest("complete").param("order_sn"), QString("SN002"));
+        QTRY_COMPARE(sent("orders"), 1);
+
+        list->rowButton(1, {0, 0}, false);
+        auto* track = qobject_cast<PendingTracking*>(host->nav->topViewController());
+        QVERIFY(track);
+        QCOMPARE(track->logistics_order, QString("SF1"));
+    }
+};
+
+QTEST_MAIN(TestOrderList)
+#include "tst_orderlist.moc"

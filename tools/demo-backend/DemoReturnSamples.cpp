@@ -1,0 +1,78 @@
+// The returns' sample data: express companies, the seller's own return requests in every state
+// and 25 requests of the second shop on the seller's goods, created when missing.
+#include "demo-backend/DemoOrderSamples.h"
+#include "demo-backend/DemoStore.h"
+
+#include <QDateTime>
+
+namespace demoorders {
+
+namespace {
+
+const int kStates[] = {1, 5, 6, 3, 7, 9, -1};
+
+QString stamp(int i) {
+    return QDateTime(QDate(2024, 3, 10), QTime(10, 0)).addSecs(qint64(i) * 5 * 3600).toString("yyyy-MM-dd HH:mm:ss");
+}
+
+// One request on a line; `applicant` asked, `answering` decides.
+void addReturn(DemoStore& store, qint64 applicant, qint64 answering, const QJsonObject& line, int i, int status) {
+    const bool refundOnly = i % 2 == 1;
+    const qint64 price = line.value("selling_cents").toString().toLongLong();
+    store.insert(QStringLiteral("INSERT INTO order_returns (merchant_id, supplier_merchant_id, order_product_id, return_sn,"
+                                " status, mode_name, return_cents, express_cents, reason_id, reason_msg, create_date,"
+                                " update_date, operate_name, logistics_company_id, logistics_company_name, delivery_sn)"
+                                " VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {applicant, answering, line.value("id").toString(), QStringLiteral("TK2024031%1").arg(1000 + i, 4, 10, QChar('0')),
+                  status, refundOnly ? QStringLiteral("退款") : QStringLiteral("退款退货"), price,
+                  refundOnly ? 1 : 5, refundOnly ? QStringLiteral("不想要了") : QStringLiteral("商品质量问题"),
+                  stamp(i), stamp(i + 1), QString(),
+                  status == 6 || status == 9 ? QVariant("1") : QVariant(),
+                  status == 6 || status == 9 ? QVariant(QStringLiteral("顺丰速运")) : QVariant(),
+                  status == 6 || status == 9 ? QVariant(QStringLiteral("SF20%1").arg(77000 + i)) : QVariant()});
+    store.exec(QStringLiteral("UPDATE order_products SET is_return = '1' WHERE id = ?"), {line.value("id").toString()});
+}
+
+} // namespace
+
+void prepareReturns(DemoStore& store, const QString& sellerLogin) {
+    store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS logistics_companies (id INTEGER PRIMARY KEY, name TEXT NOT NULL)"));
+    if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM logistics_companies")).toInt() == 0) {
+        for (const char* name : {"顺丰速运", "圆通速递", "中通快递", "韵达快递", "申通快递", "EMS"})
+            store.insert(QStringLiteral("INSERT INTO logistics_companies (name) VALUES (?)"), {QString::fromUtf8(name)});
+    }
+    store.exec(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS order_returns ("
+        " id INTEGER PRIMARY KEY, merchant_id INTEGER NOT NULL, supplier_merchant_id INTEGER NOT NULL,"
+        " order_product_id INTEGER NOT NULL, return_sn TEXT, status INTEGER NOT NULL, mode_name TEXT,"
+        " return_cents INTEGER NOT NULL, express_cents INTEGER NOT NULL DEFAULT 0, reason_id TEXT, reason_msg TEXT,"
+        " refuse_reason TEXT, logistics_company_id TEXT, logistics_company_name TEXT, delivery_sn TEXT,"
+        " create_date TEXT, update_date TEXT, operate_name TEXT)"));
+    if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM order_returns")).toInt() > 0)
+        return;
+    const qint64 seller = store.scalar(QStringLiteral("SELECT m.id FROM merchants m JOIN users u ON u.id = m.user_id"
+                                                      " WHERE u.login_name = ?"), {sellerLogin}).toLongLong();
+    const qint64 second = store.scalar(QStringLiteral("SELECT m.id FROM merchants m JOIN users u ON u.id = m.user_id"
+                                                      " WHERE u.login_name = ?"), {QLatin1String(kSecondShopLogin)})
+                              .toLongLong();
+    if (seller == 0 || second == 0)
+        return;
+    // Lines of paid orders that may be returned and have no request yet.
+    const auto lines = [&store](qint64 shop) {
+        return store.rows(QStringLiteral("SELECT p.id, p.selling_cents FROM order_products p JOIN orders o ON o.id = p.order_id"
+                                         " WHERE o.merchant_id = ? AND p.can_type = '1' AND p.is_return = ''"
+                                         " AND o.state_text IN ('交易成功', '已签收', '已发货') ORDER BY p.id"),
+                          {shop});
+    };
+    store.transaction();
+    const QJsonArray own = lines(seller);
+    // The seller's own requests: one in every state; the newest lines stay free for new ones.
+    for (int i = 0; i < 7 && i < own.size(); ++i)
+        addReturn(store, seller, second, own.at(i).toObject(), i, kStates[i]);
+    const QJsonArray theirs = lines(second);
+    for (int i = 0; i < 25 && !theirs.isEmpty(); ++i)
+        addReturn(store, second, seller, theirs.at(i % theirs.size()).toObject(), 100 + i, kStates[i % 7]);
+    store.commit();
+}
+
+} // namespace demoorders

@@ -1,0 +1,171 @@
+// order-shots OUTDIR: signs the demo seller in against an in-process demo back-end, launches
+// the app, goes from the My page to the purchase orders and saves list-all.png,
+// list-to-ship.png, kind-chooser.png, search.png, detail-four-lines.png,
+// detail-shipped.png and address-picker.png of the running app's window.
+#include "ShotFile.h"
+#include "core/AppDelegate.h"
+#include "core/NetApi.h"
+#include "core/ShopCar.h"
+#include "demo-backend/DemoServer.h"
+#include "finance/AppScenes.h"
+#include "orders/DingdanDetailViewController.h"
+#include "orders/FixAddressController.h"
+#include "orders/MySporderViewController.h"
+#include "orders/OrderSegmentBar.h"
+#include "platform/foundation/AppConfig.h"
+#include "platform/foundation/NSText.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/sdk/PushService.h"
+#include "platform/sdk/SdkEnvironment.h"
+#include "platform/uikit/NavigationController.h"
+#include "platform/uikit/SearchBar.h"
+#include "platform/uikit/Style.h"
+#include "platform/uikit/TabBarController.h"
+#include "platform/uikit/Window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+
+namespace {
+
+constexpr int kMyTab = 4;
+
+bool signIn(const DemoServer& server) {
+    bool done = false;
+    bool ok = false;
+    NetApi::defaultNetApi().postLoginparams(
+        {{"username", server.sellerLogin()}, {"password", server.sellerPassword()}}, false,
+        [&](bool success, const QJsonObject& reply) {
+            done = true;
+            ok = success && reply.value("code").toInt() == 0;
+            if (!ok)
+                return;
+            const QJsonObject data = reply.value("data").toObject();
+            UserDefaults& d = UserDefaults::standardUserDefaults();
+            const QJsonObject session{{"user_sid", data.value("user_id")}, {"user_shopid", data.value("merchant_id")},
+                                      {"token", data.value("token")},      {"user_mob", data.value("mobile")},
+                                      {"username", data.value("username")}, {"real_name", data.value("real_name")},
+                                      {"user_NOT", "1"}, {"user_login", "1"}, {"user_baocun", "0"}};
+            for (auto it = session.begin(); it != session.end(); ++it)
+                d.setObject(it.value(), it.key());
+            d.synchronize();
+        });
+    return QTest::qWaitFor([&] { return done; }, 10000) && ok;
+}
+
+bool waitLoaded(MySporderViewController* list) {
+    return QTest::qWaitFor([list] { return !list->pager().isLoading(); }, 10000);
+}
+
+// Opens the detail of the first listed order that `pick` accepts.
+DingdanDetailViewController* openDetail(MySporderViewController* list, NavigationController* nav,
+                                        const std::function<bool(const SporderList&)>& pick) {
+    for (int i = 0; i < list->dataSource().size(); ++i) {
+        if (!pick(list->dataSource().at(i)))
+            continue;
+        list->didSelectRow(list->tableView(), {0, i});
+        auto* detail = qobject_cast<DingdanDetailViewController*>(nav->topViewController());
+        if (detail)
+            QTest::qWaitFor([detail] { return !detail->detail().order_sn.isUndefined(); }, 10000);
+        return detail;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication qapp(argc, argv);
+    QCoreApplication::setApplicationName("merivo");
+    QCoreApplication::setApplicationVersion("1.0.0");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: order-shots OUTDIR\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    Style::apply(qapp);
+    registerAppScenes();
+    sdk::setInteractive(false);
+    PushService::shared().setAutoAnswer(0);
+
+    QTemporaryDir data;
+    DemoServer server;
+    QString error;
+    if (!server.start({data.filePath("server"), 0, QStringLiteral("shots-pass-2")}, &error)) {
+        std::fprintf(stderr, "order-shots: the demo back-end did not start: %s\n", qPrintable(error));
+        return 1;
+    }
+    Paths::setDataDir(data.filePath("app"));
+    UserDefaults::standardUserDefaults().load(Paths::filePath("defaults.json"));
+    AppConfig::instance().setValues({{AppConfig::kEndpoint, server.endpoint()}});
+    if (!signIn(server)) {
+        std::fprintf(stderr, "order-shots: the demo seller could not sign in\n");
+        return 1;
+    }
+
+    AppDelegate app;
+    app.applicationDidFinishLaunchingWithOptions({});
+    Window* window = app.window();
+    if (!QTest::qWaitForWindowExposed(window))
+        std::fprintf(stderr, "order-shots: the window did not show\n");
+    app.tabBar()->setSelectedIndex(kMyTab);
+    auto* nav = qobject_cast<NavigationController*>(app.tabBar()->selectedViewController());
+    if (!nav) {
+        std::fprintf(stderr, "order-shots: no My tab\n");
+        return 1;
+    }
+    QTest::qWait(400);
+    auto* list = qobject_cast<MySporderViewController*>(nav->rootViewController()->performSegue("dingdan"));
+    if (!list || !waitLoaded(list)) {
+        std::fprintf(stderr, "order-shots: no order list\n");
+        return 1;
+    }
+    bool ok = shots::save(window, out, "list-all.png", 600);
+
+    list->segmentBar()->selectSegment(2);
+    waitLoaded(list);
+    ok &= shots::save(window, out, "list-to-ship.png", 600);
+
+    list->showKindChooser();
+    ok &= shots::save(window, out, "kind-chooser.png", 400);
+    list->dismissViewController(false);
+    waitLoaded(list);
+
+    list->searchClicked();
+    list->searchBar()->typeText(QStringLiteral("李"));
+    QTest::qWaitFor([list] { return !list->resultData().isEmpty(); }, 10000);
+    ok &= shots::save(window, out, "search.png", 600);
+    list->endSearch();
+
+    auto* four = openDetail(list, nav, [](const SporderList& o) {
+        return ns::labelText(o.order_type) == QStringLiteral("待发货") && ns::labelText(o.type) == QLatin1String("1");
+    });
+    if (four && four->dataSource().size() == 4) {
+        ok &= shots::save(window, out, "detail-four-lines.png", 600);
+        four->editAddressClicked();
+        if (auto* fix = qobject_cast<FixAddressController*>(nav->topViewController())) {
+            QTest::qWait(300);
+            fix->shi_label->setFocus();
+            ok &= shots::save(window, out, "address-picker.png", 600);
+            fix->shi_label->clearFocus();
+        }
+    } else {
+        std::fprintf(stderr, "order-shots: no four-line order\n");
+        ok = false;
+    }
+    nav->popToViewController(list, false);
+    waitLoaded(list);
+
+    list->segmentBar()->selectSegment(3);
+    waitLoaded(list);
+    if (openDetail(list, nav, [](const SporderList&) { return true; }))
+        ok &= shots::save(window, out, "detail-shipped.png", 600);
+    else
+        ok = false;
+    return ok ? 0 : 1;
+}
