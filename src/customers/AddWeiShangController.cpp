@@ -32,6 +32,22 @@ QLineEdit* pickField(QWidget* parent, const QString& placeholder) {
     return field;
 }
 
+// Calls back when the watched widget is touched (released).
+class TapFilter : public QObject {
+public:
+    TapFilter(std::function<void()> tapped, QObject* parent) : QObject(parent), m_tapped(std::move(tapped)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease)
+            m_tapped();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_tapped;
+};
+
 // A value of a code-0 reply's "data" as text; empty when there is none.
 QString dataText(const QJsonObject& reply) {
     const QJsonValue d = Envelope::data(reply);
@@ -74,7 +90,7 @@ AddWeiShangController::AddWeiShangController(QWidget* parent) : ViewController(p
     big.setBold(true);
     yaoQingMa->setFont(big);
     yaoQingMa->setCursor(Qt::PointingHandCursor);
-    yaoQingMa->installEventFilter(this);
+    yaoQingMa->installEventFilter(new TapFilter([this] { clickMa(); }, yaoQingMa));
 
     shengChengButton = new QPushButton(QStringLiteral("生成邀请码"), m_content);
     yaoQingButton = new QPushButton(QStringLiteral("邀请"), m_content);
@@ -259,12 +275,6 @@ void AddWeiShangController::yaoQing() {
     }
     NetApi::defaultNetApi().shareNSString(QStringLiteral("合伙人邀请"), QString(), QStringLiteral("合伙人邀请"),
                                           m_form.link());
-}
-
-bool AddWeiShangController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == yaoQingMa && event->type() == QEvent::MouseButtonRelease)
-        clickMa();
-    return ViewController::eventFilter(watched, event);
 }
 
 void AddWeiShangController::mousePressEvent(QMouseEvent* event) {

@@ -54,6 +54,53 @@ private slots:
         QVERIFY(m_demo.stop());
     }
 
+    // The demo refuses what names another seller's records and what is out of range.
+    void refusals_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QVariantMap>("params");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("another seller's partner") << "mypartnerdetail"
+            << QVariantMap{{"partner_id", "10001"}, {"status", "0"}} << "合伙人不存在";
+        QTest::newRow("another seller's supplier") << "mysupplierdetail" << QVariantMap{{"supplier_id", "46"}}
+                                                   << "供应商不存在";
+        QTest::newRow("levels of another seller's supplier") << "agentlevel" << QVariantMap{{"supplier_id", "47"}}
+                                                             << "供应商不存在";
+        QTest::newRow("no uses") << "invitecode"
+            << QVariantMap{{"supplier_id", "1"}, {"agent_level", "1"}, {"num", "0"}, {"hours", "720"}}
+            << "使用次数须为 1 以上的整数";
+        QTest::newRow("a validity not offered") << "invitecode"
+            << QVariantMap{{"supplier_id", "1"}, {"agent_level", "1"}, {"num", "2"}, {"hours", "2"}}
+            << "有效时间不正确";
+        QTest::newRow("a link for another seller's code") << "shortlink" << QVariantMap{{"code", "JOIN2024"}}
+                                                          << "邀请码不存在";
+        QTest::newRow("one's own code") << "useinvitecode" << QVariantMap{{"code", "MINE2024"}}
+                                        << "不能使用自己的邀请码";
+        QTest::newRow("a used-up code") << "useinvitecode" << QVariantMap{{"code", "FULL2024"}} << "邀请码已用完";
+        QTest::newRow("an unknown code") << "useinvitecode" << QVariantMap{{"code", "NOPE"}} << "邀请码不存在";
+        QTest::newRow("a page size not offered") << "mysuppliers"
+            << QVariantMap{{"status", "0"}, {"per_page", "5000"}, {"page_num", "1"}} << "参数错误";
+    }
+    void refusals() {
+        QFETCH(QString, action);
+        QFETCH(QVariantMap, params);
+        QFETCH(QString, message);
+        NetApi& api = NetApi::defaultNetApi();
+        const QHash<QString, std::function<void(NetApi::Complete)>> send{
+            {"mypartnerdetail", [&](NetApi::Complete d) { api.postMypartnerdetail(params, std::move(d)); }},
+            {"mysupplierdetail", [&](NetApi::Complete d) { api.postMysupplierdetail(params, std::move(d)); }},
+            {"agentlevel", [&](NetApi::Complete d) { api.postAgentlevel(params, std::move(d)); }},
+            {"invitecode", [&](NetApi::Complete d) { api.postInvitecode(params, std::move(d)); }},
+            {"shortlink", [&](NetApi::Complete d) { api.postShortlink(params, std::move(d)); }},
+            {"useinvitecode", [&](NetApi::Complete d) { api.postUseinvitecode(params, std::move(d)); }},
+            {"mysuppliers", [&](NetApi::Complete d) { api.postMysuppliers(params, std::move(d)); }},
+        };
+        const Outcome out = completed(send.value(action), kWait);
+        QVERIFY(out.ok);
+        const bool errorEnvelope = action.endsWith("detail");
+        QVERIFY(out.reply.value(errorEnvelope ? "error" : "code").toInt() != 0);
+        QCOMPARE(out.reply.value(errorEnvelope ? "error_info" : "msg").toString(), message);
+    }
+
     void partnersAreFetchedOnceAndKept() {
         {
             ScreenHost host;

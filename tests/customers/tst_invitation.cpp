@@ -107,6 +107,7 @@ private slots:
         QVERIFY(!form->gongYingText->isEnabled());
         form->shengCheng();
         QCOMPARE(Hud::lastShown().text, QString("请填写供应商"));
+        env->backend().setReply("choosesuppliers", options("merchant_id", "merchant_name", {"A"}));
         auto* ready = openForm();
         ready->shengCheng();
         QCOMPARE(Hud::lastShown().text, QString("请填写邀请码使用次数"));

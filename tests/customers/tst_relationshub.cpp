@@ -123,7 +123,7 @@ private slots:
         QFETCH(int, outcome);
         QFETCH(QString, error);
         const FakeReply reply = outcome == 0 ? FakeReply::codeEnvelope(5, QJsonValue(), "没有权限")
-                              : outcome == 1 ? FakeReply::dropped()
+                              : outcome == 1 ? FakeReply::httpStatus(502)
                                              : FakeReply::json(partnersReply(3));
         env->backend().setReply("mypartners", reply.held());
         auto* hub = open();
@@ -296,20 +296,23 @@ private slots:
         hub->chooseType(NewContactsViewController::Suppliers);
         QTRY_COMPARE(hub->gongyingData().size(), 20);
         env->backend().clear();
-        env->backend().setResponder("mysuppliers", [](const RecordedRequest& r) {
-            return r.param("merchant_name") == " 4" ? suppliers(r).held() : suppliers(r);
-        });
-        hub->searchBar()->typeText(" 4");
+        hub->searchBar()->typeText(" ");
+        QTRY_COMPARE(env->backend().requestsFor("mysuppliers").size(), 1);
+        const RecordedRequest first = env->backend().lastRequest("mysuppliers");
+        QCOMPARE(first.param("merchant_name"), QString(" ")); // untrimmed
+        QCOMPARE(first.param("per_page"), QString("100"));
+        QCOMPARE(first.param("page_num"), QString("1"));
+        hub->searchBar()->clearText();
         QTRY_COMPARE(env->backend().requestsFor("mysuppliers").size(), 2);
-        QTRY_COMPARE(env->backend().heldCount("mysuppliers"), 1); // " 4" waits; " " has come
-        const RecordedRequest last = env->backend().lastRequest("mysuppliers");
-        QCOMPARE(last.param("merchant_name"), QString(" 4")); // untrimmed
-        QCOMPARE(last.param("per_page"), QString("100"));
-        QCOMPARE(last.param("page_num"), QString("1"));
-        QTRY_COMPARE(hub->searchResultCount(), 0); // " " matches no supplier name
-        hub->searchBar()->typeText("1");           // " 41"
+
+        env->backend().setResponder("mysuppliers", [](const RecordedRequest& r) {
+            return r.param("merchant_name") == "4" ? suppliers(r).held() : suppliers(r);
+        });
+        hub->searchBar()->typeText("4");
+        QTRY_COMPARE(env->backend().heldCount("mysuppliers"), 1);
+        hub->searchBar()->typeText("1"); // "41"
         QTRY_COMPARE(hub->searchResultCount(), 1);
-        env->backend().release("mysuppliers");     // " 4" arrives last and counts for nothing
+        env->backend().release("mysuppliers"); // "4" arrives last and counts for nothing
         QTest::qWait(50);
         QCOMPARE(hub->searchResultCount(), 1);
         QCOMPARE(hub->gongyingData().size(), 20); // the list's paging is left alone
