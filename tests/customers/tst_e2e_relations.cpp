@@ -78,7 +78,7 @@ private slots:
         QTest::newRow("a used-up code") << "useinvitecode" << QVariantMap{{"code", "FULL2024"}} << "邀请码已用完";
         QTest::newRow("an unknown code") << "useinvitecode" << QVariantMap{{"code", "NOPE"}} << "邀请码不存在";
         QTest::newRow("a page size not offered") << "mysuppliers"
-            << QVariantMap{{"status", "0"}, {"per_page", "5000"}, {"page_num", "1"}} << "参数错误";
+            << QVariantMap{{"status", "0"}, {"per_page", "5000"}, {"page_num", "1"}} << "分页参数错误";
     }
     void refusals() {
         QFETCH(QString, action);

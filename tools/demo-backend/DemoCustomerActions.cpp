@@ -34,18 +34,6 @@ bool isWholeNumber(const QString& s, qint64 min, qint64* value)
     return *value >= min;
 }
 
-// "page_num" from 1 and a "per_page" the service offers; false for anything else.
-bool paging(const Request& r, const QList<int>& sizes, int* page, int* perPage)
-{
-    qint64 p = 0, n = 0;
-    if (!isWholeNumber(r.field("page_num"), 1, &p) || !isWholeNumber(r.field("per_page"), 1, &n)
-        || !sizes.contains(int(n)))
-        return false;
-    *page = int(p);
-    *perPage = int(n);
-    return true;
-}
-
 qint64 otherSeller(DemoStore& store)
 {
     return store.scalar(QStringLiteral("SELECT id FROM users WHERE login_name = ?"), {kOtherSeller}).toLongLong();
@@ -193,14 +181,17 @@ QJsonObject listOf(const QJsonArray& list, qint64 total)
 
 DemoReply mypartners(DemoServer& s, Request& r)
 {
-    int page = 0, perPage = 0;
-    if (r.field("status") != QLatin1String("0") || !paging(r, {20, 100, 10000}, &page, &perPage))
+    // The whole list comes in one page of up to ten thousand.
+    const auto page = demo::page(r.field("page_num"), r.field("per_page"), kPartners);
+    if (!page)
+        return refuse(r, demo::badPageMessage());
+    if (r.field("status") != QLatin1String("0"))
         return refuse(r, kBadParams);
     const qint64 total = s.store().scalar(QStringLiteral("SELECT COUNT(*) FROM rel_partners WHERE user_id = ?"),
                                           {r.userId}).toLongLong();
     QSqlQuery q = s.store().exec(QStringLiteral("SELECT id, real_name, mobile, logo, rebate, num FROM rel_partners"
                                                 " WHERE user_id = ? ORDER BY id LIMIT ? OFFSET ?"),
-                                 {r.userId, perPage, qint64(page - 1) * perPage});
+                                 {r.userId, page->size, page->offset});
     QJsonArray list;
     while (q.next()) {
         QJsonObject o{{"partner_id", q.value(0).toString()},
@@ -219,8 +210,10 @@ DemoReply mypartners(DemoServer& s, Request& r)
 
 DemoReply mysuppliers(DemoServer& s, Request& r)
 {
-    int page = 0, perPage = 0;
-    if (r.field("status") != QLatin1String("0") || !paging(r, {20, 100}, &page, &perPage))
+    const auto page = demo::page(r.field("page_num"), r.field("per_page"));
+    if (!page)
+        return refuse(r, demo::badPageMessage());
+    if (r.field("status") != QLatin1String("0"))
         return refuse(r, kBadParams);
     const QString search = r.field("merchant_name");
     const QString where = QStringLiteral(" FROM rel_seller_suppliers ss JOIN rel_suppliers s ON s.id = ss.supplier_id"
@@ -230,7 +223,7 @@ DemoReply mysuppliers(DemoServer& s, Request& r)
     QSqlQuery q = s.store().exec(QStringLiteral("SELECT s.id, s.name, s.logo, s.description, ss.referee_id,"
                                                 " ss.referee_name") + where
                                      + QStringLiteral(" ORDER BY s.id LIMIT ? OFFSET ?"),
-                                 binds + QVariantList{perPage, qint64(page - 1) * perPage});
+                                 binds + QVariantList{page->size, page->offset});
     QJsonArray list;
     while (q.next())
         list.append(QJsonObject{{"supplier_id", q.value(0).toString()},
@@ -244,8 +237,10 @@ DemoReply mysuppliers(DemoServer& s, Request& r)
 
 DemoReply myaddress(DemoServer& s, Request& r)
 {
-    int page = 0, perPage = 0;
-    if (r.field("status") != QLatin1String("0") || !paging(r, {20, 100}, &page, &perPage))
+    const auto page = demo::page(r.field("page_num"), r.field("per_page"));
+    if (!page)
+        return refuse(r, demo::badPageMessage());
+    if (r.field("status") != QLatin1String("0"))
         return refuse(r, kBadParams);
     const QString search = r.field("consignee");
     const QString where = QStringLiteral(" FROM customers c WHERE c.merchant_id = ? AND (? = '' OR instr(c.name, ?) > 0)");
@@ -256,7 +251,7 @@ DemoReply myaddress(DemoServer& s, Request& r)
                        " (SELECT COUNT(*) FROM orders o WHERE o.customer_id = c.id) AS trade_num,"
                        " c.province AS province, c.city AS city, c.district AS district,"
                        " c.detail_address AS detail_address") + where + QStringLiteral(" ORDER BY c.id LIMIT ? OFFSET ?"),
-        binds + QVariantList{perPage, qint64(page - 1) * perPage});
+        binds + QVariantList{page->size, page->offset});
     return DemoServer::ok(r, listOf(rows, total));
 }
 
@@ -348,30 +343,40 @@ DemoReply shortlink(DemoServer& s, Request& r)
     return DemoServer::ok(r, QStringLiteral("%1/i/%2").arg(base, code));
 }
 
+// Why a code cannot be used by this seller, or nothing when it can.
+std::optional<QString> refusalOf(DemoStore& store, const std::optional<QJsonObject>& invite, qint64 user)
+{
+    if (!invite)
+        return QStringLiteral("邀请码不存在");
+    if (invite->value("user_id").toString().toLongLong() == user)
+        return QStringLiteral("不能使用自己的邀请码");
+    if (invite->value("expires_at").toString().toLongLong() <= demo::nowMs())
+        return QStringLiteral("邀请码已过期");
+    if (invite->value("uses_left").toString().toLongLong() <= 0)
+        return QStringLiteral("邀请码已用完");
+    if (ownsSupplier(store, user, invite->value("supplier_id").toString()))
+        return QStringLiteral("您已是该供应商的代理");
+    return std::nullopt;
+}
+
 DemoReply useinvitecode(DemoServer& s, Request& r)
 {
     const QString code = r.field("code").trimmed();
+    // Checked and spent under one write lock: two sellers cannot both take the last use.
+    s.store().transaction();
     const auto invite = s.store().row(QStringLiteral("SELECT user_id, supplier_id, agent_level, uses_left, expires_at,"
                                                      " (SELECT real_name FROM users WHERE id = c.user_id) AS owner"
                                                      " FROM rel_invite_codes c WHERE code = ?"), {code});
-    if (!invite)
-        return refuse(r, QStringLiteral("邀请码不存在"));
-    const qint64 owner = invite->value("user_id").toString().toLongLong();
-    if (owner == r.userId)
-        return refuse(r, QStringLiteral("不能使用自己的邀请码"));
-    if (invite->value("expires_at").toString().toLongLong() <= demo::nowMs())
-        return refuse(r, QStringLiteral("邀请码已过期"));
-    if (invite->value("uses_left").toString().toLongLong() <= 0)
-        return refuse(r, QStringLiteral("邀请码已用完"));
-    const QString supplier = invite->value("supplier_id").toString();
-    if (ownsSupplier(s.store(), r.userId, supplier))
-        return refuse(r, QStringLiteral("您已是该供应商的代理"));
-    s.store().transaction();
+    if (const auto refusal = refusalOf(s.store(), invite, r.userId)) {
+        s.store().commit();
+        return refuse(r, *refusal);
+    }
     s.store().exec(QStringLiteral("UPDATE rel_invite_codes SET uses_left = uses_left - 1 WHERE code = ?"), {code});
     s.store().insert("INSERT INTO rel_seller_suppliers (user_id, supplier_id, agent_level, referee_id, referee_name,"
                      " start_date) VALUES (?, ?, ?, ?, ?, ?)",
-                     {r.userId, supplier, invite->value("agent_level").toString(), owner,
-                      invite->value("owner").toString(), QDate::currentDate().toString("yyyy-MM-dd")});
+                     {r.userId, invite->value("supplier_id").toString(), invite->value("agent_level").toString(),
+                      invite->value("user_id").toString(), invite->value("owner").toString(),
+                      QDate::currentDate().toString("yyyy-MM-dd")});
     s.store().commit();
     return DemoServer::ok(r);
 }
