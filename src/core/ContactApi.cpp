@@ -1,6 +1,8 @@
 #include "core/ContactApi.h"
 
+#include "core/ContactArchive.h"
 #include "core/ModelList.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/KeyedArchive.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSText.h"
@@ -32,58 +34,13 @@ QList<T> convertList(const QJsonValue& data, Make make) {
     return out;
 }
 
-// --- archive ------------------------------------------------------------------------------
+// --- the keyed archive of earlier versions (read once after an upgrade) -------------------
 // Fields: "idd", "name", "partners" (one record per distinct partner), "contacts" (indices
 // into the partners) and, once made, "sectionsArray" (a list of index lists), so a partner
 // shared by the list and its section stays one record after loading.
 
 const QString kArchiveKind = QStringLiteral("contact");
 constexpr int kArchiveVersion = 1;
-
-QJsonObject encodeGroup(const ContactGroup& g) {
-    QHash<const ContactHolder*, int> ids;
-    QJsonArray partners;
-    const auto idOf = [&](const ContactHolderPtr& c) {
-        auto it = ids.constFind(c.get());
-        if (it != ids.constEnd())
-            return *it;
-        const int id = int(partners.size());
-        ids.insert(c.get(), id);
-        QJsonObject r{{QStringLiteral("isRead"), c->isRead}, {QStringLiteral("index"), c->index}};
-        const auto put = [&r](const char* key, const QJsonValue& v) {
-            if (!v.isUndefined())
-                r.insert(QLatin1String(key), v);
-        };
-        put("idd", c->idd);
-        put("name", c->name);
-        put("mobile", c->mobile);
-        put("photo", c->headimg);
-        put("gongxian", c->gongxian.isNull() ? QJsonValue() : QJsonValue(c->gongxian));
-        put("num", c->num.isNull() ? QJsonValue() : QJsonValue(c->num));
-        partners.append(r);
-        return id;
-    };
-    const auto indexList = [&](const QList<ContactHolderPtr>& list) {
-        QJsonArray out;
-        for (const ContactHolderPtr& c : list) {
-            if (c)
-                out.append(idOf(c));
-        }
-        return out;
-    };
-    QJsonObject fields{{QStringLiteral("idd"), g.idd},
-                       {QStringLiteral("contacts"), indexList(g.contacts)}};
-    if (!g.name.isNull())
-        fields.insert(QStringLiteral("name"), g.name);
-    if (!g.sectionsArray.isEmpty()) {
-        QJsonArray sections;
-        for (const auto& section : g.sectionsArray)
-            sections.append(indexList(section));
-        fields.insert(QStringLiteral("sectionsArray"), sections);
-    }
-    fields.insert(QStringLiteral("partners"), partners);
-    return fields;
-}
 
 std::optional<int> integer(const QJsonValue& v) {
     if (!v.isDouble())
@@ -185,15 +142,20 @@ void ContactApi::conloadArchiver() {
     const QString file = archivePath();
     group.reset();
     if (QFileInfo::exists(file)) {
-        const QJsonObject fields =
-            KeyedArchive::unarchiveObjectWithFile(file, kArchiveKind, kArchiveVersion);
-        if (!fields.isEmpty()) {
-            group = decodeGroup(fields);
-            // Readable as an archive but not as a partner list: drop it, an empty cache has
-            // no file.
-            if (!group)
-                QFile::remove(file);
+        bool ok = false;
+        const QByteArray bytes = AtomicFile::read(file, &ok);
+        if (ok && ContactArchive::isBinary(bytes)) {
+            group = ContactArchive::decode(bytes);
+        } else if (ok) {
+            // A cache saved by an earlier version; the next save writes the current form.
+            const QJsonObject fields =
+                KeyedArchive::unarchiveObjectWithFile(file, kArchiveKind, kArchiveVersion);
+            if (!fields.isEmpty())
+                group = decodeGroup(fields);
         }
+        // Readable as a file but not as a partner list: drop it, an empty cache has no file.
+        if (!group && QFileInfo::exists(file))
+            QFile::remove(file);
     }
     if (!group)
         group = std::make_shared<ContactGroup>();
@@ -202,8 +164,7 @@ void ContactApi::conloadArchiver() {
 bool ContactApi::consaveArchiver() {
     const QString file = archivePath();
     if (group && !group->contacts.isEmpty())
-        return KeyedArchive::archiveRootObject(encodeGroup(*group), file, kArchiveKind,
-                                               kArchiveVersion);
+        return AtomicFile::write(file, ContactArchive::encode(*group));
     if (group)
         group->contacts.clear();
     else

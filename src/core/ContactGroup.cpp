@@ -31,12 +31,32 @@ void ContactGroup::makeInitIfNecessary() {
 
 void ContactGroup::generateSectionsArray() {
     makeInitIfNecessary();
-    for (const ContactHolderPtr& c : std::as_const(contacts)) {
-        if (c)
-            sectionsArray[sectionForName(c->name)].append(c);
+    // Each name is converted and keyed once, not inside every comparison of the sort.
+    struct Keyed {
+        QByteArray key;
+        ContactHolderPtr contact;
+    };
+    QList<QList<Keyed>> keyed(sectionsArray.size());
+    for (int s = 0; s < sectionsArray.size(); ++s) {
+        for (const ContactHolderPtr& c : std::as_const(sectionsArray[s]))
+            if (c)
+                keyed[s].append({IndexedCollation::sortKey(nameText(c)), c});
     }
-    for (QList<ContactHolderPtr>& section : sectionsArray)
-        sortSection(section);
+    for (const ContactHolderPtr& c : std::as_const(contacts)) {
+        if (!c)
+            continue;
+        const QString name = nameText(c);
+        keyed[IndexedCollation::sectionForName(name)].append({IndexedCollation::sortKey(name), c});
+    }
+    for (int s = 0; s < sectionsArray.size(); ++s) {
+        QList<Keyed>& list = keyed[s];
+        std::stable_sort(list.begin(), list.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+        QList<ContactHolderPtr>& section = sectionsArray[s];
+        section.clear();
+        section.reserve(list.size());
+        for (const Keyed& k : list)
+            section.append(k.contact);
+    }
 }
 
 void ContactGroup::addNewContact(const ContactHolderPtr& contact) {

@@ -1,5 +1,6 @@
 #include "core/IndexedCollation.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <unicode/alphaindex.h>
@@ -83,6 +84,27 @@ int compare(const QString& a, const QString& b) {
     if (U_FAILURE(status))
         return a.compare(b);
     return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
+}
+
+QByteArray sortKey(const QString& name) {
+    const Collation& c = collation();
+    if (!c.collator) {
+        // Byte order of UTF-16 big-endian is QString::compare's order of code units.
+        QByteArray key;
+        key.reserve(name.size() * 2);
+        for (QChar ch : name)
+            key.append(char(ch.unicode() >> 8)).append(char(ch.unicode() & 0xff));
+        return key;
+    }
+    const icu::UnicodeString text = toIcu(name);
+    QByteArray key(64, Qt::Uninitialized);
+    int32_t n = c.collator->getSortKey(text, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
+    if (n > key.size()) {
+        key.resize(n);
+        n = c.collator->getSortKey(text, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
+    }
+    key.resize(std::max<int32_t>(n, 0));
+    return key;
 }
 
 } // namespace IndexedCollation

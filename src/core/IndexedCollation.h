@@ -3,6 +3,7 @@
 // per Latin initial "A" to "Z" (Chinese names by the pinyin of their first character) and "#"
 // for everything else; inside a section, pinyin order. Built once per process; safe to use
 // from any thread.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -12,5 +13,8 @@ const QStringList& sectionTitles(); // "A" .. "Z", "#"
 int sectionForName(const QString& name);
 // Collation order; equal names compare 0.
 int compare(const QString& a, const QString& b);
+// A key whose byte order is the collation order of the names, for sorting many names
+// without comparing each pair through the collator.
+QByteArray sortKey(const QString& name);
 
 } // namespace IndexedCollation

@@ -170,6 +170,49 @@ private slots:
         QCOMPARE(ContactApi().group->contacts.size(), 7);
     }
 
+    // A cache written by the earlier keyed form is read after an upgrade and saved anew.
+    void earlierArchiveIsReadAfterAnUpgrade() {
+        writeFile(ContactApi::archivePath(), QByteArray(R"({"archive":"contact","version":1,"fields":{"idd":4,)"
+                                                        R"("name":"合伙人","partners":[)"
+                                                        R"({"isRead":false,"index":3,"name":"张三","mobile":"1","gongxian":"5","num":"2"},)"
+                                                        R"({"isRead":false,"index":0,"name":"Bob","mobile":"2","photo":""}],)"
+                                                        R"("contacts":[0,1]}})"));
+        ContactApi api;
+        QCOMPARE(names(api.group->contacts), (QStringList{"张三", "Bob"}));
+        QCOMPARE(api.group->contacts.at(0)->index, 3);
+        QVERIFY(api.group->contacts.at(1)->num.isNull());
+        QVERIFY(api.consaveArchiver());
+        ContactApi next;
+        QCOMPARE(names(next.group->contacts), (QStringList{"张三", "Bob"}));
+        QCOMPARE(next.group->name, QStringLiteral("合伙人"));
+        QVERIFY(next.group->contacts.at(1)->num.isNull());
+        QCOMPARE(next.group->contacts.at(1)->headimg, QJsonValue(""));
+    }
+
+    // Any cut of a saved cache, or a count no file could hold, reads as no cache.
+    void damagedBinaryArchiveReadsEmpty() {
+        {
+            ContactApi api;
+            api.jsonChangeContactGroup(reply(kPartners));
+            QVERIFY(api.consaveArchiver());
+        }
+        QFile f(ContactApi::archivePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray whole = f.readAll();
+        f.close();
+        for (const int keep : {5, 12, int(whole.size()) / 2, int(whole.size()) - 1}) {
+            writeFile(ContactApi::archivePath(), whole.left(keep));
+            QVERIFY2(ContactApi().group->contacts.isEmpty(), qPrintable(QString::number(keep)));
+            QVERIFY(!QFile::exists(ContactApi::archivePath()));
+        }
+        QByteArray huge = whole;
+        huge[16] = char(0x7f); // the record count's high byte, after magic, version, id and the null name
+        writeFile(ContactApi::archivePath(), huge);
+        QVERIFY(ContactApi().group->contacts.isEmpty());
+        writeFile(ContactApi::archivePath(), whole);
+        QCOMPARE(ContactApi().group->contacts.size(), 7);
+    }
+
     // No seller sees the previous seller's partners: the group screens hold is emptied whole.
     void signOutForgetsEveryPartner() {
         ContactApi api;

@@ -1,11 +1,11 @@
 // mine-shots OUTDIR: signs the demo seller in against an in-process demo back-end, launches the
 // app and saves my-page.png, settings.png, myinfo.png, name-alert.png, logo-sheet.png,
 // picker.png, cropper.png, mobile-bind.png and password.png of the running app's window.
+#include "DemoSession.h"
 #include "ShotFile.h"
 #include "finance/AppScenes.h"
 #include "account/MyInfoViewController.h"
 #include "core/AppDelegate.h"
-#include "core/NetApi.h"
 #include "demo-backend/DemoServer.h"
 #include "platform/foundation/AppConfig.h"
 #include "platform/foundation/Paths.h"
@@ -34,35 +34,6 @@
 namespace {
 
 constexpr int kMyTab = 4;
-
-// Signs the demo seller in and stores the session as the sign-in screen does.
-bool signIn(const DemoServer& server) {
-    bool done = false;
-    bool ok = false;
-    NetApi::defaultNetApi().postLoginparams(
-        {{"username", server.sellerLogin()}, {"password", server.sellerPassword()}}, false,
-        [&](bool success, const QJsonObject& reply) {
-            done = true;
-            ok = success && reply.value("code").toInt() == 0;
-            if (!ok)
-                return;
-            const QJsonObject data = reply.value("data").toObject();
-            UserDefaults& d = UserDefaults::standardUserDefaults();
-            const QJsonObject session{{"user_sid", data.value("user_id")},
-                                      {"user_shopid", data.value("merchant_id")},
-                                      {"token", data.value("token")},
-                                      {"user_mob", data.value("mobile")},
-                                      {"username", data.value("username")},
-                                      {"real_name", data.value("real_name")},
-                                      {"user_NOT", "1"},
-                                      {"user_login", "1"},
-                                      {"user_baocun", "0"}};
-            for (auto it = session.begin(); it != session.end(); ++it)
-                d.setObject(it.value(), it.key());
-            d.synchronize();
-        });
-    return QTest::qWaitFor([&] { return done; }, 10000) && ok;
-}
 
 // A made-up photo of goods on a table, to pick and crop.
 QImage samplePhoto() {
@@ -122,7 +93,7 @@ int main(int argc, char* argv[]) {
     Paths::setDataDir(data.filePath("app"));
     UserDefaults::standardUserDefaults().load(Paths::filePath("defaults.json"));
     AppConfig::instance().setValues({{AppConfig::kEndpoint, server.endpoint()}});
-    if (!signIn(server)) {
+    if (!shots::signIn(server)) {
         std::fprintf(stderr, "mine-shots: the demo seller could not sign in\n");
         return 1;
     }

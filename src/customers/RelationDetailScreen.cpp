@@ -1,0 +1,48 @@
+#include "customers/RelationDetailScreen.h"
+
+#include "core/Envelope.h"
+#include "customers/PinpaiTableViewCell.h"
+#include "platform/foundation/NSText.h"
+#include "platform/uikit/Hud.h"
+
+RelationDetailScreen::RelationDetailScreen(QWidget* parent)
+    : TableViewController(TableView::Style::Grouped, parent) {}
+
+void RelationDetailScreen::viewDidLoad() {
+    tableView()->registerClass<PinpaiTableViewCell>(QStringLiteral("cell1"));
+    tableView()->setBackgroundColor(QColor(239, 239, 244));
+}
+
+int RelationDetailScreen::numberOfRows(TableView*, int section) {
+    return section == 0 ? 1 : int(m_pinpaiArr.size());
+}
+
+TableViewCell* RelationDetailScreen::cellForRow(TableView* tableView, const IndexPath& ip) {
+    if (ip.section == 0)
+        return headerCell(tableView);
+    auto* cell = static_cast<PinpaiTableViewCell*>(tableView->dequeueReusableCell(QStringLiteral("cell1")));
+    const pinpaiModle& brand = m_pinpaiArr.at(ip.row);
+    cell->setBrand(brand);
+    cell->referrer->setText(referrerText(brand));
+    return cell;
+}
+
+QString RelationDetailScreen::referrerText(const pinpaiModle& brand) const {
+    return ns::labelText(brand.tuijian);
+}
+
+double RelationDetailScreen::heightForRow(TableView*, const IndexPath& ip) {
+    return ip.section == 0 ? headerHeight() : brandHeight();
+}
+
+double RelationDetailScreen::heightForHeader(TableView* tableView, int section) {
+    return titleForHeader(tableView, section).isEmpty() ? 10 : 30;
+}
+
+void RelationDetailScreen::brandsReceived(bool ok, const QJsonObject& reply, const QJsonValue& referrer) {
+    if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误"), Envelope::Error))
+        return;
+    Hud::dismiss();
+    m_pinpaiArr.append(pinpaiModle::rows(reply, referrer));
+    tableView()->reloadData();
+}

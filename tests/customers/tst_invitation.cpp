@@ -1,0 +1,190 @@
+// The micro-merchant invitation and joining by invite code: choices and their summary, the
+// request shapes, codes dropped by every change, late replies dropped, copying and sharing.
+#include "account/ScreenHost.h"
+#include "core/PickerSView.h"
+#include "customers/AddWeiShangController.h"
+#include "customers/CustomerScenes.h"
+#include "customers/JiaRuViewController.h"
+#include "platform/net/HttpManager.h"
+#include "platform/uikit/InputViewHost.h"
+#include "platform/uikit/PickerView.h"
+#include "support/TestEnv.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+FakeReply options(const QString& idKey, const QString& nameKey, const QStringList& names) {
+    QJsonArray list;
+    for (int i = 0; i < names.size(); ++i)
+        list.append(QJsonObject{{idKey, QString::number(i + 1)}, {nameKey, names[i]}});
+    return FakeReply::codeEnvelope(0, list);
+}
+
+FakeReply levelsOf(const RecordedRequest& r) {
+    const QString s = r.param("supplier_id");
+    return options("agent_level", "agent_level_name", {s == "1" ? "L1" : "M1", s == "1" ? "L2" : "M2"});
+}
+
+PickerView* pickerOf(QWidget* field) {
+    auto* picker = qobject_cast<PickerSView*>(InputViewHost::instance().inputView(field));
+    return picker ? picker->picker() : nullptr;
+}
+
+} // namespace
+
+class TestInvitation : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        env = std::make_unique<TestEnv>();
+        env->setToken("tok");
+        ScreenHost::main()->clear();
+        CustomerScenes::registerScenes();
+        env->backend().setReply("choosesuppliers", options("merchant_id", "merchant_name", {"A", "B"}));
+        env->backend().setResponder("agentlevel", levelsOf);
+        env->backend().setReply("invitecode", FakeReply::codeEnvelope(0, "ABCD2345"));
+        env->backend().setReply("shortlink", FakeReply::codeEnvelope(0, "http://127.0.0.1/i/ABCD2345"));
+        host = std::make_unique<ScreenHost>();
+    }
+    void cleanup() {
+        HttpManager::defaultManager().cancelAllOperationHttp();
+        host.reset();
+        env.reset();
+    }
+
+    void openingChoosesTheFirstOfEach() {
+        auto* form = openForm();
+        QCOMPARE(form->title(), QString("微商邀请"));
+        QCOMPARE(form->selectLabel->text(), QString("已选择:A/L1"));
+        QCOMPARE(form->validityLabel->text(), QString("有效时间:30天"));
+        QCOMPARE(form->yaoQingMa->text(), QString("待生成"));
+        QVERIFY(form->gongYingText->isEnabled() && form->levelText->isEnabled());
+        QCOMPARE(env->backend().lastRequest("agentlevel").param("supplier_id"), QString("1"));
+    }
+
+    void generateSendsTheChoices() {
+        auto* form = openForm();
+        pickerOf(form->validityTextField)->userSelectRow(1, 0); // 7天
+        pickerOf(form->levelText)->userSelectRow(1, 0);         // L2
+        form->num->setText("5");
+        form->numEdited();
+        form->shengCheng();
+        QTRY_COMPARE(form->yaoQingMa->text(), QString("ABCD2345"));
+        const RecordedRequest r = env->backend().lastRequest("invitecode");
+        QCOMPARE(r.param("supplier_id"), QString("1"));
+        QCOMPARE(r.param("agent_level"), QString("2"));
+        QCOMPARE(r.param("num"), QString("5"));
+        QCOMPARE(r.param("hours"), QString("168"));
+        QTRY_VERIFY(!form->form().link().isEmpty());
+        QCOMPARE(env->backend().lastRequest("shortlink").param("code"), QString("ABCD2345"));
+
+        form->clickMa();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("ABCD2345"));
+        QCOMPARE(Hud::lastShown().text, QString("已成功复制邀请码"));
+
+        // Every edit of the uses drops the code and the link, deleting included.
+        for (const QString& uses : {QString("55"), QString("5")}) {
+            form->num->setText(uses);
+            form->numEdited();
+            QCOMPARE(form->yaoQingMa->text(), QString("待生成"));
+            QVERIFY(form->form().link().isEmpty());
+            form->shengCheng();
+            QTRY_COMPARE(form->yaoQingMa->text(), QString("ABCD2345"));
+            QTRY_VERIFY(!form->isBusy());
+        }
+    }
+
+    void missingFieldsStopGenerating() {
+        env->backend().setReply("choosesuppliers", FakeReply::codeEnvelope(0, QJsonArray()));
+        auto* form = host->push<AddWeiShangController>("weishangYaoqing");
+        QTRY_COMPARE(env->backend().requestsFor("choosesuppliers").size(), 1);
+        QTest::qWait(30);
+        QVERIFY(!form->gongYingText->isEnabled());
+        form->shengCheng();
+        QCOMPARE(Hud::lastShown().text, QString("请填写供应商"));
+        env->backend().setReply("choosesuppliers", options("merchant_id", "merchant_name", {"A"}));
+        auto* ready = openForm();
+        ready->shengCheng();
+        QCOMPARE(Hud::lastShown().text, QString("请填写邀请码使用次数"));
+        QCOMPARE(env->backend().requestsFor("invitecode").size(), 0);
+        // Copying and inviting need a code and a link.
+        ready->clickMa();
+        QCOMPARE(Hud::lastShown().text, QString("请先生成邀请码在复制"));
+        ready->yaoQing();
+        QCOMPARE(Hud::lastShown().text, QString("请先生成邀请码"));
+        QVERIFY(Hud::lastShown().blocksTouches);
+    }
+
+    void lateRepliesOfAnOldChoiceAreDropped() {
+        auto* form = openForm();
+        // B's levels are held; A chosen again meanwhile: B's late levels are not offered.
+        env->backend().setResponder("agentlevel", [](const RecordedRequest& r) {
+            return r.param("supplier_id") == "2" ? levelsOf(r).held() : levelsOf(r);
+        });
+        pickerOf(form->gongYingText)->userSelectRow(1, 0);
+        QTRY_COMPARE(env->backend().heldCount("agentlevel"), 1);
+        QCOMPARE(form->selectLabel->text(), QString("已选择:B"));
+        form->num->setText("2");
+        form->shengCheng(); // waits while levels load
+        QTest::qWait(30);
+        QCOMPARE(env->backend().requestsFor("invitecode").size(), 0);
+        pickerOf(form->gongYingText)->userSelectRow(0, 0);
+        QTRY_COMPARE(form->selectLabel->text(), QString("已选择:A/L1"));
+        env->backend().release("agentlevel");
+        QTest::qWait(50);
+        QCOMPARE(form->levelArray().first().exchange_reason_name.toString(), QString("L1"));
+
+        // A code that arrives after the uses changed is not shown.
+        env->backend().setReply("invitecode", FakeReply::codeEnvelope(0, "LATE2345").held());
+        form->shengCheng();
+        QTRY_COMPARE(env->backend().heldCount("invitecode"), 1);
+        form->num->setText("23");
+        form->numEdited();
+        env->backend().release("invitecode");
+        QTRY_VERIFY(!form->isBusy());
+        QCOMPARE(form->yaoQingMa->text(), QString("待生成"));
+        QCOMPARE(env->backend().requestsFor("shortlink").size(), 0);
+    }
+
+    void joiningSendsTheCodeAsTyped() {
+        env->backend().setReply("useinvitecode", FakeReply::codeEnvelope(3, QJsonValue(), "邀请码已用完").held());
+        auto* join = host->push<JiaRuViewController>("jiaruGongying");
+        QCOMPARE(join->title(), QString("使用邀请码"));
+        join->textfield->setText("   ");
+        join->ReadEnterCode();
+        QCOMPARE(Hud::lastShown().text, QString("请输入邀请码"));
+        QVERIFY(Hud::lastShown().blocksTouches);
+        join->textfield->setText(" AB12 ");
+        join->ReadEnterCode();
+        join->ReadEnterCode(); // not sent again while it runs
+        QTRY_COMPARE(env->backend().heldCount("useinvitecode"), 1);
+        QCOMPARE(env->backend().lastRequest("useinvitecode").param("code"), QString(" AB12 "));
+        env->backend().release("useinvitecode");
+        QTRY_COMPARE(Hud::lastShown().text, QString("邀请码已用完"));
+        QCOMPARE(join->textfield->text(), QString(" AB12 "));
+        QCOMPARE(env->backend().requestsFor("useinvitecode").size(), 1);
+
+        env->backend().setReply("useinvitecode", FakeReply::codeEnvelope(0));
+        join->ReadEnterCode();
+        QTRY_COMPARE(Hud::lastShown().text, QString("恭喜您成功使用邀请码"));
+        QCOMPARE(host->nav->topViewController(), join); // the screen stays
+    }
+
+private:
+    AddWeiShangController* openForm() {
+        auto* form = host->push<AddWeiShangController>("weishangYaoqing");
+        [&] { QTRY_VERIFY(!form->levelArray().isEmpty() && !form->isBusy()); }();
+        return form;
+    }
+
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<ScreenHost> host;
+};
+
+QTEST_MAIN(TestInvitation)
+#include "tst_invitation.moc"
