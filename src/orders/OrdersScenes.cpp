@@ -2,10 +2,15 @@
 
 #include "orders/PurchaseOrderScenes.h"
 #include "orders/ReturnScenes.h"
+#include "orders/SpecSheetScenes.h"
+#include "platform/uikit/Storyboard.h"
 
 namespace OrdersScenes {
 
 void registerScenes() {
+    Storyboard* main = Storyboard::storyboardWithName(QStringLiteral("Main"));
+    // The spec sheet.
+    SpecSheetScenes::registerScenes(main);
     // Before the purchase orders, whose stand-ins fill only scenes nobody registered.
     ReturnScenes::registerScenes();
     PurchaseOrderScenes::registerScenes();

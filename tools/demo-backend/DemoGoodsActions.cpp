@@ -1,8 +1,515 @@
-// The goods actions of the demo back-end and their sample data.
+// The goods actions of the demo back-end and their sample data: the seller's own brands and
+// goods, goods that three suppliers grant to the seller, spec rows and goods pages.
+//
+// Every action answers over the session seller's own records: a product the seller neither
+// owns nor is granted is refused as unknown.
 #include "demo-backend/DemoActions.h"
 #include "demo-backend/DemoServer.h"
+#include "demo-backend/DemoUtil.h"
+#include "demo-backend/SampleArt.h"
+
+#include <QJsonArray>
+#include <QSqlRecord>
+
+namespace {
+
+using Request = DemoServer::ApiRequest;
+using demo::money;
+
+constexpr qint64 kOwnBrand = 101;  // 25 goods on sale
+constexpr qint64 kHomeBrand = 102; // sold-out and off-the-shelf goods
+constexpr int kMaxPerPage = 100;
+
+const QString kUnknownProduct = QStringLiteral("商品不存在");
+
+void createTables(DemoStore& store) {
+    const char* statements[] = {
+        "CREATE TABLE IF NOT EXISTS goods_suppliers (id INTEGER PRIMARY KEY, name TEXT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS goods_brands (id INTEGER PRIMARY KEY, owner_id INTEGER NOT NULL,"
+        " cid INTEGER NOT NULL DEFAULT 1, name TEXT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS goods_products (id INTEGER PRIMARY KEY, owner_id INTEGER NOT NULL,"
+        " brand_id INTEGER NOT NULL, cid INTEGER NOT NULL DEFAULT 1, name TEXT NOT NULL,"
+        " pic TEXT NOT NULL DEFAULT '', detail TEXT NOT NULL DEFAULT '', status INTEGER NOT NULL DEFAULT 1)",
+        "CREATE TABLE IF NOT EXISTS goods_pictures (id INTEGER PRIMARY KEY, product_id INTEGER NOT NULL,"
+        " path TEXT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS goods_stocks (id INTEGER PRIMARY KEY, product_id INTEGER NOT NULL,"
+        " sku_id TEXT NOT NULL, outer_id TEXT NOT NULL,"
+        " style1_name TEXT NOT NULL DEFAULT '', style1_value TEXT NOT NULL DEFAULT '',"
+        " style2_name TEXT NOT NULL DEFAULT '', style2_value TEXT NOT NULL DEFAULT '',"
+        " style3_name TEXT NOT NULL DEFAULT '', style3_value TEXT NOT NULL DEFAULT '',"
+        " price_cents INTEGER NOT NULL, selling_cents INTEGER NOT NULL, usable_qty INTEGER NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS goods_grants (product_id INTEGER NOT NULL, seller_id INTEGER NOT NULL,"
+        " is_add INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (product_id, seller_id))",
+    };
+    for (const char* s : statements)
+        store.exec(QLatin1String(s));
+}
+
+struct Level {
+    const char* name;
+    QStringList values;
+};
+
+qint64 addProduct(DemoStore& store, qint64 owner, qint64 brand, const QString& name, int status,
+                  const QString& pic) {
+    return store.insert(QStringLiteral("INSERT INTO goods_products (owner_id, brand_id, name, pic, detail, status)"
+                                       " VALUES (?, ?, ?, ?, ?, ?)"),
+                        {owner, brand, name, pic, QStringLiteral("%1:精选好货,品质保证。").arg(name), status});
+}
+
+// Spec rows of every combination of the levels' values.
+void addStocks(DemoStore& store, qint64 product, const QList<Level>& levels, qint64 priceCents,
+               int usable) {
+    QList<QStringList> combos{{}};
+    for (const Level& l : levels) {
+        QList<QStringList> next;
+        for (const QStringList& c : combos)
+            for (const QString& v : l.values)
+                next << (c + QStringList{v});
+        combos = next;
+    }
+    int n = 0;
+    for (const QStringList& c : combos) {
+        QVariantList binds{product, QStringLiteral("SKU%1-%2").arg(product).arg(n),
+                           QStringLiteral("OUT%1-%2").arg(product).arg(n)};
+        for (int i = 0; i < 3; ++i) {
+            binds << (i < levels.size() ? QString::fromUtf8(levels[i].name) : QString())
+                  << (i < c.size() ? c[i] : QString());
+        }
+        binds << priceCents + n * 100 << (priceCents + n * 100) * 7 / 10 << usable;
+        store.exec(QStringLiteral("INSERT INTO goods_stocks (product_id, sku_id, outer_id, style1_name, style1_value,"
+                                  " style2_name, style2_value, style3_name, style3_value, price_cents,"
+                                  " selling_cents, usable_qty) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
+                   binds);
+        ++n;
+    }
+}
+
+void seed(DemoStore& store, qint64 sellerUserId) {
+    createTables(store);
+    const qint64 seller = store.scalar(QStringLiteral("SELECT id FROM merchants WHERE user_id = ?"),
+                                       {sellerUserId}).toLongLong();
+    if (seller == 0 || store.scalar(QStringLiteral("SELECT COUNT(*) FROM goods_products")).toLongLong() > 0)
+        return;
+    const QStringList pics = sampleart::productPictures();
+    const QList<Level> colours{{"颜色", {QStringLiteral("红色"), QStringLiteral("蓝色")}}};
+    const QList<Level> colourSize{{"颜色", {QStringLiteral("红色"), QStringLiteral("白色")}},
+                                  {"尺码", {QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L")}}};
+    const QList<Level> three{{"颜色", {QStringLiteral("黑色"), QStringLiteral("金色")}},
+                             {"容量", {QStringLiteral("50ml"), QStringLiteral("100ml")}},
+                             {"包装", {QStringLiteral("简装"), QStringLiteral("礼盒")}}};
+    store.transaction();
+    store.exec(QStringLiteral("INSERT INTO goods_brands (id, owner_id, cid, name) VALUES (?, ?, 1, ?)"),
+               {kOwnBrand, seller, QStringLiteral("Merivo自营")});
+    store.exec(QStringLiteral("INSERT INTO goods_brands (id, owner_id, cid, name) VALUES (?, ?, 2, ?)"),
+               {kHomeBrand, seller, QStringLiteral("居家好物")});
+    const char* ownNames[] = {"玻尿酸补水面膜", "氨基酸洁面乳", "烟酰胺精华液", "保湿爽肤水", "防晒喷雾"};
+    for (int i = 0; i < 25; ++i) {
+        const QString name = QStringLiteral("%1 %2号").arg(QString::fromUtf8(ownNames[i % 5])).arg(i + 1);
+        const qint64 id = addProduct(store, seller, kOwnBrand, name, 1, pics[i % pics.size()]);
+        const QList<Level>& levels = i % 3 == 0 ? colourSize : i % 3 == 1 ? colours : three;
+        addStocks(store, id, levels, 9900 + i * 500, i == 0 ? 5 : 20);
+        if (i == 0) // one row without usable stock
+            store.exec(QStringLiteral("UPDATE goods_stocks SET usable_qty = 0 WHERE product_id = ? AND sku_id = ?"),
+                       {id, QStringLiteral("SKU%1-1").arg(id)});
+        if (i < 3)
+            for (int p = 0; p < 3; ++p)
+                store.exec(QStringLiteral("INSERT INTO goods_pictures (product_id, path) VALUES (?, ?)"),
+                           {id, pics[(i + p) % pics.size()]});
+    }
+    for (int i = 0; i < 3; ++i) { // sold out: on sale without stock
+        const qint64 id = addProduct(store, seller, kHomeBrand, QStringLiteral("收纳盒 %1").arg(i + 1), 1, pics[i]);
+        addStocks(store, id, colours, 3900, 0);
+    }
+    for (int i = 0; i < 2; ++i) { // off the shelf
+        const qint64 id = addProduct(store, seller, kHomeBrand, QStringLiteral("香薰蜡烛 %1").arg(i + 1), 2, pics[i + 3]);
+        addStocks(store, id, colours, 5900, 12);
+    }
+    // A product with no spec rows at all.
+    addProduct(store, seller, kHomeBrand, QStringLiteral("试用装(无规格)"), 1, pics[5]);
+
+    const char* suppliers[] = {"优选供应链", "星河美妆", "森林食品"};
+    const char* brands[] = {"优选家居", "星河彩妆", "森林零食"};
+    for (int s = 0; s < 3; ++s) {
+        const qint64 supplier = 9001 + s;
+        store.exec(QStringLiteral("INSERT INTO goods_suppliers (id, name) VALUES (?, ?)"),
+                   {supplier, QString::fromUtf8(suppliers[s])});
+        const qint64 brand = 201 + s;
+        store.exec(QStringLiteral("INSERT INTO goods_brands (id, owner_id, cid, name) VALUES (?, ?, ?, ?)"),
+                   {brand, supplier, s + 1, QString::fromUtf8(brands[s])});
+        for (int i = 0; i < 15; ++i) {
+            const qint64 id = addProduct(store, supplier, brand,
+                                         QStringLiteral("%1 精选%2").arg(QString::fromUtf8(brands[s])).arg(i + 1),
+                                         1, pics[(s + i) % pics.size()]);
+            addStocks(store, id, i % 2 ? colours : colourSize, 4900 + i * 300, 30);
+            store.exec(QStringLiteral("INSERT INTO goods_grants (product_id, seller_id, is_add) VALUES (?, ?, 0)"),
+                       {id, seller});
+        }
+    }
+    // A supplier's product the seller is not granted.
+    const qint64 hidden = addProduct(store, 9001, 201, QStringLiteral("未授权商品"), 1, pics[0]);
+    addStocks(store, hidden, colours, 1000, 3);
+    store.commit();
+}
+
+// ---- reading -------------------------------------------------------------------------------
+
+// The seller's view of one product: own (agent_level 0) or granted (agent_level 1); nullopt
+// when it is neither.
+struct Access {
+    qint64 owner = 0;
+    bool own = false;
+    bool granted = false;
+    int isAdd = 0;
+    int status = 0;
+};
+
+std::optional<Access> access(DemoStore& store, qint64 seller, const QString& productId) {
+    bool ok = false;
+    const qint64 id = productId.toLongLong(&ok);
+    if (!ok || id <= 0)
+        return std::nullopt;
+    const auto p = store.row(QStringLiteral(
+        "SELECT p.owner_id, p.status, g.is_add, g.product_id AS granted FROM goods_products p"
+        " LEFT JOIN goods_grants g ON g.product_id = p.id AND g.seller_id = ? WHERE p.id = ?"),
+        {seller, id});
+    if (!p)
+        return std::nullopt;
+    Access a;
+    a.owner = p->value("owner_id").toString().toLongLong();
+    a.own = a.owner == seller;
+    a.granted = !p->value("granted").toString().isEmpty();
+    a.isAdd = p->value("is_add").toString().toInt();
+    a.status = p->value("status").toString().toInt();
+    if (!a.own && !a.granted)
+        return std::nullopt;
+    return a;
+}
+
+// One goods row as the lists give it.
+const char* kRowSelect =
+    "SELECT p.id AS product_id, p.name, p.pic, p.brand_id, p.owner_id,"
+    " COALESCE(s.name, m.merchant_name) AS merchant_name,"
+    " (SELECT MIN(price_cents) FROM goods_stocks WHERE product_id = p.id) AS lo,"
+    " (SELECT MAX(price_cents) FROM goods_stocks WHERE product_id = p.id) AS hi,"
+    " (SELECT MIN(selling_cents) FROM goods_stocks WHERE product_id = p.id) AS alo,"
+    " (SELECT MAX(selling_cents) FROM goods_stocks WHERE product_id = p.id) AS ahi,"
+    " (SELECT MIN(price_cents - selling_cents) FROM goods_stocks WHERE product_id = p.id) AS plo,"
+    " (SELECT MAX(price_cents - selling_cents) FROM goods_stocks WHERE product_id = p.id) AS phi,"
+    " (SELECT COALESCE(SUM(usable_qty), 0) FROM goods_stocks WHERE product_id = p.id) AS stock,"
+    " CASE WHEN p.owner_id = :seller THEN 0 ELSE 1 END AS agent_level,"
+    " COALESCE(g.is_add, 0) AS is_add"
+    " FROM goods_products p"
+    " LEFT JOIN goods_grants g ON g.product_id = p.id AND g.seller_id = :seller"
+    " LEFT JOIN goods_suppliers s ON s.id = p.owner_id"
+    " LEFT JOIN merchants m ON m.id = p.owner_id ";
+
+QJsonObject present(const DemoServer& server, const QJsonObject& row) {
+    auto cents = [&](const char* key) { return money(row.value(QLatin1String(key)).toString().toLongLong()); };
+    const QString id = row.value("product_id").toString();
+    QJsonObject o{
+        {"product_id", id},
+        {"name", row.value("name")},
+        {"spic", server.attachmentUrl(row.value("pic").toString())},
+        {"brand_id", row.value("brand_id")},
+        {"merchant_id", row.value("owner_id")},
+        {"merchant_name", row.value("merchant_name")},
+        {"price", cents("lo")},
+        {"lowest_price", cents("lo")},
+        {"highest_price", cents("hi")},
+        {"min_agent_price", cents("alo")},
+        {"max_agent_price", cents("ahi")},
+        {"min_profit", cents("plo")},
+        {"max_profit", cents("phi")},
+        {"stocks_num", row.value("stock").toString().toLongLong()},
+        {"agent_level", row.value("agent_level").toString()},
+        {"is_add", row.value("is_add").toString()},
+        {"detail_url", QStringLiteral("%1?c=goodspage&id=%2").arg(server.endpoint(), id)},
+    };
+    return o;
+}
+
+QString likePattern(const QString& text) {
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+// The conditions of the seller's on-sale (type 1) or sold-out (type 2) goods.
+const char* kOnSale =
+    " WHERE ((p.owner_id = :seller AND p.status = 1) OR g.is_add = 1)";
+const char* kWarehouse =
+    " WHERE ((p.owner_id = :seller AND p.status = 2) OR g.product_id IS NOT NULL)";
+const char* kHasStock = " AND (SELECT COALESCE(SUM(usable_qty), 0) FROM goods_stocks WHERE product_id = p.id) > 0";
+const char* kNoStock = " AND (SELECT COALESCE(SUM(usable_qty), 0) FROM goods_stocks WHERE product_id = p.id) = 0";
+
+struct Query {
+    QString where;
+    QVariantMap binds;
+};
+
+QSqlQuery run(DemoStore& store, const QString& sql, const QVariantMap& binds) {
+    // The store binds positionally; these lists name the seller more than once, so they bind by
+    // name on a query of the store's own connection.
+    QSqlQuery q = store.exec(QStringLiteral("SELECT 1"));
+    q.prepare(sql);
+    for (auto it = binds.begin(); it != binds.end(); ++it)
+        q.bindValue(it.key(), it.value());
+    q.exec();
+    return q;
+}
+
+QJsonArray rowsOf(QSqlQuery& q) {
+    QJsonArray out;
+    while (q.next()) {
+        QJsonObject o;
+        const QSqlRecord rec = q.record();
+        for (int i = 0; i < rec.count(); ++i)
+            if (!q.value(i).isNull())
+                o.insert(rec.fieldName(i), q.value(i).toString());
+        out.append(o);
+    }
+    return out;
+}
+
+// Adds the brand and name filters of a list request; false when a filter is malformed.
+bool addFilters(const Request& r, Query& query) {
+    const QString brand = r.field("brand_id");
+    if (r.has("brand_id") && brand != QLatin1String("0")) {
+        bool ok = false;
+        const qint64 id = brand.toLongLong(&ok);
+        if (!ok)
+            return false;
+        query.where += QStringLiteral(" AND p.brand_id = :brand");
+        query.binds.insert(QStringLiteral(":brand"), id);
+    }
+    if (r.has("product_name") && !r.field("product_name").isEmpty()) {
+        query.where += QStringLiteral(" AND p.name LIKE :name ESCAPE '\\'");
+        query.binds.insert(QStringLiteral(":name"), likePattern(r.field("product_name")));
+    }
+    return true;
+}
+
+// page (from 1) and size of a list request; nullopt when malformed or below 1.
+std::optional<std::pair<int, int>> paging(const Request& r, const char* pageKey, int defaultSize) {
+    bool ok = true;
+    const int page = r.has(pageKey) ? r.field(pageKey).toInt(&ok) : 1;
+    if (!ok || page < 1)
+        return std::nullopt;
+    const int size = r.has("per_num") ? r.field("per_num").toInt(&ok) : defaultSize;
+    if (!ok || size < 1)
+        return std::nullopt;
+    return std::make_pair(page, qMin(size, kMaxPerPage));
+}
+
+QJsonArray listPage(DemoServer& server, const Query& query, int page, int size, qint64* totalRows) {
+    QVariantMap binds = query.binds;
+    QSqlQuery count = run(server.store(),
+                          QStringLiteral("SELECT COUNT(*) FROM goods_products p LEFT JOIN goods_grants g"
+                                         " ON g.product_id = p.id AND g.seller_id = :seller") + query.where,
+                          binds);
+    *totalRows = count.next() ? count.value(0).toLongLong() : 0;
+    binds.insert(QStringLiteral(":limit"), size);
+    binds.insert(QStringLiteral(":offset"), qint64(page - 1) * size);
+    QSqlQuery q = run(server.store(), QLatin1String(kRowSelect) + query.where +
+                                          QStringLiteral(" ORDER BY p.id LIMIT :limit OFFSET :offset"),
+                      binds);
+    QJsonArray out;
+    for (const QJsonValue& row : rowsOf(q))
+        out.append(present(server, row.toObject()));
+    return out;
+}
+
+QJsonArray brandsWhere(DemoStore& store, qint64 seller, const char* condition) {
+    QSqlQuery q = run(store,
+                      QStringLiteral("SELECT DISTINCT b.id AS brand_id, b.name AS brand_name, b.owner_id = :seller AS own"
+                                     " FROM goods_products p JOIN goods_brands b ON b.id = p.brand_id"
+                                     " LEFT JOIN goods_grants g ON g.product_id = p.id AND g.seller_id = :seller") +
+                          QLatin1String(condition) + QStringLiteral(" ORDER BY own, b.id"),
+                      {{QStringLiteral(":seller"), seller}});
+    QJsonArray out;
+    for (const QJsonValue& v : rowsOf(q)) {
+        QJsonObject o = v.toObject();
+        o.remove("own");
+        out.append(o);
+    }
+    return out;
+}
+
+// ---- actions -------------------------------------------------------------------------------
+
+DemoReply brandlist(DemoServer& server, Request& r) {
+    DemoStore& store = server.store();
+    QSqlQuery own = run(store, QStringLiteral("SELECT id AS brand_id, name AS brand_name FROM goods_brands"
+                                              " WHERE owner_id = :seller ORDER BY id"),
+                        {{QStringLiteral(":seller"), r.merchantId}});
+    QJsonArray up = rowsOf(own);
+    for (const QJsonValue& b : brandsWhere(store, r.merchantId, " WHERE g.is_add = 1"))
+        up.append(b);
+    const QJsonArray all = brandsWhere(store, r.merchantId, kWarehouse);
+    return DemoServer::ok(r, QJsonObject{{"up", up}, {"all", all}});
+}
+
+qint64 countWhere(DemoStore& store, qint64 seller, const QString& where) {
+    QSqlQuery q = run(store,
+                      QStringLiteral("SELECT COUNT(*) FROM goods_products p LEFT JOIN goods_grants g"
+                                     " ON g.product_id = p.id AND g.seller_id = :seller") + where,
+                      {{QStringLiteral(":seller"), seller}});
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+DemoReply count(DemoServer& server, Request& r) {
+    DemoStore& store = server.store();
+    return DemoServer::ok(r, QJsonObject{
+        {"in_sale", countWhere(store, r.merchantId, QLatin1String(kOnSale) + QLatin1String(kHasStock))},
+        {"sold_out", countWhere(store, r.merchantId, QLatin1String(kOnSale) + QLatin1String(kNoStock))},
+        {"for_sale", countWhere(store, r.merchantId, QLatin1String(kWarehouse) +
+                                                         QStringLiteral(" AND COALESCE(g.is_add, 0) = 0"))},
+    });
+}
+
+DemoReply productlist(DemoServer& server, Request& r) {
+    const auto pg = paging(r, "page_num", 20);
+    if (!pg)
+        return DemoServer::failure(r.envelope, 1, QStringLiteral("页码错误"));
+    Query query{QLatin1String(kOnSale), {{QStringLiteral(":seller"), r.merchantId}}};
+    const QString type = r.field("type");
+    if (type == QLatin1String("1") || !r.has("type"))
+        query.where += QLatin1String(kHasStock);
+    else if (type == QLatin1String("2"))
+        query.where += QLatin1String(kNoStock);
+    else
+        return DemoServer::failure(r.envelope, 1, QStringLiteral("类型错误"));
+    if (!addFilters(r, query))
+        return DemoServer::failure(r.envelope, 1, QStringLiteral("品牌错误"));
+    qint64 all = 0;
+    const QJsonArray rows = listPage(server, query, pg->first, pg->second, &all);
+    return DemoServer::ok(r, QJsonObject{{"products", rows}, {"total", rows.size()}});
+}
+
+DemoReply productgranted(DemoServer& server, Request& r) {
+    // The cached query pages with "page", the signed action with "page_num".
+    const char* pageKey = r.has("page") ? "page" : "page_num";
+    const bool paged = r.has(pageKey) || r.has("per_num");
+    const auto pg = paging(r, pageKey, paged ? 20 : kMaxPerPage);
+    if (!pg)
+        return DemoServer::failure(r.envelope, 1, QStringLiteral("页码错误"));
+    Query query{QLatin1String(kWarehouse), {{QStringLiteral(":seller"), r.merchantId}}};
+    if (!addFilters(r, query))
+        return DemoServer::failure(r.envelope, 1, QStringLiteral("品牌错误"));
+    qint64 all = 0;
+    const QJsonArray rows = listPage(server, query, pg->first, pg->second, &all);
+    return DemoServer::ok(r, QJsonObject{{"products", rows}, {"total", rows.size()}, {"total_num", all}});
+}
+
+DemoReply changeprostatus(DemoServer& server, Request& r) {
+    const auto a = access(server.store(), r.merchantId, r.field("product_id"));
+    if (!a || !a->own)
+        return DemoServer::failure(r.envelope, 1, kUnknownProduct);
+    const QString status = r.field("status");
+    if (status != QLatin1String("1") && status != QLatin1String("2"))
+        return DemoServer::failure(r.envelope, 1, QStringLiteral("状态错误"));
+    server.store().exec(QStringLiteral("UPDATE goods_products SET status = ? WHERE id = ?"),
+                        {status.toInt(), r.field("product_id").toLongLong()});
+    return DemoServer::ok(r);
+}
+
+DemoReply delproduct(DemoServer& server, Request& r) {
+    const auto a = access(server.store(), r.merchantId, r.field("product_id"));
+    if (!a || !a->granted)
+        return DemoServer::failure(r.envelope, 1, kUnknownProduct);
+    server.store().exec(QStringLiteral("UPDATE goods_grants SET is_add = 0 WHERE product_id = ? AND seller_id = ?"),
+                        {r.field("product_id").toLongLong(), r.merchantId});
+    return DemoServer::ok(r);
+}
+
+DemoReply agentproduct(DemoServer& server, Request& r) {
+    const bool byTemplate = r.has("sp_discount_tpl_product_id");
+    const QString productId = byTemplate ? r.field("sp_discount_tpl_product_id") : r.field("product_id");
+    const auto a = access(server.store(), r.merchantId, productId);
+    if (!a || !a->granted)
+        return DemoServer::failure(r.envelope, 1, kUnknownProduct);
+    // The signed action names the supplier that grants it.
+    if (!byTemplate && r.field("supplier_id") != QString::number(a->owner))
+        return DemoServer::failure(r.envelope, 1, kUnknownProduct);
+    server.store().exec(QStringLiteral("UPDATE goods_grants SET is_add = 1 WHERE product_id = ? AND seller_id = ?"),
+                        {productId.toLongLong(), r.merchantId});
+    return DemoServer::ok(r);
+}
+
+DemoReply productdetail(DemoServer& server, Request& r) {
+    const QString productId =
+        r.has("sp_discount_tpl_product_id") ? r.field("sp_discount_tpl_product_id") : r.field("product_id");
+    if (!access(server.store(), r.merchantId, productId))
+        return DemoServer::failure(r.envelope, 1, kUnknownProduct);
+    DemoStore& store = server.store();
+    const qint64 id = productId.toLongLong();
+    const auto p = store.row(QStringLiteral(
+        "SELECT p.id AS product_id, p.name, p.detail, p.pic, p.cid, b.id AS brand_id, b.name AS brand_name"
+        " FROM goods_products p JOIN goods_brands b ON b.id = p.brand_id WHERE p.id = ?"), {id});
+    if (!p)
+        return DemoServer::failure(r.envelope, 1, kUnknownProduct);
+    QJsonObject d = *p;
+    d.insert("thumb_pic", server.attachmentUrl(d.take("pic").toString()));
+    d.insert("category", d.value("cid"));
+    QJsonArray stocks;
+    for (const QJsonValue& v : store.rows(QStringLiteral(
+             "SELECT id AS stock_id, sku_id, outer_id, style1_name, style1_value, style2_name, style2_value,"
+             " style3_name, style3_value, price_cents, selling_cents, usable_qty FROM goods_stocks"
+             " WHERE product_id = ? ORDER BY id"), {id})) {
+        QJsonObject s = v.toObject();
+        s.insert("price", money(s.take("price_cents").toString().toLongLong()));
+        s.insert("selling_price", money(s.take("selling_cents").toString().toLongLong()));
+        stocks.append(s);
+    }
+    d.insert("stocks", stocks);
+    d.insert("price", stocks.isEmpty() ? QStringLiteral("0.00") : stocks.first().toObject().value("price").toString());
+    QJsonArray pics;
+    for (const QJsonValue& v : store.rows(QStringLiteral("SELECT path FROM goods_pictures WHERE product_id = ?"
+                                                         " ORDER BY id"), {id}))
+        pics.append(QJsonObject{{"pic_path", v.toObject().value("path")}});
+    d.insert("product_pic", pics);
+    return DemoServer::ok(r, d);
+}
+
+DemoReply goodspage(DemoServer& server, Request& r) {
+    bool ok = false;
+    const qint64 id = r.field("id").toLongLong(&ok);
+    const auto p = ok ? server.store().row(QStringLiteral("SELECT name, detail, pic FROM goods_products WHERE id = ?"), {id})
+                      : std::nullopt;
+    if (!p)
+        return DemoReply::html("<!DOCTYPE html><html><body><h1>404</h1></body></html>", 404);
+    const QString name = p->value("name").toString().toHtmlEscaped();
+    const QString body = QStringLiteral(
+        "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title>"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"></head>"
+        "<body style=\"font-family:sans-serif;margin:12px\"><img src=\"%2\" style=\"width:100%\">"
+        "<h1 style=\"font-size:18px\">%1</h1><p>%3</p></body></html>")
+        .arg(name, server.attachmentUrl(p->value("pic").toString()).toHtmlEscaped(),
+             p->value("detail").toString().toHtmlEscaped());
+    return DemoReply::html(body.toUtf8());
+}
+
+} // namespace
 
 void registerGoodsActions(DemoServer& server)
 {
-    Q_UNUSED(server);
+    using Env = DemoServer::Envelope;
+    const unsigned signedOrQuery = DemoServer::Signed | DemoServer::Query;
+    auto add = [&server](const char* c, unsigned forms, Env env, DemoReply (*fn)(DemoServer&, Request&),
+                         bool html = false) {
+        server.addAction(QLatin1String(c), forms, env, [&server, fn](Request& r) { return fn(server, r); }, html);
+    };
+    add("brandlist", signedOrQuery, Env::Both, &brandlist);
+    add("count", DemoServer::Signed, Env::Code, &count);
+    add("productlist", DemoServer::Signed, Env::Code, &productlist);
+    add("productgranted", signedOrQuery, Env::Both, &productgranted);
+    add("changeprostatus", DemoServer::Signed, Env::Code, &changeprostatus);
+    add("delproduct", DemoServer::Signed, Env::Code, &delproduct);
+    add("agentproduct", DemoServer::Signed, Env::Both, &agentproduct);
+    add("productdetail", signedOrQuery, Env::Both, &productdetail);
+    add("goodspage", DemoServer::PublicQuery, Env::Code, &goodspage, true);
+    server.addSeeder(&seed);
 }

@@ -1,0 +1,69 @@
+#pragma once
+// The row of the seller's own goods (on sale, sold out) in the goods tab and the search:
+// picture, name, price, earnings, agent price, stock, own or supplier's goods, and four
+// buttons reported through the block: 3 quick order, 1 share, 2 take off the shelf, 4 edit.
+#include "goods/GoodManager.h"
+#include "platform/uikit/TableView.h"
+
+#include <QPushButton>
+#include <functional>
+
+class StrikeThroughLabel;
+
+class GoodManagerViewCell : public TableViewCell {
+    Q_OBJECT
+public:
+    static constexpr const char* kReuseIdentifier = "goodsmanage";
+    static constexpr double kRowHeight = 170;
+    using Block = std::function<void(int code, const IndexPath& indexPath)>;
+
+    // What the cell shows for a row: a pure function of the row.
+    struct Texts {
+        QString title, sellPrice, profit, stock, agentPrice, ziYing;
+        bool orderEnabled = true;
+        bool shareEnabled = true;
+        bool editVisible = true;
+    };
+    static Texts textsFor(const GoodManager& row);
+
+    explicit GoodManagerViewCell(const QString& reuseIdentifier = QLatin1String(kReuseIdentifier));
+
+    void setDataWith(const GoodManager& row, const IndexPath& indexPath, Block block);
+
+    void selectedKuaiSu() { report(3); }
+    void selectedShare() { report(1); }
+    void selectedXiajia() { report(2); }
+    void selectedBianji() { report(4); }
+
+    QLabel* pic_url() const { return m_pic; }
+    QLabel* titleName() const { return m_title; }
+    QLabel* sell_price() const { return m_sell; }
+    StrikeThroughLabel* market_price() const { return m_market; }
+    QLabel* daili_price() const { return m_daili; }
+    QLabel* kucun() const { return m_kucun; }
+    QLabel* ziYingLabel() const { return m_ziYing; }
+    QPushButton* xiaDanButton() const { return m_xiaDan; }
+    QPushButton* fenXiangButton() const { return m_fenXiang; }
+    QPushButton* xiaJiaButton() const { return m_xiaJia; }
+    QPushButton* bianjiBUtton() const { return m_bianji; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void report(int code);
+
+    QLabel* m_pic;
+    QLabel* m_title;
+    QLabel* m_sell;
+    StrikeThroughLabel* m_market;
+    QLabel* m_daili;
+    QLabel* m_kucun;
+    QLabel* m_ziYing;
+    QPushButton* m_xiaDan;
+    QPushButton* m_fenXiang;
+    QPushButton* m_xiaJia;
+    QPushButton* m_bianji;
+    IndexPath m_indexPath;
+    Block m_block;
+};

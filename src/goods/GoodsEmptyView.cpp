@@ -1,0 +1,27 @@
+#include "goods/GoodsEmptyView.h"
+
+GoodsEmptyView::GoodsEmptyView(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("background: white;"));
+    m_picture = new QLabel(this);
+    m_picture->setScaledContents(true);
+    m_label = new QLabel(this);
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->setWordWrap(true);
+    m_label->setStyleSheet(QStringLiteral("color: lightgray; font-size: 15px; padding: 0 20px;"));
+}
+
+void GoodsEmptyView::showState(const QString& picture, const QString& text) {
+    m_pictureName = picture;
+    m_picture->setPixmap(QPixmap(QStringLiteral(":/images/%1").arg(picture)));
+    m_label->setText(text);
+}
+
+void GoodsEmptyView::resizeEvent(QResizeEvent*) {
+    const int w = width();
+    const int h = height();
+    // Kept on screen when the panel is short (the list's header takes the top).
+    const int top = qMax(10, h / 2 - 190);
+    m_picture->setGeometry(w / 2 - 40, top, 80, 80);
+    m_label->setGeometry(0, qMax(top + 90, h / 2 - 100), w, 100);
+}
