@@ -412,6 +412,7 @@ void NetApi::postSpresetPic(const QImage& picture, int kind, Complete complete) 
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArray("multipart/form-data; boundary=") + kPictureBoundary);
+    request.setAttribute(QNetworkRequest::User, 200); // any other status is a failure
 
     // Only a JSON answer in the session that sent the picture asks for the profile again.
     const quint64 session = SessionHooks::sessionGeneration();

@@ -510,6 +510,7 @@ QNetworkReply* HttpManager::uploadToUrl(const QString& url, const QVariantMap& p
 
 QNetworkReply* HttpManager::sendUpload(QNetworkRequest request, const QByteArray& body,
                                        HttpProgress process, HttpComplete complete) {
+    const int onlyStatus = request.attribute(QNetworkRequest::User).toInt();
     auto* op = new HttpOperation(this, std::move(complete));
     if (!isWebAddress(request.url())) {
         failLater(op);
@@ -526,11 +527,13 @@ QNetworkReply* HttpManager::sendUpload(QNetworkRequest request, const QByteArray
             if (done != 0 || total != 0)
                 process(done, total);
         });
-    connect(reply, &QNetworkReply::finished, op, [this, op, reply, guard] {
+    connect(reply, &QNetworkReply::finished, op, [this, op, reply, guard, onlyStatus] {
         if (op->finished)
             return;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299)
+        const bool accepted =
+            onlyStatus ? status == onlyStatus : (status >= 200 && status <= 299);
+        if (reply->error() == QNetworkReply::NoError && accepted)
             parseThenFinish(op, guard->takeBody());
         else
             finishQueued(op, false, {});

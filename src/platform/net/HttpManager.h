@@ -101,6 +101,8 @@ public:
 
     // A POST of a body the caller built (the picture upload's fixed multipart form), started
     // at once outside the queue with the upload's timeout; ended by cancelAllTransfers().
+    // When the request's attribute QNetworkRequest::User holds an HTTP status, only that
+    // status is accepted (otherwise any of 200-299).
     QNetworkReply* sendUpload(QNetworkRequest request, const QByteArray& body,
                               HttpProgress process, HttpComplete complete);
 
