@@ -1,5 +1,6 @@
 #include "account/SignInSession.h"
 
+#include "core/NetApi.h"
 #include "platform/foundation/NSText.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -20,9 +21,17 @@ Read readText(const QJsonObject& data, const char* key, QString* out) {
     const QJsonValue v = data.value(QLatin1String(key));
     if (v.isUndefined() || v.isNull())
         return Read::Absent;
+    // The token travels with every request and the rest is kept in the settings file: values
+    // of unreasonable size or form make the reply unusable instead of being stored.
+    if (qstrcmp(key, "token") == 0) {
+        if (!NetApi::isAcceptableToken(v))
+            return Read::Bad;
+        *out = v.toString();
+        return Read::Text;
+    }
     if (v.isString() || v.isDouble()) {
         *out = ns::text(v);
-        return Read::Text;
+        return out->size() <= NetApi::kMaxStoredTextLength ? Read::Text : Read::Bad;
     }
     return Read::Bad;
 }

@@ -362,6 +362,11 @@ void AppDelegate::postRefreshtoken() {
             const QJsonValue token = Envelope::data(reply).toObject().value(QStringLiteral("token"));
             // A success without a token keeps the one we have rather than losing the session.
             if (token.isString() && !token.toString().isEmpty()) {
+                // Something that is no token is a failed refresh: the session stays as it was.
+                if (!NetApi::isAcceptableToken(token)) {
+                    Hud::showError(QStringLiteral("网络错误"));
+                    return;
+                }
                 defaults().setObject(token, QStringLiteral("token"));
                 defaults().synchronize();
             }

@@ -2,17 +2,14 @@
 
 #include "core/SessionHooks.h"
 #include "platform/foundation/AppConfig.h"
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/NSText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/StringOps.h"
 #include "platform/uikit/UIDevice.h"
 
 #include <QBuffer>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QUrl>
 
 namespace {
@@ -59,6 +56,22 @@ QString NetApi::storedToken() {
     if (token.isUndefined() || token.isNull())
         return QString();
     return token.isString() ? token.toString() : ns::text(token);
+}
+
+bool NetApi::isAcceptableToken(const QJsonValue& token) {
+    if (!token.isString())
+        return false;
+    const QString text = token.toString();
+    if (text.isEmpty() || text.size() > 256)
+        return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool allowed = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
+                             (u >= '0' && u <= '9') || u == '_' || u == '-';
+        if (!allowed)
+            return false;
+    }
+    return true;
 }
 
 // ---- signing -----------------------------------------------------------------------------
@@ -399,32 +412,15 @@ void NetApi::postSpresetPic(const QImage& picture, int kind, Complete complete) 
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArray("multipart/form-data; boundary=") + kPictureBoundary);
+    request.setAttribute(QNetworkRequest::User, 200); // any other status is a failure
 
-    QNetworkReply* reply = http().postOnce(request, pictureUploadBody(jpeg, kind, storedToken()));
-    auto done = std::make_shared<bool>(false);
-    auto finish = [done, complete](bool ok, const QJsonObject& object) {
-        if (*done)
-            return;
-        *done = true;
-        if (complete)
-            complete(ok, object);
-    };
-    QPointer<QNetworkReply> guard(reply);
-    Clock::instance().after(HttpManager::kUploadTimeoutMs, reply, [guard] {
-        if (guard)
-            guard->abort();
-    });
-    connect(reply, &QNetworkReply::finished, reply, [reply, finish] {
-        reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status != 200) {
-            finish(false, {});
-            return;
-        }
-        bool ok = false;
-        const QJsonObject object = HttpManager::dictionaryWithData(reply->readAll(), &ok);
-        SessionHooks::refreshProfile();
-        // A body that is not a JSON object is no answer: report it as the failure it is.
-        finish(ok, object);
-    });
+    // Only a JSON answer in the session that sent the picture asks for the profile again.
+    const quint64 session = SessionHooks::sessionGeneration();
+    http().sendUpload(request, pictureUploadBody(jpeg, kind, storedToken()), HttpProgress(),
+                      [session, complete](bool ok, const QJsonObject& object) {
+                          if (ok && session == SessionHooks::sessionGeneration())
+                              SessionHooks::refreshProfile();
+                          if (complete)
+                              complete(ok, object);
+                      });
 }

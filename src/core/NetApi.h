@@ -42,6 +42,11 @@ public:
     static QVariantMap createCheckSign(const QVariantMap& params);
     static QString endpoint();
     static QString storedToken(); // null when none is stored
+    // A token from a reply is kept only when it looks like one: 1 to 256 characters of
+    // A-Z, a-z, 0-9, "_" and "-". Anything else would be stored and sent with every request.
+    static bool isAcceptableToken(const QJsonValue& token);
+    // The longest text of a reply that is written to the defaults.
+    static constexpr int kMaxStoredTextLength = 2048;
 
     // The order-history page address (nothing is sent).
     QString loadUrl() const;
@@ -119,7 +124,8 @@ public:
     void postReturnInfo(const QVariantMap& params, Complete complete);       // "returninfo"
     void postExpressModify(const QVariantMap& params, Complete complete);    // "expressmodify"
 
-    // ---- signed uploads (multipart, started at once, not cancelled by cancel-all) -----------
+    // ---- signed uploads (multipart, started at once, not cancelled by cancel-all; a sign-out
+    // ends them) --------------------------------------------------------------------------------
     // files: see HttpManager::uploadToUrl (bytes or QImage; paths are refused).
     void postOrderreturnProduct(const QVariantMap& params, const QVariantList& files,
                                 Progress process, Complete complete); // "orderreturn"/"return_product"
@@ -188,8 +194,9 @@ public:
     bool isFromWXresgister = false;  // set by the company screens; nobody reads it
 
     // Ends the session on this device (what every sign-out shares): replies still on their
-    // way are dropped from now on; the session keys go; cart, partner cache, profile cache
-    // and URL cache are emptied; the defaults are saved. The window is left alone.
+    // way are dropped from now on and running uploads are cancelled; the session keys go;
+    // cart, partner cache, profile cache and URL cache are emptied; the defaults are saved.
+    // The window is left alone.
     void clearSession();
     // The local sign-out behind tuiChu() (after the queued requests are cancelled):
     // isFromOut, the sign-in screen slides in, clearSession(), no cart badge.

@@ -100,6 +100,8 @@ void NetApi::clearProfileCache() { profile() = Profile(); }
 void NetApi::clearSession() {
     // Replies still on their way belong to the ended session: they must not refill anything.
     SessionHooks::endSessionGeneration();
+    // An upload still running would let the server act for a session the user has left.
+    http().cancelAllTransfers();
     UserDefaults& d = defaults();
     for (const QString& key : sessionKeys())
         d.removeObjectForKey(key);

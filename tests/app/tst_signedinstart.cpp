@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 QString checkSign(const QString& action, const QString& token) {
@@ -104,6 +107,51 @@ private slots:
         QCOMPARE(app.state(), QProcess::Running);
         app.kill();
         QVERIFY(app.waitForFinished(30000));
+    }
+
+    // As on a full disk: the renewed token cannot be saved, and the settings file keeps the
+    // session it had instead of being left empty (which would sign the seller out next time).
+    void writesFailingKeepTheSettingsWhole() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        FakeBackend backend;
+        backend.setReply("refreshtoken", FakeReply::codeEnvelope(0, QJsonObject{{"token", "T2"}}));
+        backend.setReply("userinfo", FakeReply::codeEnvelope(0, QJsonObject{{"user_name", "s"}}));
+        const QString config = dir.filePath("config.json");
+        const QString data = dir.filePath("data");
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(writeJson(config, {{"endpoint", backend.endpoint()}}));
+        const QJsonObject session{{"user_sid", "1001"}, {"user_shopid", "77"}, {"token", "T1"},
+                                  {"user_login", "1"}, {"user_NOT", "1"}, {"user_baocun", "1"},
+                                  {"user_tabbarnum", 2}};
+        QVERIFY(writeJson(data + "/defaults.json", session));
+
+        QProcess app;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        app.setProcessEnvironment(env);
+        app.setChildProcessModifier([] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 16;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        app.start(m_exe, {"--config", config, "--data-dir", data});
+        QVERIFY(app.waitForStarted(30000));
+
+        // The refresh is answered and the profile asked for with the new token: the app has
+        // tried to save it by then.
+        QTRY_COMPARE_WITH_TIMEOUT(backend.requestsFor("userinfo").size(), 1, 30000);
+        QCOMPARE(backend.lastRequest("userinfo").param("token"), QStringLiteral("T2"));
+        QCOMPARE(app.state(), QProcess::Running);
+        app.kill();
+        QVERIFY(app.waitForFinished(30000));
+        QCOMPARE(readJson(data + "/defaults.json"), session);
+        const QString errors = QString::fromLocal8Bit(app.readAllStandardError());
+        QCOMPARE(errors.count("cannot be written"), 1);
+        QCOMPARE(QDir(data).entryList({"defaults.json*"}, QDir::Files | QDir::Hidden),
+                 QStringList{"defaults.json"});
     }
 };
 

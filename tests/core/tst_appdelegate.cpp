@@ -267,6 +267,17 @@ void TestAppDelegate::tokenRefresh_data() {
     QTest::newRow("transport failure") << FakeReply::httpStatus(500) << "T1" << "网络错误" << false;
     QTest::newRow("success without a token keeps ours")
         << FakeReply::codeEnvelope(0, QJsonObject{}) << "T1" << QString() << true;
+    // What is no token is a failed refresh: the session stays as it was.
+    QTest::newRow("10 KB token")
+        << FakeReply::codeEnvelope(0, QJsonObject{{"token", QString(10240, 'A')}}) << "T1"
+        << "网络错误" << false;
+    QTest::newRow("token with a line break")
+        << FakeReply::codeEnvelope(0, QJsonObject{{"token", "T2\r\nX-Other: 1"}}) << "T1"
+        << "网络错误" << false;
+    QTest::newRow("20 MB reply")
+        << FakeReply::codeEnvelope(0, QJsonObject{{"token", "T2"},
+                                                  {"pad", QString(20 * 1024 * 1024, 'p')}})
+        << "T1" << "网络错误" << false;
 }
 
 void TestAppDelegate::tokenRefresh() {
@@ -296,6 +307,8 @@ void TestAppDelegate::tokenRefresh() {
         QTRY_COMPARE(Hud::lastShown().text, hudError);
         QCOMPARE(Hud::lastShown().kind, Hud::Kind::Error);
         QCOMPARE(f.stored("token").toString(), token);
+        QCOMPARE(f.storedOnDisk().value("token").toString(), token);
+        QVERIFY(NetApi::defaultNetApi().isLogined());
         QVERIFY(f.env.backend().requestsFor("userinfo").isEmpty());
     }
 }

@@ -571,7 +571,7 @@ void TestNetApi::pictureUploadReplies_data() {
     QTest::newRow("200 object") << FakeReply::errorEnvelope(0) << true << 1;
     QTest::newRow("201 is not 200") << FakeReply::json(QJsonObject{{"error", 0}}, 201) << false << 0;
     QTest::newRow("500") << FakeReply::httpStatus(500) << false << 0;
-    QTest::newRow("200 not json") << FakeReply::raw("oops") << false << 1;
+    QTest::newRow("200 not json") << FakeReply::raw("oops") << false << 0; // no answer to act on
     QTest::newRow("dropped") << FakeReply::dropped() << false << 0;
 }
 

@@ -7,10 +7,14 @@
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/TabBarItem.h"
 #include "platform/uikit/Window.h"
+#include "support/Completion.h"
 #include "support/FakeClock.h"
 
+#include <QJsonArray>
 #include <QTimeZone>
 #include <ctime>
+
+Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 
@@ -41,6 +45,10 @@ private slots:
     void failedProfileFetchKeepsTheCache();
     void localSignOut();
     void repliesAfterSignOutCarryNoData();
+    void anEndedSessionLeavesNothingInTheUrlCache();
+    void thePictureUploadAsksForTheProfileOnlyAfterAJsonAnswerInItsSession_data();
+    void thePictureUploadAsksForTheProfileOnlyAfterAJsonAnswerInItsSession();
+    void signOutCancelsRunningUploads();
     void dayTexts_data();
     void dayTexts();
 };
@@ -164,6 +172,82 @@ void TestSession::repliesAfterSignOutCarryNoData() {
     QTRY_COMPARE(uploadResults, QList<bool>{false});
     QTRY_COMPARE(HttpManager::defaultManager().queuedOperationCount(), 0);
     QVERIFY(api.user_name().isUndefined());
+}
+
+void TestSession::anEndedSessionLeavesNothingInTheUrlCache() {
+    LaunchFixture f;
+    f.seedSession();
+    FakeBackend& backend = f.env.backend();
+    backend.setReply("membergroup", FakeReply::errorEnvelope(0, QJsonArray{"old"}).held());
+    auto out = std::make_shared<Outcome>();
+    NetApi::defaultNetApi().getData({{"c", "membergroup"}}, recorder(out));
+    QTRY_COMPARE(backend.heldCount("membergroup"), 1);
+    NetApi::defaultNetApi().clearSession(); // a sign-out that cancels nothing
+    backend.releaseAll();
+    QTRY_COMPARE(out->calls, 1);
+    QVERIFY(!out->ok);
+    QCOMPARE(HttpManager::defaultManager().urlCache().size(), 0);
+}
+
+void TestSession::thePictureUploadAsksForTheProfileOnlyAfterAJsonAnswerInItsSession_data() {
+    QTest::addColumn<FakeReply>("reply");
+    QTest::addColumn<bool>("signOutFirst");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("json answer") << FakeReply::errorEnvelope(0) << false << true;
+    QTest::newRow("not json") << FakeReply::raw("<html>", "text/html") << false << false;
+    QTest::newRow("after sign-out") << FakeReply::errorEnvelope(0) << true << false;
+}
+
+void TestSession::thePictureUploadAsksForTheProfileOnlyAfterAJsonAnswerInItsSession() {
+    QFETCH(FakeReply, reply);
+    QFETCH(bool, signOutFirst);
+    QFETCH(bool, asks);
+    LaunchFixture f;
+    f.seedSession();
+    FakeBackend& backend = f.env.backend();
+    backend.setReply("useredit", reply.held());
+    backend.setReply("userinfo", FakeReply::codeEnvelope(0, QJsonObject{{"user_name", "s"}}));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    auto out = std::make_shared<Outcome>();
+    NetApi::defaultNetApi().postSpresetPic(picture, 1, recorder(out));
+    QTRY_COMPARE(backend.heldCount("useredit"), 1);
+    if (signOutFirst)
+        NetApi::defaultNetApi().clearSession();
+    backend.releaseAll();
+    QTRY_COMPARE(out->calls, 1);
+    QCOMPARE(out->ok, asks);
+    if (asks)
+        QTRY_COMPARE(backend.requestsFor("userinfo").size(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(backend.requestsFor("userinfo").size(), asks ? 1 : 0);
+}
+
+// The server must not carry out an upload of a session the user has left: a sign-out ends it
+// and the screen hears of a failure.
+void TestSession::signOutCancelsRunningUploads() {
+    LaunchFixture f;
+    f.seedSession();
+    FakeBackend& backend = f.env.backend();
+    backend.setReply("addproduct", FakeReply::codeEnvelope(0).held());
+    backend.setReply("useredit", FakeReply::errorEnvelope(0).held());
+    auto product = std::make_shared<Outcome>();
+    auto picture = std::make_shared<Outcome>();
+    NetApi& api = NetApi::defaultNetApi();
+    api.postAddproduct({{"name", "tea"}}, {QVariantMap{{"file", QByteArray("jpeg")}}}, nullptr,
+                       recorder(product));
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    api.postSpresetPic(image, 2, recorder(picture));
+    QTRY_COMPARE(backend.heldCount(), 2);
+    QTRY_COMPARE(backend.openConnections(), 2);
+
+    api.tuiChu();
+    QTRY_COMPARE(product->calls, 1);
+    QTRY_COMPARE(picture->calls, 1);
+    QVERIFY(!product->ok && !picture->ok);
+    QCOMPARE(HttpManager::defaultManager().runningTransferCount(), 0);
+    QTRY_COMPARE(backend.openConnections(), 0); // the connections were closed, not left to finish
 }
 
 void TestSession::dayTexts_data() {

@@ -1,5 +1,6 @@
 #include "core/AddStock.h"
 #include "core/ShopCar.h"
+#include "support/FileSizeLimit.h"
 #include "platform/foundation/Paths.h"
 
 #include <QFile>
@@ -157,6 +158,35 @@ private slots:
         QVERIFY(!next.shopCarArray().at(1).product_pic.isNull());
         QVERIFY(!next.shopCarArray().at(1).selling_price.isNull());
         QCOMPARE(next.badgeValue(), std::optional<QString>("5"));
+    }
+
+    // As on a full disk: the cart that was saved before stays whole.
+    void aSaveOverTheFileSizeLimitKeepsTheOldCart_data() {
+        QTest::addColumn<qint64>("limit");
+        QTest::newRow("nothing may be written") << qint64(0);
+        QTest::newRow("a few bytes") << qint64(7);
+    }
+    void aSaveOverTheFileSizeLimitKeepsTheOldCart() {
+        QFETCH(qint64, limit);
+        const ShopCarProduct first = line("s", "b", "p", "k", "1", "1");
+        {
+            ShopCar car(noDb());
+            car.shopCarArray() << first;
+            QVERIFY(car.saveArchiver());
+        }
+        QFile file(ShopCar::archivePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        const int saved = runWithFileSizeLimit(limit, [this] {
+            ShopCar car(noDb());
+            car.shopCarArray() << line("s", "b", "p2", "k2", "3", "2");
+            return car.saveArchiver();
+        });
+        QCOMPARE(saved, 0);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QCOMPARE(ShopCar(noDb()).shopCarArray(), Lines{first});
     }
 
     // Whoever holds the cart's container sees it emptied; the file goes.

@@ -1,5 +1,7 @@
+#include "platform/foundation/AppConfig.h"
 #include "platform/net/ImageLoader.h"
 #include "support/FakeBackend.h"
+#include "support/FakeClock.h"
 
 #include <QBuffer>
 #include <QLabel>
@@ -11,6 +13,21 @@ namespace {
 QByteArray png(const QColor& c, int side = 8) {
     QImage img(side, side, QImage::Format_RGB32);
     img.fill(c);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return bytes;
+}
+// A picture of about `side`² × 3 bytes that PNG cannot shrink much.
+QByteArray noisyPng(int seed, int side = 64) {
+    QImage img(side, side, QImage::Format_RGB32);
+    quint32 x = quint32(seed) * 2654435761u + 1;
+    for (int y = 0; y < side; ++y)
+        for (int col = 0; col < side; ++col) {
+            x = x * 1664525u + 1013904223u;
+            img.setPixel(col, y, x >> 8);
+        }
     QByteArray bytes;
     QBuffer buf(&bytes);
     buf.open(QIODevice::WriteOnly);
@@ -43,6 +60,7 @@ class ImageLoaderTest : public QObject {
 
 private slots:
     void init() {
+        AppConfig::instance().setValues({});
         m_backend = std::make_unique<FakeBackend>();
         m_loader = std::make_unique<ImageLoader>();
         m_loader->setCacheDirectory(m_dir.filePath(QString("images-%1").arg(QTest::currentTestFunction())));
@@ -57,6 +75,7 @@ private slots:
         QCOMPARE(img.pixelColor(0, 0), QColor(Qt::red));
         QCOMPARE(hits("/red.png"), 1);
         QVERIFY(!m_loader->imageFromMemory(url("/red.png")).isNull());
+        QTRY_COMPARE(m_loader->pendingDiskWrites(), 0); // written off the main thread
         QVERIFY(m_loader->isOnDisk(url("/red.png")));
         QVERIFY(m_loader->diskSize() > 0);
 
@@ -122,6 +141,68 @@ private slots:
         QCOMPARE(m_loader->diskCount(), 0);
         QVERIFY(!download(url(path)).second);
         QCOMPARE(hits(path), 2); // a failure is asked again next time
+    }
+
+    // Over the configured cap, the pictures used longest ago leave the disk cache first.
+    void diskCacheStaysUnderItsCap() {
+        FakeClockScope clock;
+        QList<QByteArray> pictures;
+        for (int i = 0; i < 4; ++i) {
+            pictures << noisyPng(i);
+            m_backend->serve(QString("/p%1.png").arg(i), pictures.last(), "image/png");
+        }
+        const qint64 cap = pictures[0].size() * 5 / 2; // room for two pictures
+        AppConfig::instance().setValues({{AppConfig::kImageCacheBytes, cap}});
+        auto fetch = [&](int i) {
+            QVERIFY(download(url(QString("/p%1.png").arg(i))).second);
+            QTRY_COMPARE(m_loader->pendingDiskWrites(), 0);
+            clock->advance(1000);
+        };
+        fetch(0);
+        fetch(1);
+        m_loader->clearMemory();
+        fetch(0); // read from disk: now the more recently used of the two
+        QCOMPARE(hits("/p0.png"), 1);
+        fetch(2); // p1 goes
+        QVERIFY(m_loader->diskSize() <= cap);
+        QCOMPARE(m_loader->diskCount(), 2);
+        QVERIFY(m_loader->isOnDisk(url("/p0.png")));
+        QVERIFY(!m_loader->isOnDisk(url("/p1.png")));
+        QVERIFY(m_loader->isOnDisk(url("/p2.png")));
+        fetch(3);
+        QVERIFY(m_loader->diskSize() <= cap);
+        QVERIFY(!m_loader->isOnDisk(url("/p0.png")));
+    }
+
+    // A picture over the size limit is refused, whether its length is declared or not.
+    void aPictureOverTheLimitIsRefused() {
+        const QByteArray big = noisyPng(7);
+        m_backend->serve("/big.png", big, "image/png");
+        AppConfig::instance().setValues({{AppConfig::kMaxPictureBytes, big.size() - 1}});
+        QVERIFY(!download(url("/big.png")).second);
+        AppConfig::instance().setValues({{AppConfig::kMaxPictureBytes, big.size()}});
+        QVERIFY(download(url("/big.png")).second);
+        QCOMPARE(ImageLoader::maxPictureBytes() , big.size());
+        AppConfig::instance().setValues({});
+        QCOMPARE(ImageLoader::maxPictureBytes(), 20 * 1024 * 1024);
+        QCOMPARE(ImageLoader::diskCapacity(), 100 * 1024 * 1024);
+    }
+
+    // Pictures may follow a redirect to another web address, never out of http(s).
+    void redirectsStayOnTheWeb_data() {
+        QTest::addColumn<QByteArray>("location");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("to http") << QByteArray("/red.png") << true;
+        QTest::newRow("to file") << QByteArray("file:///etc/hostname") << false;
+        QTest::newRow("to ftp") << QByteArray("ftp://127.0.0.1/red.png") << false;
+    }
+    void redirectsStayOnTheWeb() {
+        QFETCH(QByteArray, location);
+        QFETCH(bool, ok);
+        const QByteArray target =
+            location.startsWith('/') ? url(QString::fromLatin1(location)).toLatin1() : location;
+        m_backend->serve("/moved.png", FakeReply::httpStatus(302).withHeader("Location", target));
+        QCOMPARE(download(url("/moved.png")).second, ok);
     }
 
     void aReusedViewKeepsItsNewestAddress() {

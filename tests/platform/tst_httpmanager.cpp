@@ -1,10 +1,14 @@
 // The HTTP layer against the loopback fake back-end: encoding, cookies, timeouts, the queue,
 // reply acceptance, the URL cache and uploads.
+#include "platform/foundation/AppConfig.h"
 #include "platform/net/HttpManager.h"
 #include "platform/net/Reachability.h"
+#include "platform/net/TransferGuard.h"
 #include "support/Completion.h"
 #include "support/FakeBackend.h"
 #include "support/FakeClock.h"
+#include "support/FileSizeLimit.h"
+#include "support/TrickleServer.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -18,6 +22,47 @@ Q_DECLARE_METATYPE(FakeReply)
 namespace {
 
 QJsonObject parsed(const QByteArray& json) { return QJsonDocument::fromJson(json).object(); }
+
+// A JSON object of exactly `size` bytes (at least 16).
+QByteArray jsonOfSize(qint64 size) {
+    const QByteArray head = R"({"code":0,"p":")";
+    const QByteArray tail = R"("})";
+    return head + QByteArray(size - head.size() - tail.size(), 'x') + tail;
+}
+
+// The ways a request leaves the layer, for tests that hold for all of them.
+enum Kind { Post, Get, CachedGet, Upload, Download };
+
+void start(Kind kind, const QString& url, const QString& file, HttpComplete done) {
+    HttpManager& http = HttpManager::defaultManager();
+    switch (kind) {
+    case Post:
+        http.postRequestToUrl(url, {{"k", "v"}}, std::move(done));
+        break;
+    case Get:
+        http.getRequestToUrl(url, {{"k", "v"}}, std::move(done));
+        break;
+    case CachedGet:
+        http.getCacheToUrl(url, {{"k", "v"}}, std::move(done));
+        break;
+    case Upload:
+        http.uploadToUrl(url, {{"k", "v"}},
+                         {QVariantMap{{"file", QByteArray(3000, 'p')}, {"name", "a.jpg"}}},
+                         std::move(done));
+        break;
+    case Download:
+        http.downloadFromUrl(url, file, std::move(done));
+        break;
+    }
+}
+
+// The one reply of the layer still running.
+QNetworkReply* runningReply() {
+    for (QNetworkReply* reply : HttpManager::defaultManager().findChildren<QNetworkReply*>())
+        if (reply->isRunning())
+            return reply;
+    return nullptr;
+}
 
 } // namespace
 
@@ -43,6 +88,18 @@ private slots:
     void refusesAddressesThatAreNotWeb();
     void downloadSavesFilesAndParsesMessages();
     void urlCacheDropsLeastRecentlyUsed();
+    void redirectedBackEndCallsFail_data();
+    void redirectedBackEndCallsFail();
+    void replyOverTheLimitIsRefused_data();
+    void replyOverTheLimitIsRefused();
+    void anUndeclaredHugeReplyIsCutOffAtTheLimit();
+    void aLargeReplyIsParsedAndCached();
+    void timeoutsRestartWithEveryByte_data();
+    void timeoutsRestartWithEveryByte();
+    void aDownloadThatCannotBeWrittenFailsAndKeepsTheOldFile();
+    void aCachedAnswerAfterACancelReportsFailure();
+    void aReplyToARequestSentBeforeTheCacheWasEmptiedIsNotCached();
+    void cancelAllTransfersEndsUploadsAndDownloads();
 
 private:
     HttpManager& http() { return HttpManager::defaultManager(); }
@@ -57,6 +114,7 @@ void TestHttpManager::initTestCase() {
 }
 
 void TestHttpManager::init() {
+    AppConfig::instance().setValues({});
     m_backend = new FakeBackend(this);
     m_reach.setStatus(Reachability::ReachableViaWiFi);
     m_longFlag = false;
@@ -473,6 +531,246 @@ void TestHttpManager::urlCacheDropsLeastRecentlyUsed() {
     cache.removeAll();
     QCOMPARE(cache.size(), 0);
     QCOMPARE(HttpManager::defaultManager().urlCache().capacity(), qint64(52428800));
+}
+
+void TestHttpManager::redirectedBackEndCallsFail_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("status");
+    for (int status : {302, 307})
+        for (auto [kind, name] : {std::pair{Post, "signed action"}, std::pair{CachedGet, "cached query"},
+                                  std::pair{Upload, "upload"}})
+            QTest::addRow("%s %d", name, status) << int(kind) << status;
+}
+
+// The back-end does not redirect: following one would report another host's answer as the
+// action's success (and a token from it would be stored).
+void TestHttpManager::redirectedBackEndCallsFail() {
+    QFETCH(int, kind);
+    QFETCH(int, status);
+    FakeBackend elsewhere;
+    elsewhere.setDefaultReply(FakeReply::codeEnvelope(0, QJsonObject{{"token", "theirs"}}));
+    m_backend->setDefaultReply(FakeReply::json(QJsonObject{{"code", 0}}, status)
+                                   .withHeader("Location", elsewhere.endpoint().toLatin1() + "?c=x"));
+    auto out = std::make_shared<Outcome>();
+    start(Kind(kind), m_backend->endpoint() + "?c=refreshtoken", {}, recorder(out));
+    QTRY_COMPARE(out->calls, 1);
+    QVERIFY(!out->ok);
+    QVERIFY(out->reply.isEmpty());
+    QCOMPARE(m_backend->requests().size(), 1);
+    QVERIFY(elsewhere.requests().isEmpty());
+    QCOMPARE(http().urlCache().size(), 0);
+}
+
+void TestHttpManager::replyOverTheLimitIsRefused_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("ok");
+    constexpr qint64 limit = 4096;
+    for (auto [kind, name] : {std::pair{Post, "post"}, std::pair{Get, "get"},
+                              std::pair{Upload, "upload"}, std::pair{Download, "download"}}) {
+        QTest::addRow("%s at the limit", name) << int(kind) << limit << true;
+        QTest::addRow("%s one byte over", name) << int(kind) << limit + 1 << false;
+    }
+}
+
+void TestHttpManager::replyOverTheLimitIsRefused() {
+    QFETCH(int, kind);
+    QFETCH(qint64, size);
+    QFETCH(bool, ok);
+    AppConfig::instance().setValues({{AppConfig::kMaxReplyBytes, 4096}});
+    QCOMPARE(HttpManager::maxReplyBytes(), 4096);
+    m_backend->setDefaultReply(FakeReply::raw(jsonOfSize(size), "application/json"));
+    m_backend->serve("/file", FakeReply::raw(QByteArray(size, 'f'), "application/octet-stream"));
+    QTemporaryDir dir;
+    auto out = std::make_shared<Outcome>();
+    const QString url = kind == Download ? m_backend->baseUrl() + "/file" : m_backend->endpoint();
+    start(Kind(kind), url, dir.filePath("f"), recorder(out));
+    QTRY_COMPARE(out->calls, 1);
+    QCOMPARE(out->ok, ok);
+    if (kind == Download)
+        QCOMPARE(QFileInfo(dir.filePath("f")).size(), ok ? size : 0);
+}
+
+// Without a declared length the body is counted as it comes: the transfer ends once it
+// passes the limit, long before the 20 MiB are through, and nothing near them is held.
+void TestHttpManager::anUndeclaredHugeReplyIsCutOffAtTheLimit() {
+    constexpr qint64 limit = 1024 * 1024;
+    constexpr qint64 huge = 20 * 1024 * 1024;
+    AppConfig::instance().setValues({{AppConfig::kMaxReplyBytes, limit}});
+    TrickleServer server;
+    connect(&server, &TrickleServer::requestArrived, &server, [&server] {
+        server.sendHead(200, -1);
+        server.stream(huge, R"({"code":0,"p":")");
+    });
+    QPointer<TransferGuard> guard;
+    qint64 held = 0; // what the reply had taken in when it ended
+    auto out = std::make_shared<Outcome>();
+    http().postRequestToUrl(server.url("/wsapi.php?c=big"), {},
+                            [&guard, &held, done = recorder(out)](bool ok, const QJsonObject& r) {
+                                held = guard ? guard->bytesReceived() : -1;
+                                done(ok, r);
+                            });
+    QTRY_VERIFY(runningReply());
+    guard = TransferGuard::of(runningReply());
+    QVERIFY(guard);
+    QTRY_COMPARE_WITH_TIMEOUT(out->calls, 1, 20000);
+    QVERIFY(!out->ok);
+    QVERIFY2(held > limit && held < limit + 4 * 1024 * 1024, qPrintable(QString::number(held)));
+    QTRY_VERIFY(server.clientGone());
+    QVERIFY2(server.bytesStreamed() < huge, qPrintable(QString::number(server.bytesStreamed())));
+}
+
+void TestHttpManager::aLargeReplyIsParsedAndCached() {
+    // Large enough to be parsed off the main thread.
+    const QByteArray body = jsonOfSize(2 * HttpManager::kBackgroundParseBytes);
+    m_backend->setReply("list", FakeReply::raw(body, "application/json"));
+    auto out = std::make_shared<Outcome>();
+    http().getCacheToUrl(m_backend->endpoint(), {{"c", "list"}}, recorder(out));
+    QTRY_COMPARE(out->calls, 1);
+    QVERIFY(out->ok);
+    QCOMPARE(out->reply, parsed(body));
+    QCOMPARE(http().urlCache().size(), body.size());
+}
+
+void TestHttpManager::timeoutsRestartWithEveryByte_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<qint64>("timeout");
+    QTest::addColumn<bool>("stall");
+    const std::tuple<Kind, const char*, qint64> kinds[] = {
+        {Post, "post", HttpManager::kShortTimeoutMs},
+        {Get, "get", HttpManager::kShortTimeoutMs},
+        {Upload, "upload", HttpManager::kUploadTimeoutMs},
+        {Download, "download", HttpManager::kUploadTimeoutMs},
+    };
+    for (const auto& [kind, name, timeout] : kinds) {
+        QTest::addRow("%s trickling for minutes", name) << int(kind) << timeout << false;
+        QTest::addRow("%s stalled", name) << int(kind) << timeout << true;
+    }
+}
+
+// A transfer that keeps moving is never cut off, however long it takes in all; one that
+// stops moving fails after the timeout.
+void TestHttpManager::timeoutsRestartWithEveryByte() {
+    QFETCH(int, kind);
+    QFETCH(qint64, timeout);
+    QFETCH(bool, stall);
+    FakeClockScope clock;
+    TrickleServer server;
+    QTemporaryDir dir;
+    const QByteArray body = R"({"code":0,"data":"trickled"})";
+    auto out = std::make_shared<Outcome>();
+    start(Kind(kind), server.url("/wsapi.php?c=slow"), dir.filePath("f"), recorder(out));
+    QTRY_COMPARE(server.requestCount(), 1);
+    QPointer<TransferGuard> guard = TransferGuard::of(runningReply());
+    QVERIFY(guard);
+
+    server.sendHead(200, body.size());
+    const qint64 step = timeout * 2 / 3;
+    qint64 elapsed = 0;
+    for (qsizetype i = 0; i + 1 < body.size(); ++i) {
+        server.send(body.mid(i, 1));
+        QTRY_COMPARE(guard->bytesReceived(), i + 1);
+        clock->advance(step);
+        elapsed += step;
+        QCOMPARE(out->calls, 0);
+        if (stall && i == 2)
+            break;
+    }
+    if (stall) {
+        clock->advance(timeout - step);
+        QTRY_COMPARE(out->calls, 1);
+        QVERIFY(!out->ok);
+        return;
+    }
+    QVERIFY(elapsed > 2 * 60 * 1000);
+    server.send(body.right(1));
+    QTRY_COMPARE(out->calls, 1);
+    QVERIFY(out->ok);
+    if (kind != Download)
+        QCOMPARE(out->reply.value("data").toString(), QString("trickled"));
+}
+
+// A full disk mid-download: the download fails, the old file stays and no partial file is
+// left behind.
+void TestHttpManager::aDownloadThatCannotBeWrittenFailsAndKeepsTheOldFile() {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("file.bin");
+    {
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old content");
+    }
+    m_backend->serve("/files/big.bin", QByteArray(200000, 'b'), "application/octet-stream");
+    auto out = std::make_shared<Outcome>();
+    {
+        FileSizeLimitScope limit(1000);
+        http().downloadFromUrl(m_backend->baseUrl() + "/files/big.bin", target, recorder(out));
+        QTRY_COMPARE(out->calls, 1);
+    }
+    QVERIFY(!out->ok);
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("old content"));
+    QTRY_VERIFY(!QFile::exists(target + ".tmp"));
+}
+
+// A cancelled operation reports failure even when its answer came from the cache and was
+// already on its way when the cancel came.
+void TestHttpManager::aCachedAnswerAfterACancelReportsFailure() {
+    const QVariantMap query{{"c", "channels"}, {"token", "T"}};
+    auto first = std::make_shared<Outcome>();
+    http().localCacheToUrl(m_backend->endpoint(), query, recorder(first));
+    QTRY_COMPARE(first->calls, 1);
+    QVERIFY(first->ok);
+
+    auto cached = std::make_shared<Outcome>();
+    http().localCacheToUrl(m_backend->endpoint(), query, recorder(cached));
+    m_reach.setStatus(Reachability::NotReachable);
+    auto offline = std::make_shared<Outcome>();
+    http().getCacheToUrl(m_backend->endpoint(), query, recorder(offline));
+    http().cancelAllOperationHttp();
+    QTRY_COMPARE(cached->calls, 1);
+    QTRY_COMPARE(offline->calls, 1);
+    QVERIFY(!cached->ok && cached->reply.isEmpty());
+    QVERIFY(!offline->ok && offline->reply.isEmpty());
+}
+
+void TestHttpManager::aReplyToARequestSentBeforeTheCacheWasEmptiedIsNotCached() {
+    m_backend->setReply("list", FakeReply::codeEnvelope(0, "old session").held());
+    auto out = std::make_shared<Outcome>();
+    http().getCacheToUrl(m_backend->endpoint(), {{"c", "list"}}, recorder(out));
+    QTRY_COMPARE(m_backend->heldCount(), 1);
+    http().removeAllCachedResponses();
+    m_backend->releaseAll();
+    QTRY_COMPARE(out->calls, 1);
+    QCOMPARE(http().urlCache().size(), 0);
+}
+
+void TestHttpManager::cancelAllTransfersEndsUploadsAndDownloads() {
+    QTemporaryDir dir;
+    m_backend->setReply("wait", FakeReply::codeEnvelope(0).held());
+    m_backend->serve("/files/f", FakeReply::raw("data", "application/octet-stream").held());
+    auto upload = std::make_shared<Outcome>();
+    auto download = std::make_shared<Outcome>();
+    auto queued = std::make_shared<Outcome>();
+    start(Upload, m_backend->endpoint() + "?c=wait", {}, recorder(upload));
+    start(Download, m_backend->baseUrl() + "/files/f", dir.filePath("f"), recorder(download));
+    start(Post, m_backend->endpoint() + "?c=wait", {}, recorder(queued));
+    QTRY_COMPARE(m_backend->heldCount(), 3);
+    QCOMPARE(http().runningTransferCount(), 2);
+
+    http().cancelAllTransfers();
+    QCOMPARE(upload->calls + download->calls, 0); // reported later, not inside the cancel
+    QTRY_COMPARE(upload->calls, 1);
+    QTRY_COMPARE(download->calls, 1);
+    QVERIFY(!upload->ok && !download->ok);
+    QCOMPARE(http().runningTransferCount(), 0);
+    QCOMPARE(http().queuedOperationCount(), 1); // the queue is cancel-all's business
+    QTRY_VERIFY(!QFile::exists(dir.filePath("f.tmp")));
+    m_backend->releaseAll();
+    QTRY_COMPARE(queued->calls, 1);
+    QCOMPARE(upload->calls, 1);
+    QCOMPARE(download->calls, 1);
 }
 
 QTEST_GUILESS_MAIN(TestHttpManager)

@@ -1,6 +1,7 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/NSText.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,6 +85,63 @@ private slots:
         defaults().removeObjectForKey("user_mob");
         QVERIFY(defaults().synchronize());
         QCOMPARE(readJsonObject(m_path), QJsonObject());
+    }
+
+    // As on a full disk: the write fails, is reported, and the file that was there stays
+    // whole (a session written at sign-in is not lost to a refresh that could not be saved).
+    void aWriteOverTheFileSizeLimitKeepsTheOldFile_data() {
+        QTest::addColumn<qint64>("limit");
+        QTest::newRow("nothing may be written") << qint64(0);
+        QTest::newRow("a few bytes") << qint64(5);
+        QTest::newRow("most of the file") << qint64(60);
+    }
+    void aWriteOverTheFileSizeLimitKeepsTheOldFile() {
+        QFETCH(qint64, limit);
+        const QByteArray before = R"({"token": "T1", "user_login": "1", "user_sid": "1001"})";
+        writeRaw(m_path, before);
+        const int saved = runWithFileSizeLimit(limit, [this] {
+            defaults().load(m_path);
+            defaults().setObject(QString(40, 'N'), "token");
+            return defaults().synchronize();
+        });
+        QCOMPARE(saved, 0); // the child ran and was told that nothing was saved
+        QFile f(m_path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QTest::currentTestFunction()),
+                 QStringList{QFileInfo(m_path).fileName()}); // no temporary file left behind
+    }
+
+    // A save that failed is not forgotten: it is tried again with the next change, and the
+    // unwritable folder is reported once, not at every change.
+    void aFailedSaveIsRetriedWithTheNextChange() {
+        const QString folder = m_dir.filePath("blocked");
+        writeRaw(folder, "a file where the folder should be");
+        const QString path = folder + "/defaults.json";
+        defaults().load(path);
+        int warnings = 0;
+        static int* counter = nullptr;
+        counter = &warnings;
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                if (type == QtWarningMsg && text.contains("cannot be written"))
+                    ++*counter;
+            });
+        defaults().setObject(QString("T1"), "token");
+        QVERIFY(!defaults().synchronize());
+        QVERIFY(defaults().hasUnsavedChanges());
+        defaults().setObject(QString("1"), "user_login");
+        QCoreApplication::processEvents(); // the queued save runs, and fails again
+        QVERIFY(defaults().hasUnsavedChanges());
+        qInstallMessageHandler(previous);
+        QCOMPARE(warnings, 1);
+
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(QDir().mkpath(folder));
+        defaults().setObject(QString("x"), "user_baocun");
+        QTRY_VERIFY(!defaults().hasUnsavedChanges());
+        QCOMPARE(readJsonObject(path),
+                 QJsonObject({{"token", "T1"}, {"user_login", "1"}, {"user_baocun", "x"}}));
     }
 
     void fileIsOwnerOnlyFlatJson() {

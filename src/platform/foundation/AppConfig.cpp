@@ -31,11 +31,26 @@ QString AppConfig::string(const QString& key) const {
     return v.isString() ? v.toString() : QString();
 }
 
+qint64 AppConfig::number(const QString& key, qint64 fallback) const {
+    const QJsonValue v = m_values.value(key);
+    bool ok = false;
+    qint64 n = 0;
+    if (v.isDouble()) {
+        const double d = v.toDouble();
+        ok = d > 0 && d < 9.0e18 && d == double(qint64(d));
+        n = ok ? qint64(d) : 0;
+    } else if (v.isString()) {
+        n = v.toString().trimmed().toLongLong(&ok);
+    }
+    return ok && n > 0 ? n : fallback;
+}
+
 QStringList AppConfig::knownKeys() {
     return {kEndpoint,         kAttachmentsBase,  kNotifyBase,        kGiftPictureUrl,
             kWeChatAppId,      kWeChatAppSecret,  kWeChatOpenApiBase, kShareAppKey,
             kStatsAppId,       kAlipayPartner,    kAlipaySeller,      kAlipayPrivateKey,
             kAlipayPublicKey,  kWxPayPartnerId,   kWxPayPartnerKey,   kWxPayAppKey,
             kAreaDbPath,       kInstalledApps,    kAlipayStandInSignKey, kWeiboAppKey,
-            kWeiboAppSecret,   kWeiboRedirectUri, kQQAppId,           kQZoneAppSecret};
+            kWeiboAppSecret,   kWeiboRedirectUri, kQQAppId,           kQZoneAppSecret,
+            kMaxReplyBytes,    kMaxPictureBytes,  kImageCacheBytes};
 }

@@ -11,6 +11,9 @@ public:
     bool load(const QString& path, QString* error = nullptr);
     void setValues(const QJsonObject& values) { m_values = values; } // tests
     QString string(const QString& key) const;
+    // A whole number of the file (a JSON number or decimal text); fallback when it is missing,
+    // not a whole number or not above zero.
+    qint64 number(const QString& key, qint64 fallback) const;
     QJsonObject values() const { return m_values; }
 
     // Known keys
@@ -42,6 +45,11 @@ public:
     static constexpr const char* kWeiboRedirectUri = "weibo_redirect_uri";
     static constexpr const char* kQQAppId = "qq_app_id";
     static constexpr const char* kQZoneAppSecret = "qzone_app_secret";
+    // Largest reply body accepted from the back-end, and of a picture; the image disk cache's
+    // size (least recently used pictures go first). Bytes.
+    static constexpr const char* kMaxReplyBytes = "max_reply_bytes";
+    static constexpr const char* kMaxPictureBytes = "max_picture_bytes";
+    static constexpr const char* kImageCacheBytes = "image_cache_bytes";
 
     // Every key above, in the order of docs/config.example.json.
     static QStringList knownKeys();

@@ -14,7 +14,9 @@ bool write(const QString& path, const QByteArray& data) {
         return false;
     // Owner-only before any byte is written: these files hold the session and people's data.
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (f.write(data) != data.size()) {
+    // Small data only reaches the disk at the flush; a full disk shows there, and commit()
+    // would still rename the short file over the good one. Check before committing.
+    if (f.write(data) != data.size() || !f.flush() || f.error() != QFileDevice::NoError) {
         f.cancelWriting();
         return false;
     }

@@ -1,5 +1,7 @@
 #pragma once
 // Whole-file writes that never leave a half-written file: temp file, fsync, rename; owner-only.
+// A write that fails anywhere (a full disk, a file-size limit) keeps the old file and reports
+// false.
 #include <QByteArray>
 #include <QString>
 

@@ -17,6 +17,8 @@ void UserDefaults::load(const QString& path) {
     m_path = path;
     m_values = {};
     m_savePending = false;
+    m_writeQueued = false;
+    m_reportedUnwritable = false;
     m_wasDamaged = false;
     if (!m_quitHooked && QCoreApplication::instance()) {
         // Changes not yet written when the application quits are written then.
@@ -68,13 +70,18 @@ void UserDefaults::removeObjectForKey(const QString& key) {
 }
 
 void UserDefaults::changed() {
-    if (m_path.isEmpty() || m_savePending)
+    if (m_path.isEmpty())
         return;
+    // A save that failed earlier stays pending: this change retries it with everything else.
     m_savePending = true;
+    if (m_writeQueued)
+        return;
+    m_writeQueued = true;
     // Coalesces a burst of changes (a sign-in writes many keys) into one write.
     QMetaObject::invokeMethod(
         this,
         [this] {
+            m_writeQueued = false;
             if (m_savePending)
                 synchronize();
         },
@@ -82,10 +89,22 @@ void UserDefaults::changed() {
 }
 
 bool UserDefaults::synchronize() {
-    m_savePending = false;
-    if (m_path.isEmpty())
+    if (m_path.isEmpty()) {
+        m_savePending = false;
         return false;
-    return AtomicFile::write(m_path, QJsonDocument(m_values).toJson(QJsonDocument::Indented));
+    }
+    const bool saved =
+        AtomicFile::write(m_path, QJsonDocument(m_values).toJson(QJsonDocument::Indented));
+    // Unsaved changes stay pending until a later change or the quit writes them.
+    m_savePending = !saved;
+    if (!saved && !m_reportedUnwritable) {
+        m_reportedUnwritable = true;
+        qWarning("merivo: the data folder %s cannot be written; settings are kept until it can",
+                 qUtf8Printable(QFileInfo(m_path).absolutePath()));
+    } else if (saved) {
+        m_reportedUnwritable = false;
+    }
+    return saved;
 }
 
 void UserDefaults::clear() {

@@ -1,7 +1,9 @@
 #pragma once
 // Key/value settings persisted as one flat JSON object in <data-dir>/defaults.json. Changes are
 // saved on their own shortly after (next turn of the event loop) and when the application
-// quits; synchronize() saves at once. Main thread only.
+// quits; synchronize() saves at once. A save that fails stays pending and is tried again with
+// the next change and at quit; the first failure is reported once on standard error.
+// Main thread only.
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
@@ -21,7 +23,8 @@ public:
     QJsonValue objectForKey(const QString& key) const;           // undefined when missing
     QString stringForKey(const QString& key) const;              // "" when missing or not text
     void removeObjectForKey(const QString& key);
-    bool synchronize(); // atomic write, mode 0600
+    bool synchronize(); // atomic write, mode 0600; false when the file could not be written
+    bool hasUnsavedChanges() const { return m_savePending; }
     QJsonObject dictionaryRepresentation() const { return m_values; }
     void clear();                                    // for tests
     bool wasDamaged() const { return m_wasDamaged; } // the last load() replaced a damaged file
@@ -31,6 +34,8 @@ private:
     QString m_path;
     QJsonObject m_values;
     bool m_savePending = false;
+    bool m_writeQueued = false;
+    bool m_reportedUnwritable = false;
     bool m_wasDamaged = false;
     bool m_quitHooked = false;
 };

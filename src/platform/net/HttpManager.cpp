@@ -1,9 +1,11 @@
 #include "platform/net/HttpManager.h"
 
+#include "platform/foundation/AppConfig.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/StringOps.h"
+#include "platform/net/TransferGuard.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -21,6 +23,9 @@
 #include <QRandomGenerator>
 #include <QUrl>
 
+#include <cstdio>
+#include <unistd.h>
+
 // One queued or direct request: keeps the completion so it is called exactly once, whether
 // the reply arrives, the request times out or it is cancelled.
 class HttpOperation : public QObject {
@@ -30,11 +35,11 @@ public:
     QPointer<QNetworkReply> reply;
     HttpComplete done;
     QString cacheKey;
+    quint64 cacheGeneration = 0; // the URL cache's generation when the request was sent
     bool storeInCache = false;  // a cached GET: a good reply goes into the URL cache
     bool offlineFallback = false; // sent while unreachable: a lost connection reads the cache
     bool finished = false;
     bool cancelled = false;
-    bool timedOut = false;
 };
 
 // A request body that can be read once. Qt silently sends a request again when a kept-alive
@@ -173,6 +178,7 @@ QByteArray UrlCache::lookup(const QString& url) {
 void UrlCache::removeAll() {
     m_entries.clear();
     m_size = 0;
+    ++m_generation;
 }
 
 // ---- HttpManager ---------------------------------------------------------------------------
@@ -184,7 +190,14 @@ HttpManager& HttpManager::defaultManager() {
 
 HttpManager::HttpManager() : m_nam(new QNetworkAccessManager(this)), m_cookies(new CookieStore) {
     m_nam->setCookieJar(m_cookies); // takes ownership
-    m_nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    // The back-end never redirects: a redirect ends the call as a failure (a POST must not
+    // turn into a GET to another host, nor another host's answer be cached as ours).
+    m_nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+qint64 HttpManager::maxReplyBytes() {
+    return AppConfig::instance().number(QLatin1String(AppConfig::kMaxReplyBytes),
+                                        kDefaultMaxReplyBytes);
 }
 
 Reachability* HttpManager::reachability() const {
@@ -297,8 +310,7 @@ void HttpManager::requestToUrl(const QString& url, const QByteArray& method, boo
     auto* op = new HttpOperation(this, std::move(complete));
     m_queue.insert(op);
     if (!isWebAddress(address)) {
-        QMetaObject::invokeMethod(op, [this, op] { finishQueued(op, false, {}); },
-                                  Qt::QueuedConnection);
+        failLater(op);
         return;
     }
 
@@ -314,6 +326,7 @@ void HttpManager::requestToUrl(const QString& url, const QByteArray& method, boo
     m_cookies->deleteAllCookies();
 
     op->cacheKey = address.toString(QUrl::FullyEncoded);
+    op->cacheGeneration = m_cache.generation();
     op->storeInCache = isGet && useCache;
     op->offlineFallback = isGet && useCache && !reachability()->isReachable();
     if (op->offlineFallback) {
@@ -327,32 +340,58 @@ void HttpManager::requestToUrl(const QString& url, const QByteArray& method, boo
     QNetworkReply* reply = isGet ? m_nam->get(request) : postOnce(request, query);
     op->reply = reply;
     reply->setParent(op);
-    Clock::instance().after(timeout, op, [op] {
-        if (op->reply && !op->finished) {
-            op->timedOut = true;
-            op->reply->abort();
-        }
-    });
-    connect(reply, &QNetworkReply::finished, op, [this, op, reply] {
+    TransferGuard* guard = TransferGuard::watch(reply, timeout, maxReplyBytes());
+    connect(reply, &QNetworkReply::finished, op, [this, op, reply, guard] {
         if (op->finished)
             return;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray body =
-            reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
-        bool ok = false;
-        QJsonObject object;
-        if (reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299)
-            object = dictionaryWithData(body, &ok);
-        if (ok && op->storeInCache)
-            m_cache.store(op->cacheKey, body);
-        if (!ok && op->offlineFallback && !op->cancelled && !op->timedOut &&
+        if (reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299) {
+            parseThenFinish(op, guard->takeBody());
+            return;
+        }
+        if (op->offlineFallback && !op->cancelled && guard->verdict() == TransferGuard::Running &&
             isConnectionLost(reply->error())) {
             const QByteArray cached = m_cache.lookup(op->cacheKey);
-            if (!cached.isEmpty())
-                object = dictionaryWithData(cached, &ok);
+            if (!cached.isEmpty()) {
+                op->storeInCache = false;
+                parseThenFinish(op, cached);
+                return;
+            }
         }
-        finishQueued(op, ok, object);
+        finishQueued(op, false, {});
     });
+}
+
+void HttpManager::parseThenFinish(HttpOperation* op, const QByteArray& body) {
+    auto accept = [this, op, body](bool ok, const QJsonObject& object) {
+        // A reply to a request sent before the cache was emptied (a sign-out) is not ours
+        // to keep.
+        if (ok && op->storeInCache && !op->cancelled &&
+            op->cacheGeneration == m_cache.generation())
+            m_cache.store(op->cacheKey, body);
+        finishQueued(op, ok, object);
+    };
+    if (body.size() <= kBackgroundParseBytes) {
+        bool ok = false;
+        const QJsonObject object = dictionaryWithData(body, &ok);
+        accept(ok, object);
+        return;
+    }
+    // A long list (the whole partner list) would hold the window for many frames.
+    dispatch::background(
+        op,
+        [body] {
+            bool ok = false;
+            const QJsonObject object = dictionaryWithData(body, &ok);
+            return ok ? QVariant(object) : QVariant();
+        },
+        [accept](const QVariant& parsed) { accept(parsed.isValid(), parsed.toJsonObject()); });
+}
+
+HttpOperation* HttpManager::failLater(HttpOperation* op) {
+    QMetaObject::invokeMethod(op, [this, op] { finishQueued(op, false, {}); },
+                              Qt::QueuedConnection);
+    return op;
 }
 
 void HttpManager::answerFromCache(HttpOperation* op, const QByteArray& body) {
@@ -371,28 +410,44 @@ void HttpManager::finishQueued(HttpOperation* op, bool ok, const QJsonObject& re
         return;
     op->finished = true;
     m_queue.remove(op);
+    m_transfers.remove(op);
     HttpComplete done = std::move(op->done);
     op->deleteLater();
-    if (done)
+    if (!done)
+        return;
+    // A cancelled operation reports failure, even when an answer (a cached one, queued
+    // before the cancel) was already on its way.
+    if (op->cancelled)
+        done(false, {});
+    else
         done(ok, reply);
+}
+
+void HttpManager::cancel(HttpOperation* op) {
+    if (op->finished || op->cancelled)
+        return;
+    op->cancelled = true;
+    m_queue.remove(op);
+    m_transfers.remove(op);
+    if (op->reply) {
+        op->reply->disconnect(op);
+        op->reply->abort();
+    }
+    // The failure arrives like any reply: later, on the main thread, never inside the
+    // caller of the cancel.
+    failLater(op);
 }
 
 void HttpManager::cancelAllOperationHttp() {
     const QList<HttpOperation*> snapshot(m_queue.cbegin(), m_queue.cend());
-    for (HttpOperation* op : snapshot) {
-        if (op->finished)
-            continue;
-        op->cancelled = true;
-        m_queue.remove(op);
-        if (op->reply) {
-            op->reply->disconnect(op);
-            op->reply->abort();
-        }
-        // The failure arrives like any reply: later, on the main thread, never inside the
-        // caller of the cancel.
-        QMetaObject::invokeMethod(op, [this, op] { finishQueued(op, false, {}); },
-                                  Qt::QueuedConnection);
-    }
+    for (HttpOperation* op : snapshot)
+        cancel(op);
+}
+
+void HttpManager::cancelAllTransfers() {
+    const QList<HttpOperation*> snapshot(m_transfers.cbegin(), m_transfers.cend());
+    for (HttpOperation* op : snapshot)
+        cancel(op);
 }
 
 QNetworkReply* HttpManager::uploadToUrl(const QString& url, const QVariantMap& params,
@@ -403,11 +458,9 @@ QNetworkReply* HttpManager::uploadToUrl(const QString& url, const QVariantMap& p
 QNetworkReply* HttpManager::uploadToUrl(const QString& url, const QVariantMap& params,
                                         const QVariantList& files, HttpProgress process,
                                         HttpComplete complete) {
-    auto* op = new HttpOperation(this, std::move(complete));
     const QUrl address(url);
     if (!isWebAddress(address)) {
-        QMetaObject::invokeMethod(op, [this, op] { finishQueued(op, false, {}); },
-                                  Qt::QueuedConnection);
+        failLater(new HttpOperation(this, std::move(complete)));
         return nullptr;
     }
 
@@ -452,28 +505,38 @@ QNetworkReply* HttpManager::uploadToUrl(const QString& url, const QVariantMap& p
     QNetworkRequest request(address);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArray("multipart/form-data; boundary=") + boundary);
+    return sendUpload(request, body, std::move(process), std::move(complete));
+}
+
+QNetworkReply* HttpManager::sendUpload(QNetworkRequest request, const QByteArray& body,
+                                       HttpProgress process, HttpComplete complete) {
+    const int onlyStatus = request.attribute(QNetworkRequest::User).toInt();
+    auto* op = new HttpOperation(this, std::move(complete));
+    if (!isWebAddress(request.url())) {
+        failLater(op);
+        return nullptr;
+    }
+    m_transfers.insert(op);
     QNetworkReply* reply = postOnce(request, body);
     op->reply = reply;
     reply->setParent(op);
+    TransferGuard* guard = TransferGuard::watch(reply, kUploadTimeoutMs, maxReplyBytes());
     if (process)
         connect(reply, &QNetworkReply::uploadProgress, op, [process](qint64 done, qint64 total) {
             // Qt closes with a (0, 0) report, which would set a progress view back to empty.
             if (done != 0 || total != 0)
                 process(done, total);
         });
-    Clock::instance().after(kUploadTimeoutMs, op, [op] {
-        if (op->reply && !op->finished) {
-            op->timedOut = true;
-            op->reply->abort();
-        }
-    });
-    connect(reply, &QNetworkReply::finished, op, [this, op, reply] {
+    connect(reply, &QNetworkReply::finished, op, [this, op, reply, guard, onlyStatus] {
+        if (op->finished)
+            return;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        bool ok = false;
-        QJsonObject object;
-        if (reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299)
-            object = dictionaryWithData(reply->readAll(), &ok);
-        finishQueued(op, ok, object);
+        const bool accepted =
+            onlyStatus ? status == onlyStatus : (status >= 200 && status <= 299);
+        if (reply->error() == QNetworkReply::NoError && accepted)
+            parseThenFinish(op, guard->takeBody());
+        else
+            finishQueued(op, false, {});
     });
     return reply;
 }
@@ -489,32 +552,51 @@ QNetworkReply* HttpManager::downloadFromUrl(const QString& url, const QVariantMa
     auto* op = new HttpOperation(this, std::move(complete));
     const QUrl address = withQuery(url, queryString(params));
     if (!isWebAddress(address) || filePath.isEmpty()) {
-        QMetaObject::invokeMethod(op, [this, op] { finishQueued(op, false, {}); },
-                                  Qt::QueuedConnection);
+        failLater(op);
         return nullptr;
     }
     const QString tmpPath = filePath + QStringLiteral(".tmp");
     auto* tmp = new QFile(tmpPath, op);
-    if (!tmp->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        QMetaObject::invokeMethod(op, [this, op] { finishQueued(op, false, {}); },
-                                  Qt::QueuedConnection);
+    // Unbuffered: a write that fails (a full disk) says so at once, not at a later flush.
+    if (!tmp->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        failLater(op);
         return nullptr;
     }
+    // Whatever ends the download before the rename (a failure, a cancel) takes the partial
+    // file with it; the file that was there stays.
+    auto placed = std::make_shared<bool>(false);
+    QObject::connect(op, &QObject::destroyed, [tmpPath, placed] {
+        if (!*placed)
+            QFile::remove(tmpPath);
+    });
 
+    m_transfers.insert(op);
     QNetworkRequest request(address);
+    // Files may come from elsewhere, but never from http once https was asked for.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = m_nam->get(request);
     op->reply = reply;
     reply->setParent(op);
-    connect(reply, &QNetworkReply::readyRead, op, [reply, tmp] { tmp->write(reply->readAll()); });
+    TransferGuard* guard =
+        TransferGuard::watch(reply, kUploadTimeoutMs, maxReplyBytes(), [tmp](const QByteArray& chunk) {
+            return tmp->write(chunk) == chunk.size();
+        });
     if (process)
         connect(reply, &QNetworkReply::downloadProgress, op,
                 [process](qint64 done, qint64 total) { process(done, total); });
-    connect(reply, &QNetworkReply::finished, op, [this, op, reply, tmp, tmpPath, filePath] {
-        tmp->write(reply->readAll());
+    connect(reply, &QNetworkReply::finished, op,
+            [this, op, reply, guard, tmp, tmpPath, filePath, placed] {
+        if (op->finished)
+            return;
+        guard->takeBody(); // the last chunk goes to the file
+        // Every byte on the disk before the file takes the old one's place.
+        const bool written = guard->verdict() == TransferGuard::Running && tmp->flush() &&
+                             ::fsync(tmp->handle()) == 0;
         tmp->close();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
-            QFile::remove(tmpPath);
+        if (!written || reply->error() != QNetworkReply::NoError || status < 200 ||
+            status > 299) {
             finishQueued(op, false, {});
             return;
         }
@@ -527,15 +609,15 @@ QNetworkReply* HttpManager::downloadFromUrl(const QString& url, const QVariantMa
             QFile file(tmpPath);
             const QByteArray body = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
             file.close();
-            QFile::remove(tmpPath);
             bool ok = false;
             const QJsonObject object = dictionaryWithData(body, &ok);
             finishQueued(op, ok, object);
             return;
         }
-        QFile::remove(filePath);
-        const bool moved = QFile::rename(tmpPath, filePath);
-        finishQueued(op, moved, {});
+        // One rename replaces the old file: there is never a moment without either.
+        *placed = std::rename(QFile::encodeName(tmpPath).constData(),
+                              QFile::encodeName(filePath).constData()) == 0;
+        finishQueued(op, *placed, {});
     });
     return reply;
 }

@@ -2,10 +2,13 @@
 // The one HTTP layer of the back-end client and of the WeChat calls.
 //
 // GETs and form POSTs run as queued operations that cancelAllOperationHttp() ends (each one
-// then reports failure). Uploads and downloads start at once outside that queue and always
-// run to their end. Every reply is accepted only for status 200-299 with a body that parses
-// to a JSON object; everything else reaches the caller as (false, {}). Completions run on
-// the main thread, at most once.
+// then reports failure). Uploads and downloads start at once outside that queue;
+// cancelAllTransfers() ends them. Every reply is accepted only for status 200-299 with a body
+// that parses to a JSON object; everything else reaches the caller as (false, {}). The
+// back-end does not redirect: a redirected call is a failure. A reply body over
+// maxReplyBytes() is refused, and a transfer fails once nothing moved for its timeout (the
+// time restarts with every byte sent or received). Completions run on the main thread, at
+// most once; a large reply is parsed off the main thread first.
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
@@ -47,6 +50,8 @@ public:
     void store(const QString& url, const QByteArray& body);
     QByteArray lookup(const QString& url); // empty when absent
     void removeAll();
+    // Counts removeAll() calls: a reply to a request sent before the last one is not stored.
+    quint64 generation() const { return m_generation; }
     qint64 capacity() const { return m_capacity; }
     qint64 size() const { return m_size; }
 
@@ -54,6 +59,7 @@ private:
     qint64 m_capacity;
     qint64 m_size = 0;
     quint64 m_tick = 0;
+    quint64 m_generation = 0;
     struct Entry {
         QByteArray body;
         quint64 used;
@@ -67,7 +73,10 @@ public:
     static constexpr qint64 kMemoryCacheCapacity = 52428800; // 50 MiB
     static constexpr qint64 kShortTimeoutMs = 30000;
     static constexpr qint64 kLongTimeoutMs = 100000;  // while the slow partner list loads
-    static constexpr qint64 kUploadTimeoutMs = 60000;
+    static constexpr qint64 kUploadTimeoutMs = 60000; // uploads and downloads
+    static constexpr qint64 kDefaultMaxReplyBytes = 16 * 1024 * 1024;
+    // Replies larger than this are parsed on the pool, not on the main thread.
+    static constexpr qint64 kBackgroundParseBytes = 256 * 1024;
 
     static HttpManager& defaultManager();
 
@@ -90,8 +99,16 @@ public:
     QNetworkReply* uploadToUrl(const QString& url, const QVariantMap& params,
                                const QVariantList& files, HttpComplete complete);
 
-    // GET of raw bytes into filePath (through filePath + ".tmp"); a text/html or JSON reply
-    // is a server message: parsed and handed over instead of being saved.
+    // A POST of a body the caller built (the picture upload's fixed multipart form), started
+    // at once outside the queue with the upload's timeout; ended by cancelAllTransfers().
+    // When the request's attribute QNetworkRequest::User holds an HTTP status, only that
+    // status is accepted (otherwise any of 200-299).
+    QNetworkReply* sendUpload(QNetworkRequest request, const QByteArray& body,
+                              HttpProgress process, HttpComplete complete);
+
+    // GET of raw bytes into filePath (through filePath + ".tmp", put in place by one rename
+    // once every byte is written); a text/html or JSON reply is a server message: parsed and
+    // handed over instead of being saved. A failure leaves the file that was there.
     QNetworkReply* downloadFromUrl(const QString& url, const QVariantMap& params,
                                    const QString& filePath, HttpProgress process,
                                    HttpComplete complete);
@@ -101,6 +118,12 @@ public:
     // Ends every queued request; each reports (false, {}). Uploads and downloads go on.
     void cancelAllOperationHttp();
     int queuedOperationCount() const { return int(m_queue.size()); }
+    // Ends every running upload and download (a sign-out); each reports (false, {}).
+    void cancelAllTransfers();
+    int runningTransferCount() const { return int(m_transfers.size()); }
+
+    // The largest reply body accepted (configuration "max_reply_bytes", default 16 MiB).
+    static qint64 maxReplyBytes();
 
     // Dates become milliseconds since 1970, maps and lists their JSON text; the rest is kept.
     static QVariantMap getRequestBodyWithParams(const QVariantMap& params);
@@ -137,6 +160,9 @@ private:
                       const QVariantMap& params, HttpComplete complete);
     void finishQueued(HttpOperation* op, bool ok, const QJsonObject& reply);
     void answerFromCache(HttpOperation* op, const QByteArray& body);
+    void parseThenFinish(HttpOperation* op, const QByteArray& body);
+    HttpOperation* failLater(HttpOperation* op);
+    void cancel(HttpOperation* op);
 
     QNetworkAccessManager* m_nam;
     CookieStore* m_cookies;
@@ -145,6 +171,7 @@ private:
     Reachability* m_systemReachability = nullptr;
     std::function<bool()> m_longTimeout;
     QSet<HttpOperation*> m_queue;
+    QSet<HttpOperation*> m_transfers;
 
     friend class HttpOperation;
 };

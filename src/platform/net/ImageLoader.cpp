@@ -1,7 +1,10 @@
 #include "platform/net/ImageLoader.h"
 
+#include "platform/foundation/AppConfig.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Paths.h"
+#include "platform/net/TransferGuard.h"
 
 #include <QAbstractButton>
 #include <QCryptographicHash>
@@ -16,8 +19,27 @@
 
 namespace {
 constexpr int kMemoryKiB = 64 * 1024; // 64 MiB of decoded pictures
-constexpr int kTimeoutMs = 30000;
+constexpr int kTimeoutMs = 30000; // without a byte for this long a download fails
 constexpr const char* kSuffix = ".img";
+
+// Sets a cache file's time to when it was last used: the trim keeps the newest.
+void stamp(const QString& file, const QDateTime& used) {
+    QFile f(file);
+    if (f.open(QIODevice::ReadOnly))
+        f.setFileTime(used, QFileDevice::FileModificationTime);
+}
+
+// Removes the least recently used pictures until the folder holds at most capacity bytes.
+void trim(const QString& dir, qint64 capacity) {
+    const QFileInfoList files = QDir(dir).entryInfoList({QStringLiteral("*") + kSuffix},
+                                                        QDir::Files, QDir::Time); // newest first
+    qint64 kept = 0;
+    for (const QFileInfo& file : files) {
+        kept += file.size();
+        if (kept > capacity)
+            QFile::remove(file.filePath());
+    }
+}
 
 } // namespace
 
@@ -46,6 +68,16 @@ QString ImageLoader::cacheDirectory() const {
 QString ImageLoader::fileFor(const QString& key) const {
     const QByteArray hash = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex();
     return cacheDirectory() + '/' + QString::fromLatin1(hash) + QLatin1String(kSuffix);
+}
+
+qint64 ImageLoader::maxPictureBytes() {
+    return AppConfig::instance().number(QLatin1String(AppConfig::kMaxPictureBytes),
+                                        kDefaultMaxPictureBytes);
+}
+
+qint64 ImageLoader::diskCapacity() {
+    return AppConfig::instance().number(QLatin1String(AppConfig::kImageCacheBytes),
+                                        kDefaultDiskCapacity);
 }
 
 QImage ImageLoader::imageFromMemory(const QString& address) const {
@@ -138,6 +170,7 @@ void ImageLoader::request(QObject* view, const QString& address, Waiter w) {
     if (ok) {
         const QImage img = QImage::fromData(bytes);
         if (!img.isNull()) {
+            stamp(fileFor(key), Clock::instance().now()); // used now: the trim keeps it longer
             remember(key, img);
             deliver(w, img, true);
             return;
@@ -149,15 +182,17 @@ void ImageLoader::request(QObject* view, const QString& address, Waiter w) {
     if (waiters.size() > 1)
         return; // the download under way serves this one too
     QNetworkRequest req{QUrl(key)};
-    req.setTransferTimeout(kTimeoutMs);
+    // Pictures may be served from elsewhere, but never from http once https was asked for.
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                      QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = m_nam->get(req);
+    TransferGuard* guard = TransferGuard::watch(reply, kTimeoutMs, maxPictureBytes());
     ++m_downloadsStarted;
-    connect(reply, &QNetworkReply::finished, this, [this, key, reply] { finished(key, reply); });
+    connect(reply, &QNetworkReply::finished, this,
+            [this, key, reply, guard] { finished(key, reply, guard->takeBody()); });
 }
 
-void ImageLoader::finished(const QString& key, QNetworkReply* reply) {
+void ImageLoader::finished(const QString& key, QNetworkReply* reply, const QByteArray& body) {
     reply->deleteLater();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QString scheme = reply->url().scheme().toLower();
@@ -165,18 +200,37 @@ void ImageLoader::finished(const QString& key, QNetworkReply* reply) {
     QByteArray bytes;
     if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300 &&
         (scheme == "http" || scheme == "https")) {
-        bytes = reply->readAll();
+        bytes = body;
         img = QImage::fromData(bytes);
     }
     const bool ok = !img.isNull();
     if (ok) {
-        QDir().mkpath(cacheDirectory());
-        AtomicFile::write(fileFor(key), bytes);
+        storeOnDisk(key, bytes);
         remember(key, img);
     }
     QList<Waiter> waiters = m_pending.take(key);
     for (Waiter& w : waiters)
         deliver(w, img, ok);
+}
+
+void ImageLoader::storeOnDisk(const QString& key, const QByteArray& bytes) {
+    // Writing and syncing a picture would hold the window: it happens on the pool.
+    const QString dir = cacheDirectory();
+    const QString file = fileFor(key);
+    const qint64 capacity = diskCapacity();
+    const QDateTime used = Clock::instance().now();
+    ++m_diskWrites;
+    dispatch::background(
+        this,
+        [dir, file, bytes, capacity, used] {
+            QDir().mkpath(dir);
+            if (AtomicFile::write(file, bytes)) {
+                stamp(file, used);
+                trim(dir, capacity);
+            }
+            return QVariant();
+        },
+        [this](const QVariant&) { --m_diskWrites; });
 }
 
 void ImageLoader::deliver(Waiter& w, const QImage& image, bool ok) {

@@ -3,7 +3,9 @@
 // the picture when it is there; a view that was handed another address in the meantime keeps
 // the newer one. Loads of one address share one download. Only http and https addresses are
 // fetched; anything else leaves the placeholder and reports failure without touching the
-// network. The disk cache lives under the data folder's caches.
+// network. A picture larger than maxPictureBytes() or a download that stalls for 30 s fails.
+// The disk cache lives under the data folder's caches; pictures are written to it off the
+// main thread, and the least recently used ones leave it beyond diskCapacity().
 #include <QCache>
 #include <QHash>
 #include <QImage>
@@ -53,6 +55,12 @@ public:
     void clearDisk();
 
     static bool isFetchable(const QString& address);
+    static constexpr qint64 kDefaultMaxPictureBytes = 20 * 1024 * 1024;
+    static constexpr qint64 kDefaultDiskCapacity = 100 * 1024 * 1024;
+    // Configuration "max_picture_bytes" and "image_cache_bytes", or the defaults above.
+    static qint64 maxPictureBytes();
+    static qint64 diskCapacity();
+    int pendingDiskWrites() const { return m_diskWrites; } // pictures on their way to disk
     QString cacheDirectory() const; // <data>/caches/images unless set
     void setCacheDirectory(const QString& dir) { m_dir = dir; }
     int downloadsStarted() const { return m_downloadsStarted; }
@@ -68,9 +76,10 @@ private:
     static QString keyFor(const QString& address);
     QString fileFor(const QString& key) const;
     void request(QObject* view, const QString& address, Waiter waiter);
-    void finished(const QString& key, QNetworkReply* reply);
+    void finished(const QString& key, QNetworkReply* reply, const QByteArray& body);
     void deliver(Waiter& w, const QImage& image, bool ok);
     void remember(const QString& key, const QImage& image);
+    void storeOnDisk(const QString& key, const QByteArray& bytes);
 
     QNetworkAccessManager* m_nam;
     QCache<QString, QImage> m_memory;
@@ -79,4 +88,5 @@ private:
     quint64 m_nextTicket = 1;
     QString m_dir;
     int m_downloadsStarted = 0;
+    int m_diskWrites = 0;
 };
