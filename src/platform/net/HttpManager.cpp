@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSText.h"
+#include "platform/foundation/RequestOwner.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/StringOps.h"
 
@@ -32,6 +33,7 @@ public:
     QString cacheKey;
     bool storeInCache = false;  // a cached GET: a good reply goes into the URL cache
     bool offlineFallback = false; // sent while unreachable: a lost connection reads the cache
+    const QObject* owner = nullptr; // the RequestOwner it was sent for (identity only)
     bool finished = false;
     bool cancelled = false;
     bool timedOut = false;
@@ -296,6 +298,13 @@ void HttpManager::requestToUrl(const QString& url, const QByteArray& method, boo
 
     auto* op = new HttpOperation(this, std::move(complete));
     m_queue.insert(op);
+    if (QObject* owner = RequestOwner::current()) {
+        op->owner = owner;
+        connect(owner, &QObject::destroyed, op, [this, op] {
+            op->done = nullptr;
+            cancel(op);
+        });
+    }
     if (!isWebAddress(address)) {
         QMetaObject::invokeMethod(op, [this, op] { finishQueued(op, false, {}); },
                                   Qt::QueuedConnection);
@@ -379,20 +388,34 @@ void HttpManager::finishQueued(HttpOperation* op, bool ok, const QJsonObject& re
 
 void HttpManager::cancelAllOperationHttp() {
     const QList<HttpOperation*> snapshot(m_queue.cbegin(), m_queue.cend());
-    for (HttpOperation* op : snapshot) {
-        if (op->finished)
-            continue;
-        op->cancelled = true;
-        m_queue.remove(op);
-        if (op->reply) {
-            op->reply->disconnect(op);
-            op->reply->abort();
+    for (HttpOperation* op : snapshot)
+        cancel(op);
+}
+
+void HttpManager::cancelRequestsOf(const QObject* owner) {
+    if (!owner)
+        return;
+    const QList<HttpOperation*> snapshot(m_queue.cbegin(), m_queue.cend());
+    for (HttpOperation* op : snapshot)
+        if (op->owner == owner) {
+            op->done = nullptr;
+            cancel(op);
         }
-        // The failure arrives like any reply: later, on the main thread, never inside the
-        // caller of the cancel.
-        QMetaObject::invokeMethod(op, [this, op] { finishQueued(op, false, {}); },
-                                  Qt::QueuedConnection);
+}
+
+void HttpManager::cancel(HttpOperation* op) {
+    if (op->finished || op->cancelled)
+        return;
+    op->cancelled = true;
+    m_queue.remove(op);
+    if (op->reply) {
+        op->reply->disconnect(op);
+        op->reply->abort();
     }
+    // The failure arrives like any reply: later, on the main thread, never inside the
+    // caller of the cancel.
+    QMetaObject::invokeMethod(op, [this, op] { finishQueued(op, false, {}); },
+                              Qt::QueuedConnection);
 }
 
 QNetworkReply* HttpManager::uploadToUrl(const QString& url, const QVariantMap& params,

@@ -100,6 +100,10 @@ public:
 
     // Ends every queued request; each reports (false, {}). Uploads and downloads go on.
     void cancelAllOperationHttp();
+    // Ends the queued requests sent inside a RequestOwner scope of `owner` without calling
+    // their completions (nobody is left to hear them); it happens by itself when the owner
+    // is destroyed.
+    void cancelRequestsOf(const QObject* owner);
     int queuedOperationCount() const { return int(m_queue.size()); }
 
     // Dates become milliseconds since 1970, maps and lists their JSON text; the rest is kept.
@@ -136,6 +140,7 @@ private:
     void requestToUrl(const QString& url, const QByteArray& method, bool useCache,
                       const QVariantMap& params, HttpComplete complete);
     void finishQueued(HttpOperation* op, bool ok, const QJsonObject& reply);
+    void cancel(HttpOperation* op);
     void answerFromCache(HttpOperation* op, const QByteArray& body);
 
     QNetworkAccessManager* m_nam;
