@@ -360,17 +360,20 @@ private slots:
         QTRY_COMPARE(HttpManager::defaultManager().queuedOperationCount(), 0);
         QTRY_VERIFY(t.page->accoutDic().contains("total_money"));
 
-        // A second My page is pushed; its requests are still out when it is popped.
+        // In the first tab a second My page is pushed; its requests are still out when it is
+        // popped.
         for (const char* c : {"merchantinfo", "stat"})
             env->backend().setReply(QLatin1String(c), FakeReply::httpStatus(502).held());
+        t.tabs->setSelectedIndex(0);
+        auto* first = qobject_cast<NavigationController*>(t.tabs->viewControllers().at(0));
         QPointer<ViewController> pushed = Storyboard::storyboardWithName(QStringLiteral("Main"))
                                               ->instantiateViewControllerWithIdentifier(
                                                   QLatin1String(MyScenes::kMyPage));
-        t.nav->pushViewController(pushed, false);
+        first->pushViewController(pushed, false);
         QTRY_COMPARE(env->backend().heldCount(), 2);
         QCOMPARE(HttpManager::defaultManager().queuedOperationCount(), 2);
         Hud::reset();
-        t.nav->popViewController(false);
+        first->popViewController(false);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!pushed);
         QCOMPARE(HttpManager::defaultManager().queuedOperationCount(), 0); // cancelled
