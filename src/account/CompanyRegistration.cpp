@@ -140,10 +140,10 @@ void CompanyRegistration::downloadAanUpHeadImage(const QString& url) {
     ImageLoader::shared().downloadImage(url, [](const QImage& image, bool ok) {
         if (!ok || image.isNull())
             return;
-        Hud::showWorking("上传中");
-        NetApi::defaultNetApi().postSpresetPic(image, 1, [](bool, const QJsonObject&) {
-            // The screen that started this has gone with the sign-in stack; only the HUD ends.
-            Hud::dismiss();
+        const Hud::Token hud = Hud::showWorking("上传中");
+        NetApi::defaultNetApi().postSpresetPic(image, 1, [hud](bool, const QJsonObject&) {
+            // The screen that started this has gone with the sign-in stack; only its HUD ends.
+            Hud::dismiss(hud);
         });
     });
 }

@@ -92,11 +92,12 @@ void KeFuViewController::requestNumbers() {
     NetApi::defaultNetApi().postCustomer({}, [self](bool ok, const QJsonObject& reply) {
         if (!self)
             return;
-        if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
+        if (!Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误"), Envelope::Code,
+                                         &self->m_hud))
             return;
         self->m_telephoneArray = KeFuTele::setDataSource(reply);
         self->tableView()->reloadData();
-        Hud::dismiss();
+        Hud::dismiss(self->m_hud);
     });
 }
 

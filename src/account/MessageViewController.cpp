@@ -117,7 +117,7 @@ void MessageViewController::viewDidAppear(bool animated) {
 
 void MessageViewController::viewWillDisappear(bool animated) {
     TableViewController::viewWillDisappear(animated);
-    Hud::dismiss();
+    Hud::dismiss(m_hud);
 }
 
 void MessageViewController::refresh() {
@@ -149,10 +149,11 @@ void MessageViewController::received(const Pager::Ticket& ticket, bool ok,
                                      const QJsonObject& reply) {
     if (!m_pager.isCurrent(ticket))
         return; // a refresh has asked for page 1 again since
-    if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误"))) {
+    if (!Envelope::acceptOrShowError(this, ok, reply, QStringLiteral("网络错误"), Envelope::Code,
+                                     &m_hud)) {
         m_pager.fail(ticket);
     } else {
-        Hud::dismiss();
+        Hud::dismiss(m_hud);
         m_dataSource.append(Message::setData(reply));
         const qint64 num =
             ns::integerValue(ModelList::member(Envelope::data(reply), QStringLiteral("num")));

@@ -9,6 +9,7 @@
 #include "platform/net/StringOps.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/KeyboardManager.h"
+#include "platform/uikit/ScreenTimer.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -158,6 +159,7 @@ void MobileBindViewController::viewDidLoad() {
 
 void MobileBindViewController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
+    handleTimer(); // the countdown went on while the screen was away
     refreshData();
 }
 
@@ -167,8 +169,8 @@ void MobileBindViewController::viewDidDisappear(bool animated) {
 }
 
 void MobileBindViewController::startTimer() {
-    // Owned by the screen: it stops when the screen goes.
-    m_timer = new RepeatingTimer(1000, this, [this] { handleTimer(); });
+    // Owned by the screen: it ticks only while the screen shows and stops when it goes.
+    m_timer = new ScreenTimer(this, 1000, [this] { handleTimer(); });
     m_timer->start();
     handleTimer();
 }

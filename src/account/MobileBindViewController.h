@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class RepeatingTimer;
+class ScreenTimer;
 
 class MobileBindViewController : public ViewController {
     Q_OBJECT
@@ -64,6 +64,6 @@ private:
     QWidget* m_codeBackView = nullptr;
     QWidget* m_checkCodeBack = nullptr;
     qint64 m_lastSendTime = 0;
-    RepeatingTimer* m_timer = nullptr;
+    ScreenTimer* m_timer = nullptr;
     bool m_submitting = false;
 };

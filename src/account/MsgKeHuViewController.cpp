@@ -38,6 +38,12 @@ QPixmap moreImage() {
 MsgKeHuViewController::MsgKeHuViewController(QWidget* parent)
     : ViewController(parent), m_tableView(new MsgkhTableView(this)) {}
 
+MsgKeHuViewController::~MsgKeHuViewController() {
+    // Its first page's request ends with the screen; so does the "加载数据" it showed.
+    if (Hud::kind() == Hud::Kind::Working)
+        Hud::dismiss(m_hud);
+}
+
 void MsgKeHuViewController::viewDidLoad() {
     m_khId = ns::labelText(m_kehu.idd);
     m_khName = ns::labelText(m_kehu.name);
@@ -69,7 +75,7 @@ void MsgKeHuViewController::resizeEvent(QResizeEvent* event) {
 void MsgKeHuViewController::loadPage(const Pager::Ticket& ticket) {
     m_headView->activity()->startAnimating();
     if (ticket.page == m_pager.firstPage())
-        Hud::showWorking(QStringLiteral("加载数据"));
+        m_hud = Hud::showWorking(QStringLiteral("加载数据"));
     const QVariantMap params{
         {QStringLiteral("page"), QString::number(ticket.page)},
         {QStringLiteral("per_num"), QString::number(kPageSize)},
@@ -77,11 +83,12 @@ void MsgKeHuViewController::loadPage(const Pager::Ticket& ticket) {
         {QStringLiteral("address_id"), m_khId},
     };
     QPointer<MsgKeHuViewController> self(this);
-    NetApi::defaultNetApi().postOrders(params, [self, ticket](bool ok, const QJsonObject& reply) {
+    const Hud::Token hud = ticket.page == m_pager.firstPage() ? m_hud : Hud::Token();
+    NetApi::defaultNetApi().postOrders(params, [self, ticket, hud](bool ok, const QJsonObject& reply) {
         if (self)
             self->received(ticket, ok, reply);
-        else if (ticket.page == 1)
-            Hud::dismiss(); // the screen went away while "加载数据" showed
+        else
+            Hud::dismiss(hud); // the screen went away while "加载数据" showed
     });
 }
 
@@ -91,13 +98,14 @@ void MsgKeHuViewController::received(const Pager::Ticket& ticket, bool ok,
         return;
     QLabel* label = m_headView->headLable();
     if (!ok || !Envelope::isSuccess(reply)) {
-        Hud::showError(ok ? Envelope::message(reply) : QStringLiteral("网络错误"));
+        if (Hud::mayShowFor(this))
+            m_hud = Hud::showError(ok ? Envelope::message(reply) : QStringLiteral("网络错误"));
         m_pager.fail(ticket); // the next pull asks for the same page again
         label->hide();
         m_headView->activity()->stopAnimating();
         return;
     }
-    Hud::dismiss();
+    Hud::dismiss(m_hud);
     const QJsonValue data = Envelope::data(reply);
     // Each order goes on top in turn: the page stands above the older rows, reversed.
     for (const SporderList& order : SporderList::setDataSource(data, 1))

@@ -109,9 +109,9 @@ void MyInfoViewController::viewDidDisappear(bool animated) {
 void MyInfoViewController::requestMerchantinfo() {
     QPointer<MyInfoViewController> self(this);
     NetApi::defaultNetApi().postMerchantinfo({}, [self](bool ok, const QJsonObject& reply) {
-        if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
-            return;
         if (!self)
+            return;
+        if (!Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误")))
             return;
         // A shop without a logo keeps the placeholder rather than loading "(null)".
         const QJsonValue logo = Envelope::data(reply).toObject().value(QStringLiteral("shop_logo"));

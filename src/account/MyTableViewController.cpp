@@ -116,9 +116,10 @@ void MyTableViewController::viewWillAppear(bool animated) {
 void MyTableViewController::requestMerchantinfo() {
     QPointer<MyTableViewController> self(this);
     NetApi::defaultNetApi().postMerchantinfo({}, [self](bool ok, const QJsonObject& reply) {
-        if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
-            return;
         if (!self)
+            return;
+        if (!Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误"), Envelope::Code,
+                                         &self->m_hud))
             return;
         // A shop without a logo keeps the placeholder rather than loading "(null)".
         const QJsonValue logo = Envelope::data(reply).toObject().value(QStringLiteral("shop_logo"));
@@ -133,7 +134,8 @@ void MyTableViewController::requestStat() {
         if (!self || !ok)
             return; // a failed request is silent and skips the account pool
         if (!Envelope::isSuccess(reply)) {
-            Hud::showError(Envelope::message(reply));
+            if (Hud::mayShowFor(self))
+                self->m_hud = Hud::showError(Envelope::message(reply));
             return;
         }
         const QJsonObject data = Envelope::data(reply).toObject();
@@ -141,7 +143,7 @@ void MyTableViewController::requestStat() {
         self->m_accoutDic.insert(QStringLiteral("kehu_weishang"),
                                  data.value(QStringLiteral("distributor")));
         self->createacc();
-        Hud::dismiss();
+        Hud::dismiss(self->m_hud);
     });
 }
 
@@ -151,12 +153,14 @@ void MyTableViewController::createacc() {
     NetApi::defaultNetApi().postAccountpool({}, [self](bool ok, const QJsonObject& reply) {
         if (!self)
             return;
-        if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("获取信息失败,请检查网络连接")))
+        if (!Envelope::acceptOrShowError(self, ok, reply,
+                                         QStringLiteral("获取信息失败,请检查网络连接"),
+                                         Envelope::Code, &self->m_hud))
             return;
         self->m_accoutDic.insert(QStringLiteral("total_money"),
                                  Envelope::data(reply).toObject().value(QStringLiteral("all_money")));
         self->tableView()->reloadData();
-        Hud::dismiss();
+        Hud::dismiss(self->m_hud);
     });
 }
 

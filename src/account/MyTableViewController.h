@@ -1,6 +1,7 @@
 #pragma once
 // The My page, root of the "我的" tab: the seller's header row, the three figures and the rows
 // that lead to the account's other screens. The figures are asked again on every appearance.
+#include "platform/uikit/Hud.h"
 #include "platform/uikit/TableViewController.h"
 
 #include <QJsonObject>
@@ -73,4 +74,5 @@ private:
 
     QJsonObject m_accoutDic;
     QString m_picUrl;
+    Hud::Token m_hud; // the last message this page showed
 };

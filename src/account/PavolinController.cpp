@@ -16,6 +16,7 @@
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/NavigationController.h"
+#include "platform/uikit/ScreenTimer.h"
 #include "platform/uikit/Storyboard.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/Window.h"
@@ -205,6 +206,7 @@ QLineEdit* makeField(QWidget* parent, const QString& icon, bool clearButton) {
 PavolinController::PavolinController(const QList<PavolinPage>& pages,
                                      PavolinControllerDelegate* delegate, QWidget* parent)
     : ViewController(parent), m_pages(pages), m_delegate(delegate) {
+    m_pagingTimer = new ScreenTimer(this, 1000, [this] { animateScrolling(); });
     setupView();
 }
 
@@ -226,6 +228,8 @@ PavolinController* PavolinController::createStandard(bool introduce) {
 
 void PavolinController::setPages(const QList<PavolinPage>& pages) {
     m_pages = pages;
+    m_pictures.clear();
+    m_layersPage = -1;
     if (isViewLoaded()) {
         m_pageContent->setFixedSize(numberOfPages() * width(), height());
         static_cast<PageDots*>(m_pageControl)->numberOfPages = numberOfPages();
@@ -388,6 +392,7 @@ void PavolinController::viewWillAppear(bool animated) {
         nav->setNavigationBarHidden(!m_introduceEn, animated);
     m_headView->setHidden(true);
     m_WXLognBtn->setHidden(true);
+    handleTimer(); // the countdown went on while the screen was away
 }
 
 void PavolinController::viewWillDisappear(bool animated) {
@@ -726,10 +731,16 @@ void PavolinController::endEditing() {
 QPixmap PavolinController::pagePicture(int page) const {
     if (page < 0 || page >= numberOfPages())
         return {};
+    // Drawing a page takes a frame's worth of time: each is drawn once.
+    auto it = m_pictures.constFind(page);
+    if (it != m_pictures.constEnd())
+        return *it;
     const QString name = m_pages.at(page).pictureName;
-    if (PavolinArt::knows(name))
-        return PavolinArt::image(name, QSize(Window::kWidth, Window::kHeight));
-    return QPixmap(QStringLiteral(":/images/%1").arg(name));
+    const QPixmap picture = PavolinArt::knows(name)
+                                ? PavolinArt::image(name, QSize(Window::kWidth, Window::kHeight))
+                                : QPixmap(QStringLiteral(":/images/%1").arg(name));
+    m_pictures.insert(page, picture);
+    return picture;
 }
 
 void PavolinController::setOverlayTexts() {
@@ -766,22 +777,35 @@ QList<QLabel*> PavolinController::pageLabels() const { return m_pageLabels; }
 
 void PavolinController::startScrolling() { autoScrollToNextPage(); }
 
-void PavolinController::stopScrolling() { m_currentState = StateManual; }
+void PavolinController::stopScrolling() {
+    m_currentState = StateManual;
+    m_pagingTimer->stop();
+}
 
+bool PavolinController::isPagingTimerRunning() const { return m_pagingTimer->isRunning(); }
+
+bool PavolinController::isCountdownTimerRunning() const { return m_timer && m_timer->isRunning(); }
+
+// The next page turn waits for the current page's duration, and only while the screen shows.
 void PavolinController::autoScrollToNextPage() {
-    if (!m_autoScrollEnabled || m_currentPageIndex < 0 || m_currentPageIndex >= numberOfPages())
+    if (!m_autoScrollEnabled || m_currentPageIndex < 0 || m_currentPageIndex >= numberOfPages()) {
+        m_pagingTimer->stop();
         return;
-    const qint64 ms = qint64(m_pages.at(m_currentPageIndex).duration * 1000);
-    Clock::instance().after(ms, this, [this] { animateScrolling(); });
+    }
+    m_pagingTimer->setInterval(qint64(m_pages.at(m_currentPageIndex).duration * 1000));
+    m_pagingTimer->start();
 }
 
 void PavolinController::animateScrolling() {
-    if (m_currentState & StateManual)
+    if (m_currentState & StateManual) {
+        m_pagingTimer->stop();
         return;
+    }
     int next = m_currentPageIndex + 1;
     if (next == numberOfPages()) {
         if (!m_autoScrollEnabled) {
             m_currentState = StateManual;
+            m_pagingTimer->stop();
             return;
         }
         m_currentState = StateLooping;
@@ -789,6 +813,7 @@ void PavolinController::animateScrolling() {
         setAlpha(m_backLayerView, 0);
         static_cast<ImageLayer*>(m_backLayerView)->setPixmap(pagePicture(0));
         m_backPage = 0;
+        m_layersPage = -1;
         next = 0;
     } else {
         m_currentState = StateAutomatic;
@@ -804,6 +829,7 @@ void PavolinController::animateScrolling() {
 void PavolinController::scrollViewWillBeginDragging() {
     // Once the person takes over, the pages stop moving by themselves for good.
     m_currentState = StateManual;
+    m_pagingTimer->stop();
 }
 
 void PavolinController::scrollViewDidEndDecelerating() {
@@ -844,10 +870,12 @@ void PavolinController::scrollViewDidScroll() {
     if (a < 0 && m_currentPageIndex == 0) {
         static_cast<ImageLayer*>(m_backLayerView)->setPixmap(QPixmap());
         m_backPage = -1;
+        m_layersPage = -1;
         setAlpha(m_frontLayerView, 1 + a);
         return;
     }
-    if (page != m_currentPageIndex || (f > 0 && f < 1))
+    // Within a page only the two layers' alpha moves; pictures change with the page.
+    if (page != m_layersPage)
         loadLayers(page);
     setAlpha(m_backLayerView, a);
     setAlpha(m_frontLayerView, 1 - a);
@@ -862,6 +890,8 @@ void PavolinController::setOriginLayersState() {
 
 void PavolinController::loadLayers(int page) {
     m_currentPageIndex = page;
+    m_layersPage = page;
+    ++m_layerLoads;
     setAlpha(m_frontLayerView, 1);
     setAlpha(m_backLayerView, 0);
     const QPixmap front = pagePicture(page);
@@ -876,7 +906,7 @@ void PavolinController::loadLayers(int page) {
 
 void PavolinController::startTimer() {
     m_lastSendTime = SmsCountdown::lastSend();
-    m_timer = new RepeatingTimer(1000, this, [this] { handleTimer(); });
+    m_timer = new ScreenTimer(this, 1000, [this] { handleTimer(); });
     m_timer->start();
     handleTimer();
 }
@@ -922,14 +952,14 @@ void PavolinController::didClickOnCheckButton() {
     if (m_requestRunning)
         return;
     m_requestRunning = true;
-    Hud::showWorking("发送中...", Hud::Touches::Block);
+    const Hud::Token hud = m_hud = Hud::showWorking("发送中...", Hud::Touches::Block);
     const QString msgType = SmsCodeGate::msgTypeForMode(m_viewType);
     QPointer<PavolinController> self(this);
     NetApi::defaultNetApi().postMsgindex(
         {{"mobile", mobile}, {"msg_type", msgType}}, false,
-        [self, mobile, msgType](bool ok, const QJsonObject& reply) {
+        [self, mobile, msgType, hud](bool ok, const QJsonObject& reply) {
             if (!self) {
-                Hud::dismiss();
+                Hud::dismiss(hud);
                 return;
             }
             self->m_requestRunning = false;
@@ -1137,7 +1167,7 @@ void PavolinController::weixinloginRequest(const Notification& note) {
         return;
     NotificationCenter::defaultCenter().removeObserver(this, "WXLOGIN_SUCCESS");
     m_observingWx = false;
-    Hud::showWorking("请求中");
+    m_hud = Hud::showWorking("请求中");
     getOpendIDWithCode(code);
 }
 
@@ -1194,19 +1224,20 @@ void PavolinController::checkIsregister(const QJsonObject& userInfo) {
                     self->navigationController()->pushViewController(next, true);
                 else
                     delete next;
-                Hud::dismiss();
+                Hud::dismiss(self->m_hud);
                 return;
             }
-            Hud::dismiss();
-            Hud::showWorking("请等待...", Hud::Touches::Block);
+            Hud::dismiss(self->m_hud);
+            self->m_hud = Hud::showWorking("请等待...", Hud::Touches::Block);
             self->signInWithWeChat(openId);
         });
 }
 
 void PavolinController::signInWithWeChat(const QString& openId) {
     QPointer<PavolinController> self(this);
+    const Hud::Token hud = m_hud;
     NetApi::defaultNetApi().postLoginparams(
-        {{"wxopenid", openId}}, true, [self, openId](bool ok, const QJsonObject& reply) {
+        {{"wxopenid", openId}}, true, [self, openId, hud](bool ok, const QJsonObject& reply) {
             if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
                 return;
             const auto values = SignInSession::fromWeChatReply(Envelope::data(reply), openId);
@@ -1217,7 +1248,7 @@ void PavolinController::signInWithWeChat(const QString& openId) {
                 return;
             }
             SignInSession::store(*values);
-            Hud::dismiss();
+            Hud::dismiss(hud);
             if (self && NetApi::defaultNetApi().isLogined())
                 self->replaceRootWithTabBar();
         });

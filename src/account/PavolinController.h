@@ -7,11 +7,14 @@
 #include "account/PavolinStyle.h"
 #include "account/SmsCodeGate.h"
 #include "account/WeChatAuthState.h"
+#include "platform/uikit/Hud.h"
 #include "platform/uikit/ViewController.h"
 
 #include <QEasingCurve>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <functional>
 
@@ -21,7 +24,7 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QGraphicsOpacityEffect;
-class RepeatingTimer;
+class ScreenTimer;
 struct Notification;
 
 class PavolinController;
@@ -145,6 +148,10 @@ public:
     // The page shown by a background layer (-1: none).
     int frontLayerPage() const { return m_frontPage; }
     int backLayerPage() const { return m_backPage; }
+    // How often the background layers were loaded (each load sets two pictures and blurs one).
+    int layerLoadCount() const { return m_layerLoads; }
+    bool isPagingTimerRunning() const;
+    bool isCountdownTimerRunning() const;
     static qreal alpha(const QWidget* view);
 
     // Animated panel positions.
@@ -232,6 +239,10 @@ private:
     int m_nextPageIndex = 0;
     int m_frontPage = -1;
     int m_backPage = -1;
+    int m_layersPage = -1; // the page the layers were last loaded for (-1: other pictures)
+    int m_layerLoads = 0;
+    ScreenTimer* m_pagingTimer = nullptr;
+    mutable QHash<int, QPixmap> m_pictures; // rendered page pictures by page
     bool m_scheduled = false;
 
     QWidget* m_frontLayerView = nullptr;
@@ -267,9 +278,10 @@ private:
 
     // SMS code and countdown.
     qint64 m_lastSendTime = 0;
-    RepeatingTimer* m_timer = nullptr;
+    ScreenTimer* m_timer = nullptr;
     SmsCodeGate m_gate;
     bool m_requestRunning = false;
+    Hud::Token m_hud; // the working message of the request that runs
 
     // WeChat.
     WeChatAuthState m_wxState;

@@ -126,8 +126,14 @@ AppDelegate::AppDelegate() = default;
 AppDelegate::~AppDelegate() {
     if (qApp)
         qApp->removeEventFilter(this);
-    if (Application::sharedApplication().delegate() == this)
-        Application::sharedApplication().setDelegate(nullptr);
+    Application& app = Application::sharedApplication();
+    // A URL that arrives after this delegate has gone must not reach it; a delegate that has
+    // taken over since keeps the handlers it installed.
+    if (app.delegate() == this || !app.delegate())
+        for (const QString& scheme : std::as_const(m_urlSchemes))
+            app.removeURLHandler(scheme);
+    if (app.delegate() == this)
+        app.setDelegate(nullptr);
     sdk::setReturnHandler(nullptr);
     m_window.reset(); // hands its roots back
     delete m_tabBar;
@@ -265,19 +271,24 @@ void AppDelegate::runDeferredLaunch() {
 
 void AppDelegate::installUrlHandlers() {
     Application& app = Application::sharedApplication();
-    auto route = [this](const QUrl& url, const QString& source) {
-        return applicationOpenURL(url, source, QVariant());
+    QPointer<AppDelegate> self(this);
+    auto route = [self](const QUrl& url, const QString& source) {
+        return self && self->applicationOpenURL(url, source, QVariant());
+    };
+    auto install = [this, &app](const QString& scheme, Application::URLHandler handler) {
+        app.installURLHandler(scheme, std::move(handler));
+        m_urlSchemes.append(scheme);
     };
     const QString appId = config(AppConfig::kWeChatAppId);
     if (!appId.isEmpty())
-        app.installURLHandler(appId, route);
-    app.installURLHandler(kAlipayReturnScheme, route);
-    app.installURLHandler(kIgnoredScheme, [this](const QUrl& url, const QString&) {
-        return applicationHandleOpenURL(url);
+        install(appId, route);
+    install(kAlipayReturnScheme, route);
+    install(kIgnoredScheme, [self](const QUrl& url, const QString&) {
+        return self && self->applicationHandleOpenURL(url);
     });
     const QString shareKey = config(AppConfig::kShareAppKey);
     if (!shareKey.isEmpty())
-        app.installURLHandler(QStringLiteral("sb") + shareKey, route);
+        install(QStringLiteral("sb") + shareKey, route);
     // Outside apps come back through the same door.
     sdk::setReturnHandler([](const QUrl& url, const QString& source) {
         return Application::sharedApplication().openURL(url, source);

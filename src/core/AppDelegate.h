@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
@@ -136,6 +137,7 @@ private:
     std::unique_ptr<Window> m_window;
     QPointer<NavigationController> m_viewCont;
     QPointer<ViewController> m_novice;
+    QStringList m_urlSchemes; // the URL handlers this delegate installed
     QPointer<TabBarController> m_tabBar;
     QVariantMap m_launchOptions;
     bool m_deferredDone = false;

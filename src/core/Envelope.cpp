@@ -83,4 +83,15 @@ bool acceptOrShowError(bool ok, const QJsonObject& reply, const QString& transpo
     return true;
 }
 
+bool acceptOrShowError(const ViewController* screen, bool ok, const QJsonObject& reply,
+                       const QString& transportError, Kind expected, Hud::Token* shown) {
+    const bool accepted = ok && isSuccess(reply, expected);
+    if (!accepted && Hud::mayShowFor(screen)) {
+        const Hud::Token token = Hud::showError(ok ? message(reply, expected) : transportError);
+        if (shown)
+            *shown = token;
+    }
+    return accepted;
+}
+
 } // namespace Envelope

@@ -7,9 +7,13 @@
 // A reply succeeds when the field of the envelope the caller expects is present and reads 0;
 // when that field is absent but the other envelope's field is present, the other one
 // decides. A reply with neither field (or an empty reply after a failed request) fails.
+#include "platform/uikit/Hud.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+
+class ViewController;
 
 namespace Envelope {
 
@@ -30,6 +34,12 @@ QString message(const QJsonObject& reply, Kind expected = Code);
 // the server's message, both as HUD errors; answers whether the reply succeeded.
 bool acceptOrShowError(bool ok, const QJsonObject& reply, const QString& transportError,
                        Kind expected = Code);
+// The same for a reply of a screen: the error shows only while the screen is on top
+// (Hud::mayShowFor); a screen that is gone (null) or covered shows nothing. `shown`, when
+// given, receives the token of the error shown.
+bool acceptOrShowError(const ViewController* screen, bool ok, const QJsonObject& reply,
+                       const QString& transportError, Kind expected = Code,
+                       Hud::Token* shown = nullptr);
 
 // reply["data"].
 inline QJsonValue data(const QJsonObject& reply) {

@@ -6,6 +6,7 @@
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Storyboard.h"
 #include "platform/uikit/TabBarController.h"
+#include "platform/uikit/TableView.h"
 #include "platform/uikit/ViewController.h"
 #include "platform/uikit/Window.h"
 
@@ -51,6 +52,15 @@ public:
             if (r.kind == kind && r.text == text)
                 return true;
         return false;
+    }
+
+    // The cells a person sees: laid out and shown by the table, not made by asking it.
+    static int shownCells(TableView* table) {
+        int shown = 0;
+        for (TableViewCell* cell : table->viewport()->findChildren<TableViewCell*>())
+            if (cell->isVisible())
+                ++shown;
+        return shown;
     }
 
     static void flushDeletes() {

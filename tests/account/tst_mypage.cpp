@@ -1,4 +1,5 @@
 // The My page: its figures and header from the server's replies, and where its taps lead.
+#include "ScreenHost.h"
 #include "account/MyListTableViewCell.h"
 #include "account/MyScenes.h"
 #include "account/MyTableViewController.h"
@@ -8,8 +9,10 @@
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Storyboard.h"
 #include "platform/uikit/TabBarController.h"
+#include "platform/uikit/Window.h"
 #include "support/TestEnv.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QTest>
 #include <memory>
@@ -53,6 +56,21 @@ struct Tabs {
     }
     ~Tabs() { delete tabs; }
 };
+
+// The same tabs in a shown window, so that pushes, pops and tab changes drive the appearance
+// calls as in the app.
+struct ShownTabs : Tabs {
+    Window window;
+    ShownTabs() {
+        window.setRootViewController(tabs);
+        window.makeKeyAndVisible();
+    }
+    ~ShownTabs() {
+        window.setRootViewController(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
 
 } // namespace
 
@@ -279,6 +297,92 @@ private slots:
         QCOMPARE(cell->name()->text(), nameText);
         QCOMPARE(cell->mobile()->text(), mobileText);
         QCOMPARE(!cell->marker()->isHidden(), marker);
+    }
+
+    void rowsShowWhileTheBackEndIsDown() {
+        env->refuseConnections();
+        ShownTabs t;
+        QTRY_VERIFY(t.page->isAppeared());
+        TableView* table = t.page->tableView();
+        // The header, the figures and the first rows fill the screen.
+        QTRY_VERIFY(ScreenHost::shownCells(table) >= 6);
+        const int rows = ScreenHost::shownCells(table);
+        QTRY_VERIFY(hudShowed(Hud::Kind::Error, QStringLiteral("网络错误")));
+        QTRY_COMPARE(HttpManager::defaultManager().queuedOperationCount(), 0);
+        QCOMPARE(ScreenHost::shownCells(table), rows);
+
+        // Another tab and back: the rows are still there.
+        t.tabs->setSelectedIndex(0);
+        t.tabs->setSelectedIndex(4);
+        QTRY_VERIFY(t.page->isAppeared());
+        QCOMPARE(ScreenHost::shownCells(table), rows);
+        auto* row = qobject_cast<MyRowCell*>(table->cellForRow({1, 0}));
+        QVERIFY(row);
+        QCOMPARE(row->title()->text(), QStringLiteral("退款/售后"));
+    }
+
+    void coveredPageLeavesTheTopScreensHud_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<FakeReply>("reply");
+        QTest::newRow("figures arrive") << "stat"
+                                        << FakeReply::codeEnvelope(0, QJsonObject{{"order", 3}});
+        QTest::newRow("figures refused") << "stat" << FakeReply::codeEnvelope(3, {}, "无权限");
+        QTest::newRow("shop lost") << "merchantinfo" << FakeReply::httpStatus(502);
+        QTest::newRow("pool lost") << "accountpool" << FakeReply::httpStatus(502);
+    }
+    void coveredPageLeavesTheTopScreensHud() {
+        QFETCH(QString, action);
+        QFETCH(FakeReply, reply);
+        scriptGoodReplies();
+        env->backend().setReply(action, reply.held());
+        if (action == "accountpool") // asked only after the figures
+            env->backend().setReply("stat", FakeReply::codeEnvelope(0, QJsonObject{{"order", 3}}));
+        ShownTabs t;
+        QTRY_COMPARE(env->backend().heldCount(action), 1);
+
+        // Another screen is pushed over the page and waits behind a blocking HUD.
+        t.nav->pushViewController(new ViewController, false);
+        QVERIFY(!t.page->isOnScreen());
+        Hud::reset();
+        const Hud::Token top = Hud::showWorking(QStringLiteral("请等待..."), Hud::Touches::Block);
+
+        env->backend().releaseAll();
+        QTRY_COMPARE(HttpManager::defaultManager().queuedOperationCount(), 0);
+        QCoreApplication::processEvents();
+        QVERIFY(Hud::isShowing(top));
+        QVERIFY(Hud::blocksTouches());
+        QCOMPARE(Hud::shown().size(), 1);
+    }
+
+    void poppedPageChangesNothing() {
+        scriptGoodReplies();
+        ShownTabs t;
+        QTRY_COMPARE(HttpManager::defaultManager().queuedOperationCount(), 0);
+        QTRY_VERIFY(t.page->accoutDic().contains("total_money"));
+
+        // In the first tab a second My page is pushed; its requests are still out when it is
+        // popped.
+        for (const char* c : {"merchantinfo", "stat"})
+            env->backend().setReply(QLatin1String(c), FakeReply::httpStatus(502).held());
+        t.tabs->setSelectedIndex(0);
+        auto* first = qobject_cast<NavigationController*>(t.tabs->viewControllers().at(0));
+        QPointer<ViewController> pushed = Storyboard::storyboardWithName(QStringLiteral("Main"))
+                                              ->instantiateViewControllerWithIdentifier(
+                                                  QLatin1String(MyScenes::kMyPage));
+        first->pushViewController(pushed, false);
+        QTRY_COMPARE(env->backend().heldCount(), 2);
+        QCOMPARE(HttpManager::defaultManager().queuedOperationCount(), 2);
+        Hud::reset();
+        first->popViewController(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!pushed);
+        QCOMPARE(HttpManager::defaultManager().queuedOperationCount(), 0); // cancelled
+
+        env->backend().releaseAll();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(Hud::shown().size(), 0);
+        QVERIFY(!Hud::isVisible());
     }
 };
 

@@ -340,6 +340,67 @@ private slots:
         QCOMPARE(m_screen->chekCodeButton()->text(), title);
     }
 
+    void hiddenScreensRunNoTimers() {
+        launch();
+        open(PavolinController::Register);
+        m_screen->userTextField()->setText(kMobile);
+        requestCode();
+        QVERIFY(m_screen->isCountdownTimerRunning());
+        QVERIFY(m_screen->isPagingTimerRunning());
+
+        // The help screen is kept by the delegate but not shown: it pages nothing.
+        auto* help = qobject_cast<PavolinController*>(m_fx->app->novice());
+        QVERIFY(help);
+        QVERIFY(!help->isOnScreen());
+        QVERIFY(!help->isPagingTimerRunning());
+        QVERIFY(!help->isCountdownTimerRunning());
+
+        // The tab bar takes the window: the sign-in screen stays alive but stops its timers.
+        Window* window = m_fx->app->window();
+        window->setRootViewController(m_fx->app->tabBar(), false);
+        QVERIFY(!m_screen->isOnScreen());
+        QVERIFY(!m_screen->isCountdownTimerRunning());
+        QVERIFY(!m_screen->isPagingTimerRunning());
+        const QString frozen = m_screen->chekCodeButton()->text();
+        const int loads = m_screen->layerLoadCount() + help->layerLoadCount();
+        clock().advance(25000);
+        QCOMPARE(m_screen->chekCodeButton()->text(), frozen); // no tick while away
+        QCOMPARE(m_screen->layerLoadCount() + help->layerLoadCount(), loads);
+
+        // Back on screen, the countdown shows the time that really remains and goes on.
+        window->setRootViewController(m_fx->app->viewCont(), false);
+        QVERIFY(m_screen->isOnScreen());
+        QCOMPARE(m_screen->chekCodeButton()->text(), QStringLiteral("35秒后可重发"));
+        QVERIFY(m_screen->isCountdownTimerRunning());
+        QVERIFY(m_screen->isPagingTimerRunning());
+        clock().advance(35000);
+        QVERIFY(m_screen->chekCodeButton()->isEnabled());
+    }
+
+    void scrollStepsLoadLayersOnlyForANewPage() {
+        const QList<PavolinPage> pages{PavolinPage("", "", "tutorial_background_00", 3.0),
+                                       PavolinPage("", "", "tutorial_background_01", 3.0),
+                                       PavolinPage("", "", "tutorial_background_02", 3.0)};
+        PavolinController s(pages);
+        s.setAutoScrollEnabled(false);
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        QScrollBar* bar = s.scrollView()->horizontalScrollBar();
+        const int loads = s.layerLoadCount();
+        for (int x = 1; x < s.width(); x += 9)
+            bar->setValue(x);
+        QCOMPARE(s.layerLoadCount(), loads); // only the two layers' alpha moved
+        QVERIFY(PavolinController::alpha(s.backLayerView()) > 0.9);
+
+        bar->setValue(s.width() + 3);
+        QCOMPARE(s.layerLoadCount(), loads + 1);
+        for (int x = 4; x < s.width(); x += 9)
+            bar->setValue(s.width() + x);
+        QCOMPARE(s.layerLoadCount(), loads + 1);
+        QCOMPARE(s.frontLayerPage(), 1);
+        QCOMPARE(s.backLayerPage(), 2);
+    }
+
     void countdownAfterRelaunch() {
         // The last request was 20 s ago, in an earlier run.
         m_fx->seed({{SmsCountdown::kLastSendKey, double(clock().msecsSinceEpoch() / 1000 - 20)}});

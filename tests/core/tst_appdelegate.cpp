@@ -131,6 +131,8 @@ private slots:
     void weChatResponses();
     void olderUrlEntry_data();
     void olderUrlEntry();
+    void urlAfterTheDelegateIsGone_data();
+    void urlAfterTheDelegateIsGone();
 };
 
 // ---- launch -------------------------------------------------------------------------------
@@ -709,6 +711,33 @@ void TestAppDelegate::olderUrlEntry() {
     QCOMPARE(ShareService::shared().openedUrls.size(), toSharing);
     if (toSharing)
         QVERIFY(ShareService::shared().openedUrls[0].fromOlderEntry);
+}
+
+void TestAppDelegate::urlAfterTheDelegateIsGone_data() {
+    QTest::addColumn<QUrl>("url");
+    QTest::newRow("payment return") << QUrl("merivo://safepay/?memo=x");
+    QTest::newRow("WeChat") << QUrl(kWxAppId + "://oauth?code=c&state=s");
+    QTest::newRow("older entry") << QUrl("Gantrel://x");
+}
+
+void TestAppDelegate::urlAfterTheDelegateIsGone() {
+    // A URL that arrives after the delegate has gone (shutdown, a second launch in one
+    // process) reaches no freed delegate; the sanitize build reports any such read.
+    QFETCH(QUrl, url);
+    LaunchFixture f;
+    f.launch();
+    Application& application = Application::sharedApplication();
+    QVERIFY(application.hasURLHandler(url.scheme()));
+
+    // A second launch takes over: the first delegate going leaves the second one's handlers.
+    auto second = std::make_unique<AppDelegate>();
+    second->applicationDidFinishLaunchingWithOptions({});
+    f.app.reset();
+    QVERIFY(application.hasURLHandler(url.scheme()));
+
+    second.reset();
+    QVERIFY(!application.hasURLHandler(url.scheme()));
+    QVERIFY(!application.openURL(url, QStringLiteral("com.example.other")));
 }
 
 QTEST_MAIN(TestAppDelegate)

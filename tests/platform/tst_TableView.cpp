@@ -51,7 +51,9 @@ struct Source : TableViewDataSource, TableViewDelegate {
     }
     bool canEditRow(TableView*, const IndexPath& ip) override { return editable.count(ip); }
     void commitDelete(TableView*, const IndexPath& ip) override { deleted.append(ip); }
+    int heightRequests = 0;
     double heightForRow(TableView*, const IndexPath& ip) override {
+        ++heightRequests;
         return height ? height(ip) : -1;
     }
     double heightForHeader(TableView*, int s) override {
@@ -359,6 +361,65 @@ private slots:
         QCOMPARE(t->contentOffset(), 0.0);
         QVERIFY(!t->indexPathForSelectedRow().isValid());
         QCOMPARE(t->visibleCells().size(), 5);
+    }
+
+    void scrollFrameCostDoesNotGrowWithTheRows_data() {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("1k") << 1000;
+        QTest::newRow("100k") << 100000;
+    }
+    void scrollFrameCostDoesNotGrowWithTheRows() {
+        QFETCH(int, rows);
+        Source src;
+        src.rows = {rows};
+        src.height = [](const IndexPath& ip) { return ip.row % 3 ? 44.0 : 60.0; };
+        auto t = makeTable(src);
+        QCoreApplication::sendPostedEvents();
+        // Each frame brings a new cell in (and one goes back to the pool); the layout
+        // requests that showing and hiding cells post are handled within the frame.
+        int most = 0;
+        for (int frame = 1; frame <= 10; ++frame) {
+            src.heightRequests = 0;
+            t->setContentOffset(frame * 50.0);
+            QCoreApplication::sendPostedEvents();
+            most = std::max(most, src.heightRequests);
+        }
+        QCOMPARE(most, 0);
+
+        // A table header that grows moves the rows: that one frame lays the rows out again.
+        auto* header = new QWidget;
+        header->setFixedHeight(40);
+        t->setTableHeaderView(header);
+        const double before = t->contentHeight();
+        header->setFixedHeight(90);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(t->contentHeight(), before + 50);
+    }
+
+    void loadsWhenFirstShownOrAsked() {
+        // A source that is not whole yet when it is set (as a table screen sets itself from
+        // its base class constructor) is asked only once the table is shown.
+        Source src;
+        src.rows = {0};
+        TableView t;
+        t.registerClass<CountingCell>("row");
+        t.resize(375, 400);
+        t.setDataSource(&src);
+        t.setDelegate(&src);
+        QVERIFY(t.needsReload());
+        src.rows = {3};
+        t.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t));
+        QVERIFY(!t.needsReload());
+        QCOMPARE(t.visibleCells().size(), 3);
+
+        // A hidden table answers questions with the source's data too.
+        Source other;
+        other.rows = {2, 4};
+        TableView hidden;
+        hidden.setDataSource(&other);
+        QCOMPARE(hidden.numberOfSections(), 2);
+        QCOMPARE(hidden.numberOfRows(1), 4);
     }
 };
 

@@ -1,7 +1,9 @@
 // View controller lifecycle, navigation and tab bar containers, modal presentation, window.
 #include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/InputViewHost.h"
 #include "platform/uikit/NavigationBar.h"
 #include "platform/uikit/NavigationController.h"
+#include "platform/uikit/Storyboard.h"
 #include "platform/uikit/TabBar.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/TabBarItem.h"
@@ -10,6 +12,8 @@
 
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QMetaMethod>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -327,7 +331,7 @@ private slots:
 
         // A second presentation from the same place is refused.
         QPointer<ViewController> other = new ViewController;
-        nav.presentViewController(other, false);
+        QVERIFY(!nav.presentViewController(other, false));
         QCOMPARE(a->presentedViewController(), modalNav);
 
         log.clear();
@@ -403,6 +407,69 @@ private slots:
         window.setRootViewController(nullptr);
         delete signIn;
         delete tabs;
+    }
+
+    void presentedDestroyedWithoutDismissGivesBackTheScreen() {
+        auto* a = new Recorder("A", &log);
+        NavigationController nav(a);
+        nav.resize(375, 667);
+        nav.show();
+        auto* m = new Recorder("M", &log);
+        QVERIFY(a->presentViewController(m, false));
+        log.clear();
+        delete m;
+        QCOMPARE(log, QStringList({"A:willAppear", "A:didAppear"}));
+        QVERIFY(a->isAppeared());
+        QCOMPARE(a->presentedViewController(), nullptr);
+        // The place is free for the next presentation.
+        QVERIFY(a->presentViewController(new ViewController, false));
+    }
+
+    void refusedPresentationThroughASegueReturnsNothing() {
+        Storyboard* board = Storyboard::storyboardWithName(QStringLiteral("ControllersTest"));
+        board->registerScene(QStringLiteral("home"), [] { return new ViewController; });
+        board->registerScene(QStringLiteral("sheet"), [] { return new ViewController; });
+        board->registerSegue(QStringLiteral("home"), QStringLiteral("open"),
+                             StoryboardSegue::Kind::Modal, QStringLiteral("sheet"));
+        ViewController* home = board->instantiateViewControllerWithIdentifier(QStringLiteral("home"));
+        home->resize(375, 667);
+        home->show();
+        QPointer<ViewController> first = home->performSegue(QStringLiteral("open"));
+        QVERIFY(first);
+        QCOMPARE(home->presentedViewController(), first.data());
+        QCOMPARE(home->performSegue(QStringLiteral("open")), nullptr); // already presenting
+        QCOMPARE(home->presentedViewController(), first.data());
+        delete home;
+        flushDeletes();
+    }
+
+    void inputViewTogglesKeepOneWatchPerField() {
+        // Counts the connections made to its destroyed() signal.
+        class Field : public QLineEdit {
+        public:
+            int watchers = 0;
+
+        protected:
+            void connectNotify(const QMetaMethod& signal) override {
+                if (signal == QMetaMethod::fromSignal(&QObject::destroyed))
+                    ++watchers;
+            }
+            void disconnectNotify(const QMetaMethod& signal) override {
+                if (signal == QMetaMethod::fromSignal(&QObject::destroyed))
+                    --watchers;
+            }
+        };
+        Field field;
+        InputViewHost& host = InputViewHost::instance();
+        for (int i = 0; i < 20; ++i) {
+            host.setInputView(&field, new QWidget);
+            host.setInputView(&field, nullptr);
+        }
+        host.setInputView(&field, new QWidget);
+        QCOMPARE(field.watchers, 1);
+        host.setInputView(&field, nullptr);
+        QCOMPARE(field.watchers, 0);
+        flushDeletes();
     }
 
 private:

@@ -4,6 +4,8 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QTcpServer>
+
 TestEnv::TestEnv() : m_backend(std::make_unique<FakeBackend>())
 {
     if (!m_dir.isValid())
@@ -48,6 +50,15 @@ void TestEnv::setToken(const QString& token)
     auto& defaults = UserDefaults::standardUserDefaults();
     defaults.setObject(token, QStringLiteral("token"));
     defaults.synchronize();
+}
+
+void TestEnv::refuseConnections()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    setConfig(AppConfig::kEndpoint, QStringLiteral("http://127.0.0.1:%1/wsapi.php").arg(port));
 }
 
 void TestEnv::reloadDefaults()

@@ -29,6 +29,9 @@ public:
     void setToken(const QString& token);
     // Reloads the defaults from the data folder, as a restarted app would.
     void reloadDefaults();
+    // Points the endpoint at a loopback port where nothing listens: every request is refused,
+    // as with the back-end stopped.
+    void refuseConnections();
 
 private:
     QTemporaryDir m_dir;

@@ -54,6 +54,12 @@ void RepeatingTimer::start() {
     schedule();
 }
 
+void RepeatingTimer::setInterval(qint64 intervalMs) {
+    m_interval = qMax<qint64>(intervalMs, 1);
+    if (m_active)
+        start();
+}
+
 void RepeatingTimer::stop() {
     m_active = false;
     ++m_generation;

@@ -28,6 +28,8 @@ public:
     RepeatingTimer(qint64 intervalMs, QObject* owner, std::function<void()> tick);
     void start();
     void stop();
+    // A running timer starts the new interval at once (safe from inside a tick).
+    void setInterval(qint64 intervalMs);
     bool isActive() const { return m_active; }
 
 private:

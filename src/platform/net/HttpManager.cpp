@@ -3,6 +3,7 @@
 #include "platform/foundation/AppConfig.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSText.h"
+#include "platform/foundation/RequestOwner.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/StringOps.h"
 #include "platform/net/TransferGuard.h"
@@ -38,6 +39,7 @@ public:
     quint64 cacheGeneration = 0; // the URL cache's generation when the request was sent
     bool storeInCache = false;  // a cached GET: a good reply goes into the URL cache
     bool offlineFallback = false; // sent while unreachable: a lost connection reads the cache
+    const QObject* owner = nullptr; // the RequestOwner it was sent for (identity only)
     bool finished = false;
     bool cancelled = false;
 };
@@ -309,6 +311,13 @@ void HttpManager::requestToUrl(const QString& url, const QByteArray& method, boo
 
     auto* op = new HttpOperation(this, std::move(complete));
     m_queue.insert(op);
+    if (QObject* owner = RequestOwner::current()) {
+        op->owner = owner;
+        connect(owner, &QObject::destroyed, op, [this, op] {
+            op->done = nullptr;
+            cancel(op);
+        });
+    }
     if (!isWebAddress(address)) {
         failLater(op);
         return;
@@ -448,6 +457,17 @@ void HttpManager::cancelAllTransfers() {
     const QList<HttpOperation*> snapshot(m_transfers.cbegin(), m_transfers.cend());
     for (HttpOperation* op : snapshot)
         cancel(op);
+}
+
+void HttpManager::cancelRequestsOf(const QObject* owner) {
+    if (!owner)
+        return;
+    const QList<HttpOperation*> snapshot(m_queue.cbegin(), m_queue.cend());
+    for (HttpOperation* op : snapshot)
+        if (op->owner == owner) {
+            op->done = nullptr;
+            cancel(op);
+        }
 }
 
 QNetworkReply* HttpManager::uploadToUrl(const QString& url, const QVariantMap& params,

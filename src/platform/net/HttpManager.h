@@ -117,6 +117,10 @@ public:
 
     // Ends every queued request; each reports (false, {}). Uploads and downloads go on.
     void cancelAllOperationHttp();
+    // Ends the queued requests sent inside a RequestOwner scope of `owner` without calling
+    // their completions (nobody is left to hear them); it happens by itself when the owner
+    // is destroyed.
+    void cancelRequestsOf(const QObject* owner);
     int queuedOperationCount() const { return int(m_queue.size()); }
     // Ends every running upload and download (a sign-out); each reports (false, {}).
     void cancelAllTransfers();
@@ -159,6 +163,7 @@ private:
     void requestToUrl(const QString& url, const QByteArray& method, bool useCache,
                       const QVariantMap& params, HttpComplete complete);
     void finishQueued(HttpOperation* op, bool ok, const QJsonObject& reply);
+    void cancel(HttpOperation* op);
     void answerFromCache(HttpOperation* op, const QByteArray& body);
     void parseThenFinish(HttpOperation* op, const QByteArray& body);
     HttpOperation* failLater(HttpOperation* op);

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/uikit/ModalOverlay.h"
+#include "platform/uikit/ViewController.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -103,7 +104,7 @@ void hideNow() {
         s.view->hide();
 }
 
-void show(Hud::Kind kind, const QString& text, Hud::Touches touches) {
+quint64 show(Hud::Kind kind, const QString& text, Hud::Touches touches) {
     HudState& s = state();
     const quint64 generation = ++s.generation;
     s.kind = kind;
@@ -128,15 +129,35 @@ void show(Hud::Kind kind, const QString& text, Hud::Touches touches) {
                 hideNow();
         });
     }
+    return generation;
 }
 
 } // namespace
 
-void Hud::showWorking(const QString& text, Touches touches) { show(Kind::Working, text, touches); }
+Hud::Token Hud::showWorking(const QString& text, Touches touches) {
+    return Token(show(Kind::Working, text, touches));
+}
 
-void Hud::showSuccess(const QString& text, Touches touches) { show(Kind::Success, text, touches); }
+Hud::Token Hud::showSuccess(const QString& text, Touches touches) {
+    return Token(show(Kind::Success, text, touches));
+}
 
-void Hud::showError(const QString& text, Touches touches) { show(Kind::Error, text, touches); }
+Hud::Token Hud::showError(const QString& text, Touches touches) {
+    return Token(show(Kind::Error, text, touches));
+}
+
+bool Hud::isShowing(Token token) {
+    return !token.isNull() && token.m_id == state().generation && isVisible();
+}
+
+void Hud::dismiss(Token token) {
+    if (isShowing(token))
+        dismiss();
+}
+
+bool Hud::mayShowFor(const ViewController* screen) {
+    return screen && screen->isOnScreen();
+}
 
 void Hud::dismiss() {
     ++state().generation;

@@ -2,10 +2,23 @@
 // The one HUD of the application, over the key window: a working message (until the next HUD
 // call), or a success or error message that hides itself after a moment (read from Clock).
 // Touches either pass through or are blocked on the whole window. Records what it was asked.
+//
+// Ownership: every show returns a Token. A screen keeps the token of what it showed and ends
+// it with dismiss(token), which hides the HUD only while it is still the one that token
+// showed; a later show by anyone else is left alone. A reply of a screen that is gone or no
+// longer on top does not touch the HUD at all (mayShowFor):
+//
+//     m_hud = Hud::showWorking("提交中", Hud::Touches::Block);
+//     api.post(..., [self](bool ok, const QJsonObject& reply) {
+//         if (!self || !Hud::mayShowFor(self)) return;
+//         Hud::dismiss(self->m_hud);
+//     });
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 
 class QWidget;
+class ViewController;
 
 class Hud {
 public:
@@ -17,10 +30,32 @@ public:
         bool blocksTouches;
     };
 
-    static void showWorking(const QString& text = {}, Touches touches = Touches::Pass);
-    static void showSuccess(const QString& text, Touches touches = Touches::Pass);
-    static void showError(const QString& text, Touches touches = Touches::Pass);
+    // Names one show; a default token names none.
+    class Token {
+    public:
+        Token() = default;
+        bool isNull() const { return m_id == 0; }
+        friend bool operator==(const Token&, const Token&) = default;
+
+    private:
+        friend class Hud;
+        explicit Token(quint64 id) : m_id(id) {}
+        quint64 m_id = 0;
+    };
+
+    static Token showWorking(const QString& text = {}, Touches touches = Touches::Pass);
+    static Token showSuccess(const QString& text, Touches touches = Touches::Pass);
+    static Token showError(const QString& text, Touches touches = Touches::Pass);
+    // Hides the HUD only while it is still the one `token` showed.
+    static void dismiss(Token token);
+    // Whether the HUD on screen is the one `token` showed.
+    static bool isShowing(Token token);
+    // Hides whatever shows: only for the screen on top acting for the person (a tap, leaving
+    // the screen), never from a reply.
     static void dismiss();
+    // Whether a screen may use the HUD now: it still exists and is the one on screen (not
+    // popped, covered by a push or a presentation, or in a tab that is not selected).
+    static bool mayShowFor(const ViewController* screen);
 
     static bool isVisible();
     static Kind kind();

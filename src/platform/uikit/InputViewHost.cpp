@@ -40,10 +40,12 @@ void InputViewHost::setInputView(QWidget* field, QWidget* inputView) {
     }
     if (!inputView) {
         m_views.remove(field);
+        disconnect(m_watches.take(field));
         return;
     }
-    if (!m_views.contains(field)) {
-        connect(field, &QObject::destroyed, this, [this, field] {
+    if (!m_watches.contains(field)) {
+        m_watches[field] = connect(field, &QObject::destroyed, this, [this, field] {
+            m_watches.remove(field);
             QPointer<QWidget> view = m_views.take(field);
             if (m_field == field || (view && view == m_shown))
                 hide();

@@ -36,6 +36,7 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QHash<QWidget*, QPointer<QWidget>> m_views;
+    QHash<QWidget*, QMetaObject::Connection> m_watches; // one per field while it has a view
     QPointer<QWidget> m_shown;
     QPointer<QWidget> m_field;
     QPointer<QWidget> m_window;

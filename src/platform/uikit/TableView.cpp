@@ -206,14 +206,26 @@ TableView::TableView(QWidget* parent, Style style) : QAbstractScrollArea(parent)
 
 TableView::~TableView() = default;
 
+// A source set from a base class constructor is not whole yet: asking it now would reach the
+// base class's answers. A shown table reloads at once; a hidden one when it is laid out, shown
+// or asked about.
 void TableView::setDataSource(TableViewDataSource* dataSource) {
     m_dataSource = dataSource;
-    reloadData();
+    m_needsReload = true;
+    if (isVisible())
+        reloadData();
 }
 
 void TableView::setDelegate(TableViewDelegate* delegate) {
     m_delegate = delegate;
-    reloadData();
+    m_needsReload = true;
+    if (isVisible())
+        reloadData();
+}
+
+void TableView::loadIfNeeded() const {
+    if (m_needsReload)
+        const_cast<TableView*>(this)->reloadData();
 }
 
 void TableView::registerCell(const QString& reuseIdentifier, CellFactory factory) {
@@ -252,6 +264,7 @@ void TableView::recycle(TableViewCell* cell) {
 }
 
 void TableView::reloadData() {
+    m_needsReload = false;
     hideDeleteConfirmation();
     for (auto& [ip, cell] : m_visible)
         recycle(cell);
@@ -291,6 +304,10 @@ void TableView::reloadData() {
 void TableView::reloadRows(const QList<IndexPath>& rows) {
     if (!m_dataSource)
         return;
+    if (m_needsReload) {
+        reloadData();
+        return;
+    }
     for (const IndexPath& ip : rows) {
         auto it = m_visible.find(ip);
         if (it == m_visible.end())
@@ -329,9 +346,19 @@ double TableView::footerHeightFor(int section) {
     return titled ? 22 : 0;
 }
 
+double TableView::tableHeaderExtent() const {
+    return m_tableHeader && !m_tableHeader->isHidden() ? m_tableHeader->height() : 0;
+}
+
+double TableView::tableFooterExtent() const {
+    return m_tableFooter && !m_tableFooter->isHidden() ? m_tableFooter->height() : 0;
+}
+
 void TableView::rebuildGeometry() {
     m_sections.clear();
-    double y = m_tableHeader && !m_tableHeader->isHidden() ? m_tableHeader->height() : 0;
+    m_headerExtent = tableHeaderExtent();
+    m_footerExtent = tableFooterExtent();
+    double y = m_headerExtent;
     const int count = m_dataSource ? std::max(0, m_dataSource->numberOfSections(this)) : 0;
     m_sections.resize(count);
     for (int s = 0; s < count; ++s) {
@@ -352,8 +379,7 @@ void TableView::rebuildGeometry() {
         sec.footerHeight = footerHeightFor(s);
         y = sec.bottom();
     }
-    if (m_tableFooter && !m_tableFooter->isHidden())
-        y += m_tableFooter->height();
+    y += m_footerExtent;
     const bool changed = !qFuzzyCompare(y + 1, m_contentHeight + 1);
     m_contentHeight = y;
     if (changed)
@@ -383,6 +409,11 @@ QWidget* TableView::sectionView(int section, bool header) {
     return view;
 }
 
+int TableView::numberOfSections() const {
+    loadIfNeeded();
+    return int(m_sections.size());
+}
+
 int TableView::numberOfRows(int section) const {
     if (section < 0 || section >= numberOfSections())
         return 0;
@@ -390,6 +421,7 @@ int TableView::numberOfRows(int section) const {
 }
 
 QRectF TableView::rectForRow(const IndexPath& ip) const {
+    loadIfNeeded();
     if (ip.section < 0 || ip.section >= numberOfSections() || ip.row < 0 ||
         ip.row >= numberOfRows(ip.section))
         return {};
@@ -413,6 +445,7 @@ QRectF TableView::rectForFooter(int section) const {
 }
 
 IndexPath TableView::indexPathForRow(const QPointF& p) const {
+    loadIfNeeded();
     const double y = p.y();
     auto sec = std::upper_bound(m_sections.begin(), m_sections.end(), y,
                                 [](double v, const Section& s) { return v < s.top; });
@@ -434,11 +467,13 @@ IndexPath TableView::indexPathForCell(const TableViewCell* cell) const {
 }
 
 TableViewCell* TableView::cellForRow(const IndexPath& ip) const {
+    loadIfNeeded();
     auto it = m_visible.find(ip);
     return it == m_visible.end() ? nullptr : it->second;
 }
 
 QList<TableViewCell*> TableView::visibleCells() const {
+    loadIfNeeded();
     QList<TableViewCell*> out;
     for (auto& [ip, c] : m_visible)
         out.append(c);
@@ -446,6 +481,7 @@ QList<TableViewCell*> TableView::visibleCells() const {
 }
 
 QList<IndexPath> TableView::indexPathsForVisibleRows() const {
+    loadIfNeeded();
     QList<IndexPath> out;
     for (auto& [ip, c] : m_visible)
         out.append(ip);
@@ -453,11 +489,13 @@ QList<IndexPath> TableView::indexPathsForVisibleRows() const {
 }
 
 QWidget* TableView::headerViewForSection(int section) const {
+    loadIfNeeded();
     auto it = m_headerViews.find(section);
     return it == m_headerViews.end() ? nullptr : it->second.data();
 }
 
 QWidget* TableView::footerViewForSection(int section) const {
+    loadIfNeeded();
     auto it = m_footerViews.find(section);
     return it == m_footerViews.end() ? nullptr : it->second.data();
 }
@@ -465,6 +503,10 @@ QWidget* TableView::footerViewForSection(int section) const {
 void TableView::layoutVisible() {
     if (m_inLayout)
         return;
+    if (m_needsReload) {
+        reloadData(); // lays out in its turn
+        return;
+    }
     m_inLayout = true;
     const double top = m_offset;
     const double height = visibleHeight();
@@ -759,6 +801,7 @@ void TableView::scrollContentsBy(int, int) {
 
 void TableView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
+    loadIfNeeded();
     m_offset = clampOffset(m_offset);
     updateScrollBar();
     layoutVisible();
@@ -820,14 +863,20 @@ IndexPath TableView::rowAtViewportPoint(const QPoint& p) const {
 
 bool TableView::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::LayoutRequest) {
-        // A table header or footer changed its height.
-        const double before = m_contentHeight;
-        rebuildGeometry();
-        if (!qFuzzyCompare(before + 1, m_contentHeight + 1)) {
-            m_offset = clampOffset(m_offset);
-            updateScrollBar();
+        // Showing or hiding a recycled cell posts one too: only a table header or footer that
+        // changed its height moves the rows.
+        if (m_needsReload) {
+            reloadData();
+        } else if (!qFuzzyCompare(tableHeaderExtent() + 1, m_headerExtent + 1) ||
+                   !qFuzzyCompare(tableFooterExtent() + 1, m_footerExtent + 1)) {
+            const double before = m_contentHeight;
+            rebuildGeometry();
+            if (!qFuzzyCompare(before + 1, m_contentHeight + 1)) {
+                m_offset = clampOffset(m_offset);
+                updateScrollBar();
+            }
+            layoutVisible();
         }
-        layoutVisible();
     }
     return QAbstractScrollArea::viewportEvent(event);
 }

@@ -9,6 +9,11 @@
 // didEndDecelerating; a wheel turn reports the same two at its end. As on the phone, a thin
 // indicator over the right edge of the rows shows while the content moves and goes a moment
 // after it rests; it takes no width from the rows.
+//
+// Loading follows the phone too: setting the data source or delegate asks nothing yet (the
+// source may still be under construction); the table loads its data when it is first laid
+// out, shown or asked about, and again on reloadData. Row heights are asked only when the
+// data is loaded, never while scrolling, so a scroll frame costs the same at any row count.
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QHash>
@@ -144,6 +149,8 @@ public:
 
     void reloadData();
     void reloadRows(const QList<IndexPath>& rows);
+    // Whether the data source was set (or changed) and has not been asked since.
+    bool needsReload() const { return m_needsReload; }
 
     // Defaults used when the delegate does not answer.
     void setRowHeight(double h);
@@ -165,7 +172,7 @@ public:
     void setBackgroundColor(const QColor& c);
     void setAllowsSelection(bool allows) { m_allowsSelection = allows; }
 
-    int numberOfSections() const { return int(m_sections.size()); }
+    int numberOfSections() const;
     int numberOfRows(int section) const;
     QRectF rectForRow(const IndexPath& indexPath) const;  // content coordinates
     QRectF rectForHeader(int section) const;
@@ -189,7 +196,10 @@ public:
     // [-contentInsetTop, max(-contentInsetTop, contentHeight - viewport height)].
     double contentOffset() const { return m_offset; }
     void setContentOffset(double y);
-    double contentHeight() const { return m_contentHeight; }
+    double contentHeight() const {
+        loadIfNeeded();
+        return m_contentHeight;
+    }
     double visibleHeight() const;
     void setContentInsetTop(double inset);
     double contentInsetTop() const { return m_insetTop; }
@@ -249,6 +259,9 @@ private:
     };
 
     void rebuildGeometry();
+    void loadIfNeeded() const; // reloads when the source has not been asked since it was set
+    double tableHeaderExtent() const;
+    double tableFooterExtent() const;
     void layoutVisible();
     void recycle(TableViewCell* cell);
     void updateScrollBar();
@@ -283,6 +296,9 @@ private:
     bool m_allowsSelection = true;
     bool m_syncingScrollBar = false;
     bool m_inLayout = false;
+    bool m_needsReload = false;
+    double m_headerExtent = 0; // table header and footer heights the geometry was built with
+    double m_footerExtent = 0;
     int m_createdCells = 0;
     IndexPath m_selected;
     QColor m_background;

@@ -1,5 +1,6 @@
 #include "platform/uikit/ViewController.h"
 
+#include "platform/foundation/RequestOwner.h"
 #include "platform/uikit/BarButtonItem.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Storyboard.h"
@@ -39,8 +40,17 @@ ViewController::~ViewController() {
         if (presented->m_autoDelete)
             presented->deleteLater();
     }
-    if (m_presenting)
-        m_presenting->m_presented = nullptr;
+    if (m_presenting) {
+        // Gone without a dismiss: what it covered is on screen again.
+        ViewController* presenter = m_presenting;
+        presenter->m_presented = nullptr;
+        if (m_presentationHost)
+            m_presentationHost->removeEventFilter(this);
+        if (m_appearance != Appearance::Disappeared && presenter->isVisible()) {
+            presenter->beginAppearanceTransition(true, false);
+            presenter->endAppearanceTransition();
+        }
+    }
     delete m_titleView.data(); // it may live in a navigation bar
 }
 
@@ -50,6 +60,7 @@ void ViewController::loadViewIfNeeded() {
     if (m_viewLoaded)
         return;
     m_viewLoaded = true;
+    RequestOwner owner(this);
     viewDidLoad();
 }
 
@@ -59,6 +70,7 @@ QWidget* ViewController::view() {
 }
 
 void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
+    RequestOwner owner(this); // what the screen loads now ends with it
     if (appearing) {
         if (m_appearance == Appearance::Appearing || m_appearance == Appearance::Appeared)
             return;
@@ -66,11 +78,13 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
         m_appearance = Appearance::Appearing;
         m_animatedTransition = animated;
         viewWillAppear(animated);
+        emit onScreenChanged(true);
     } else {
         if (m_appearance == Appearance::Disappearing || m_appearance == Appearance::Disappeared)
             return;
         m_appearance = Appearance::Disappearing;
         m_animatedTransition = animated;
+        emit onScreenChanged(false);
         viewWillDisappear(animated);
     }
     const auto children = visibleChildViewControllers();
@@ -97,6 +111,7 @@ void ViewController::swapAppearance(ViewController* from, ViewController* to, bo
 }
 
 void ViewController::endAppearanceTransition() {
+    RequestOwner owner(this);
     if (m_appearance == Appearance::Appearing) {
         m_appearance = Appearance::Appeared;
         viewDidAppear(m_animatedTransition);
@@ -254,22 +269,22 @@ void ViewController::releaseChild(ViewController* child) {
 
 // --- modal presentation ------------------------------------------------------------------------
 
-void ViewController::presentViewController(ViewController* vc, bool animated,
+bool ViewController::presentViewController(ViewController* vc, bool animated,
                                            std::function<void()> completion) {
     if (!vc) {
         qCWarning(lcController) << "present: no controller to present";
-        return;
+        return false;
     }
     ViewController* root = rootAncestor();
     if (vc == root || vc->m_presenting || vc->m_parent) {
         qCWarning(lcController) << "present: controller is already shown elsewhere";
-        return;
+        return false;
     }
     if (root->m_presented) {
         qCWarning(lcController) << "present: a controller is already presented here";
         if (vc->m_autoDelete)
             vc->deleteLater();
-        return;
+        return false;
     }
     QWidget* host = root->window();
     root->m_presented = vc;
@@ -288,6 +303,7 @@ void ViewController::presentViewController(ViewController* vc, bool animated,
     });
     if (completion)
         completion();
+    return true;
 }
 
 void ViewController::dismissViewController(bool animated, std::function<void()> completion) {
@@ -370,8 +386,8 @@ ViewController* ViewController::performSegue(const QString& identifier, const QV
         return nullptr;
     if (kind == StoryboardSegue::Kind::Push)
         nav->pushViewController(destination, true);
-    else
-        presentViewController(destination, true);
+    else if (!presentViewController(destination, true))
+        return nullptr; // refused: the destination goes away
     return destination;
 }
 

@@ -7,9 +7,15 @@
 // Containers (NavigationController, TabBarController, Window, presentation) forward them to
 // the child that is visible, container first.
 //
+// Requests a screen sends from its lifecycle calls belong to it (RequestOwner): when the screen
+// is destroyed they end without calling back, so nothing it asked for stays in flight.
+//
 // Ownership: a container that drops a controller (pop, dismiss, replaced stack) deletes it later
 // when autoDelete() is true (the default), the way the phone releases it. A controller that its
 // creator keeps and shows again sets autoDelete false. The Window never deletes its roots.
+//
+// Timers and animations run only while the screen is shown: use ScreenTimer for anything that
+// repeats or waits, so a screen kept alive but not on screen costs nothing.
 #include "platform/uikit/BarButtonItem.h"
 
 #include <QList>
@@ -85,7 +91,10 @@ public:
     ViewController* presentingViewController() const;
 
     // --- modal presentation (immediate; completion runs after the appearance calls) ---------
-    void presentViewController(ViewController* vc, bool animated,
+    // Returns false when the presentation is refused (something is already presented here, or
+    // vc is shown elsewhere); a refused autoDelete controller is deleted later and the
+    // completion does not run.
+    bool presentViewController(ViewController* vc, bool animated,
                                std::function<void()> completion = {});
     // Dismisses what this controller (or its container) presented; without one, dismisses
     // the controller that is itself presented.
@@ -97,7 +106,7 @@ public:
     void setStoryboard(Storyboard* storyboard, const QString& sceneIdentifier);
     // Instantiates the segue's destination, calls prepareForSegue on this controller and shows
     // it (push onto navigationController() or present). Returns the destination, or nullptr
-    // when the segue or its scene is not known (nothing happens then).
+    // when the segue or its scene is not known or the presentation was refused.
     ViewController* performSegue(const QString& identifier, const QVariant& sender = {});
     virtual void prepareForSegue(const StoryboardSegue& segue, const QVariant& sender) {
         Q_UNUSED(segue) Q_UNUSED(sender)
@@ -113,6 +122,9 @@ public:
 signals:
     void titleChanged(const QString& title);
     void navigationItemChanged();
+    // True as the screen starts to appear, false as it starts to disappear (ScreenTimer
+    // follows it).
+    void onScreenChanged(bool onScreen);
 
 protected:
     // Containers: the children that are on screen with this one.
