@@ -137,8 +137,9 @@ QString NetApi::getToday() {
 }
 
 QString NetApi::getyesterDay() {
-    const qint64 ms = Clock::instance().msecsSinceEpoch() - qint64(86400) * 1000;
-    return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime().toString(QStringLiteral("yyyy-MM-dd"));
+    // The calendar day before today: 86400 s back names the wrong day after a clock change.
+    const QDate today = Clock::instance().now().toLocalTime().date();
+    return today.addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 QString NetApi::getfristDay() {

@@ -184,10 +184,10 @@ void TestSession::dayTexts_data() {
     QTest::newRow("leap year") << china << at("2016-03-01T02:00:00Z", "Asia/Shanghai")
                                << "2016-03-01" << "2016-02-29" << "2016-03-01";
     // 00:30 on the day after clocks went forward: exactly 86400 s back is 23:30 two days
-    // before, not "yesterday" by the calendar.
+    // before; yesterday by the calendar is still the 8th.
     QTest::newRow("after a clock change") << QByteArray("America/New_York")
                                           << at("2015-03-09T04:30:00Z", "America/New_York")
-                                          << "2015-03-09" << "2015-03-07" << "2015-03-01";
+                                          << "2015-03-09" << "2015-03-08" << "2015-03-01";
 }
 
 void TestSession::dayTexts() {
