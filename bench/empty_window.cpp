@@ -1,5 +1,6 @@
 // The baseline of the start-up benchmark: a plain Qt window of the app's size, started the way
-// the app is, that prints "first-frame" once it has painted and quits.
+// the app is, that prints "first-frame" once it has painted and quits (with
+// MERIVO_BENCH_FIRST_FRAME=idle it stays, for the benchmark to measure it idle).
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
@@ -14,7 +15,8 @@ public:
             m_done = true;
             std::printf("first-frame\n");
             std::fflush(stdout);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            if (qgetenv("MERIVO_BENCH_FIRST_FRAME") != "idle")
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
         return QObject::eventFilter(watched, event);
     }

@@ -1,6 +1,8 @@
 // Start-up benchmark: wall time from process start to the first painted frame, offscreen,
 // for the app signed out, the app signed in (a pre-seeded defaults.json), and an empty Qt
-// window started the same way. Prints the median of each and the app/empty ratios.
+// window started the same way. Prints the median of each and the app/empty ratios, then the
+// resident memory of the app signed out and of the empty window, idle a second after their
+// first frame.
 //   startup_bench [--runs N] [--app PATH] [--empty PATH]
 #include <QCoreApplication>
 #include <QDir>
@@ -16,31 +18,62 @@
 
 namespace {
 
-// Milliseconds until the child prints "first-frame"; -1 when it never does.
-double timeToFirstFrame(const QString& program, const QStringList& args) {
-    QProcess child;
+void startProbed(QProcess& child, const QString& program, const QStringList& args, bool idle) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("MERIVO_BENCH_FIRST_FRAME"), QStringLiteral("1"));
+    env.insert(QStringLiteral("MERIVO_BENCH_FIRST_FRAME"),
+               idle ? QStringLiteral("idle") : QStringLiteral("1"));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::SeparateChannels);
-    QElapsedTimer timer;
-    timer.start();
     child.start(program, args);
-    double ms = -1;
+}
+
+bool waitForFirstFrame(QProcess& child) {
     QByteArray seen;
     while (child.waitForReadyRead(30000)) {
         seen += child.readAllStandardOutput();
-        if (seen.contains("first-frame")) {
-            ms = double(timer.nsecsElapsed()) / 1e6;
-            break;
-        }
+        if (seen.contains("first-frame"))
+            return true;
     }
+    return false;
+}
+
+void stop(QProcess& child) {
     if (!child.waitForFinished(5000)) {
         child.kill();
         child.waitForFinished(5000);
     }
+}
+
+// Milliseconds until the child prints "first-frame"; -1 when it never does.
+double timeToFirstFrame(const QString& program, const QStringList& args) {
+    QProcess child;
+    QElapsedTimer timer;
+    timer.start();
+    startProbed(child, program, args, false);
+    const double ms = waitForFirstFrame(child) ? double(timer.nsecsElapsed()) / 1e6 : -1;
+    stop(child);
     return ms;
+}
+
+// Resident megabytes of the child a second after its first frame; -1 when it paints none.
+double idleResidentMemory(const QString& program, const QStringList& args) {
+    QProcess child;
+    startProbed(child, program, args, true);
+    double mb = -1;
+    if (waitForFirstFrame(child)) {
+        child.waitForFinished(1000); // it keeps running: this is the second of idling
+        QFile status(QStringLiteral("/proc/%1/status").arg(child.processId()));
+        if (status.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : status.readAll().split('\n')) {
+                if (line.startsWith("VmRSS:"))
+                    mb = line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+            }
+        }
+    }
+    child.terminate();
+    stop(child);
+    return mb;
 }
 
 double median(std::vector<double> v) {
@@ -117,5 +150,18 @@ int main(int argc, char* argv[]) {
         const double m = median(c.samples);
         std::printf("  %-16s %8.1f ms   ratio to empty window %.2f\n", c.name, m, m / base);
     }
+
+    std::vector<double> emptyRss, appRss;
+    for (int r = 0; r < runs; ++r) {
+        emptyRss.push_back(idleResidentMemory(cases[0].program, cases[0].args));
+        appRss.push_back(idleResidentMemory(cases[1].program, cases[1].args));
+        if (emptyRss.back() < 0 || appRss.back() < 0) {
+            std::fprintf(stderr, "startup_bench: no idle memory figure\n");
+            return 1;
+        }
+    }
+    const double appMb = median(appRss);
+    std::printf("idle resident memory, signed out: %.1f MB, ratio to empty window %.2f\n", appMb,
+                appMb / median(emptyRss));
     return 0;
 }

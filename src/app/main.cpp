@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -40,21 +41,45 @@ struct Options {
     }
 };
 
-// --help and --version answer without a display: they are handled before any GUI exists.
-void answerHelpWithoutDisplay(int argc, char* argv[], const Options& options) {
+// Options Qt's GUI application takes for itself (it removes them from the arguments).
+bool isQtOption(const QString& name) {
+    static const QStringList names{
+        "platform",  "platformpluginpath", "platformtheme", "plugin",   "qwindowgeometry",
+        "qwindowicon", "qwindowtitle",     "reverse",       "session",  "display",
+        "geometry",  "style",              "stylesheet",    "widgetcount", "qmljsdebugger",
+        "nograb",    "dograb",             "sync",          "name",     "title",
+        "visual"};
+    return names.contains(name);
+}
+
+// The options are judged before any GUI exists, so that help, version and mistakes answer
+// without a display. Returns the exit code when the process should end here.
+std::optional<int> parseOptions(int argc, char* argv[], QCommandLineParser& parser,
+                                const Options& options) {
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    QCommandLineParser parser;
     options.addTo(parser);
-    parser.parse(args); // unknown (e.g. Qt's own) options are judged later
-    const bool help = parser.isSet("help") || parser.isSet("help-all");
-    if (!help && !parser.isSet("version"))
-        return;
-    QCoreApplication core(argc, argv);
-    if (help)
-        parser.showHelp(0);
-    parser.showVersion();
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const bool parsed = parser.parse(args);
+    QStringList unknown;
+    for (const QString& name : parser.unknownOptionNames())
+        if (!isQtOption(name))
+            unknown << name;
+    if (parsed && unknown.isEmpty()) {
+        const bool help = parser.isSet("help") || parser.isSet("help-all");
+        if (!help && !parser.isSet("version"))
+            return std::nullopt;
+        QCoreApplication core(argc, argv);
+        if (help)
+            parser.showHelp(0);
+        parser.showVersion();
+    }
+    const QString error = !parsed ? parser.errorText()
+                                  : QStringLiteral("Unknown option '%1'.").arg(unknown.first());
+    std::fprintf(stderr, "merivo: %s\nTry 'merivo --help' for the options.\n",
+                 qPrintable(error));
+    return 2;
 }
 
 } // namespace
@@ -63,12 +88,9 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName("merivo");
     QCoreApplication::setApplicationVersion("1.0.0");
     const Options options;
-    answerHelpWithoutDisplay(argc, argv, options);
-
-    QApplication app(argc, argv);
     QCommandLineParser parser;
-    options.addTo(parser);
-    parser.process(app);
+    if (const std::optional<int> code = parseOptions(argc, argv, parser, options))
+        return *code;
 
     if (parser.isSet(options.config)) {
         QString error;
@@ -77,6 +99,11 @@ int main(int argc, char* argv[]) {
             return 2;
         }
     }
+
+    // The browser engine, loaded when a page is first shown, shares the GUI's GL contexts;
+    // Qt wants that said before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
 
     QString dataDir = parser.value(options.dataDir);
     if (dataDir.isEmpty())
@@ -89,6 +116,7 @@ int main(int argc, char* argv[]) {
 
     Style::apply(app);
     Application::sharedApplication().followApplicationState(&app);
+    Application::sharedApplication().quitOnTerminationSignals();
 
     // Scenes of "Main": the stand-ins first, so each subsystem's own replace them.
     registerAppScenes();
@@ -107,12 +135,15 @@ int main(int argc, char* argv[]) {
     }
 
     AppDelegate delegate;
-    // The start-up benchmark's probe: report the first painted frame and quit.
+    // The start-up benchmark's probe: report the first painted frame, then quit (or, with
+    // "idle", stay for the benchmark to look at the idle process).
     if (qEnvironmentVariableIsSet("MERIVO_BENCH_FIRST_FRAME")) {
-        QObject::connect(&delegate, &AppDelegate::firstFramePainted, &app, [&app] {
+        const bool stay = qgetenv("MERIVO_BENCH_FIRST_FRAME") == "idle";
+        QObject::connect(&delegate, &AppDelegate::firstFramePainted, &app, [&app, stay] {
             std::printf("first-frame\n");
             std::fflush(stdout);
-            QTimer::singleShot(0, &app, &QCoreApplication::quit);
+            if (!stay)
+                QTimer::singleShot(0, &app, &QCoreApplication::quit);
         });
     }
     delegate.applicationDidFinishLaunchingWithOptions(

@@ -5,6 +5,7 @@
 #include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/Hud.h"
 #include "platform/uikit/NavigationController.h"
 
 #include <QClipboard>
@@ -14,7 +15,6 @@
 #include <QPropertyAnimation>
 #include <QToolButton>
 #include <QUrlQuery>
-#include <QWebEngineView>
 #include <cmath>
 
 namespace {
@@ -133,6 +133,11 @@ void DravikWebViewController::viewWillDisappear(bool animated) {
 void DravikWebViewController::load() {
     if (!m_webView || !WebView::isLoadable(m_url))
         return;
+    if (!m_webView->isAvailable()) {
+        // The browser engine is a module of its own; without it no page can show.
+        Hud::showError(QStringLiteral("网络错误"));
+        return;
+    }
     m_firstPagePending = true;
     m_webView->loadRequest(m_url);
 }
@@ -260,7 +265,7 @@ void DravikWebViewController::progress(double p) {
     if (!m_delegateActive)
         return;
     if (p >= 1)
-        m_webView->engineView()->page()->setBackgroundColor(Qt::transparent);
+        m_webView->setTransparentBackground();
     viewUpdatesForPercentage(p, kTint);
     if (p <= 0)
         setNetworkActivity(true);

@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -107,6 +108,46 @@ private slots:
         QCOMPARE(app.state(), QProcess::Running);
         app.kill();
         QVERIFY(app.waitForFinished(30000));
+    }
+
+    // The session ending the app is leaving it: the tab is kept as on the phone.
+    void endedBySignalPassesThroughTheBackground_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+    void endedBySignalPassesThroughTheBackground() {
+        QFETCH(int, signal);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        FakeBackend backend;
+        backend.setReply("refreshtoken", FakeReply::codeEnvelope(0, QJsonObject{{"token", "T1"}}));
+        const QString config = dir.filePath("config.json");
+        const QString data = dir.filePath("data");
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(writeJson(config, {{"endpoint", backend.endpoint()}}));
+        // The tab is stored as text: a number in its place is the app's own write.
+        QVERIFY(writeJson(data + "/defaults.json",
+                          {{"user_sid", "1001"}, {"token", "T1"}, {"user_login", "1"},
+                           {"user_baocun", "1"}, {"user_tabbarnum", "3"}}));
+
+        QProcess app;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        app.setProcessEnvironment(env);
+        app.start(m_exe, {"--config", config, "--data-dir", data});
+        QVERIFY(app.waitForStarted(30000));
+        QByteArray err;
+        QTRY_VERIFY_WITH_TIMEOUT((err += app.readAllStandardError()).contains("merivo: running"),
+                                 30000);
+        QVERIFY(::kill(pid_t(app.processId()), signal) == 0);
+        QVERIFY(app.waitForFinished(30000));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+
+        const QJsonValue tab = readJson(data + "/defaults.json").value("user_tabbarnum");
+        QVERIFY2(tab.isDouble(), "the tab was not written on the way out");
+        QCOMPARE(tab.toInt(), 3); // it started on the stored tab
     }
 
     // As on a full disk: the renewed token cannot be saved, and the settings file keeps the

@@ -86,6 +86,48 @@ private slots:
         QVERIFY(p.waitForFinished(30000));
     }
 
+    // The browser engine (and the Quick and QML libraries it pulls in) is loaded only when a
+    // page is shown: a start maps none of them.
+    void startsWithoutTheBrowserEngine() {
+        const QString config =
+            writeFile("engine/c.json", "{\"endpoint\": \"http://127.0.0.1:9/wsapi.php\"}");
+        QProcess p;
+        p.setProcessEnvironment(environment(true));
+        p.start(m_exe, {"--config", config, "--data-dir", m_dir.filePath("engine/data")});
+        QVERIFY(p.waitForStarted(30000));
+        QByteArray err;
+        QTRY_VERIFY_WITH_TIMEOUT((err += p.readAllStandardError()).contains("merivo: running"),
+                                 30000);
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(p.processId()));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(mapped.contains("libQt6Widgets"));
+        for (const char* lib : {"libQt6WebEngine", "libQt6Quick", "libQt6Qml", "merivo_webengine"})
+            QVERIFY2(!mapped.contains(lib), lib);
+        p.kill();
+        QVERIFY(p.waitForFinished(30000));
+    }
+
+    void unknownOptionsEndWithTheUsageWithoutADisplay_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown long option") << QStringList{"--bogus"} << "Unknown option 'bogus'";
+        QTest::newRow("unknown short option") << QStringList{"-z"} << "Unknown option 'z'";
+        QTest::newRow("missing value") << QStringList{"--config"} << "Missing value after '--config'";
+    }
+    void unknownOptionsEndWithTheUsageWithoutADisplay() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        QProcess p;
+        p.setProcessEnvironment(environment(false));
+        p.start(m_exe, args);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 2);
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        QVERIFY2(err.contains(message) && err.contains("--help"), qPrintable(err));
+    }
+
     void badStartsEndWithAMessage_data() {
         QTest::addColumn<QString>("config"); // file content, or empty for no such file
         QTest::addColumn<bool>("dataDirIsAFile");

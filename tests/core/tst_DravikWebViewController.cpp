@@ -5,12 +5,15 @@
 #include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/Hud.h"
 #include "platform/uikit/NavigationController.h"
+#include "platform/uikit/WebEngine.h"
 #include "support/FakeBackend.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -254,6 +257,21 @@ private slots:
         QFETCH(QString, in);
         QFETCH(QString, out);
         QCOMPARE(DravikWebViewController::shareableUrl(QUrl(in)), QUrl(out));
+    }
+
+    void withoutTheEngineModuleOpeningFailsInTheHud() {
+        QTemporaryDir empty;
+        WebEngine::setSearchPaths({empty.path()});
+        Hud::reset();
+        const qsizetype before = m_backend.requests().size();
+        auto* b = open(at("/p1"));
+        WebEngine::setSearchPaths({});
+        QVERIFY(!b->webView()->isAvailable());
+        QCOMPARE(Hud::lastShown().kind, Hud::Kind::Error);
+        QCOMPARE(Hud::lastShown().text, QStringLiteral("网络错误"));
+        b->leftBarButton()->trigger(); // still leaves as usual
+        QVERIFY(m_nav->topViewController() != b);
+        QCOMPARE(m_backend.requests().size(), before);
     }
 
     void toolbarShareSheetNeverLeaksTheToken() {

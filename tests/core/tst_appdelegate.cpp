@@ -113,6 +113,7 @@ private slots:
     void tokenRefresh();
     void expiredSessionAtLaunchSignsOut();
     void backgroundAndForeground();
+    void theDesktopWindowLeavesAndComesBack();
     void pushArrivalWhileRunning();
     void launchByPush_data();
     void launchByPush();
@@ -356,6 +357,52 @@ void TestAppDelegate::backgroundAndForeground() {
     Application::sharedApplication().enterForeground();
     QCOMPARE(Application::sharedApplication().applicationIconBadgeNumber(), 0);
     QTRY_COMPARE(f.env.backend().requestsFor("refreshtoken").size(), 3);
+}
+
+// A real top-level window: minimised, restored and closed as a desktop does it.
+void TestAppDelegate::theDesktopWindowLeavesAndComesBack() {
+    LaunchFixture f;
+    f.seedSession();
+    f.seed({{"user_baocun", "1"}});
+    Application& application = Application::sharedApplication();
+    application.followApplicationState(qApp);
+    AppDelegate& app = f.launch();
+    Window* window = app.window();
+    QVERIFY(window->isWindow() && window->isVisible());
+    QTRY_COMPARE(f.env.backend().requestsFor("refreshtoken").size(), 1);
+    QStringList order;
+    QObject probe;
+    connect(&application, &Application::didEnterBackground, &probe, [&] { order << "background"; });
+    connect(&application, &Application::willEnterForeground, &probe, [&] { order << "foreground"; });
+
+    // Focus going to another window and coming back is not leaving.
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    emit gui->applicationStateChanged(Qt::ApplicationInactive);
+    emit gui->applicationStateChanged(Qt::ApplicationActive);
+    QVERIFY(order.isEmpty());
+
+    // Each step lets the window system report it, as a desktop does before the next.
+    app.tabBar()->setSelectedIndex(2);
+    window->showMinimized();
+    QCoreApplication::processEvents();
+    QCOMPARE(order, QStringList({"background"}));
+    QCOMPARE(f.stored("user_tabbarnum").toInt(-1), 2);
+    emit gui->applicationStateChanged(Qt::ApplicationActive); // a dialog of ours, say
+    QCOMPARE(order, QStringList({"background"}));
+
+    application.setApplicationIconBadgeNumber(5);
+    window->showNormal();
+    QCoreApplication::processEvents();
+    QCOMPARE(order, QStringList({"background", "foreground"}));
+    QCOMPARE(application.applicationState(), Application::State::Active);
+    QCOMPARE(application.applicationIconBadgeNumber(), 0);
+    QTRY_COMPARE(f.env.backend().requestsFor("refreshtoken").size(), 2);
+
+    app.tabBar()->setSelectedIndex(4);
+    QVERIFY(window->close());
+    QCoreApplication::processEvents();
+    QCOMPARE(order, QStringList({"background", "foreground", "background"}));
+    QCOMPARE(f.stored("user_tabbarnum").toInt(-1), 4);
 }
 
 // ---- push ---------------------------------------------------------------------------------

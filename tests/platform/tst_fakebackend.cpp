@@ -9,6 +9,7 @@
 #include <QHttpMultiPart>
 #include <QSignalSpy>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -451,6 +452,8 @@ void TestFakeBackend::recordingHelpersAndSignal()
 void TestFakeBackend::testEnvPointsAppAtBackend()
 {
     AppConfig::instance().setValues(QJsonObject{{"wechat_app_id", "keep"}});
+    QTemporaryDir outer;
+    Paths::setDataDir(outer.path());
     QString dir;
     {
         TestEnv env;
@@ -478,7 +481,11 @@ void TestFakeBackend::testEnvPointsAppAtBackend()
     UserDefaults::standardUserDefaults().setObject(QStringLiteral("late"), QStringLiteral("k"));
     QCoreApplication::processEvents();
     QVERIFY(UserDefaults::standardUserDefaults().path().isEmpty());
+    // The data folder is the one from before, and the gone one is not made again.
+    QCOMPARE(Paths::dataDir(), QDir(outer.path()).absolutePath());
+    QVERIFY(Paths::cacheDir().startsWith(QDir(outer.path()).absolutePath()));
     QVERIFY(!QDir(dir).exists());
+    Paths::resetDataDir({});
     UserDefaults::standardUserDefaults().clear();
     AppConfig::instance().setValues({});
 }

@@ -12,6 +12,7 @@ TestEnv::TestEnv() : m_backend(std::make_unique<FakeBackend>())
         qFatal("TestEnv: cannot create a temporary folder");
     auto& defaults = UserDefaults::standardUserDefaults();
     m_oldConfig = AppConfig::instance().values();
+    m_oldDataDir = Paths::dataDirSetting();
 
     Paths::setDataDir(m_dir.path());
     defaults.clear();
@@ -34,6 +35,8 @@ TestEnv::~TestEnv()
     // stay in memory instead of recreating the folder.
     UserDefaults::standardUserDefaults().load(QString());
     AppConfig::instance().setValues(m_oldConfig);
+    // Nothing may go on writing into the folder that is gone.
+    Paths::resetDataDir(m_oldDataDir);
 }
 
 QJsonObject TestEnv::config() const { return AppConfig::instance().values(); }

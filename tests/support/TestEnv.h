@@ -1,7 +1,8 @@
 #pragma once
 // A fresh world for a test of the app's core: an empty temporary data folder (Paths,
 // UserDefaults), a FakeBackend, and a configuration whose addresses point at it. On destruction
-// the configuration comes back and the defaults are left empty and tied to no file.
+// the configuration and the data folder setting come back and the defaults are left empty and
+// tied to no file.
 #include "support/FakeBackend.h"
 
 #include <QJsonObject>
@@ -37,4 +38,5 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<FakeBackend> m_backend;
     QJsonObject m_oldConfig;
+    QString m_oldDataDir;
 };

@@ -31,6 +31,10 @@ QString dataDir() {
     return dataDirRef();
 }
 
+QString dataDirSetting() { return dataDirRef(); }
+
+void resetDataDir(const QString& setting) { dataDirRef() = setting; }
+
 QString documentsDir() {
     return dataDir();
 }

@@ -1,9 +1,16 @@
 #include "platform/uikit/Application.h"
 
+#include "platform/foundation/UserDefaults.h"
 #include "platform/uikit/Window.h"
 
 #include <QDesktopServices>
 #include <QRegularExpression>
+#include <QSocketNotifier>
+#include <QWindowStateChangeEvent>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 bool defaultOpener(const QUrl& url) {
@@ -12,6 +19,23 @@ bool defaultOpener(const QUrl& url) {
     if (target.scheme().compare(QLatin1String("telprompt"), Qt::CaseInsensitive) == 0)
         target.setScheme(QStringLiteral("tel"));
     return QDesktopServices::openUrl(target);
+}
+
+// The self-pipe between the signal handler and the event loop.
+int g_signalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t g_signalSeen = 0;
+
+void onTerminationSignal(int sig) {
+    if (g_signalSeen) {
+        // The second one: the user means it. End now, by the signal's own default action.
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return;
+    }
+    g_signalSeen = 1;
+    const char byte = char(sig);
+    const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+    (void)written;
 }
 
 bool isDialString(const QString& s) {
@@ -27,7 +51,12 @@ Application& Application::sharedApplication() {
 
 Window* Application::keyWindow() const { return m_keyWindow; }
 
-void Application::setKeyWindow(Window* window) { m_keyWindow = window; }
+void Application::setKeyWindow(Window* window) {
+    Window* old = m_keyWindow;
+    m_keyWindow = window;
+    if (m_followingDesktop)
+        watchKeyWindow(old, window);
+}
 
 void Application::setApplicationIconBadgeNumber(int number) {
     m_badge = qMax(0, number);
@@ -143,13 +172,18 @@ void Application::becomeActive() {
 
 void Application::followApplicationState(QGuiApplication* app) {
     disconnect(m_stateConnection);
+    disconnect(m_quitConnection);
+    watchKeyWindow(m_keyWindow, nullptr);
+    m_followingDesktop = app != nullptr;
     if (!app)
         return;
     m_stateConnection = connect(app, &QGuiApplication::applicationStateChanged, this,
                                 [this](Qt::ApplicationState state) {
                                     switch (state) {
                                     case Qt::ApplicationActive:
-                                        if (m_state == State::Background)
+                                        // Focus coming back to a minimised window's dialog
+                                        // does not bring the application back.
+                                        if (m_state == State::Background && !keyWindowIsAway())
                                             enterForeground();
                                         else
                                             becomeActive();
@@ -163,10 +197,94 @@ void Application::followApplicationState(QGuiApplication* app) {
                                         break;
                                     }
                                 });
+    // However the loop is asked to end, the background handlers run before it does. Others
+    // may have saved the settings on this signal already: what the handlers changed is saved.
+    m_quitConnection = connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+        if (m_state == State::Background)
+            return;
+        enterBackground();
+        UserDefaults::standardUserDefaults().synchronize();
+    });
+    watchKeyWindow(nullptr, m_keyWindow);
+}
+
+void Application::watchKeyWindow(Window* old, Window* window) {
+    if (old)
+        old->removeEventFilter(this);
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool Application::keyWindowIsAway() const {
+    return m_keyWindow && (m_keyWindow->isMinimized() || !m_keyWindow->isVisible());
+}
+
+bool Application::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_followingDesktop || watched != m_keyWindow.data())
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::WindowStateChange: {
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        const bool was = change->oldState() & Qt::WindowMinimized;
+        const bool is = m_keyWindow->windowState() & Qt::WindowMinimized;
+        if (is && !was)
+            enterBackground();
+        else if (was && !is && m_keyWindow->isVisible())
+            enterForeground();
+        break;
+    }
+    // Only the window system's hiding and showing count: a window hidden by the program
+    // (or on its way to destruction) is not the user leaving.
+    case QEvent::Hide:
+        if (event->spontaneous())
+            enterBackground();
+        break;
+    case QEvent::Show:
+        if (event->spontaneous() && !m_keyWindow->isMinimized())
+            enterForeground();
+        break;
+    case QEvent::Close:
+        enterBackground();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool Application::quitOnTerminationSignals() {
+    if (m_signalNotifier)
+        return true;
+    if (!QCoreApplication::instance() || ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
+    m_signalNotifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
+    connect(m_signalNotifier, &QSocketNotifier::activated, this,
+            &Application::terminationSignalReceived);
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return ::sigaction(SIGTERM, &action, nullptr) == 0 && ::sigaction(SIGINT, &action, nullptr) == 0;
+}
+
+void Application::terminationSignalReceived() {
+    char bytes[16];
+    while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) {
+    }
+    quitThroughBackground();
+}
+
+void Application::quitThroughBackground() {
+    enterBackground();
+    // Every loop ends, also one a dialog runs.
+    QCoreApplication::exit(0);
 }
 
 void Application::reset() {
     disconnect(m_stateConnection);
+    disconnect(m_quitConnection);
+    watchKeyWindow(m_keyWindow, nullptr);
+    m_followingDesktop = false;
     m_launchOptions.clear();
     m_delegate = nullptr;
     m_keyWindow = nullptr;

@@ -8,6 +8,7 @@
 // http, https, mailto, sms, tel and telprompt, a phone number made of dial characters only
 // (a message or mail composer may open without a recipient).
 #include <QGuiApplication>
+#include <QEvent>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -16,6 +17,7 @@
 #include <QVariantMap>
 #include <functional>
 
+class QSocketNotifier;
 class Window;
 
 class Application : public QObject {
@@ -62,8 +64,14 @@ public:
     void enterBackground();  // -> Background: (willResignActive), didEnterBackground
     void enterForeground();  // Background -> Active: willEnterForeground, didBecomeActive
     void becomeActive();     // Inactive -> Active: didBecomeActive
-    // Maps Qt's application state changes onto the calls above.
+    // The desktop's equivalents of the calls above. Qt's application state (focus) only makes
+    // the application inactive or active again; the key window minimised or hidden by the
+    // window system enters the background and its restoring the foreground; closing the key
+    // window or the application quitting enters the background before the loop ends.
     void followApplicationState(QGuiApplication* app);
+    // SIGTERM and SIGINT quit the application the same way (the background first); a second
+    // signal before that is done ends the process at once. False when they cannot be watched.
+    bool quitOnTerminationSignals();
 
     // Tests: forget handlers, options, badge, records and state.
     void reset();
@@ -75,8 +83,15 @@ signals:
     void willEnterForeground();
     void didBecomeActive();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     Application() = default;
+    void watchKeyWindow(Window* old, Window* window);
+    bool keyWindowIsAway() const; // minimised or hidden
+    void quitThroughBackground();
+    void terminationSignalReceived();
 
     QVariantMap m_launchOptions;
     QPointer<QObject> m_delegate;
@@ -87,4 +102,7 @@ private:
     QList<QUrl> m_openedInSystem;
     State m_state = State::Active;
     QMetaObject::Connection m_stateConnection;
+    QMetaObject::Connection m_quitConnection;
+    bool m_followingDesktop = false;
+    QSocketNotifier* m_signalNotifier = nullptr;
 };

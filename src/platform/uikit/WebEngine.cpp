@@ -1,0 +1,64 @@
+#include "platform/uikit/WebEngine.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPluginLoader>
+
+namespace {
+struct LoaderState {
+    QStringList paths;
+    WebEngineFactory* factory = nullptr;
+    QString error;
+};
+
+LoaderState& state() {
+    static LoaderState s;
+    return s;
+}
+} // namespace
+
+namespace WebEngine {
+
+QStringList searchPaths() {
+    if (!state().paths.isEmpty())
+        return state().paths;
+    QStringList dirs;
+    if (QCoreApplication::instance())
+        dirs << QCoreApplication::applicationDirPath();
+#ifdef MERIVO_WEBENGINE_BUILD_DIR
+    // Test and tool executables of the build tree live elsewhere; the module is built here.
+    dirs << QStringLiteral(MERIVO_WEBENGINE_BUILD_DIR);
+#endif
+    return dirs;
+}
+
+void setSearchPaths(const QStringList& dirs) {
+    state().paths = dirs;
+    state().factory = nullptr; // the next page view searches again
+}
+
+WebEngineFactory* factory() {
+    LoaderState& s = state();
+    if (s.factory)
+        return s.factory;
+    s.error = QStringLiteral("%1 not found").arg(QLatin1String(kModuleName));
+    for (const QString& dir : searchPaths()) {
+        const QString path = QDir(dir).filePath(QLatin1String(kModuleName));
+        if (!QFileInfo::exists(path))
+            continue;
+        // The loader stays loaded for the rest of the run: the engine cannot be unloaded.
+        auto* loader = new QPluginLoader(path, QCoreApplication::instance());
+        s.factory = qobject_cast<WebEngineFactory*>(loader->instance());
+        if (s.factory)
+            return s.factory;
+        s.error = loader->errorString();
+        qWarning("browser engine module %s: %s", qUtf8Printable(path), qUtf8Printable(s.error));
+        break;
+    }
+    return nullptr;
+}
+
+QString errorString() { return state().error; }
+
+} // namespace WebEngine
