@@ -38,7 +38,7 @@ void registerScenes() {
     if (!sb->hasScene(QStringLiteral("jiaruGongying")))
         sb->registerScene(QStringLiteral("jiaruGongying"), [] { return new PendingInviteCode; });
     using Kind = StoryboardSegue::Kind;
-    sb->registerSegue(tab, QStringLiteral("shopset"), Kind::Push, QLatin1String(kShopSetting));
+    sb->registerSegue(tab, QStringLiteral("shopset"), Kind::Push, QLatin1String(ShopScenes::kShopSetting));
     sb->registerSegue(tab, QStringLiteral("fabu"), Kind::Push, QStringLiteral("fabupro"));
     sb->registerSegue(tab, QStringLiteral("yaoqingma"), Kind::Push, QStringLiteral("jiaruGongying"));
 }

@@ -1,6 +1,7 @@
 // The purchase orders against the real demo back-end, the way a seller goes: from the My page
 // to the list, filtering by state and kind, buying from the supplier, confirming receipt,
 // completing a gift's address and cancelling an unpaid order, each read back from the server.
+#include "orders/OrderSegmentBar.h"
 #include "account/MyScenes.h"
 #include "account/MyTableViewController.h"
 #include "account/ScreenHost.h"

@@ -167,7 +167,6 @@ private:
     void answerFromCache(HttpOperation* op, const QByteArray& body);
     void parseThenFinish(HttpOperation* op, const QByteArray& body);
     HttpOperation* failLater(HttpOperation* op);
-    void cancel(HttpOperation* op);
 
     QNetworkAccessManager* m_nam;
     CookieStore* m_cookies;
