@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-httpserver-dev qt6-websockets-dev
-  libqt6sql6-sqlite libsqlite3-dev libicu-dev libssl-dev openssl libqrencode-dev libzbar-dev
+  libqt6sql6-sqlite libsqlite3-dev libicu-dev libssl-dev openssl libqrencode-dev libzbar-dev libmicrohttpd-dev
   libgl1-mesa-dev fonts-wqy-microhei xvfb xauth
 )
 missing=()

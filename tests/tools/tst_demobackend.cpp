@@ -2,42 +2,19 @@
 // account flows the sign-in screens run against it.
 #include "demo-backend/DemoServer.h"
 #include "demo-backend/RequestSigning.h"
+#include "support/DemoClient.h"
 
 #include <QCryptographicHash>
 #include <QHttpMultiPart>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 
 namespace {
 
 using Params = QList<QPair<QString, QString>>;
-
-// The client side of the signatures, written out plainly so the server's own code is not
-// checked against itself.
-QString md5Upper(const QString& s)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(s.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
-}
-
-QString joinSorted(QMap<QString, QString> m)
-{
-    QString out;
-    for (auto it = m.cbegin(); it != m.cend(); ++it)
-        out += it.key() + it.value();
-    return out;
-}
-
-QByteArray formBody(const QMap<QString, QString>& m)
-{
-    QByteArray out;
-    for (auto it = m.cbegin(); it != m.cend(); ++it) {
-        if (!out.isEmpty())
-            out += '&';
-        out += QUrl::toPercentEncoding(it.key()) + '=' + QUrl::toPercentEncoding(it.value());
-    }
-    return out;
-}
 
 QByteArray pngBytes()
 {
@@ -65,111 +42,52 @@ private slots:
     void refusals();
     void registerChecksSmsCode();
     void smsCodeDiesAfterWrongGuesses();
+    void passwordAttemptsLockTheAccount_data();
+    void passwordAttemptsLockTheAccount();
+    void codesAreSentAtMostOncePerMinuteAndTenPerHour();
+    void wrongCodesCountAcrossCodes();
     void passwordResetEndsOldSessions();
     void refreshForgetAndLogout();
     void pagingOfMessagesAndOrders();
     void pictureUploads();
     void orderHistoryPage();
     void dataSurvivesRestart();
+    void idleAndTricklingConnectionsAreClosed_data();
+    void idleAndTricklingConnectionsAreClosed();
 
 private:
-    // Requests in the forms the app sends.
-    QJsonObject open(const QString& c, QMap<QString, QString> params, const QString& a = QString());
-    QJsonObject signedPost(const QString& c, QMap<QString, QString> params, const QString& token,
-                           const QString& a = QString());
-    QJsonObject get(const QUrlQuery& query);
-    QJsonObject post(const QString& url, const QByteArray& body);
-    QByteArray fetch(const QString& url, int* status = nullptr, QByteArray* type = nullptr);
-    QJsonObject finish(QNetworkReply* reply);
-    QString signIn(const QString& name, const QString& password);
+    QJsonObject open(const QString& c, const DemoClient::Fields& params, const QString& a = QString())
+    {
+        return m_client->open(c, params, a);
+    }
+    QJsonObject signedPost(const QString& c, const DemoClient::Fields& params, const QString& token,
+                           const QString& a = QString())
+    {
+        return m_client->signedPost(c, params, token, a);
+    }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<DemoServer> m_server;
-    std::unique_ptr<QNetworkAccessManager> m_nam;
+    std::unique_ptr<DemoClient> m_client;
+    std::atomic<qint64> m_now{0};
 };
 
 void TestDemoBackend::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_server = std::make_unique<DemoServer>();
+    m_now = QDateTime::currentMSecsSinceEpoch();
+    m_server->setClock([this] { return qint64(m_now); });
     QString error;
     QVERIFY2(m_server->start({m_dir->path(), 0, QStringLiteral("s3cret-pw")}, &error), qPrintable(error));
-    m_nam = std::make_unique<QNetworkAccessManager>();
+    m_client = std::make_unique<DemoClient>(m_server->endpoint());
 }
 
 void TestDemoBackend::cleanup()
 {
-    m_nam.reset();
+    m_client.reset();
     m_server.reset();
     m_dir.reset();
-}
-
-QJsonObject TestDemoBackend::finish(QNetworkReply* reply)
-{
-    std::unique_ptr<QNetworkReply> owned(reply);
-    if (!reply->isFinished()) {
-        QSignalSpy done(reply, &QNetworkReply::finished);
-        if (!done.wait(10000))
-            return {};
-    }
-    return QJsonDocument::fromJson(reply->readAll()).object();
-}
-
-QJsonObject TestDemoBackend::post(const QString& url, const QByteArray& body)
-{
-    QNetworkRequest req{QUrl(url)};
-    req.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-    return finish(m_nam->post(req, body));
-}
-
-QJsonObject TestDemoBackend::open(const QString& c, QMap<QString, QString> params, const QString& a)
-{
-    QMap<QString, QString> signedSet = params;
-    signedSet.insert("c", c);
-    if (!a.isEmpty())
-        signedSet.insert("a", a);
-    QString url = m_server->endpoint() + "?c=" + c + (a.isEmpty() ? QString() : "&a=" + a)
-        + "&sign=" + md5Upper(joinSorted(signedSet));
-    return post(url, formBody(params));
-}
-
-QJsonObject TestDemoBackend::signedPost(const QString& c, QMap<QString, QString> params, const QString& token,
-                                        const QString& a)
-{
-    params.insert("token", token);
-    QMap<QString, QString> signedSet = params;
-    signedSet.insert("c", c);
-    if (!a.isEmpty())
-        signedSet.insert("a", a);
-    const QString sign = md5Upper(token + joinSorted(signedSet) + token);
-    QString url = m_server->endpoint() + "?c=" + c + (a.isEmpty() ? QString() : "&a=" + a) + "&sign=" + sign;
-    return post(url, formBody(params));
-}
-
-QJsonObject TestDemoBackend::get(const QUrlQuery& query)
-{
-    QUrl url(m_server->endpoint());
-    url.setQuery(query);
-    return finish(m_nam->get(QNetworkRequest(url)));
-}
-
-QByteArray TestDemoBackend::fetch(const QString& url, int* status, QByteArray* type)
-{
-    std::unique_ptr<QNetworkReply> reply(m_nam->get(QNetworkRequest(QUrl(url))));
-    QSignalSpy done(reply.get(), &QNetworkReply::finished);
-    if (!reply->isFinished())
-        done.wait(10000);
-    if (status)
-        *status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (type)
-        *type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    return reply->readAll();
-}
-
-QString TestDemoBackend::signIn(const QString& name, const QString& password)
-{
-    const QJsonObject reply = open("login", {{"username", name}, {"password", password}, {"device", "Desktop"}});
-    return reply.value("code").toInt() == 0 ? reply["data"][u"token"].toString() : QString();
 }
 
 void TestDemoBackend::signatureKnownAnswers_data()
@@ -193,15 +111,15 @@ void TestDemoBackend::signatureKnownAnswers()
     QFETCH(QString, token);
     QFETCH(QString, hashedText);
     const QString got = token.isEmpty() ? signing::signString(params) : signing::checkSignString(params, token);
-    QCOMPARE(got, md5Upper(hashedText));
+    QCOMPARE(got, DemoClient::md5Upper(hashedText));
 }
 
 void TestDemoBackend::signInAndReadProfile()
 {
     // By login name and by mobile number.
-    const QString token = signIn(m_server->sellerLogin(), "s3cret-pw");
+    const QString token = m_client->signIn(m_server->sellerLogin(), "s3cret-pw");
     QVERIFY(!token.isEmpty());
-    QVERIFY(!signIn(m_server->sellerMobile(), "s3cret-pw").isEmpty());
+    QVERIFY(!m_client->signIn(m_server->sellerMobile(), "s3cret-pw").isEmpty());
 
     const QJsonObject login = open("login", {{"username", m_server->sellerLogin()}, {"password", "s3cret-pw"}, {"device", "D"}});
     const QJsonObject data = login.value("data").toObject();
@@ -218,7 +136,7 @@ void TestDemoBackend::signInAndReadProfile()
     QVERIFY(!shop["data"][u"merchant_name"].toString().isEmpty());
     int status = 0;
     QByteArray type;
-    const QByteArray logo = fetch(shop["data"][u"shop_logo"].toString(), &status, &type);
+    const QByteArray logo = m_client->fetch(shop["data"][u"shop_logo"].toString(), &status, &type);
     QCOMPARE(status, 200);
     QCOMPARE(type, QByteArray("image/png"));
     QVERIFY(!QImage::fromData(logo).isNull());
@@ -255,22 +173,22 @@ void TestDemoBackend::refusals()
 {
     QFETCH(QString, kind);
     QFETCH(int, expectedCode);
-    const QString token = signIn(m_server->sellerLogin(), "s3cret-pw");
+    const QString token = m_client->signIn(m_server->sellerLogin(), "s3cret-pw");
     QVERIFY(!token.isEmpty());
     QJsonObject reply;
     if (kind == "badsign") {
-        reply = post(m_server->endpoint() + "?c=userinfo&sign=0123456789ABCDEF0123456789ABCDEF", "token=" + token.toUtf8());
+        reply = m_client->post(m_server->endpoint() + "?c=userinfo&sign=0123456789ABCDEF0123456789ABCDEF", "token=" + token.toUtf8());
     } else if (kind == "tampered") {
-        const QString sign = md5Upper(token + "cuseredit" "real_name" "A" "token" + token + token);
-        reply = post(m_server->endpoint() + "?c=useredit&sign=" + sign, "real_name=B&token=" + token.toUtf8());
+        const QString sign = DemoClient::md5Upper(token + "cuseredit" "real_name" "A" "token" + token + token);
+        reply = m_client->post(m_server->endpoint() + "?c=useredit&sign=" + sign, "real_name=B&token=" + token.toUtf8());
     } else if (kind == "unknowntoken") {
         reply = signedPost("userinfo", {}, "feedfacefeedfacefeedfacefeedface");
     } else if (kind == "notoken") {
-        reply = post(m_server->endpoint() + "?c=userinfo&sign=" + md5Upper("(null)cuserinfo(null)"), QByteArray());
+        reply = m_client->post(m_server->endpoint() + "?c=userinfo&sign=" + DemoClient::md5Upper("(null)cuserinfo(null)"), QByteArray());
     } else if (kind == "unsigned") {
-        reply = post(m_server->endpoint(), "c=userinfo&token=" + token.toUtf8());
+        reply = m_client->post(m_server->endpoint(), "c=userinfo&token=" + token.toUtf8());
     } else if (kind == "query") {
-        reply = get(QUrlQuery{{"c", "userinfo"}});
+        reply = m_client->get(QUrlQuery{{"c", "userinfo"}});
     } else if (kind == "badpassword") {
         reply = open("login", {{"username", m_server->sellerLogin()}, {"password", "wrong"}, {"device", "D"}});
     } else if (kind == "injection") {
@@ -323,7 +241,7 @@ void TestDemoBackend::registerChecksSmsCode()
     QCOMPARE(reg["data"][u"agent_member_id"], reg["data"][u"user_id"]);
     // The code is used up, and the number is taken now.
     QCOMPARE(open("register", form).value("code").toInt(), 1);
-    QVERIFY(!signIn(mobile, "pw1").isEmpty());
+    QVERIFY(!m_client->signIn(mobile, "pw1").isEmpty());
 }
 
 void TestDemoBackend::smsCodeDiesAfterWrongGuesses()
@@ -341,10 +259,118 @@ void TestDemoBackend::smsCodeDiesAfterWrongGuesses()
     QCOMPARE(open("register", form).value("code").toInt(), 1);
 }
 
+void TestDemoBackend::passwordAttemptsLockTheAccount_data()
+{
+    QTest::addColumn<int>("wrong");
+    QTest::addColumn<QString>("wrongName"); // the name the wrong passwords were tried under
+    QTest::addColumn<qint64>("waitMs");
+    QTest::addColumn<bool>("signsIn");
+    const qint64 minute = 60 * 1000;
+    QTest::newRow("4 wrong") << 4 << "login" << qint64(0) << true;
+    QTest::newRow("5 wrong") << 5 << "login" << qint64(0) << false;
+    QTest::newRow("5 wrong, 14 minutes later") << 5 << "login" << 14 * minute << false;
+    QTest::newRow("5 wrong, 15 minutes later") << 5 << "login" << 15 * minute << true;
+    QTest::newRow("5 wrong by mobile number") << 5 << "mobile" << qint64(0) << false;
+    QTest::newRow("30 wrong") << 30 << "login" << qint64(0) << false;
+    QTest::newRow("5 wrong for an unknown name") << 5 << "unknown" << qint64(0) << true;
+}
+
+void TestDemoBackend::passwordAttemptsLockTheAccount()
+{
+    QFETCH(int, wrong);
+    QFETCH(QString, wrongName);
+    QFETCH(qint64, waitMs);
+    QFETCH(bool, signsIn);
+    const QString name = wrongName == "login"  ? m_server->sellerLogin()
+                       : wrongName == "mobile" ? m_server->sellerMobile()
+                                               : QStringLiteral("nobody_here");
+    for (int i = 0; i < wrong; ++i) {
+        const QJsonObject r = open("login", {{"username", name}, {"password", "wrong"}, {"device", "D"}});
+        QCOMPARE(r.value("code").toInt(), 1);
+        m_now += 1000;
+    }
+    m_now += waitMs;
+    const QJsonObject r = open("login", {{"username", m_server->sellerLogin()}, {"password", "s3cret-pw"}, {"device", "D"}});
+    QCOMPARE(r.value("code").toInt() == 0, signsIn);
+    if (!signsIn)
+        QVERIFY2(r.value("msg").toString().contains("分钟后再试"), qPrintable(r.value("msg").toString()));
+}
+
+void TestDemoBackend::codesAreSentAtMostOncePerMinuteAndTenPerHour()
+{
+    QSignalSpy sms(m_server.get(), &DemoServer::smsSent);
+    const QString mobile = "13912340002";
+    auto ask = [&](const QString& type = "1") {
+        return open("msg", {{"mobile", mobile}, {"msg_type", type}}, "index").value("code").toInt();
+    };
+    QCOMPARE(ask(), 0);
+    m_now += 59 * 1000;
+    QCOMPARE(ask(), 1);
+    QCOMPARE(ask("2"), 1); // another purpose has its own count (and this number has no account)
+    m_now += 1000;
+    QCOMPARE(ask(), 0);
+    for (int i = 2; i < 10; ++i) {
+        m_now += 60 * 1000;
+        QCOMPARE(ask(), 0);
+    }
+    QCOMPARE(sms.count(), 10);
+    m_now += 60 * 1000;
+    QCOMPARE(ask(), 1); // the eleventh within the hour
+    m_now += 60 * 60 * 1000;
+    QCOMPARE(ask(), 0);
+    QCOMPARE(sms.count(), 11);
+}
+
+void TestDemoBackend::wrongCodesCountAcrossCodes()
+{
+    QSignalSpy sms(m_server.get(), &DemoServer::smsSent);
+    const QString mobile = "13912340003";
+    QMap<QString, QString> form{{"username", mobile}, {"password", "pw"}, {"device", "D"}};
+    auto guessWrong = [&](int times) {
+        const QString code = sms.last().at(2).toString();
+        for (int i = 0; i < times; ++i) {
+            form.insert("sms_code", QString::asprintf("%06d", (code.toInt() + 1 + i) % 1000000));
+            QCOMPARE(open("register", form).value("code").toInt(), 1);
+        }
+    };
+    // Five wrong guesses use up a code; a fresh code does not buy fresh guesses for long.
+    QCOMPARE(open("msg", {{"mobile", mobile}, {"msg_type", "1"}}, "index").value("code").toInt(), 0);
+    guessWrong(5);
+    m_now += 60 * 1000;
+    QCOMPARE(open("msg", {{"mobile", mobile}, {"msg_type", "1"}}, "index").value("code").toInt(), 0);
+    guessWrong(4);
+    // Nine wrong so far: the right code still works.
+    form.insert("sms_code", sms.last().at(2).toString());
+    const QJsonObject right = open("register", form);
+    QCOMPARE(right.value("code").toInt(), 0);
+
+    // Four, four and two wrong over three codes: the tenth within the hour blocks the number's
+    // codes, the right one of the live third code included, and new ones.
+    const QString other = "13912340004";
+    form.insert("username", other);
+    for (int wrong : {4, 4, 2}) {
+        m_now += 60 * 1000;
+        QCOMPARE(open("msg", {{"mobile", other}, {"msg_type", "1"}}, "index").value("code").toInt(), 0);
+        guessWrong(wrong);
+    }
+    form.insert("sms_code", sms.last().at(2).toString());
+    QJsonObject blocked = open("register", form);
+    QCOMPARE(blocked.value("code").toInt(), 1);
+    QVERIFY(blocked.value("msg").toString().contains("一小时"));
+    m_now += 60 * 1000;
+    blocked = open("msg", {{"mobile", other}, {"msg_type", "1"}}, "index");
+    QCOMPARE(blocked.value("code").toInt(), 1);
+    QVERIFY(blocked.value("msg").toString().contains("一小时"));
+    m_now += 60 * 60 * 1000;
+    QCOMPARE(open("msg", {{"mobile", other}, {"msg_type", "1"}}, "index").value("code").toInt(), 0);
+    form.insert("sms_code", sms.last().at(2).toString());
+    QCOMPARE(open("register", form).value("code").toInt(), 0);
+}
+
 void TestDemoBackend::passwordResetEndsOldSessions()
 {
     QSignalSpy sms(m_server.get(), &DemoServer::smsSent);
-    const QString oldToken = signIn(m_server->sellerLogin(), "s3cret-pw");
+    const QString oldToken = m_client->signIn(m_server->sellerLogin(), "s3cret-pw");
     QVERIFY(!oldToken.isEmpty());
     QCOMPARE(open("msg", {{"mobile", "13900000009"}, {"msg_type", "2"}}, "index").value("code").toInt(), 1);
     QCOMPARE(open("msg", {{"mobile", m_server->sellerMobile()}, {"msg_type", "2"}}, "index").value("code").toInt(), 0);
@@ -353,14 +379,14 @@ void TestDemoBackend::passwordResetEndsOldSessions()
                  .value("code").toInt(), 1);
     QCOMPARE(open("repass", {{"login_name", m_server->sellerMobile()}, {"new_password", "n3w"}, {"sms_code", code}})
                  .value("code").toInt(), 0);
-    QVERIFY(signIn(m_server->sellerLogin(), "s3cret-pw").isEmpty());
-    QVERIFY(!signIn(m_server->sellerLogin(), "n3w").isEmpty());
+    QVERIFY(m_client->signIn(m_server->sellerLogin(), "s3cret-pw").isEmpty());
+    QVERIFY(!m_client->signIn(m_server->sellerLogin(), "n3w").isEmpty());
     QCOMPARE(signedPost("userinfo", {}, oldToken).value("code").toInt(), 403);
 }
 
 void TestDemoBackend::refreshForgetAndLogout()
 {
-    const QString token = signIn(m_server->sellerLogin(), "s3cret-pw");
+    const QString token = m_client->signIn(m_server->sellerLogin(), "s3cret-pw");
     const QJsonObject refreshed = signedPost("refreshtoken", {}, token);
     QCOMPARE(refreshed.value("code").toInt(), 0);
     const QString newToken = refreshed["data"][u"token"].toString();
@@ -374,14 +400,14 @@ void TestDemoBackend::refreshForgetAndLogout()
     QCOMPARE(signedPost("userinfo", {}, newToken).value("code").toInt(), 403);
     QCOMPARE(signedPost("refreshtoken", {}, newToken).value("code").toInt(), 403);
 
-    const QString again = signIn(m_server->sellerLogin(), "s3cret-pw");
+    const QString again = m_client->signIn(m_server->sellerLogin(), "s3cret-pw");
     QCOMPARE(signedPost("logout", {}, again).value("code").toInt(), 0);
     QCOMPARE(signedPost("userinfo", {}, again).value("code").toInt(), 403);
 }
 
 void TestDemoBackend::pagingOfMessagesAndOrders()
 {
-    const QString token = signIn(m_server->sellerLogin(), "s3cret-pw");
+    const QString token = m_client->signIn(m_server->sellerLogin(), "s3cret-pw");
     QList<int> sizes;
     for (int page = 1; page <= 3; ++page) {
         const QJsonObject r = signedPost("contents", {{"page_num", QString::number(page)}, {"page_size", "20"}}, token);
@@ -417,7 +443,7 @@ void TestDemoBackend::pagingOfMessagesAndOrders()
 
 void TestDemoBackend::pictureUploads()
 {
-    const QString token = signIn(m_server->sellerLogin(), "s3cret-pw");
+    const QString token = m_client->signIn(m_server->sellerLogin(), "s3cret-pw");
     auto upload = [&](const QString& c, const QString& sign, const QList<QPair<QString, QByteArray>>& texts,
                       const QString& fileField, const QByteArray& bytes) {
         auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
@@ -433,12 +459,12 @@ void TestDemoBackend::pictureUploads()
         file.setHeader(QNetworkRequest::ContentTypeHeader, "image/jpeg");
         file.setBody(bytes);
         multi->append(file);
-        QNetworkReply* reply = m_nam->post(QNetworkRequest(QUrl(m_server->endpoint() + "?c=" + c + "&sign=" + sign)), multi);
+        QNetworkReply* reply = m_client->nam().post(QNetworkRequest(QUrl(m_server->endpoint() + "?c=" + c + "&sign=" + sign)), multi);
         multi->setParent(reply);
-        return finish(reply);
+        return m_client->finish(reply);
     };
     // The head-picture upload signs {"c": "useredit"} with the session and sends only the token.
-    const QString sign = md5Upper(token + "cuseredittoken" + token + token);
+    const QString sign = DemoClient::md5Upper(token + "cuseredittoken" + token + token);
     QJsonObject r = upload("useredit", sign, {{"token", token.toUtf8()}}, "portrait", pngBytes());
     QCOMPARE(r.value("error").toInt(), 0);
     QVERIFY(signedPost("userinfo", {}, token)[u"data"][u"portrait"].toString().contains("/scm/attached/portrait_"));
@@ -447,13 +473,13 @@ void TestDemoBackend::pictureUploads()
     QVERIFY(!QFile::exists(QDir(m_dir->path()).filePath("evil.jpg")));
 
     // The shop logo goes as a signed upload.
-    const QString logoSign = md5Upper(token + "cmerchantedittoken" + token + token);
+    const QString logoSign = DemoClient::md5Upper(token + "cmerchantedittoken" + token + token);
     r = upload("merchantedit", logoSign, {{"token", token.toUtf8()}}, "shop_logo", pngBytes());
     QCOMPARE(r.value("code").toInt(), 0);
     const QString logoUrl = signedPost("merchantinfo", {}, token)[u"data"][u"shop_logo"].toString();
     QVERIFY(logoUrl.contains("/scm/attached/logo_"));
     int status = 0;
-    QVERIFY(!QImage::fromData(fetch(logoUrl, &status)).isNull());
+    QVERIFY(!QImage::fromData(m_client->fetch(logoUrl, &status)).isNull());
     QCOMPARE(status, 200);
 
     QCOMPARE(signedPost("merchantedit", {{"contactinfo_type", "2"}, {"contactinfo", "021-1234"}}, token).value("code").toInt(), 0);
@@ -461,43 +487,80 @@ void TestDemoBackend::pictureUploads()
     QCOMPARE(signedPost("merchantedit", {{"contactinfo_type", "9"}, {"contactinfo", "x"}}, token).value("code").toInt(), 1);
 
     for (const char* bad : {"/scm/attached/..%2Fdemo.sqlite", "/scm/attached/%2E%2E/demo.sqlite", "/scm/attached/nothere.png"}) {
-        fetch(QStringLiteral("http://127.0.0.1:%1").arg(m_server->port()) + bad, &status);
+        m_client->fetch(QStringLiteral("http://127.0.0.1:%1").arg(m_server->port()) + bad, &status);
         QCOMPARE(status, 404);
     }
 }
 
 void TestDemoBackend::orderHistoryPage()
 {
-    const QString token = signIn(m_server->sellerLogin(), "s3cret-pw");
-    const QString sign = md5Upper(token + "corderhistorytoken" + token + token);
+    const QString token = m_client->signIn(m_server->sellerLogin(), "s3cret-pw");
+    const QString sign = DemoClient::md5Upper(token + "corderhistorytoken" + token + token);
     int status = 0;
     QByteArray type;
-    QByteArray page = fetch(m_server->endpoint() + "?c=orderhistory&sign=" + sign + "&token=" + token, &status, &type);
+    QByteArray page = m_client->fetch(m_server->endpoint() + "?c=orderhistory&sign=" + sign + "&token=" + token, &status, &type);
     QCOMPARE(status, 200);
     QVERIFY(type.startsWith("text/html"));
     QVERIFY(page.contains("<title>历史订单</title>"));
     QVERIFY(page.contains("MV2024"));
 
-    page = fetch(m_server->endpoint() + "?c=orderhistory&sign=" + sign + "&token=ffff", &status);
+    page = m_client->fetch(m_server->endpoint() + "?c=orderhistory&sign=" + sign + "&token=ffff", &status);
     QCOMPARE(status, 403);
     QVERIFY(!page.contains("MV2024"));
 }
 
 void TestDemoBackend::dataSurvivesRestart()
 {
-    const QString token = signIn(m_server->sellerLogin(), "s3cret-pw");
+    const QString token = m_client->signIn(m_server->sellerLogin(), "s3cret-pw");
     QCOMPARE(signedPost("useredit", {{"real_name", "新名字"}}, token).value("code").toInt(), 0);
-    m_nam = std::make_unique<QNetworkAccessManager>();
+    m_client.reset();
     m_server = std::make_unique<DemoServer>();
     QString error;
     QVERIFY(m_server->start({m_dir->path(), 0, QString()}, &error));
+    m_client = std::make_unique<DemoClient>(m_server->endpoint());
     // A restart sets a new seller password but keeps the data.
     QCOMPARE(m_server->sellerPassword().size(), 8);
-    const QString again = signIn(m_server->sellerLogin(), m_server->sellerPassword());
+    const QString again = m_client->signIn(m_server->sellerLogin(), m_server->sellerPassword());
     QVERIFY(!again.isEmpty());
     QCOMPARE(signedPost("userinfo", {}, again)[u"data"][u"real_name"].toString(), QStringLiteral("新名字"));
     QCOMPARE(signedPost("contents", {{"page_num", "1"}, {"page_size", "20"}}, again)[u"data"][u"num"].toString(),
              QStringLiteral("45"));
+}
+
+void TestDemoBackend::idleAndTricklingConnectionsAreClosed_data()
+{
+    QTest::addColumn<QByteArray>("opening"); // sent at once
+    QTest::addColumn<bool>("trickle");       // then one more byte every 50 ms
+    QTest::newRow("idle") << QByteArray() << false;
+    QTest::newRow("idle after a request") << QByteArray("GET /scm/attached/none.png HTTP/1.1\r\nHost: a\r\n\r\n") << false;
+    QTest::newRow("first line trickling") << QByteArray("GET /wsapi.php?c=") << true;
+    QTest::newRow("headers trickling") << QByteArray("GET /wsapi.php HTTP/1.1\r\nX-Slow: ") << true;
+    QTest::newRow("body trickling") << QByteArray("POST /wsapi.php HTTP/1.1\r\nContent-Length: 100000\r\n\r\n") << true;
+}
+
+void TestDemoBackend::idleAndTricklingConnectionsAreClosed()
+{
+    QFETCH(QByteArray, opening);
+    QFETCH(bool, trickle);
+    QTemporaryDir dir;
+    DemoServer quick;
+    DemoServer::Options options{dir.path(), 0, QStringLiteral("pw")};
+    options.idleTimeoutMs = 400;
+    QString error;
+    QVERIFY2(quick.start(options, &error), qPrintable(error));
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, quick.port());
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write(opening);
+    QElapsedTimer timer;
+    timer.start();
+    while (socket.state() == QAbstractSocket::ConnectedState && timer.elapsed() < 10000) {
+        if (trickle)
+            socket.write("a");
+        socket.waitForDisconnected(50);
+    }
+    QCOMPARE(socket.state(), QAbstractSocket::UnconnectedState);
+    QVERIFY2(timer.elapsed() >= 350, qPrintable(QString::number(timer.elapsed())));
 }
 
 QTEST_MAIN(TestDemoBackend)

@@ -10,11 +10,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QHttpServer>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
-#include <QHttpServerResponse>
 #include <QImage>
+#include <QMutexLocker>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
@@ -28,11 +25,13 @@ constexpr qint64 kSessionLifetimeMs = 7LL * 24 * 3600 * 1000;
 constexpr qint64 kRefreshGraceMs = 120 * 1000;
 constexpr qint64 kCodeLifetimeMs = 10 * 60 * 1000;
 constexpr int kMaxCodeAttempts = 5;
-constexpr qsizetype kMaxUploadBytes = 10 * 1024 * 1024;
+// Longer text has no place in any field of the app's forms.
+constexpr qsizetype kMaxFieldBytes = 64 * 1024;
 
 const QString kExpired = QStringLiteral("登陆信息已过期,请重新登陆!");
 const QString kBadSign = QStringLiteral("签名错误");
 const QString kBadRequest = QStringLiteral("请求格式错误");
+const QString kCodeBlocked = QStringLiteral("验证码错误次数过多，请一小时后再试");
 
 using demo::nowMs;
 
@@ -93,12 +92,12 @@ DemoReply htmlPage(const QString& title, const QString& body, int status = 200)
     return DemoReply::html(htmlBytes(title, body), status);
 }
 
-QByteArray headerOf(const QHttpServerRequest& request, const QByteArray& name)
+bool fieldsFit(const QMap<QString, QString>& fields)
 {
-    for (const auto& h : request.headers())
-        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
-            return h.second;
-    return {};
+    // UTF-8 takes at most three bytes for each UTF-16 unit.
+    return std::all_of(fields.cbegin(), fields.cend(), [](const QString& v) {
+        return v.size() <= kMaxFieldBytes / 3 || v.toUtf8().size() <= kMaxFieldBytes;
+    });
 }
 
 // Adds the items to the map; false when a name comes twice.
@@ -112,11 +111,28 @@ bool addUnique(QMap<QString, QString>* map, const QList<QPair<QString, QString>>
     return true;
 }
 
+// Adds the form's fields to the map; false when one is not UTF-8 text or a name comes twice.
+// Only text that came as valid UTF-8 is taken, so a signature checked over the decoded text is
+// one over the bytes as sent: no two byte strings decode to the same text.
+bool addForm(QMap<QString, QString>* map, const QByteArray& encoded)
+{
+    QList<QPair<QString, QString>> items;
+    return httpform::parseFormEncodedStrict(encoded, &items) && addUnique(map, items);
+}
+
 } // namespace
 
-DemoServer::DemoServer(QObject* parent) : QObject(parent) { registerActions(); }
+DemoServer::DemoServer(QObject* parent)
+    : QObject(parent), m_clock(&demo::nowMs), m_limits([this] { return now(); })
+{
+    registerActions();
+}
 
-DemoServer::~DemoServer() = default;
+DemoServer::~DemoServer()
+{
+    // Requests in flight finish before the store they use goes.
+    m_http.reset();
+}
 
 QString DemoServer::endpoint() const { return QStringLiteral("http://127.0.0.1:%1/wsapi.php").arg(m_port); }
 
@@ -150,47 +166,68 @@ bool DemoServer::start(const Options& options, QString* error)
     for (const auto& seeder : std::as_const(m_seeders))
         seeder(m_store, seller);
 
-    m_http = std::make_unique<QHttpServer>();
-    m_http->route(QStringLiteral("/wsapi.php"), [this](const QHttpServerRequest& r) {
-        const DemoReply reply = handleApi(r);
-        return QHttpServerResponse(reply.contentType, reply.body, QHttpServerResponse::StatusCode(reply.status));
-    });
-    m_http->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
-        const QString path = request.url().path();
-        static const QRegularExpression safeName(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_.-]*$"));
-        if (path.startsWith(QLatin1String("/scm/attached/"))) {
-            // Attachment addresses may carry a doubled slash ("base/" + "/name").
-            const QString name = path.mid(14).remove(QRegularExpression(QStringLiteral("^/+")));
-            QFile f(QDir(m_dataDir).filePath(QStringLiteral("attached/") + name));
-            if (safeName.match(name).hasMatch() && !name.contains(QLatin1String(".."))
-                && f.open(QIODevice::ReadOnly)) {
-                const QByteArray type = name.endsWith(QLatin1String(".png")) ? "image/png" : "image/jpeg";
-                responder.write(f.readAll(), type);
-                return;
-            }
-        } else if (path.startsWith(QLatin1String("/shop/"))) {
-            bool ok = false;
-            const qint64 id = path.mid(6).toLongLong(&ok);
-            const auto shop = ok ? m_store.row(QStringLiteral("SELECT merchant_name, shop_desc, shop_logo"
-                                                              " FROM merchants WHERE id = ?"), {id})
-                                 : std::nullopt;
-            if (shop) {
-                const QString name = shop->value("merchant_name").toString();
-                const QString body = QStringLiteral("<img src=\"%1\" width=\"80\"><h1>%2</h1><p>%3</p>")
-                    .arg(attachmentUrl(shop->value("shop_logo").toString()).toHtmlEscaped(), name.toHtmlEscaped(),
-                         shop->value("shop_desc").toString().toHtmlEscaped());
-                responder.write(htmlBytes(name, body), "text/html; charset=utf-8");
-                return;
-            }
-        }
-        responder.write(QHttpServerResponder::StatusCode::NotFound);
-    });
-    m_port = m_http->listen(QHostAddress::LocalHost, options.port);
-    if (m_port == 0) {
-        *error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(options.port);
+    HttpService::Limits limits;
+    limits.idleMs = options.idleTimeoutMs;
+    m_http = std::make_unique<HttpService>(
+        limits, [this](const HttpRequest& request) { return route(request); },
+        [](int status) {
+            const QString msg = status == 431 ? QStringLiteral("请求头过大")
+                              : status == 413 ? QStringLiteral("请求内容过大")
+                                              : kBadRequest;
+            DemoReply reply = json(failure(Envelope::Both, 1, msg));
+            reply.status = status;
+            return reply;
+        });
+    if (!m_http->listen(options.port, error))
         return false;
-    }
+    m_port = m_http->port();
     return true;
+}
+
+DemoReply DemoServer::route(const HttpRequest& request)
+{
+    const QString path = QString::fromUtf8(request.path);
+    if (path == QLatin1String("/wsapi.php"))
+        return handleApi(request);
+    if (request.method != "GET" && request.method != "HEAD") {
+        DemoReply refused;
+        refused.status = 405;
+        return refused;
+    }
+    return servePath(path);
+}
+
+DemoReply DemoServer::servePath(const QString& path)
+{
+    static const QRegularExpression safeName(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_.-]*$"));
+    if (path.startsWith(QLatin1String("/scm/attached/"))) {
+        // Attachment addresses may carry a doubled slash ("base/" + "/name").
+        const QString name = path.mid(14).remove(QRegularExpression(QStringLiteral("^/+")));
+        QFile f(QDir(m_dataDir).filePath(QStringLiteral("attached/") + name));
+        if (safeName.match(name).hasMatch() && !name.contains(QLatin1String("..")) && f.open(QIODevice::ReadOnly)) {
+            DemoReply reply;
+            reply.contentType = name.endsWith(QLatin1String(".png")) ? "image/png" : "image/jpeg";
+            reply.body = f.readAll();
+            return reply;
+        }
+    } else if (path.startsWith(QLatin1String("/shop/"))) {
+        bool ok = false;
+        const qint64 id = path.mid(6).toLongLong(&ok);
+        const auto shop = ok ? m_store.row(QStringLiteral("SELECT merchant_name, shop_desc, shop_logo"
+                                                          " FROM merchants WHERE id = ?"), {id})
+                             : std::nullopt;
+        if (shop) {
+            const QString name = shop->value("merchant_name").toString();
+            const QString body = QStringLiteral("<img src=\"%1\" width=\"80\"><h1>%2</h1><p>%3</p>")
+                .arg(attachmentUrl(shop->value("shop_logo").toString()).toHtmlEscaped(), name.toHtmlEscaped(),
+                     shop->value("shop_desc").toString().toHtmlEscaped());
+            return htmlPage(name, body);
+        }
+    }
+    DemoReply missing;
+    missing.status = 404;
+    missing.contentType = "text/plain";
+    return missing;
 }
 
 int DemoServer::forgetSessions()
@@ -236,37 +273,42 @@ DemoReply DemoServer::fail(const Action* action, int code, const QString& msg) c
 
 // ---- request checking ---------------------------------------------------------------------
 
-DemoReply DemoServer::handleApi(const QHttpServerRequest& request)
+DemoReply DemoServer::handleApi(const HttpRequest& request)
 {
     ApiRequest r;
-    r.isGet = request.method() == QHttpServerRequest::Method::Get;
-    if (!r.isGet && request.method() != QHttpServerRequest::Method::Post)
+    r.isGet = request.method == "GET";
+    if (!r.isGet && request.method != "POST")
         return fail(nullptr, 1, kBadRequest);
 
     QMap<QString, QString> query;
-    if (!addUnique(&query, httpform::parseFormEncoded(request.url().query(QUrl::FullyEncoded).toUtf8())))
+    if (!addForm(&query, request.rawQuery))
         return fail(nullptr, 1, kBadRequest);
 
     QMap<QString, QString> body;
-    const QByteArray contentType = headerOf(request, "content-type");
-    const QByteArray mime = contentType.split(';').first().trimmed().toLower();
+    const QByteArray mime = request.mimeType();
     if (mime == "application/x-www-form-urlencoded") {
-        if (!addUnique(&body, httpform::parseFormEncoded(request.body())))
+        if (!addForm(&body, request.body))
             return fail(nullptr, 1, kBadRequest);
     } else if (mime == "multipart/form-data") {
+        // The transport has kept the body within the upload limit.
         QList<httpform::Part> parts;
-        if (request.body().size() > kMaxUploadBytes
-            || !httpform::parseMultipart(request.body(), httpform::headerParam(contentType, "boundary"), &parts))
+        if (!httpform::parseMultipart(request.body, httpform::headerParam(request.header("content-type"), "boundary"),
+                                      &parts))
             return fail(nullptr, 1, kBadRequest);
         for (const auto& p : std::as_const(parts)) {
             if (p.isFile()) {
                 r.files.append(p);
-            } else if (!addUnique(&body, {{p.name, p.text()}})) {
+            } else if (!p.isValidText() || !addUnique(&body, {{p.name, p.text()}})) {
                 return fail(nullptr, 1, kBadRequest);
             }
         }
-    } else if (!request.body().isEmpty()) {
+    } else if (!request.body.isEmpty()) {
         return fail(nullptr, 1, kBadRequest);
+    }
+    if (!fieldsFit(query) || !fieldsFit(body)) {
+        DemoReply tooLarge = fail(nullptr, 1, QStringLiteral("字段内容过长"));
+        tooLarge.status = 413;
+        return tooLarge;
     }
 
     r.c = query.contains("c") ? query.value("c") : body.value("c");
@@ -376,12 +418,14 @@ void DemoServer::addAction(const QString& key, unsigned forms, Envelope envelope
 
 // ---- sessions and codes -------------------------------------------------------------------
 
-QString DemoServer::newSession(qint64 userId, const QString& device)
+QString DemoServer::newSession(qint64 userId, const QString& device, const QString& family)
 {
     const QString token = randomHex(16);
-    m_store.exec(QStringLiteral("DELETE FROM sessions WHERE expires_at <= ?"), {nowMs()});
-    m_store.exec(QStringLiteral("INSERT INTO sessions (token, user_id, device, expires_at) VALUES (?, ?, ?, ?)"),
-                 {token, userId, device, nowMs() + kSessionLifetimeMs});
+    m_store.exec(QStringLiteral("DELETE FROM sessions WHERE expires_at <= ?"), {now()});
+    // The tokens a session is refreshed into share its family, so a sign-out ends them all.
+    m_store.exec(QStringLiteral("INSERT INTO sessions (token, user_id, device, expires_at, family)"
+                                " VALUES (?, ?, ?, ?, ?)"),
+                 {token, userId, device, now() + kSessionLifetimeMs, family.isEmpty() ? token : family});
     return token;
 }
 
@@ -390,7 +434,7 @@ qint64 DemoServer::sessionUser(const QString& token)
     if (token.isEmpty())
         return 0;
     return m_store.scalar(QStringLiteral("SELECT user_id FROM sessions WHERE token = ? AND expires_at > ?"),
-                          {token, nowMs()}).toLongLong();
+                          {token, now()}).toLongLong();
 }
 
 QJsonObject DemoServer::sessionData(qint64 userId, const QString& token)
@@ -407,12 +451,18 @@ QJsonObject DemoServer::sessionData(qint64 userId, const QString& token)
     return data;
 }
 
-QString DemoServer::sendCode(const QString& mobile, const QString& msgType)
+std::optional<QString> DemoServer::sendCode(const QString& mobile, const QString& msgType)
 {
+    switch (m_limits.mayCodeBeSent(mobile + QLatin1Char('/') + msgType)) {
+    case AttemptLimits::Send::Ok: break;
+    case AttemptLimits::Send::TooSoon: return QStringLiteral("验证码已发送，请60秒后再获取");
+    case AttemptLimits::Send::TooMany: return QStringLiteral("验证码获取次数过多，请一小时后再试");
+    case AttemptLimits::Send::Blocked: return kCodeBlocked;
+    }
     const QString code = QString::asprintf("%06u", QRandomGenerator::system()->bounded(1000000u));
     m_store.exec(QStringLiteral("INSERT OR REPLACE INTO sms_codes (mobile, msg_type, code, expires_at, attempts)"
                                 " VALUES (?, ?, ?, ?, 0)"),
-                 {mobile, msgType, code, nowMs() + kCodeLifetimeMs});
+                 {mobile, msgType, code, now() + kCodeLifetimeMs});
     const QString line = QStringLiteral("SMS code for %1 (type %2): %3").arg(mobile, msgType, code);
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
@@ -422,30 +472,40 @@ QString DemoServer::sendCode(const QString& mobile, const QString& msgType)
         log.write((QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ') + line + '\n').toUtf8());
     }
     emit smsSent(mobile, msgType, code);
-    return code;
+    return std::nullopt;
 }
 
-bool DemoServer::takeCode(const QString& mobile, const QString& msgType, const QString& code)
+std::optional<QString> DemoServer::takeCode(const QString& mobile, const QString& msgType, const QString& code)
 {
+    // One check at a time, so guesses sent together are each counted before the next is tried.
+    const QMutexLocker lock(&m_codeMutex);
+    const QString limitKey = mobile + QLatin1Char('/') + msgType;
+    if (m_limits.codesBlockedFor(limitKey) > 0)
+        return kCodeBlocked;
+    const QString wrong = QStringLiteral("验证码错误或已过期");
     const auto row = m_store.row(QStringLiteral("SELECT code, expires_at, attempts FROM sms_codes"
                                                 " WHERE mobile = ? AND msg_type = ?"), {mobile, msgType});
-    if (!row)
-        return false;
+    if (!row) {
+        m_limits.codeGuessFailed(limitKey);
+        return wrong;
+    }
     const QVariantList key{mobile, msgType};
-    if (row->value("expires_at").toString().toLongLong() <= nowMs()) {
+    if (row->value("expires_at").toString().toLongLong() <= now()) {
         m_store.exec(QStringLiteral("DELETE FROM sms_codes WHERE mobile = ? AND msg_type = ?"), key);
-        return false;
+        return wrong;
     }
     if (code.isEmpty() || row->value("code").toString() != code) {
+        // Counted across codes too, so asking a fresh code does not buy fresh guesses.
+        m_limits.codeGuessFailed(limitKey);
         // A wrong guess uses up the code after a few tries, so six digits cannot be walked.
         if (row->value("attempts").toString().toInt() + 1 >= kMaxCodeAttempts)
             m_store.exec(QStringLiteral("DELETE FROM sms_codes WHERE mobile = ? AND msg_type = ?"), key);
         else
             m_store.exec(QStringLiteral("UPDATE sms_codes SET attempts = attempts + 1 WHERE mobile = ? AND msg_type = ?"), key);
-        return false;
+        return wrong;
     }
     m_store.exec(QStringLiteral("DELETE FROM sms_codes WHERE mobile = ? AND msg_type = ?"), key);
-    return true;
+    return std::nullopt;
 }
 
 std::optional<QString> DemoServer::storeUpload(const httpform::Part& part, const QString& prefix)
@@ -476,8 +536,16 @@ DemoReply DemoServer::login(ApiRequest& r)
         const auto user = m_store.row(QStringLiteral(
             "SELECT id, password_hash FROM users WHERE login_name = ? OR mobile = ?"
             " ORDER BY (login_name = ?) DESC LIMIT 1"), {name, name, name});
+        // One count per account whichever name it is signed in by; unknown names count too,
+        // so the answer does not tell which names exist.
+        const QString account = user ? QStringLiteral("user:") + user->value("id").toString()
+                                     : QStringLiteral("name:") + name;
+        if (const qint64 locked = m_limits.beginPasswordAttempt(account); locked > 0)
+            return json(failure(r.envelope, 1, QStringLiteral("密码错误次数过多，请%1分钟后再试")
+                                                   .arg((locked + 59999) / 60000)));
         if (name.isEmpty() || !user || !passwordhash::verify(r.field("password"), user->value("password_hash").toString()))
             return json(failure(r.envelope, 1, QStringLiteral("用户名或密码错误")));
+        m_limits.passwordSucceeded(account);
         userId = user->value("id").toString().toLongLong();
     }
     return json(ok(r, sessionData(userId, newSession(userId, r.field("device"))), QStringLiteral("登录成功")));
@@ -513,8 +581,8 @@ DemoReply DemoServer::registerUser(ApiRequest& r)
         if (m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE mobile = ? OR login_name = ?"),
                            {mobile, mobile}).toInt() > 0)
             return json(failure(r.envelope, 1, QStringLiteral("该手机号已注册")));
-        if (!takeCode(mobile, QStringLiteral("1"), r.field("sms_code")))
-            return json(failure(r.envelope, 1, QStringLiteral("验证码错误或已过期")));
+        if (const auto refused = takeCode(mobile, QStringLiteral("1"), r.field("sms_code")))
+            return json(failure(r.envelope, 1, *refused));
         m_store.transaction();
         userId = m_store.insert(QStringLiteral("INSERT INTO users (mobile, password_hash, invite_code, created_at)"
                                                " VALUES (?, ?, ?, ?)"),
@@ -537,8 +605,8 @@ DemoReply DemoServer::repass(ApiRequest& r)
         return json(failure(r.envelope, 1, QStringLiteral("该手机号未注册")));
     if (password.isEmpty())
         return json(failure(r.envelope, 1, QStringLiteral("请输入新密码")));
-    if (!takeCode(mobile, QStringLiteral("2"), r.field("sms_code")))
-        return json(failure(r.envelope, 1, QStringLiteral("验证码错误或已过期")));
+    if (const auto refused = takeCode(mobile, QStringLiteral("2"), r.field("sms_code")))
+        return json(failure(r.envelope, 1, *refused));
     m_store.exec(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"), {passwordhash::make(password), userId});
     // A new password ends the sessions opened with the old one.
     m_store.exec(QStringLiteral("DELETE FROM sessions WHERE user_id = ?"), {userId});
@@ -556,7 +624,8 @@ DemoReply DemoServer::msg(ApiRequest& r)
         return json(failure(r.envelope, 1, QStringLiteral("该手机号已注册")));
     if (type == QLatin1String("2") && !known)
         return json(failure(r.envelope, 1, QStringLiteral("该手机号未注册")));
-    sendCode(mobile, type);
+    if (const auto refused = sendCode(mobile, type))
+        return json(failure(r.envelope, 1, *refused));
     // The code goes by text message only, never in the reply.
     return json(ok(r, QJsonObject(), QStringLiteral("验证码已发送")));
 }
@@ -574,16 +643,20 @@ DemoReply DemoServer::checkmobile(ApiRequest& r)
 
 DemoReply DemoServer::refreshtoken(ApiRequest& r)
 {
-    const QString device = m_store.scalar(QStringLiteral("SELECT device FROM sessions WHERE token = ?"), {r.token}).toString();
-    const QString token = newSession(r.userId, device);
+    const auto old = m_store.row(QStringLiteral("SELECT device, COALESCE(family, token) AS family FROM sessions"
+                                                " WHERE token = ?"), {r.token});
+    const QString token = newSession(r.userId, old ? old->value("device").toString() : QString(),
+                                     old ? old->value("family").toString() : QString());
     m_store.exec(QStringLiteral("UPDATE sessions SET expires_at = MIN(expires_at, ?) WHERE token = ?"),
-                 {nowMs() + kRefreshGraceMs, r.token});
+                 {now() + kRefreshGraceMs, r.token});
     return json(ok(r, QJsonObject{{"token", token}}));
 }
 
 DemoReply DemoServer::logout(ApiRequest& r)
 {
-    m_store.exec(QStringLiteral("DELETE FROM sessions WHERE token = ?"), {r.token});
+    // Every token of the session goes, the one it was refreshed from included.
+    m_store.exec(QStringLiteral("DELETE FROM sessions WHERE COALESCE(family, token) ="
+                                " (SELECT COALESCE(family, token) FROM sessions WHERE token = ?)"), {r.token});
     return json(ok(r, QJsonValue(), QStringLiteral("已退出")));
 }
 
@@ -644,24 +717,26 @@ DemoReply DemoServer::accountpool(ApiRequest& r)
 
 DemoReply DemoServer::contents(ApiRequest& r)
 {
-    const int page = std::max(1, r.field("page_num").toInt());
-    const int size = std::clamp(r.field("page_size").toInt(), 1, 100);
+    const auto page = demo::page(r.field("page_num"), r.field("page_size"));
+    if (!page)
+        return json(failure(r.envelope, 1, demo::badPageMessage()));
     const QJsonArray rows = m_store.rows(QStringLiteral(
         "SELECT id, content, type_id, add_time, type_name FROM messages WHERE user_id = ?"
-        " ORDER BY add_time DESC, id LIMIT ? OFFSET ?"), {r.userId, size, (page - 1) * size});
+        " ORDER BY add_time DESC, id LIMIT ? OFFSET ?"), {r.userId, page->size, page->offset});
     const QString num = m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM messages WHERE user_id = ?"), {r.userId}).toString();
     return json(ok(r, QJsonObject{{"data", rows}, {"num", num}}));
 }
 
 DemoReply DemoServer::orders(ApiRequest& r)
 {
-    const int page = std::max(1, r.field("page").toInt());
-    const int perNum = std::clamp(r.field("per_num").toInt(), 1, 100);
+    const auto page = demo::page(r.field("page"), r.field("per_num"));
+    if (!page)
+        return json(failure(r.envelope, 1, demo::badPageMessage()));
     const int status = r.field("status").toInt();
-    const QString customer = r.field("address_id");
+    const QVariant customer = demo::optionalFilter(r.field("address_id"));
     const QString where = QStringLiteral(
         " FROM orders o LEFT JOIN customers c ON c.id = o.customer_id WHERE o.merchant_id = ?"
-        " AND (? = 0 OR o.status = ?) AND (? = '' OR o.customer_id = ?)");
+        " AND (? = 0 OR o.status = ?) AND (? IS NULL OR o.customer_id = ?)");
     const QVariantList binds{r.merchantId, status, status, customer, customer};
     QJsonArray rows = m_store.rows(
         QStringLiteral("SELECT o.id AS order_id, o.order_sn, o.status, o.product_thumb, o.product_name,"
@@ -669,7 +744,7 @@ DemoReply DemoServer::orders(ApiRequest& r)
                        " o.logistics_company_id, o.logistics_company_name, o.logistics_order, o.purchase_cents,"
                        " o.selling_cents, o.order_type, c.province, c.mobile, c.city, c.district, c.detail_address")
             + where + QStringLiteral(" ORDER BY o.order_time DESC, o.id DESC LIMIT ? OFFSET ?"),
-        binds + QVariantList{perNum, (page - 1) * perNum});
+        binds + QVariantList{page->size, page->offset});
     for (auto&& v : rows) {
         QJsonObject o = v.toObject();
         const qint64 purchase = o.take("purchase_cents").toString().toLongLong();

@@ -1,8 +1,10 @@
 #pragma once
 // The demo back-end: "/wsapi.php" with the app's request forms and signatures checked as a
 // careful server would, the attachments path and a few pages, on 127.0.0.1 only.
+#include "demo-backend/AttemptLimits.h"
 #include "demo-backend/DemoReply.h"
 #include "demo-backend/DemoStore.h"
+#include "demo-backend/HttpService.h"
 #include "httpform/HttpForm.h"
 
 #include <QHash>
@@ -14,9 +16,6 @@
 #include <functional>
 #include <memory>
 
-class QHttpServer;
-class QHttpServerRequest;
-
 class DemoServer : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +23,7 @@ public:
         QString dataDir;
         quint16 port = 0;
         QString sellerPassword; // empty: a new random one at every start
+        qint64 idleTimeoutMs = 30 * 1000; // a connection without a complete request is closed then
     };
 
     explicit DemoServer(QObject* parent = nullptr);
@@ -39,6 +39,10 @@ public:
 
     // Ends every session, as when the server restarts with its sessions lost.
     int forgetSessions();
+
+    // The time sessions, codes and attempt limits run on; tests set their own.
+    void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+    qint64 now() const { return m_clock(); }
 
 signals:
     // A code was "sent" by text message (also printed and appended to the SMS log).
@@ -88,17 +92,19 @@ private:
     };
 
     void registerActions();
-    DemoReply handleApi(const QHttpServerRequest& request);
+    DemoReply route(const HttpRequest& request);
+    DemoReply handleApi(const HttpRequest& request);
+    DemoReply servePath(const QString& path);
     DemoReply fail(const Action* action, int code, const QString& msg) const;
 
     // Sessions
-    QString newSession(qint64 userId, const QString& device);
+    QString newSession(qint64 userId, const QString& device, const QString& family = QString());
     qint64 sessionUser(const QString& token);
     QJsonObject sessionData(qint64 userId, const QString& token);
 
-    // SMS codes
-    QString sendCode(const QString& mobile, const QString& msgType);
-    bool takeCode(const QString& mobile, const QString& msgType, const QString& code);
+    // SMS codes; each returns why it refused, nothing when it did its work.
+    std::optional<QString> sendCode(const QString& mobile, const QString& msgType);
+    std::optional<QString> takeCode(const QString& mobile, const QString& msgType, const QString& code);
     std::optional<QString> storeUpload(const httpform::Part& part, const QString& prefix);
 
     // Action handlers
@@ -123,7 +129,10 @@ private:
     DemoReply weixincheck(ApiRequest& r);
     DemoReply orderhistory(ApiRequest& r);
 
-    std::unique_ptr<QHttpServer> m_http;
+    std::unique_ptr<HttpService> m_http;
+    std::function<qint64()> m_clock;
+    AttemptLimits m_limits;
+    QMutex m_codeMutex;
     DemoStore m_store;
     QHash<QString, Action> m_actions; // "c" or "c\na"
     QList<Seeder> m_seeders;

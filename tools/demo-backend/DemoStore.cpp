@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QStringList>
+#include <QThread>
 #include <QUuid>
 
 namespace {
@@ -27,6 +29,17 @@ QJsonObject objectOf(const QSqlQuery& q)
     return o;
 }
 
+// The connections a thread opened; they close when it ends (removing one closes it).
+struct ThreadConnections {
+    QStringList names;
+    ~ThreadConnections()
+    {
+        for (const QString& name : std::as_const(names))
+            QSqlDatabase::removeDatabase(name);
+    }
+};
+thread_local ThreadConnections t_connections;
+
 } // namespace
 
 DemoStore::DemoStore() : m_connection(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
@@ -35,32 +48,54 @@ DemoStore::~DemoStore() { close(); }
 
 bool DemoStore::open(const QString& path, QString* error)
 {
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-    m_db.setDatabaseName(path);
-    if (!m_db.open()) {
+    m_path = path;
+    QSqlDatabase db = database();
+    if (!db.isOpen()) {
         if (error)
-            *error = m_db.lastError().text();
+            *error = db.lastError().text();
+        m_path.clear();
         return false;
     }
-    exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    // Once for the file: the write-ahead log lets readers run while one thread writes.
     exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-    // With the write-ahead log, NORMAL keeps the file consistent and spares a sync per write.
-    exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     return true;
+}
+
+QSqlDatabase DemoStore::database()
+{
+    const QString name = m_connection + QLatin1Char('/') + QString::number(quintptr(QThread::currentThreadId()));
+    if (QSqlDatabase::contains(name))
+        return QSqlDatabase::database(name, false);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    t_connections.names.append(name);
+    db.setDatabaseName(m_path);
+    if (m_path.isEmpty() || !db.open())
+        return db;
+    for (const char* pragma : {"PRAGMA foreign_keys = ON", "PRAGMA busy_timeout = 10000",
+                               // With the write-ahead log, NORMAL keeps the file consistent and
+                               // spares a sync per write.
+                               "PRAGMA synchronous = NORMAL"})
+        QSqlQuery(db).exec(QLatin1String(pragma));
+    return db;
 }
 
 void DemoStore::close()
 {
-    if (m_db.isValid()) {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_connection);
-    }
+    // Threads that served requests have ended by now (the server stops first); this thread's
+    // connection goes here.
+    const QString mine = m_connection + QLatin1Char('/') + QString::number(quintptr(QThread::currentThreadId()));
+    if (t_connections.names.removeAll(mine) > 0)
+        QSqlDatabase::removeDatabase(mine);
+    m_path.clear();
 }
+
+bool DemoStore::transaction() { return !exec(QStringLiteral("BEGIN IMMEDIATE")).lastError().isValid(); }
+
+bool DemoStore::commit() { return !exec(QStringLiteral("COMMIT")).lastError().isValid(); }
 
 QSqlQuery DemoStore::exec(const QString& sql, const QVariantList& binds)
 {
-    QSqlQuery q(m_db);
+    QSqlQuery q(database());
     if (!q.prepare(sql)) {
         qWarning("demo store: cannot prepare %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
         return q;
@@ -127,7 +162,7 @@ void DemoStore::createSchema()
         " money_cents INTEGER NOT NULL DEFAULT 0, frozen_cents INTEGER NOT NULL DEFAULT 0)",
         "CREATE TABLE IF NOT EXISTS sessions ("
         " token TEXT PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users(id),"
-        " device TEXT, expires_at INTEGER NOT NULL)",
+        " device TEXT, expires_at INTEGER NOT NULL, family TEXT)",
         "CREATE TABLE IF NOT EXISTS sms_codes ("
         " mobile TEXT NOT NULL, msg_type TEXT NOT NULL, code TEXT NOT NULL,"
         " expires_at INTEGER NOT NULL, attempts INTEGER NOT NULL DEFAULT 0,"
@@ -156,6 +191,9 @@ void DemoStore::createSchema()
     };
     for (const QString& s : statements)
         exec(s);
+    // Data folders of earlier runs have sessions without a family: each is its own.
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('sessions') WHERE name = 'family'")).toInt() == 0)
+        exec(QStringLiteral("ALTER TABLE sessions ADD COLUMN family TEXT"));
 }
 
 void DemoStore::seed(const QString& sellerLogin)

@@ -1,6 +1,8 @@
 #pragma once
 // The demo back-end's data: one SQLite file in its data folder. Every statement takes its
-// values as bound parameters.
+// values as bound parameters. Requests are served on several threads: each thread gets its
+// own connection to the file, opened on its first statement and closed when the thread ends,
+// and waits its turn when another one writes.
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSqlDatabase>
@@ -31,12 +33,14 @@ public:
     QVariant scalar(const QString& sql, const QVariantList& binds = {});
     qint64 insert(const QString& sql, const QVariantList& binds = {}); // last row id, -1 on failure
 
-    bool transaction() { return m_db.transaction(); }
-    bool commit() { return m_db.commit(); }
+    // Takes the write lock at once, so two threads' transactions queue instead of failing.
+    bool transaction();
+    bool commit();
 
 private:
+    QSqlDatabase database(); // the calling thread's connection
     void createSchema();
     void seed(const QString& sellerLogin);
-    QString m_connection;
-    QSqlDatabase m_db;
+    QString m_connection; // prefix of this store's connection names
+    QString m_path;
 };

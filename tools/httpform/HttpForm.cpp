@@ -2,10 +2,24 @@
 
 namespace {
 
-QString formDecode(QByteArray bytes)
+QByteArray formUnescape(QByteArray bytes)
 {
     bytes.replace('+', ' ');
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(bytes));
+    return QByteArray::fromPercentEncoding(bytes);
+}
+
+// Name and value bytes of each piece; pieces without '=' have an empty value.
+QList<QPair<QByteArray, QByteArray>> unescapedPairs(const QByteArray& data)
+{
+    QList<QPair<QByteArray, QByteArray>> out;
+    for (const QByteArray& pair : data.split('&')) {
+        if (pair.isEmpty())
+            continue;
+        const qsizetype eq = pair.indexOf('=');
+        out.append({formUnescape(eq < 0 ? pair : pair.left(eq)),
+                    eq < 0 ? QByteArray() : formUnescape(pair.mid(eq + 1))});
+    }
+    return out;
 }
 
 QByteArray trimmed(const QByteArray& b) { return b.trimmed(); }
@@ -57,18 +71,20 @@ namespace httpform {
 QList<QPair<QString, QString>> parseFormEncoded(const QByteArray& data)
 {
     QList<QPair<QString, QString>> out;
-    if (data.isEmpty())
-        return out;
-    for (const QByteArray& pair : data.split('&')) {
-        if (pair.isEmpty())
-            continue;
-        const qsizetype eq = pair.indexOf('=');
-        if (eq < 0)
-            out.append({formDecode(pair), QString()});
-        else
-            out.append({formDecode(pair.left(eq)), formDecode(pair.mid(eq + 1))});
-    }
+    for (const auto& [name, value] : unescapedPairs(data))
+        out.append({QString::fromUtf8(name), QString::fromUtf8(value)});
     return out;
+}
+
+bool parseFormEncodedStrict(const QByteArray& data, QList<QPair<QString, QString>>* out)
+{
+    out->clear();
+    for (const auto& [name, value] : unescapedPairs(data)) {
+        if (!QByteArrayView(name).isValidUtf8() || !QByteArrayView(value).isValidUtf8())
+            return false;
+        out->append({QString::fromUtf8(name), QString::fromUtf8(value)});
+    }
+    return true;
 }
 
 QByteArray headerParam(const QByteArray& headerValue, const QByteArray& name)

@@ -18,10 +18,14 @@ struct Part {
 
     bool isFile() const { return !filename.isEmpty(); }
     QString text() const { return QString::fromUtf8(data); }
+    bool isValidText() const { return QByteArrayView(data).isValidUtf8(); }
 };
 
 // '+' is a space, percent escapes are UTF-8; pieces without '=' have an empty value.
 QList<QPair<QString, QString>> parseFormEncoded(const QByteArray& data);
+// The same, for a server that must see every name and value exactly as sent: false when one
+// of them, once unescaped, is not valid UTF-8 (and so would not survive as text).
+bool parseFormEncodedStrict(const QByteArray& data, QList<QPair<QString, QString>>* out);
 
 // Returns false when the body is not well-formed for that boundary.
 bool parseMultipart(const QByteArray& body, const QByteArray& boundary, QList<Part>* parts);

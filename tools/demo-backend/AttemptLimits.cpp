@@ -1,0 +1,71 @@
+#include "demo-backend/AttemptLimits.h"
+
+#include <QMutexLocker>
+#include <algorithm>
+
+void AttemptLimits::dropOlderThan(QList<qint64>* times, qint64 limit)
+{
+    times->erase(std::remove_if(times->begin(), times->end(), [limit](qint64 t) { return t <= limit; }),
+                 times->end());
+}
+
+qint64 AttemptLimits::beginPasswordAttempt(const QString& account)
+{
+    const QMutexLocker lock(&m_mutex);
+    const qint64 now = m_clock();
+    Password& p = m_passwords[account];
+    if (p.lockedUntil > now)
+        return p.lockedUntil - now;
+    // Failures long apart are a forgetful user, not a guesser.
+    if (p.failures > 0 && now - p.firstFailure >= kPasswordLockMs)
+        p.failures = 0;
+    if (p.failures == 0)
+        p.firstFailure = now;
+    if (++p.failures >= kPasswordFailures) {
+        p.lockedUntil = now + kPasswordLockMs;
+        p.failures = 0;
+    }
+    return 0;
+}
+
+void AttemptLimits::passwordSucceeded(const QString& account)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_passwords.remove(account);
+}
+
+AttemptLimits::Send AttemptLimits::mayCodeBeSent(const QString& key)
+{
+    const QMutexLocker lock(&m_mutex);
+    const qint64 now = m_clock();
+    Code& c = m_codes[key];
+    if (c.blockedUntil > now)
+        return Send::Blocked;
+    dropOlderThan(&c.sends, now - kHourMs);
+    if (!c.sends.isEmpty() && now - c.sends.last() < kCodeIntervalMs)
+        return Send::TooSoon;
+    if (c.sends.size() >= kCodesPerHour)
+        return Send::TooMany;
+    c.sends.append(now);
+    return Send::Ok;
+}
+
+qint64 AttemptLimits::codesBlockedFor(const QString& key)
+{
+    const QMutexLocker lock(&m_mutex);
+    const auto it = m_codes.constFind(key);
+    return it == m_codes.constEnd() ? 0 : std::max<qint64>(0, it->blockedUntil - m_clock());
+}
+
+void AttemptLimits::codeGuessFailed(const QString& key)
+{
+    const QMutexLocker lock(&m_mutex);
+    const qint64 now = m_clock();
+    Code& c = m_codes[key];
+    dropOlderThan(&c.failures, now - kHourMs);
+    c.failures.append(now);
+    if (c.failures.size() >= kCodeFailuresPerHour) {
+        c.blockedUntil = now + kHourMs;
+        c.failures.clear();
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The demo back-end's HTTP side, on libmicrohttpd: a thread per connection, so a slow or large
+// request holds up no other; header and body sizes checked before a body is read; connections
+// that stay idle or trickle for too long closed. Listens on 127.0.0.1 only.
+#include "demo-backend/DemoReply.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <functional>
+#include <memory>
+
+struct HttpRequest {
+    QByteArray method;
+    QByteArray path;     // unescaped
+    QByteArray rawQuery; // as sent, without '?'
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+
+    // The first header of that name (any case), empty when absent.
+    QByteArray header(const QByteArray& name) const;
+    // "multipart/form-data" of "multipart/form-data; boundary=x", lower-case.
+    QByteArray mimeType() const;
+};
+
+class HttpService {
+public:
+    struct Limits {
+        qsizetype headerBytes = 16 * 1024;
+        qsizetype formBodyBytes = 1024 * 1024; // every body but multipart
+        qsizetype multipartBodyBytes = 10 * 1024 * 1024;
+        qint64 idleMs = 30 * 1000; // a connection without a complete request for that long is closed
+        unsigned maxConnections = 256;
+    };
+    using Handler = std::function<DemoReply(const HttpRequest&)>;
+    // The answer to a request refused before the handler saw it (HTTP 413 or 431).
+    using Refusal = std::function<DemoReply(int httpStatus)>;
+
+    HttpService(const Limits& limits, Handler handler, Refusal refusal);
+    ~HttpService(); // closes every connection and waits for their threads
+    HttpService(const HttpService&) = delete;
+    HttpService& operator=(const HttpService&) = delete;
+
+    // Port 0 picks a free one; port() tells which.
+    bool listen(quint16 port, QString* error);
+    quint16 port() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+};
