@@ -87,14 +87,14 @@ private slots:
         QTest::newRow("data null") << QByteArray("null") << false;
         // The token rides on every request and everything lands in the settings file.
         const QByteArray ids = R"("user_id":"7","merchant_id":"3")";
-        QTest::newRow("token of 256") << "{" + ids + R"(,"token":")" + QByteArray(256, 'a') + ""}" << true;
-        QTest::newRow("token of 257") << "{" + ids + R"(,"token":")" + QByteArray(257, 'a') + ""}" << false;
-        QTest::newRow("token of 10 KB") << "{" + ids + R"(,"token":")" + QByteArray(10240, 'a') + ""}" << false;
+        QTest::newRow("token of 256") << "{" + ids + R"(,"token":")" + QByteArray(256, 'a') + QByteArray("\"}") << true;
+        QTest::newRow("token of 257") << "{" + ids + R"(,"token":")" + QByteArray(257, 'a') + QByteArray("\"}") << false;
+        QTest::newRow("token of 10 KB") << "{" + ids + R"(,"token":")" + QByteArray(10240, 'a') + QByteArray("\"}") << false;
         QTest::newRow("token with a blank") << "{" + ids + R"(,"token":"a b"})" << false;
         QTest::newRow("token a number") << "{" + ids + R"(,"token":12345})" << false;
         QTest::newRow("token with _ and -") << "{" + ids + R"(,"token":"a_B-9"})" << true;
-        QTest::newRow("name of 2048") << "{" + ids + R"(,"token":"T","username":")" + QByteArray(2048, 'n') + ""}" << true;
-        QTest::newRow("name of 2049") << "{" + ids + R"(,"token":"T","username":")" + QByteArray(2049, 'n') + ""}" << false;
+        QTest::newRow("name of 2048") << "{" + ids + R"(,"token":"T","username":")" + QByteArray(2048, 'n') + QByteArray("\"}") << true;
+        QTest::newRow("name of 2049") << "{" + ids + R"(,"token":"T","username":")" + QByteArray(2049, 'n') + QByteArray("\"}") << false;
     }
     void passwordReply() {
         QFETCH(QByteArray, data);
