@@ -70,31 +70,31 @@ private slots:
     void passwordReply_data() {
         QTest::addColumn<QByteArray>("data"); // the "data" value as JSON
         QTest::addColumn<bool>("valid");
-        QTest::newRow("full") << QByteArray(R"({"user_id":"7","merchant_id":"3","token":"T","mobile":"13800138000","username":"ann","real_name":"Ann"})") << true;
-        QTest::newRow("numbers for ids") << QByteArray(R"({"user_id":7,"merchant_id":3,"token":"T"})") << true;
-        QTest::newRow("optional names missing") << QByteArray(R"({"user_id":"7","merchant_id":"3","token":"T"})") << true;
-        QTest::newRow("optional name null") << QByteArray(R"({"user_id":"7","merchant_id":"3","token":"T","username":null})") << true;
-        QTest::newRow("missing user_id") << QByteArray(R"({"merchant_id":"3","token":"T"})") << false;
-        QTest::newRow("missing token") << QByteArray(R"({"user_id":"7","merchant_id":"3"})") << false;
-        QTest::newRow("missing merchant_id") << QByteArray(R"({"user_id":"7","token":"T"})") << false;
-        QTest::newRow("null user_id") << QByteArray(R"({"user_id":null,"merchant_id":"3","token":"T"})") << false;
-        QTest::newRow("null token") << QByteArray(R"({"user_id":"7","merchant_id":"3","token":null})") << false;
-        QTest::newRow("empty token") << QByteArray(R"({"user_id":"7","merchant_id":"3","token":""})") << false;
-        QTest::newRow("object user_id") << QByteArray(R"({"user_id":{},"merchant_id":"3","token":"T"})") << false;
-        QTest::newRow("array name") << QByteArray(R"({"user_id":"7","merchant_id":"3","token":"T","username":[]})") << false;
-        QTest::newRow("data a string") << QByteArray(R"("ok")") << false;
-        QTest::newRow("data an array") << QByteArray(R"([1,2])") << false;
+        QTest::newRow("full") << QByteArray("{\"user_id\":\"7\",\"merchant_id\":\"3\",\"token\":\"T\",\"mobile\":\"13800138000\",\"username\":\"ann\",\"real_name\":\"Ann\"}") << true;
+        QTest::newRow("numbers for ids") << QByteArray("{\"user_id\":7,\"merchant_id\":3,\"token\":\"T\"}") << true;
+        QTest::newRow("optional names missing") << QByteArray("{\"user_id\":\"7\",\"merchant_id\":\"3\",\"token\":\"T\"}") << true;
+        QTest::newRow("optional name null") << QByteArray("{\"user_id\":\"7\",\"merchant_id\":\"3\",\"token\":\"T\",\"username\":null}") << true;
+        QTest::newRow("missing user_id") << QByteArray("{\"merchant_id\":\"3\",\"token\":\"T\"}") << false;
+        QTest::newRow("missing token") << QByteArray("{\"user_id\":\"7\",\"merchant_id\":\"3\"}") << false;
+        QTest::newRow("missing merchant_id") << QByteArray("{\"user_id\":\"7\",\"token\":\"T\"}") << false;
+        QTest::newRow("null user_id") << QByteArray("{\"user_id\":null,\"merchant_id\":\"3\",\"token\":\"T\"}") << false;
+        QTest::newRow("null token") << QByteArray("{\"user_id\":\"7\",\"merchant_id\":\"3\",\"token\":null}") << false;
+        QTest::newRow("empty token") << QByteArray("{\"user_id\":\"7\",\"merchant_id\":\"3\",\"token\":\"\"}") << false;
+        QTest::newRow("object user_id") << QByteArray("{\"user_id\":{},\"merchant_id\":\"3\",\"token\":\"T\"}") << false;
+        QTest::newRow("array name") << QByteArray("{\"user_id\":\"7\",\"merchant_id\":\"3\",\"token\":\"T\",\"username\":[]}") << false;
+        QTest::newRow("data a string") << QByteArray("\"ok\"") << false;
+        QTest::newRow("data an array") << QByteArray("[1,2]") << false;
         QTest::newRow("data null") << QByteArray("null") << false;
         // The token rides on every request and everything lands in the settings file.
-        const QByteArray ids = R"("user_id":"7","merchant_id":"3")";
-        QTest::newRow("token of 256") << "{" + ids + R"(,"token":")" + QByteArray(256, 'a') + QByteArray("\"}") << true;
-        QTest::newRow("token of 257") << "{" + ids + R"(,"token":")" + QByteArray(257, 'a') + QByteArray("\"}") << false;
-        QTest::newRow("token of 10 KB") << "{" + ids + R"(,"token":")" + QByteArray(10240, 'a') + QByteArray("\"}") << false;
-        QTest::newRow("token with a blank") << "{" + ids + R"(,"token":"a b"})" << false;
-        QTest::newRow("token a number") << "{" + ids + R"(,"token":12345})" << false;
-        QTest::newRow("token with _ and -") << "{" + ids + R"(,"token":"a_B-9"})" << true;
-        QTest::newRow("name of 2048") << "{" + ids + R"(,"token":"T","username":")" + QByteArray(2048, 'n') + QByteArray("\"}") << true;
-        QTest::newRow("name of 2049") << "{" + ids + R"(,"token":"T","username":")" + QByteArray(2049, 'n') + QByteArray("\"}") << false;
+        const QByteArray ids = "\"user_id\":\"7\",\"merchant_id\":\"3\"";
+        QTest::newRow("token of 256") << "{" + ids + ",\"token\":\"" + QByteArray(256, 'a') + QByteArray("\"}") << true;
+        QTest::newRow("token of 257") << "{" + ids + ",\"token\":\"" + QByteArray(257, 'a') + QByteArray("\"}") << false;
+        QTest::newRow("token of 10 KB") << "{" + ids + ",\"token\":\"" + QByteArray(10240, 'a') + QByteArray("\"}") << false;
+        QTest::newRow("token with a blank") << "{" + ids + ",\"token\":\"a b\"}" << false;
+        QTest::newRow("token a number") << "{" + ids + ",\"token\":12345}" << false;
+        QTest::newRow("token with _ and -") << "{" + ids + ",\"token\":\"a_B-9\"}" << true;
+        QTest::newRow("name of 2048") << "{" + ids + ",\"token\":\"T\",\"username\":\"" + QByteArray(2048, 'n') + QByteArray("\"}") << true;
+        QTest::newRow("name of 2049") << "{" + ids + ",\"token\":\"T\",\"username\":\"" + QByteArray(2049, 'n') + QByteArray("\"}") << false;
     }
     void passwordReply() {
         QFETCH(QByteArray, data);
@@ -119,7 +119,7 @@ private slots:
         d.setObject("old name", "username");
         d.setObject("old shop", "user_shopid");
         const auto values = SignInSession::fromPasswordReply(QJsonDocument::fromJson(
-            R"({"user_id":"7","merchant_id":"3","token":"T","mobile":"138"})").object());
+            "{\"user_id\":\"7\",\"merchant_id\":\"3\",\"token\":\"T\",\"mobile\":\"138\"}").object());
         QVERIFY(values);
         SignInSession::store(*values);
         QCOMPARE(d.stringForKey("user_sid"), QStringLiteral("7"));
@@ -135,14 +135,14 @@ private slots:
         QTest::addColumn<int>("kind"); // 0 WeChat sign-in, 1 company (WeChat), 2 company (mobile)
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<bool>("valid");
-        QTest::newRow("wx full") << 0 << QByteArray(R"({"agent_member_id":"9","token":"W","photo":"p.jpg"})") << true;
-        QTest::newRow("wx no token") << 0 << QByteArray(R"({"agent_member_id":"9","photo":"p.jpg"})") << false;
-        QTest::newRow("wx no id") << 0 << QByteArray(R"({"token":"W"})") << false;
+        QTest::newRow("wx full") << 0 << QByteArray("{\"agent_member_id\":\"9\",\"token\":\"W\",\"photo\":\"p.jpg\"}") << true;
+        QTest::newRow("wx no token") << 0 << QByteArray("{\"agent_member_id\":\"9\",\"photo\":\"p.jpg\"}") << false;
+        QTest::newRow("wx no id") << 0 << QByteArray("{\"token\":\"W\"}") << false;
         QTest::newRow("wx data number") << 0 << QByteArray("1") << false;
-        QTest::newRow("company wx full") << 1 << QByteArray(R"({"agent_member_id":"9","token":"W"})") << true;
-        QTest::newRow("company wx no token") << 1 << QByteArray(R"({"agent_member_id":"9","photo":"p"})") << false;
-        QTest::newRow("company mobile") << 2 << QByteArray(R"({"agent_member_id":9,"token":"W"})") << true;
-        QTest::newRow("company mobile no id") << 2 << QByteArray(R"({"token":"W"})") << false;
+        QTest::newRow("company wx full") << 1 << QByteArray("{\"agent_member_id\":\"9\",\"token\":\"W\"}") << true;
+        QTest::newRow("company wx no token") << 1 << QByteArray("{\"agent_member_id\":\"9\",\"photo\":\"p\"}") << false;
+        QTest::newRow("company mobile") << 2 << QByteArray("{\"agent_member_id\":9,\"token\":\"W\"}") << true;
+        QTest::newRow("company mobile no id") << 2 << QByteArray("{\"token\":\"W\"}") << false;
     }
     void weChatAndCompanyReplies() {
         QFETCH(int, kind);
