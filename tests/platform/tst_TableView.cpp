@@ -417,6 +417,7 @@ private slots:
         Source other;
         other.rows = {2, 4};
         TableView hidden;
+        hidden.registerClass<CountingCell>("row");
         hidden.setDataSource(&other);
         QCOMPARE(hidden.numberOfSections(), 2);
         QCOMPARE(hidden.numberOfRows(1), 4);
