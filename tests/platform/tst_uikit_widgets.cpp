@@ -4,6 +4,8 @@
 #include "platform/uikit/SegmentedControl.h"
 #include "platform/uikit/SemiModalSheet.h"
 #include "platform/uikit/ViewController.h"
+#include "platform/uikit/WebEngine.h"
+#include "platform/uikit/WebView.h"
 #include "platform/uikit/Window.h"
 
 #include <QLineEdit>
@@ -197,6 +199,18 @@ private slots:
         shown->dismiss([&] { ++completions; });
         shown->dismiss([&] { ++completions; });
         QCOMPARE(completions, 1);
+    }
+
+    // This test application is made without shared OpenGL contexts; a page view must stay
+    // empty instead of loading an engine that would crash on its first paint.
+    void pageViewStaysEmptyWithoutSharedContexts() {
+        QVERIFY(!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+        WebView view;
+        QVERIFY(!view.isAvailable());
+        QVERIFY(!WebEngine::factory());
+        QVERIFY(WebEngine::errorString().contains(QLatin1String("shared OpenGL")));
+        view.loadRequest(QUrl(QStringLiteral("https://example.invalid/")));
+        QVERIFY(!view.isLoading());
     }
 };
 

@@ -42,6 +42,13 @@ WebEngineFactory* factory() {
     LoaderState& s = state();
     if (s.factory)
         return s.factory;
+    // The engine renders through OpenGL contexts shared from the start; loading it into an
+    // application made without them crashes inside the engine instead of failing.
+    if (QCoreApplication::instance()
+        && !QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) {
+        s.error = QStringLiteral("the application was started without shared OpenGL contexts");
+        return nullptr;
+    }
     s.error = QStringLiteral("%1 not found").arg(QLatin1String(kModuleName));
     for (const QString& dir : searchPaths()) {
         const QString path = QDir(dir).filePath(QLatin1String(kModuleName));
