@@ -128,7 +128,7 @@ private slots:
     }
 
     void aLatePageOfAnotherSegmentIsDropped() {
-        launchOnTab();
+        launchOnTab(page(1, 20, 20));
         backend().setReply("productlist", page(50, 20, 20).held());
         tab->FootData();
         QTRY_COMPARE(backend().heldCount("productlist"), 1);
@@ -153,10 +153,7 @@ private slots:
         tab->seg()->selectSegment(0); // and back at once
         QTRY_COMPARE(backend().heldCount("brandlist"), 2);
         backend().setReply("productlist", page(1, 4, 4));
-        backend().releaseNext(); // the warehouse's: superseded
-        QTest::qWait(50);
-        QCOMPARE(tab->brands().first().cat_name, QStringLiteral("全部商品"));
-        backend().releaseNext();
+        backend().release("brandlist"); // the warehouse's first: superseded
         QTRY_COMPARE(tab->dataSource().size(), 4);
         QCOMPARE(countOf("productgranted"), 0);
         QCOMPARE(tab->brands().first().cat_name, QStringLiteral("全部商品"));
