@@ -35,6 +35,10 @@ class TestDemoOrders : public QObject {
     QJsonArray list(const QVariantMap& params) {
         return ask(&NetApi::postOrders, params)[u"data"][u"orders"].toArray();
     }
+    // How many orders the seller has: the samples plus this month's sales.
+    int total() {
+        return ask(&NetApi::postOrders, {{"page", "1"}, {"per_num", "1"}})[u"data"][u"total"].toString().toInt();
+    }
     // Every order of the seller, newest first.
     QJsonArray all() { return list({{"page", "1"}, {"per_num", "100"}, {"status", "0"}, {"type", "0"}}); }
     QJsonObject first(const QString& state, const QString& kind = {}) {
@@ -66,7 +70,7 @@ private slots:
 
     void samplesCoverEveryStateInBothKinds() {
         const QJsonArray rows = all();
-        QCOMPARE(rows.size(), 35);
+        QCOMPARE(rows.size(), total());
         QSet<QString> seen;
         for (const auto& v : rows) {
             const QJsonObject o = v.toObject();
@@ -112,8 +116,11 @@ private slots:
         QList<int> sizes;
         for (const char* page : {"1", "2", "3"})
             sizes << int(list({{"page", page}, {"per_num", "20"}, {"status", "0"}, {"type", "0"}}).size());
-        QCOMPARE(sizes, (QList<int>{20, 15, 0}));
-        QCOMPARE(list({{"page", "1"}, {"per_num", "1000"}}).size(), 35); // at most 100 a page
+        const int n = total();
+        QVERIFY(n > 20 && n <= 60);
+        QCOMPARE(sizes, (QList<int>{20, std::min(20, n - 20), std::max(0, n - 40)}));
+        // More than 100 a page is refused, not cut.
+        QCOMPARE(ask(&NetApi::postOrders, {{"page", "1"}, {"per_num", "1000"}})["code"].toInt(), 1);
 
         const QJsonArray byPhone = list({{"phone", "1391"}, {"per_num", "100"}});
         QVERIFY(!byPhone.isEmpty());
@@ -124,7 +131,7 @@ private slots:
         for (const auto& v : byName)
             QVERIFY(v[u"consignee"].toString().contains(u'张'));
         QCOMPARE(list({{"consignee", "%"}, {"per_num", "100"}}).size(), 0); // no wildcards
-        QCOMPARE(list({{"phone", ""}, {"per_num", "100"}}).size(), 35);
+        QCOMPARE(list({{"phone", ""}, {"per_num", "100"}}).size(), total());
     }
 
     void detailLines() {
@@ -144,8 +151,12 @@ private slots:
         QVERIFY(line["sku"].toObject().contains("style1_value"));
         QCOMPARE(line["is_return"].toString(), QString("1"));
 
-        const QJsonObject gift = detail(first("待送出", "1")["order_sn"].toString())[u"data"].toObject();
-        QCOMPARE(gift["consignee"].toString(), QString());
+        // One gift has no consignee yet.
+        int giftsWithoutConsignee = 0;
+        for (const auto& v : all())
+            if (v[u"order_type"].toString() == QString("待送出"))
+                giftsWithoutConsignee += detail(v[u"order_sn"].toString())[u"data"][u"consignee"].toString().isEmpty();
+        QCOMPARE(giftsWithoutConsignee, 1);
     }
 
     void stateChanges() {
@@ -209,7 +220,11 @@ private slots:
             return QString();
         };
         const Sub change = &NetApi::postOrderreturnChange;
-        const QString asked = find(returns("2", "1")["data"].toArray(), "1", "退款退货");
+        QJsonArray answering;
+        for (const char* page : {"1", "2", "3"})
+            for (const auto& v : returns("2", page)["data"].toArray())
+                answering.append(v);
+        const QString asked = find(answering, "1", "退款退货");
         QVERIFY(!asked.isEmpty());
         // Only a refund-only request is closed with 9 at once.
         QVERIFY(ask(change, {{"order_return_id", asked}, {"mode", "9"}})["code"].toInt() != 0);
@@ -242,8 +257,11 @@ private slots:
         const QString theirs = QStringLiteral("YX20240305000");
         for (Post post : {&NetApi::postOrderdetail, &NetApi::postOrdercancel, &NetApi::postPurchase})
             QCOMPARE(ask(post, {{"order_sn", theirs}})["msg"].toString(), QString("订单不存在"));
-        // Their internal ids lie above the seller's 35.
-        for (int id = 36; id <= 38; ++id) {
+        // Their internal ids lie above the seller's.
+        int sellersLast = 0;
+        for (const auto& v : all())
+            sellersLast = std::max(sellersLast, v[u"order_id"].toString().toInt());
+        for (int id = sellersLast + 1; id <= sellersLast + 3; ++id) {
             const QJsonObject r = ask(&NetApi::postSporderModify,
                                       {{"order_id", QString::number(id)}, {"consignee", "x"}, {"mobile", "1"},
                                        {"city", "c"}, {"detail_address", "d"}});

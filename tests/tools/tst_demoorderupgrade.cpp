@@ -20,14 +20,20 @@ private slots:
             old.prepare(QStringLiteral("merivo_demo"));
             old.close();
         }
+        int firstCount = 0;
         for (int start = 0; start < 2; ++start) {
             DemoServer server;
             QString error;
             QVERIFY2(server.start({dir.path(), 0, QStringLiteral("pw-1")}, &error), qPrintable(error));
             DemoStore& store = server.store();
             QCOMPARE(store.scalar("SELECT COUNT(*) FROM orders WHERE state_text IS NULL").toInt(), 0);
-            QCOMPARE(store.scalar("SELECT COUNT(*) FROM orders o JOIN merchants m ON m.id = o.merchant_id"
-                                  " JOIN users u ON u.id = m.user_id WHERE u.login_name = 'merivo_demo'").toInt(), 35);
+            // The 35 earlier samples and this month's sales; a second start adds none.
+            const int seller = store.scalar("SELECT COUNT(*) FROM orders o JOIN merchants m ON m.id = o.merchant_id"
+                                            " JOIN users u ON u.id = m.user_id WHERE u.login_name = 'merivo_demo'").toInt();
+            QVERIFY(seller >= 35);
+            if (start == 0)
+                firstCount = seller;
+            QCOMPARE(seller, firstCount);
             // Every order has lines; the four-line sample is there once.
             QCOMPARE(store.scalar("SELECT COUNT(*) FROM orders o WHERE NOT EXISTS"
                                   " (SELECT 1 FROM order_products p WHERE p.order_id = o.id)").toInt(), 0);

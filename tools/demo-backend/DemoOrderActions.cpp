@@ -62,8 +62,10 @@ std::optional<QJsonObject> findOrder(DemoServer& server, const Request& r, const
 }
 
 DemoReply orders(DemoServer& server, Request& r) {
-    const int page = std::max(1, r.field("page").toInt());
-    const int perNum = std::clamp(r.field("per_num").toInt(), 1, 100);
+    // The search asks without a page: its first page is meant.
+    const auto page = demo::page(r.has("page") ? r.field("page") : QStringLiteral("1"), r.field("per_num"));
+    if (!page)
+        return refuse(r, demo::badPageMessage());
     const int status = r.field("status").toInt();
     const int kind = r.field("type").toInt();
     // Every text bound non-null: a null would make its test unknown and drop every row.
@@ -83,7 +85,7 @@ DemoReply orders(DemoServer& server, Request& r) {
     QJsonArray rows = server.store().rows(
         QStringLiteral("SELECT ") + kOrderColumns + where +
             QStringLiteral(" ORDER BY o.order_time DESC, o.id DESC LIMIT ? OFFSET ?"),
-        binds + QVariantList{perNum, (page - 1) * perNum});
+        binds + QVariantList{page->size, page->offset});
     for (auto&& v : rows)
         v = orderJson(server, v.toObject());
     const QString total = server.store().scalar(QStringLiteral("SELECT COUNT(*)") + where, binds).toString();

@@ -407,8 +407,10 @@ void DemoServer::registerActions()
     add("orderhistory", Signed, Envelope::Code, &DemoServer::orderhistory, true);
     registerGoodsActions(*this);
     registerCustomerActions(*this);
-    registerOrderActions(*this);
+    // The finance samples add this month's orders; the order samples then give every order its
+    // state text and lines, so the finance seeder runs first.
     registerFinanceActions(*this);
+    registerOrderActions(*this);
 }
 
 void DemoServer::addAction(const QString& key, unsigned forms, Envelope envelope, Handler handler, bool html)
