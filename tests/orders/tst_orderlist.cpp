@@ -143,6 +143,7 @@ private slots:
 
     void supersededReplyIsDropped() {
         auto* list = open(45);
+        env->backend().resetScripts(); // the scripted replies below, not the paging responder
         env->backend().setReply("orders", FakeReply::codeEnvelope(0, page(1, 45, "已发货")).held());
         list->reload(); // "全  部" again, held
         QTRY_COMPARE(env->backend().heldCount("orders"), 1);
@@ -214,6 +215,7 @@ private slots:
         auto* list = open(3);
         list->searchClicked();
         QVERIFY(list->isSearching());
+        env->backend().resetScripts();
         env->backend().setReply("orders", FakeReply::codeEnvelope(0, page(1, 2)).held());
         list->searchBar()->typeText("1"); // "1", held
         QTRY_COMPARE(env->backend().heldCount("orders"), 1);

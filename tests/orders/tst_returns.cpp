@@ -157,6 +157,7 @@ private slots:
         QCOMPARE(env->backend().lastRequest("orderreturn").param("page_num"), QString("3"));
 
         // A mode-1 page held while mode 2 is chosen is dropped when it comes.
+        env->backend().resetScripts(); // the scripted replies below, not the paging responder
         env->backend().setReply("orderreturn", "index", FakeReply::codeEnvelope(0, page(1, 25)).held());
         list->HandleData();
         QTRY_COMPARE(env->backend().heldCount("orderreturn"), 1);
@@ -188,7 +189,11 @@ private slots:
         alert->setTextFieldText(reason);
         alert->clickButton(1);
         QTRY_VERIFY(ScreenHost::hudShowed(Hud::Kind::Success, "拒绝成功"));
-        const RecordedRequest r = env->backend().lastRequest("orderreturn");
+        // The list reloads after the answer; the refusal is the last change sent.
+        RecordedRequest r;
+        for (const RecordedRequest& sent : env->backend().requestsFor("orderreturn"))
+            if (sent.subAction == QLatin1String("change_return"))
+                r = sent;
         QCOMPARE(r.subAction, QString("change_return"));
         QVERIFY(r.hasFormField("reason"));
         QCOMPARE(r.param("reason"), reason);
