@@ -190,7 +190,8 @@ private slots:
         env->backend().setReply("purchase", FakeReply::codeEnvelope(0));
         d->rightClicked();
         QTRY_VERIFY(ScreenHost::hudShowed(Hud::Kind::Success, "采购完成"));
-        QVERIFY(std::any_of(Hud::shown().begin(), Hud::shown().end(),
+        const QList<Hud::Record> shown = Hud::shown(); // a copy: one list for both ends
+        QVERIFY(std::any_of(shown.begin(), shown.end(),
                             [](const Hud::Record& r) { return r.text == "采购完成" && r.blocksTouches; }));
         QTRY_COMPARE(sent("orderdetail"), 1);
         QCOMPARE(env->backend().lastRequest("purchase").param("order_sn"), QString("MV2001"));

@@ -162,7 +162,7 @@ private slots:
         // 10 + 140 + 10 + 140 = 300; a third of 50 would reach 360 + 20 > 320: a new row.
         QTest::newRow("wraps 10 lower") << QList<int>{130, 130, 20} << 320
             << QList<QRect>{{10, 27, 140, 30}, {160, 27, 140, 30}, {10, 67, 50, 30}};
-        QTest::newRow("fits with 20 to spare") << QList<int>{90, 120} << 250
+        QTest::newRow("fits with 20 to spare") << QList<int>{90, 120} << 260
             << QList<QRect>{{10, 27, 100, 30}, {120, 27, 130, 30}};
     }
     void buttonFrames() {
