@@ -215,9 +215,9 @@ DemoReply mysuppliers(DemoServer& s, Request& r)
         return refuse(r, demo::badPageMessage());
     if (r.field("status") != QLatin1String("0"))
         return refuse(r, kBadParams);
-    const QString search = r.field("merchant_name");
+    const QVariant search = demo::optionalFilter(r.field("merchant_name"));
     const QString where = QStringLiteral(" FROM rel_seller_suppliers ss JOIN rel_suppliers s ON s.id = ss.supplier_id"
-                                         " WHERE ss.user_id = ? AND (? = '' OR instr(s.name, ?) > 0)");
+                                         " WHERE ss.user_id = ? AND (? IS NULL OR instr(s.name, ?) > 0)");
     const QVariantList binds{r.userId, search, search};
     const qint64 total = s.store().scalar(QStringLiteral("SELECT COUNT(*)") + where, binds).toLongLong();
     QSqlQuery q = s.store().exec(QStringLiteral("SELECT s.id, s.name, s.logo, s.description, ss.referee_id,"
@@ -242,8 +242,8 @@ DemoReply myaddress(DemoServer& s, Request& r)
         return refuse(r, demo::badPageMessage());
     if (r.field("status") != QLatin1String("0"))
         return refuse(r, kBadParams);
-    const QString search = r.field("consignee");
-    const QString where = QStringLiteral(" FROM customers c WHERE c.merchant_id = ? AND (? = '' OR instr(c.name, ?) > 0)");
+    const QVariant search = demo::optionalFilter(r.field("consignee"));
+    const QString where = QStringLiteral(" FROM customers c WHERE c.merchant_id = ? AND (? IS NULL OR instr(c.name, ?) > 0)");
     const QVariantList binds{r.merchantId, search, search};
     const qint64 total = s.store().scalar(QStringLiteral("SELECT COUNT(*)") + where, binds).toLongLong();
     const QJsonArray rows = s.store().rows(

@@ -73,8 +73,9 @@ void addStocks(DemoStore& store, qint64 product, const QList<Level>& levels, qin
         QVariantList binds{product, QStringLiteral("SKU%1-%2").arg(product).arg(n),
                            QStringLiteral("OUT%1-%2").arg(product).arg(n)};
         for (int i = 0; i < 3; ++i) {
-            binds << (i < levels.size() ? QString::fromUtf8(levels[i].name) : QString())
-                  << (i < c.size() ? c[i] : QString());
+            // Unused levels are empty texts: a null QString binds as SQL NULL.
+            binds << (i < levels.size() ? QString::fromUtf8(levels[i].name) : QStringLiteral(""))
+                  << (i < c.size() ? c[i] : QStringLiteral(""));
         }
         binds << priceCents + n * 100 << (priceCents + n * 100) * 7 / 10 << usable;
         store.exec(QStringLiteral("INSERT INTO goods_stocks (product_id, sku_id, outer_id, style1_name, style1_value,"
