@@ -6,6 +6,7 @@
 #include "goods/GoodsScenes.h"
 #include "orders/OrdersScenes.h"
 #include "orders/XianShiController.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/SegmentedControl.h"
 #include "platform/uikit/SemiModalSheet.h"
@@ -51,6 +52,10 @@ private slots:
                  {"token", data.value("token")}, {"user_login", "1"}, {"user_NOT", "1"},
                  {"user_baocun", "0"}});
         f->env.backend().setReply(QStringLiteral("refreshtoken"), FakeReply::codeEnvelope(0));
+        int profiles = 0;
+        QObject watcher;
+        NotificationCenter::defaultCenter().addObserver(&watcher, QStringLiteral("image_resh"),
+                                                        [&profiles](const auto&) { ++profiles; });
         AppDelegate& app = f->launch();
         app.tabBar()->setSelectedIndex(2);
         auto* nav = qobject_cast<NavigationController*>(app.tabBar()->selectedViewController());
@@ -62,6 +67,11 @@ private slots:
         QCOMPARE(tab->brands().first().cat_name, QStringLiteral("全部商品"));
         QTRY_COMPARE_WITH_TIMEOUT(tab->seg()->titleForSegmentAtIndex(0), QStringLiteral("在售(25)"), kWait);
         QTRY_VERIFY_WITH_TIMEOUT(tab->title() != QStringLiteral("店铺"), kWait); // the shop's name
+        // The profile fetched at launch posts "image_resh", which loads the brands and the first
+        // page again; a scroll during that load asks nothing.
+        QTRY_VERIFY_WITH_TIMEOUT(profiles > 0, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!tab->pager().isLoading(), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(tab->dataSource().size(), 20, kWait);
         tab->FootData();
         QTRY_COMPARE_WITH_TIMEOUT(tab->dataSource().size(), 25, kWait);
         QTRY_VERIFY_WITH_TIMEOUT(!tab->pager().isLoading(), kWait);
