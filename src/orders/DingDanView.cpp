@@ -46,6 +46,7 @@ void DingDanView::clear() {
         w->deleteLater();
     }
     m_afterSales.clear();
+    m_exchange.clear();
     m_more = nullptr;
     m_shown = 0;
 }
@@ -80,6 +81,10 @@ void DingDanView::clickTap(const QLabel* label) {
 
 QPushButton* DingDanView::afterSalesButton(int line) const {
     return line >= 0 && line < m_afterSales.size() ? m_afterSales.at(line) : nullptr;
+}
+
+QPushButton* DingDanView::exchangeButton(int line) const {
+    return line >= 0 && line < m_exchange.size() ? m_exchange.at(line) : nullptr;
 }
 
 void DingDanView::resizeEvent(QResizeEvent* event) {
@@ -122,18 +127,29 @@ void DingDanView::layoutLines(int count) {
         auto* profit = label<FittingLabel>(this, {85, b - 36, w - 200, 30}, 12, QColor(0, 122, 255), true);
         profit->setText(QString::asprintf("收益:￥%.2f", ns::doubleValue(line.profit)));
 
-        auto* after = new QPushButton(QStringLiteral("售后申请"), this);
-        after->setGeometry(w - 70, b - 39, 60, 26);
-        QFont f = after->font();
-        f.setPixelSize(12);
-        after->setFont(f);
-        after->setStyleSheet(QStringLiteral(
-            "QPushButton { color: rgb(255,41,104); border: 0.5px solid rgb(255,41,104);"
-            " border-radius: 3px; background: white; }"));
+        const auto lineButton = [this, &line, b](const QString& title, int x) {
+            auto* button = new QPushButton(title, this);
+            button->setGeometry(x, b - 39, 60, 26);
+            QFont f = button->font();
+            f.setPixelSize(12);
+            button->setFont(f);
+            button->setStyleSheet(QStringLiteral(
+                "QPushButton { color: rgb(255,41,104); border: 0.5px solid rgb(255,41,104);"
+                " border-radius: 3px; background: white; }"));
+            button->setVisible(line.canReturn());
+            return button;
+        };
+        auto* after = lineButton(QStringLiteral("售后申请"), w - 70);
         after->setProperty("tag", 1000 + i);
-        after->setVisible(line.canReturn());
         connect(after, &QPushButton::clicked, this, [this, i] { btnClick(1000 + i); });
         m_afterSales.append(after);
+        // The exchange stands left of the after-sales request on the same lines.
+        auto* exchange = lineButton(QStringLiteral("换货"), w - 135);
+        connect(exchange, &QPushButton::clicked, this, [this, i] {
+            if (m_block)
+                m_block(i, Exchange);
+        });
+        m_exchange.append(exchange);
 
         auto* separator = new ColorView(kGroupedBackground, this);
         separator->setGeometry(20, b, w - 20, 1);

@@ -1,8 +1,9 @@
 #pragma once
 // The product lines of a purchase order inside its detail: picture, name, size, unit price,
-// quantity, profit and, where after-sales may be asked for, "售后申请". Three or more lines
-// first show two and "显示更多". The owner sizes the view (heightFor) and hears through the
-// callback when it expanded (kind 1) or which line's after-sales button was tapped (kind 2).
+// quantity, profit and, where after-sales may be asked for, "换货" and "售后申请". Three or more
+// lines first show two and "显示更多". The owner sizes the view (heightFor) and hears through
+// the callback when it expanded (kind 1) or which line's after-sales (kind 2) or exchange
+// (kind 3) button was tapped.
 #include "orders/SporderProduct.h"
 
 #include <QList>
@@ -15,7 +16,7 @@ class QLabel;
 class DingDanView : public QWidget {
     Q_OBJECT
 public:
-    enum Kind { Expanded = 1, AfterSales = 2 };
+    enum Kind { Expanded = 1, AfterSales = 2, Exchange = 3 };
     using Block = std::function<void(int index, int kind)>;
     static constexpr int kLineHeight = 90;
 
@@ -35,8 +36,9 @@ public:
     const QList<SporderProduct>& resultArray() const { return m_resultArray; }
     bool isExpanded() const { return m_expanded; }
     QPushButton* moreButton() const { return m_more; }
-    // The after-sales button of line i (nullptr when that line is not laid out).
+    // The after-sales and exchange buttons of line i (nullptr when that line is not laid out).
     QPushButton* afterSalesButton(int line) const;
+    QPushButton* exchangeButton(int line) const;
     int linesShown() const { return m_shown; }
 
 protected:
@@ -49,6 +51,7 @@ private:
     QList<SporderProduct> m_resultArray;
     Block m_block;
     QList<QPushButton*> m_afterSales;
+    QList<QPushButton*> m_exchange;
     QPushButton* m_more = nullptr;
     int m_shown = 0;
     bool m_expanded = false;

@@ -335,9 +335,15 @@ void DingdanDetailViewController::productCallback(int index, int kind) {
         m_productView->setFixedHeight(m_productHeight);
         return;
     }
-    if (kind != DingDanView::AfterSales || index < 0 || index >= m_dataSource.size())
+    if (index < 0 || index >= m_dataSource.size())
         return;
     const SporderProduct& line = m_dataSource.at(index);
+    if (kind == DingDanView::Exchange) {
+        performSegue(QStringLiteral("tuihuo"), QVariant::fromValue(line));
+        return;
+    }
+    if (kind != DingDanView::AfterSales)
+        return;
     m_operations.pushScene(QStringLiteral("tuihuo"),
                            {{QStringLiteral("order_product_id"), ns::labelText(line.order_product_id)},
                             {QStringLiteral("returnMoney"), ns::labelText(line.selling_price)},

@@ -3,6 +3,7 @@
 #include "core/PickCustomView.h"
 #include "core/ShopCar.h"
 #include "orders/EventHook.h"
+#include "orders/FormRows.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/StringOps.h"
 #include "platform/uikit/Alert.h"
@@ -18,60 +19,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace {
-
-const QColor kGrouped(239, 239, 244);
-
-QLabel* titleLabel(const QString& text) {
-    auto* l = new QLabel(text);
-    QFont f = l->font();
-    f.setPixelSize(15);
-    l->setFont(f);
-    ViewColors::setTextColor(l, QColor(51, 51, 51));
-    l->setFixedWidth(80);
-    return l;
-}
-
-QLineEdit* field(const QString& placeholder) {
-    auto* f = new QLineEdit;
-    f->setPlaceholderText(placeholder);
-    f->setFrame(false);
-    f->setFixedHeight(44);
-    f->setStyleSheet(QStringLiteral("QLineEdit { color: black; background: white; font-size: 15px; }"));
-    return f;
-}
-
-QPlainTextEdit* textBox(int height) {
-    auto* t = new QPlainTextEdit;
-    t->setFixedHeight(height);
-    t->setFrameShape(QFrame::NoFrame);
-    t->setStyleSheet(QStringLiteral("QPlainTextEdit { color: black; background: white; font-size: 15px; }"));
-    return t;
-}
-
-QLabel* placeholder(QWidget* box, const QString& text) {
-    auto* l = new QLabel(text, box);
-    ViewColors::setTextColor(l, QColor(199, 199, 205));
-    QFont f = l->font();
-    f.setPixelSize(15);
-    l->setFont(f);
-    l->move(6, 6);
-    l->adjustSize();
-    l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return l;
-}
-
-QWidget* row(QWidget* title, QWidget* value) {
-    auto* w = new QWidget;
-    ViewColors::setBackgroundColor(w, Qt::white);
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(15, 0, 15, 0);
-    h->addWidget(title, 0, Qt::AlignTop | Qt::AlignLeft);
-    h->addWidget(value, 1);
-    return w;
-}
-
-} // namespace
+using namespace FormRows;
 
 FixAddressController::FixAddressController(QWidget* parent) : ViewController(parent) {
     setTitle(QStringLiteral("补全地址"));
@@ -92,15 +40,8 @@ QString FixAddressController::checkFields(const QString& name, const QString& mo
 
 void FixAddressController::viewDidLoad() {
     ViewColors::setBackgroundColor(this, kGrouped);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    ViewColors::setBackgroundColor(content, kGrouped);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 10, 0, 20);
-    column->setSpacing(1);
+    m_scroll = scrollForm(this);
+    auto* column = static_cast<QVBoxLayout*>(m_scroll->widget()->layout());
 
     incomeText = textBox(96);
     incomeText->setProperty("tag", 101);
@@ -149,7 +90,6 @@ void FixAddressController::viewDidLoad() {
     saveLayout->addWidget(baocun);
     column->addWidget(saveRow);
     column->addStretch(1);
-    m_scroll->setWidget(content);
 
     // The order's consignee as it stands.
     name_Text->setText(ns::labelText(m_detail.consignee));

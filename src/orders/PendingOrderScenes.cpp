@@ -14,7 +14,4 @@ void standIn(Storyboard* sb, const QString& scene) {
 
 void registerPendingOrderScenes(Storyboard* sb) {
     standIn<PendingPlacedOrder>(sb, QStringLiteral("订单确认"));
-    standIn<PendingShipping>(sb, QStringLiteral("FaHuo"));
-    standIn<PendingTracking>(sb, QStringLiteral("KuaiDi"));
-    standIn<PendingReturnRequest>(sb, QStringLiteral("tuihuo"));
 }

@@ -2,7 +2,9 @@
 
 #include "orders/FaHuoTableViewController.h"
 #include "orders/KuaiDiTableViewController.h"
+#include "orders/RejectedViewController.h"
 #include "orders/ReturnListViewController.h"
+#include "orders/TuiHuoViewController.h"
 #include "orders/TuihuoDetailTableViewController.h"
 #include "platform/uikit/Storyboard.h"
 
@@ -20,6 +22,8 @@ void registerScenes(Storyboard* sb) {
                       QStringLiteral("sporderdetail"));
     sb->registerScene(QStringLiteral("FaHuo"), [] { return new FaHuoTableViewController; });
     sb->registerScene(QStringLiteral("KuaiDi"), [] { return new KuaiDiTableViewController; });
+    sb->registerScene(QStringLiteral("tuihuo"), [] { return new TuiHuoViewController; });
+    sb->registerScene(QStringLiteral("rejected"), [] { return new RejectedViewController; });
 }
 
 } // namespace ReturnScenes

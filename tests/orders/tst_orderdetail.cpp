@@ -5,6 +5,11 @@
 #include "orders/FixAddressController.h"
 #include "orders/PendingOrderScenes.h"
 #include "orders/PurchaseOrderScenes.h"
+#include "orders/ReturnScenes.h"
+#include "orders/FaHuoTableViewController.h"
+#include "orders/KuaiDiTableViewController.h"
+#include "orders/TuiHuoViewController.h"
+#include "orders/RejectedViewController.h"
 #include "platform/foundation/AppConfig.h"
 #include "platform/sdk/ShareService.h"
 #include "platform/uikit/Alert.h"
@@ -68,6 +73,7 @@ private slots:
         env = std::make_unique<TestEnv>();
         env->setToken("tk");
         ScreenHost::main()->clear();
+        ReturnScenes::registerScenes(ScreenHost::main());
         PurchaseOrderScenes::registerScenes(ScreenHost::main());
         host = std::make_unique<ScreenHost>();
     }
@@ -171,18 +177,18 @@ private slots:
         // Own goods to ship: the shipping screen.
         d = open(order("待发货", "1"));
         d->rightClicked();
-        auto* ship = qobject_cast<PendingShipping*>(host->nav->topViewController());
+        auto* ship = qobject_cast<FaHuoTableViewController*>(host->nav->topViewController());
         QVERIFY(ship);
-        QCOMPARE(ship->order_sn, QString("MV2001"));
+        QCOMPARE(ship->order_sn(), QString("MV2001"));
         host->nav->popToRootViewController(false);
 
         // Done: tracking with the company and the waybill.
         d = open(order("交易成功"));
         d->rightClicked();
-        auto* track = qobject_cast<PendingTracking*>(host->nav->topViewController());
+        auto* track = qobject_cast<KuaiDiTableViewController*>(host->nav->topViewController());
         QVERIFY(track);
-        QCOMPARE(track->logistics_company_id, QString("4"));
-        QCOMPARE(track->logistics_order, QString("SF1"));
+        QCOMPARE(track->property("logistics_company_id").toString(), QString("4"));
+        QCOMPARE(track->property("logistics_order").toString(), QString("SF1"));
     }
 
     void purchaseThenReload() {
@@ -303,11 +309,35 @@ private slots:
         for (int i = 0; i < 5; ++i)
             QCOMPARE(!view->afterSalesButton(i)->isHidden(), visible[i]);
         view->afterSalesButton(4)->click();
-        auto* request = qobject_cast<PendingReturnRequest*>(host->nav->topViewController());
+        auto* request = qobject_cast<TuiHuoViewController*>(host->nav->topViewController());
         QVERIFY(request);
-        QCOMPARE(request->order_product_id, QString("504"));
-        QCOMPARE(request->returnMoney, QString("14.00"));
-        QCOMPARE(request->returnYunfei, QString("10.00"));
+        QCOMPARE(request->property("order_product_id").toString(), QString("504"));
+        QCOMPARE(request->property("returnMoney").toString(), QString("14.00"));
+        QCOMPARE(request->property("returnYunfei").toString(), QString("10.00"));
+    }
+
+    void exchangeOpensTheExchangeScreen() {
+        QJsonObject data = order("交易成功", "1", 3);
+        QJsonArray products = data["products"].toArray();
+        products[1] = line(1, "1"); // a request exists: no exchange either
+        data["products"] = products;
+        auto* d = open(data);
+        DingDanView* view = d->productView();
+        view->zhankai();
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(view->exchangeButton(i)->isHidden(), view->afterSalesButton(i)->isHidden());
+            QCOMPARE(view->exchangeButton(i)->text(), QString("换货"));
+            QVERIFY(view->exchangeButton(i)->x() < view->afterSalesButton(i)->x());
+        }
+        QVERIFY(view->exchangeButton(1)->isHidden());
+        view->exchangeButton(2)->click();
+        auto* exchange = qobject_cast<RejectedViewController*>(host->nav->topViewController());
+        QVERIFY(exchange);
+        QCOMPARE(exchange->property("type").toString(), QString("1"));
+        QCOMPARE(exchange->property("product").value<SporderProduct>().order_product_id, QJsonValue("502"));
+        QCOMPARE(exchange->property("order_id").toString(), QString("77"));
+        QCOMPARE(exchange->property("userName").toString(), QString("李娜"));
+        QCOMPARE(exchange->property("mob_Tele").toString(), QString("13912345678"));
     }
 
     void productViewCallbacks() {

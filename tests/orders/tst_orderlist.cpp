@@ -7,6 +7,10 @@
 #include "orders/OrderSegmentBar.h"
 #include "orders/PendingOrderScenes.h"
 #include "orders/PurchaseOrderScenes.h"
+#include "orders/ReturnScenes.h"
+#include "orders/FaHuoTableViewController.h"
+#include "orders/KuaiDiTableViewController.h"
+#include "orders/TuiHuoViewController.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/SearchBar.h"
 #include "support/FakeClock.h"
@@ -66,6 +70,7 @@ private slots:
         env->setToken("tk");
         ScreenHost::main()->clear();
         Storyboard::storyboardWithName("Second")->clear();
+        ReturnScenes::registerScenes(ScreenHost::main());
         PurchaseOrderScenes::registerScenes(ScreenHost::main());
         host = std::make_unique<ScreenHost>();
     }
@@ -277,9 +282,9 @@ private slots:
         QTRY_COMPARE(sent("orders"), 1);
 
         list->rowButton(1, {0, 0}, false);
-        auto* track = qobject_cast<PendingTracking*>(host->nav->topViewController());
+        auto* track = qobject_cast<KuaiDiTableViewController*>(host->nav->topViewController());
         QVERIFY(track);
-        QCOMPARE(track->logistics_order, QString("SF1"));
+        QCOMPARE(track->property("logistics_order").toString(), QString("SF1"));
     }
 };
 

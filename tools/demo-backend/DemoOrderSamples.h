@@ -3,11 +3,13 @@
 // added to a database of an earlier build as well as to a new one, and a second shop whose
 // orders the seller must never reach.
 #include <QString>
+#include <optional>
 
 class DemoServer;
 class DemoStore;
 
-// The return and shipping actions (DemoReturnActions.cpp).
+// The return and shipping actions (DemoReturnActions.cpp), which add those of the return
+// requests (DemoReturnRequests.cpp) and the exchanges (DemoReturnExchanges.cpp).
 void registerReturnActions(DemoServer& server);
 
 namespace demoorders {
@@ -22,5 +24,14 @@ int statusOf(const QString& state);
 void prepare(DemoStore& store);
 // Express companies and return requests, when missing; after prepare().
 void prepareReturns(DemoStore& store, const QString& sellerLogin);
+
+void registerReturnRequestActions(DemoServer& server);
+void registerExchangeActions(DemoServer& server);
+// The reasons of both return modes and the columns the requests add, when missing.
+void prepareReturnReasons(DemoStore& store);
+// Money as typed: digits with at most two decimals, in cents.
+std::optional<qint64> moneyCents(const QString& text);
+// The shop that answers a return the applicant asks for: the demo's two shops answer each other.
+qint64 answeringShop(DemoStore& store, qint64 applicant, const QString& sellerLogin);
 
 } // namespace demoorders

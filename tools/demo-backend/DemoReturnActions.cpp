@@ -174,4 +174,6 @@ void registerReturnActions(DemoServer& server) {
     server.addAction("logisticscompany", Signed, E::Code, [s](Request& r) { return logisticscompany(*s, r); });
     server.addAction("shipment", Signed, E::Code, [s](Request& r) { return shipment(*s, r); });
     server.addAction("express", Signed, E::Code, [s](Request& r) { return express(*s, r); });
+    demoorders::registerReturnRequestActions(server);
+    demoorders::registerExchangeActions(server);
 }

@@ -70,6 +70,8 @@ public:
 
     // The image file types the file dialog lists ("*.png *.jpg ...").
     static QString imageFileFilter();
+    // The library's file dialog, to be placed inside a picker: one file, or several.
+    static QFileDialog* libraryDialog(QWidget* parent, const QString& directory, bool several);
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;

@@ -1,0 +1,73 @@
+#include "orders/FormRows.h"
+
+#include "platform/uikit/ViewColors.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace FormRows {
+
+QLabel* titleLabel(const QString& text) {
+    auto* l = new QLabel(text);
+    QFont f = l->font();
+    f.setPixelSize(15);
+    l->setFont(f);
+    ViewColors::setTextColor(l, QColor(51, 51, 51));
+    l->setFixedWidth(80);
+    return l;
+}
+
+QLineEdit* field(const QString& placeholder) {
+    auto* f = new QLineEdit;
+    f->setPlaceholderText(placeholder);
+    f->setFrame(false);
+    f->setFixedHeight(44);
+    f->setStyleSheet(QStringLiteral("QLineEdit { color: black; background: white; font-size: 15px; }"));
+    return f;
+}
+
+QPlainTextEdit* textBox(int height) {
+    auto* t = new QPlainTextEdit;
+    t->setFixedHeight(height);
+    t->setFrameShape(QFrame::NoFrame);
+    t->setStyleSheet(QStringLiteral("QPlainTextEdit { color: black; background: white; font-size: 15px; }"));
+    return t;
+}
+
+QLabel* placeholder(QWidget* box, const QString& text) {
+    auto* l = new QLabel(text, box);
+    ViewColors::setTextColor(l, QColor(199, 199, 205));
+    QFont f = l->font();
+    f.setPixelSize(15);
+    l->setFont(f);
+    l->move(6, 6);
+    l->adjustSize();
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return l;
+}
+
+QWidget* row(QWidget* title, QWidget* value) {
+    auto* w = new QWidget;
+    ViewColors::setBackgroundColor(w, Qt::white);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(15, 0, 15, 0);
+    h->addWidget(title, 0, Qt::AlignTop | Qt::AlignLeft);
+    h->addWidget(value, 1);
+    return w;
+}
+
+QScrollArea* scrollForm(QWidget* parent) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    ViewColors::setBackgroundColor(content, kGrouped);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 10, 0, 20);
+    column->setSpacing(1);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+} // namespace FormRows

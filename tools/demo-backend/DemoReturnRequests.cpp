@@ -1,0 +1,150 @@
+// The demo back-end's return requests: the reasons of both modes and a new request for a line
+// of one of the shop's own orders, with up to three pictures.
+#include "demo-backend/DemoOrderSamples.h"
+#include "demo-backend/DemoServer.h"
+#include "demo-backend/DemoUtil.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+namespace demoorders {
+
+namespace {
+
+using Request = DemoServer::ApiRequest;
+
+QJsonObject refuse(const Request& r, const QString& msg) {
+    return DemoServer::failure(r.envelope, 1, msg);
+}
+
+struct ReasonRow {
+    int id;
+    const char* name;
+    int returnType; // 1 refund only, 2 refund and return
+};
+const ReasonRow kReasons[] = {
+    {1, "不想要了", 1},       {2, "拍错了/多拍了", 1},   {3, "未按约定时间发货", 1}, {4, "协商一致退款", 1},
+    {5, "商品质量问题", 2},   {6, "商品与描述不符", 2}, {7, "收到商品破损", 2},     {8, "发错货", 2},
+};
+
+} // namespace
+
+std::optional<qint64> moneyCents(const QString& text) {
+    static const QRegularExpression money(QStringLiteral("^(\\d{1,9})(?:\\.(\\d{1,2}))?$"));
+    const auto m = money.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1).toLongLong() * 100 + m.captured(2).leftJustified(2, QLatin1Char('0')).toLongLong();
+}
+
+qint64 answeringShop(DemoStore& store, qint64 applicant, const QString& sellerLogin) {
+    const auto shopOf = [&store](const QString& login) {
+        return store.scalar(QStringLiteral("SELECT m.id FROM merchants m JOIN users u ON u.id = m.user_id"
+                                           " WHERE u.login_name = ?"), {login}).toLongLong();
+    };
+    const qint64 second = shopOf(QLatin1String(kSecondShopLogin));
+    return applicant == second ? shopOf(sellerLogin) : second;
+}
+
+void prepareReturnReasons(DemoStore& store) {
+    store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS return_reasons (id INTEGER PRIMARY KEY, reason_name TEXT NOT NULL,"
+                              " return_type INTEGER NOT NULL)"));
+    if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM return_reasons")).toInt() == 0) {
+        for (const ReasonRow& row : kReasons)
+            store.insert(QStringLiteral("INSERT INTO return_reasons (id, reason_name, return_type) VALUES (?, ?, ?)"),
+                         {row.id, QString::fromUtf8(row.name), row.returnType});
+    }
+    if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('order_returns') WHERE name = 'pics'")).toInt() == 0)
+        store.exec(QStringLiteral("ALTER TABLE order_returns ADD COLUMN pics TEXT"));
+}
+
+namespace {
+
+DemoReply reasonList(DemoServer& server, Request& r) {
+    return DemoServer::ok(r, server.store().rows(
+        QStringLiteral("SELECT id, reason_name, return_type FROM return_reasons ORDER BY id")));
+}
+
+// Stores the request's pictures ("FILES[]", at most `max`); the refusal's text otherwise.
+std::optional<QString> storePictures(DemoServer& server, const Request& r, int max, const QString& prefix,
+                                     QJsonArray* names) {
+    if (r.files.size() > max)
+        return QStringLiteral("最多上传%1张图片").arg(max);
+    for (const auto& part : r.files) {
+        if (part.name != u"FILES[]")
+            return QStringLiteral("图片格式错误");
+        const auto stored = server.storeUpload(part, prefix);
+        if (!stored)
+            return QStringLiteral("图片格式错误");
+        names->append(*stored);
+    }
+    return std::nullopt;
+}
+
+DemoReply returnProduct(DemoServer& server, Request& r) {
+    DemoStore& store = server.store();
+    const auto line = store.row(
+        QStringLiteral("SELECT p.id, p.num, p.selling_cents, p.can_type, p.is_return, o.express_cents,"
+                       " (SELECT COUNT(*) FROM order_returns x WHERE x.order_product_id = p.id) AS requests"
+                       " FROM order_products p JOIN orders o ON o.id = p.order_id WHERE p.id = ? AND o.merchant_id = ?"),
+        {r.field("order_product_id"), r.merchantId});
+    if (!line)
+        return refuse(r, QStringLiteral("订单商品不存在"));
+    if (line->value("can_type").toString() != u"1")
+        return refuse(r, QStringLiteral("该商品不支持售后"));
+    if (!line->value("is_return").toString().trimmed().isEmpty() || line->value("requests").toString().toInt() > 0)
+        return refuse(r, QStringLiteral("该商品已申请过售后"));
+    const QString mode = r.field("return_mode");
+    if (mode != u"1" && mode != u"2")
+        return refuse(r, QStringLiteral("请选择退款方式"));
+    const auto reason = store.row(QStringLiteral("SELECT reason_name, return_type FROM return_reasons WHERE id = ?"),
+                                  {r.field("reason_id")});
+    if (!reason || (reason->value("return_type").toString() == u"1") != (mode == u"1"))
+        return refuse(r, QStringLiteral("请选择退款原因"));
+    const auto refund = moneyCents(r.field("return_money"));
+    const qint64 most = line->value("selling_cents").toString().toLongLong() * line->value("num").toString().toLongLong();
+    if (!refund || *refund <= 0 || *refund > most)
+        return refuse(r, QStringLiteral("退款金额不能超过%1").arg(demo::money(most)));
+    const auto fee = moneyCents(r.field("express_fee"));
+    if (!fee)
+        return refuse(r, QStringLiteral("请输入正确的运费"));
+    if (*fee > line->value("express_cents").toString().toLongLong())
+        return refuse(r, QStringLiteral("退回运费不能大于订单运费"));
+    QJsonArray pics;
+    if (const auto error = storePictures(server, r, 3, QStringLiteral("return"), &pics))
+        return refuse(r, *error);
+
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString remark = r.field("reason_msg").trimmed();
+    const QString reasonName = reason->value("reason_name").toString();
+    store.transaction();
+    const qint64 id = store.insert(
+        QStringLiteral("INSERT INTO order_returns (merchant_id, supplier_merchant_id, order_product_id, return_sn, status,"
+                       " mode_name, return_cents, express_cents, reason_id, reason_msg, create_date, update_date,"
+                       " operate_name, pics) VALUES (?, ?, ?, '', 1, ?, ?, ?, ?, ?, ?, ?, '', ?)"),
+        {r.merchantId, answeringShop(store, r.merchantId, server.sellerLogin()), line->value("id").toString(),
+         mode == u"1" ? QStringLiteral("退款") : QStringLiteral("退款退货"), *refund, *fee, r.field("reason_id"),
+         remark.isEmpty() ? reasonName : reasonName + QStringLiteral("：") + remark, now, now,
+         QString::fromUtf8(QJsonDocument(pics).toJson(QJsonDocument::Compact))});
+    store.exec(QStringLiteral("UPDATE order_returns SET return_sn = ? WHERE id = ?"),
+               {QStringLiteral("TK%1%2").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd"))).arg(id, 5, 10, QChar('0')), id});
+    store.exec(QStringLiteral("UPDATE order_products SET is_return = '1' WHERE id = ?"), {line->value("id").toString()});
+    store.commit();
+    return DemoServer::ok(r, QJsonObject{{"order_return_id", QString::number(id)}}, QStringLiteral("申请成功"));
+}
+
+} // namespace
+
+void registerReturnRequestActions(DemoServer& server) {
+    using E = DemoServer::Envelope;
+    DemoServer* s = &server;
+    server.addSeeder([](DemoStore& store, qint64) { prepareReturnReasons(store); });
+    server.addAction("orderreturn\nget_reason_list", DemoServer::Signed, E::Code,
+                     [s](Request& r) { return reasonList(*s, r); });
+    server.addAction("orderreturn\nreturn_product", DemoServer::Signed, E::Code,
+                     [s](Request& r) { return returnProduct(*s, r); });
+}
+
+} // namespace demoorders

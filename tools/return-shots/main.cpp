@@ -1,0 +1,241 @@
+// return-shots OUTDIR: signs the demo seller in against an in-process demo back-end, launches
+// the app and saves returns-mine.png, returns-customers.png, return-detail.png,
+// return-request.png, return-request-reasons.png, exchange-apply.png, exchange-waiting.png,
+// exchange-handled.png, ship-order.png, ship-return.png and tracking.png of the running app's
+// window, each screen reached the way the seller reaches it.
+#include "DemoSession.h"
+#include "ShotFile.h"
+#include "core/AppDelegate.h"
+#include "demo-backend/DemoServer.h"
+#include "finance/AppScenes.h"
+#include "orders/DingDanView.h"
+#include "orders/DingdanDetailViewController.h"
+#include "orders/FaHuoTableViewController.h"
+#include "orders/KuaiDiTableViewController.h"
+#include "orders/PurchaseOrderScenes.h"
+#include "orders/RejectedViewController.h"
+#include "orders/ReturnListViewController.h"
+#include "orders/TuiHuoViewController.h"
+#include "platform/foundation/AppConfig.h"
+#include "platform/foundation/NSText.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/sdk/PushService.h"
+#include "platform/sdk/SdkEnvironment.h"
+#include "platform/uikit/Alert.h"
+#include "platform/uikit/AssetPickerController.h"
+#include "platform/uikit/NavigationController.h"
+#include "platform/uikit/SegmentedControl.h"
+#include "platform/uikit/Storyboard.h"
+#include "platform/uikit/Style.h"
+#include "platform/uikit/TabBarController.h"
+#include "platform/uikit/Window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLinearGradient>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+
+namespace {
+
+constexpr int kMyTab = 4;
+constexpr int kWait = 10000;
+
+bool fail(const char* what) {
+    std::fprintf(stderr, "return-shots: %s\n", what);
+    return false;
+}
+
+// A photo-like picture for the evidence row.
+QImage photo(const QColor& a, const QColor& b) {
+    QImage image(900, 900, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, 900, 900);
+    g.setColorAt(0, a);
+    g.setColorAt(1, b);
+    p.fillRect(image.rect(), g);
+    p.setBrush(QColor(255, 255, 255, 160));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(450, 450), 220, 220);
+    return image;
+}
+
+template <class T>
+T* pushScene(NavigationController* nav, const QString& scene, const QVariantMap& values) {
+    auto* vc = qobject_cast<T*>(
+        Storyboard::storyboardWithName(QStringLiteral("Main"))->instantiateViewControllerWithIdentifier(scene, values));
+    if (vc)
+        nav->pushViewController(vc, false);
+    return vc;
+}
+
+DingdanDetailViewController* openDetail(NavigationController* nav, const QString& sn) {
+    auto* d = pushScene<DingdanDetailViewController>(nav, QLatin1String(PurchaseOrderScenes::kDetail), {{"order_id", sn}});
+    if (d)
+        QTest::qWaitFor([d] { return !d->detail().order_sn.isUndefined(); }, kWait);
+    return d;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication qapp(argc, argv);
+    QCoreApplication::setApplicationName("merivo");
+    QCoreApplication::setApplicationVersion("1.0.0");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: return-shots OUTDIR\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    Style::apply(qapp);
+    registerAppScenes();
+    sdk::setInteractive(false);
+    PushService::shared().setAutoAnswer(0);
+
+    QTemporaryDir data;
+    DemoServer server;
+    QString error;
+    if (!server.start({data.filePath("server"), 0, QStringLiteral("shots-pass-5")}, &error)) {
+        std::fprintf(stderr, "return-shots: the demo back-end did not start: %s\n", qPrintable(error));
+        return 1;
+    }
+    Paths::setDataDir(data.filePath("app"));
+    UserDefaults::standardUserDefaults().load(Paths::filePath("defaults.json"));
+    AppConfig::instance().setValues({{AppConfig::kEndpoint, server.endpoint()}});
+    if (!shots::signIn(server))
+        { fail("the demo seller could not sign in"); return 1; }
+
+    AppDelegate app;
+    app.applicationDidFinishLaunchingWithOptions({});
+    Window* window = app.window();
+    if (!QTest::qWaitForWindowExposed(window))
+        fail("the window did not show");
+    app.tabBar()->setSelectedIndex(kMyTab);
+    auto* nav = qobject_cast<NavigationController*>(app.tabBar()->selectedViewController());
+    if (!nav)
+        { fail("no My tab"); return 1; }
+    QTest::qWait(400);
+    ViewController* my = nav->rootViewController();
+
+    // The return list from "退款/售后", both modes, and a return's detail.
+    auto* list = qobject_cast<ReturnListViewController*>(my->performSegue("returnlist"));
+    if (!list)
+        { fail("no return list"); return 1; }
+    const auto loaded = [list] { return QTest::qWaitFor([list] { return !list->pager().isLoading(); }, kWait); };
+    loaded();
+    bool ok = shots::save(window, out, "returns-mine.png", 600);
+    list->seg()->selectSegment(1);
+    loaded();
+    ok &= shots::save(window, out, "returns-customers.png", 600);
+    list->didSelectRow(list->tableView(), {0, 0});
+    ok &= shots::save(window, out, "return-detail.png", 400);
+    nav->popToViewController(list, false);
+    list->seg()->selectSegment(0);
+    loaded();
+    // "确认退货" of an agreed request: shipping in return mode.
+    for (int i = 0; i < list->dataSource().size(); ++i) {
+        if (ns::intValue(list->dataSource().at(i).return_status) != 5)
+            continue;
+        list->rowButton(2, i);
+        if (auto* ship = qobject_cast<FaHuoTableViewController*>(nav->topViewController())) {
+            QTest::qWaitFor([ship] { return !ship->company().exchange_reason_id.isUndefined(); }, kWait);
+            ok &= shots::save(window, out, "ship-return.png", 400);
+        }
+        break;
+    }
+    nav->popToRootViewController(false);
+
+    // An order with a line that may still be returned: the return request and the exchange.
+    const auto line = server.store().row(QStringLiteral(
+        "SELECT o.order_sn, p.id FROM order_products p JOIN orders o ON o.id = p.order_id JOIN merchants m"
+        " ON m.id = o.merchant_id JOIN users u ON u.id = m.user_id WHERE u.login_name = ? AND p.can_type = '1'"
+        " AND p.is_return = '' ORDER BY o.id DESC LIMIT 1"), {server.sellerLogin()});
+    if (!line)
+        { fail("no returnable line"); return 1; }
+    const QString sn = line->value("order_sn").toString();
+    auto* detail = openDetail(nav, sn);
+    int index = -1;
+    for (int i = 0; detail && i < detail->dataSource().size(); ++i)
+        if (ns::labelText(detail->dataSource().at(i).order_product_id) == line->value("id").toString())
+            index = i;
+    if (index < 0)
+        { fail("the order detail lacks the line"); return 1; }
+    detail->productView()->zhankai();
+    detail->productView()->afterSalesButton(index)->click();
+    if (auto* request = qobject_cast<TuiHuoViewController*>(nav->topViewController())) {
+        QTest::qWaitFor([request] { return request->returncauseid() != QLatin1String("0"); }, kWait);
+        request->addPictures();
+        if (AssetPickerController* picker = AssetPickerController::lastShown())
+            picker->pickImages({photo(QColor(255, 170, 120), QColor(200, 60, 90)),
+                                photo(QColor(120, 190, 255), QColor(40, 90, 170))});
+        if (Alert* ask = Alert::lastShown())
+            ask->clickButton(0);
+        request->beizhu()->setPlainText(QStringLiteral("外盒压坏，瓶身有划痕"));
+        ok &= shots::save(window, out, "return-request.png", 600);
+        request->returnCause()->setFocus();
+        ok &= shots::save(window, out, "return-request-reasons.png", 400);
+        request->returnCause()->clearFocus();
+    } else {
+        ok = fail("no return request");
+    }
+    nav->popToViewController(detail, false);
+    detail->productView()->exchangeButton(index)->click();
+    if (auto* exchange = qobject_cast<RejectedViewController*>(nav->topViewController())) {
+        QTest::qWaitFor([exchange] { return !exchange->because->text().isEmpty(); }, kWait);
+        exchange->remark->setPlainText(QStringLiteral("瓶口漏液，想换一瓶新的"));
+        exchange->imageArray().append(photo(QColor(180, 230, 170), QColor(60, 140, 90)));
+        exchange->createImageS();
+        ok &= shots::save(window, out, "exchange-apply.png", 600);
+        exchange->clickButton();
+        QTest::qWaitFor([exchange] { return !exchange->returnArray().isEmpty(); }, kWait);
+        ok &= shots::save(window, out, "exchange-waiting.png", 600);
+    } else {
+        ok = fail("no exchange screen");
+    }
+    nav->popToRootViewController(false);
+    // The handled sample.
+    const QString handled = server.store()
+                                .scalar(QStringLiteral("SELECT MIN(id) FROM exchanges WHERE return_status <> '申请'"))
+                                .toString();
+    if (auto* done = pushScene<RejectedViewController>(nav, QStringLiteral("rejected"),
+                                                       {{"type", "0"}, {"exchange_id", handled}})) {
+        QTest::qWaitFor([done] { return done->step() == RejectedViewController::Step::Handled; }, kWait);
+        ok &= shots::save(window, out, "exchange-handled.png", 600);
+    }
+    nav->popToRootViewController(false);
+
+    // Shipping an own order to ship, and tracking a shipped one.
+    const QString toShip = server.store()
+                               .scalar(QStringLiteral("SELECT o.order_sn FROM orders o JOIN merchants m ON m.id = o.merchant_id"
+                                                      " JOIN users u ON u.id = m.user_id WHERE u.login_name = ?"
+                                                      " AND o.state_text = '待发货' AND o.kind = 1 LIMIT 1"),
+                                       {server.sellerLogin()})
+                               .toString();
+    if (auto* ship = pushScene<FaHuoTableViewController>(nav, QStringLiteral("FaHuo"), {{"order_sn", toShip}})) {
+        QTest::qWaitFor([ship] { return !ship->company().exchange_reason_id.isUndefined(); }, kWait);
+        ok &= shots::save(window, out, "ship-order.png", 400);
+    }
+    nav->popToRootViewController(false);
+    const QString shipped = server.store()
+                                .scalar(QStringLiteral("SELECT o.order_sn FROM orders o JOIN merchants m ON m.id = o.merchant_id"
+                                                       " JOIN users u ON u.id = m.user_id WHERE u.login_name = ?"
+                                                       " AND o.state_text = '已发货' LIMIT 1"),
+                                        {server.sellerLogin()})
+                                .toString();
+    if (auto* d = openDetail(nav, shipped)) {
+        d->leftClicked();
+        if (auto* track = qobject_cast<KuaiDiTableViewController*>(nav->topViewController())) {
+            QTest::qWaitFor([track] { return !track->dataSource().isEmpty(); }, kWait);
+            ok &= shots::save(window, out, "tracking.png", 400);
+        } else {
+            ok = fail("no tracking");
+        }
+    }
+    return ok ? 0 : 1;
+}
