@@ -524,7 +524,8 @@ void RejectedViewController::clickFixkuaidi() {
             if (!self)
                 return;
             self->m_fixing = false;
-            if (Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误"), Envelope::Error))
+            if (Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误"), Envelope::Error) &&
+                Hud::mayShowFor(self))
                 Hud::showSuccess(QStringLiteral("快递单号修改成功"));
         });
 }

@@ -219,12 +219,11 @@ void TuiHuoViewController::refreshType() {
 }
 
 void TuiHuoViewController::refreshImage() {
-    if (QWidget* old = m_imageBack->findChild<QWidget*>(QStringLiteral("cameraView"), Qt::FindDirectChildrenOnly)) {
-        old->hide();
-        old->deleteLater();
+    if (m_camera) {
+        m_camera->hide();
+        m_camera->deleteLater();
     }
     m_camera = new CameraView(m_imageBack);
-    m_camera->setObjectName(QStringLiteral("cameraView"));
     m_camera->setProperty("tag", kImageTag);
     m_camera->setGeometry(0, 30, width(), 90);
     QVariantList items;
@@ -289,7 +288,8 @@ void TuiHuoViewController::tijiao() {
             return;
         }
         // Still "sending" until the screen goes: the request exists now.
-        Hud::showSuccess(QStringLiteral("退货申请成功!"));
+        if (Hud::mayShowFor(self))
+            Hud::showSuccess(QStringLiteral("退货申请成功!"));
         dispatch::after(300, self, [self] {
             NavigationController* nav = self ? self->navigationController() : nullptr;
             if (nav && nav->topViewController() == self)

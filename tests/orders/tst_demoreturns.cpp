@@ -131,7 +131,7 @@ private slots:
             if (!c.msg.isEmpty())
                 QCOMPARE(r["msg"].toString(), c.msg);
         }
-        const QJsonObject notImage = returnProduct(good, {QVariantMap{{"file", QByteArray("no picture")}, {"key", "FILES[]"}}});
+        const QJsonObject notImage = returnProduct(good, {QVariantMap{{"file", QByteArray("no picture")}, {"key", "FILES[]"}, {"name", "FILES[0].jpg"}}});
         QCOMPARE(notImage["msg"].toString(), QString("图片格式错误"));
 
         const QJsonObject made = returnProduct(good, {photo(0), photo(1), photo(2)});

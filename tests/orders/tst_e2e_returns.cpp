@@ -114,17 +114,24 @@ private slots:
         auto* list = openReturns();
         list->seg()->selectSegment(1);
         waitLoaded(list);
-        const int row = rowOf(list, 1, "退款退货");
+        int row = rowOf(list, 1, "退款退货");
+        while (row < 0 && list->pager().hasMore()) {
+            list->FootData();
+            waitLoaded(list);
+            row = rowOf(list, 1, "退款退货");
+        }
         QVERIFY(row >= 0);
         const QString id = ns::labelText(list->dataSource().at(row).order_return_id);
         list->rowButton(2, row); // "同意退款"
         QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "已同意退货"), kWait);
-        waitLoaded(list);
-        bool found = false;
-        for (const ReturnProduct& r : list->dataSource())
-            if (ns::labelText(r.order_return_id) == id)
-                found = ns::intValue(r.return_status) == 5;
-        QVERIFY(found);
+        waitLoaded(list); // read again from page 1
+        QCOMPARE(list->pager().loadedPages(), 1);
+        QString status;
+        for (const char* page : {"1", "2", "3"})
+            for (const auto& r : ask(&NetApi::postOrderreturn, {{"mode", "2"}, {"page_num", page}})[u"data"][u"data"].toArray())
+                if (r[u"order_return_id"].toVariant().toString() == id)
+                    status = r[u"return_status"].toVariant().toString();
+        QCOMPARE(status, QString("5"));
     }
 
     void sendAnAgreedReturnBack() {
@@ -136,7 +143,7 @@ private slots:
         auto* ship = qobject_cast<FaHuoTableViewController*>(host->nav->topViewController());
         QVERIFY(ship);
         QVERIFY(ship->isReturnMode());
-        QTRY_VERIFY_WITH_TIMEOUT(!ship->company().exchange_reason_id.isUndefined(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!ns::labelText(ship->company().exchange_reason_id).isEmpty(), kWait);
         auto* number = static_cast<FaHuoTwoTableViewCell*>(ship->tableView()->cellForRow({0, 1}));
         number->textField->setFocus();
         number->textField->setText("SF5566");

@@ -144,7 +144,7 @@ int main(int argc, char* argv[]) {
             continue;
         list->rowButton(2, i);
         if (auto* ship = qobject_cast<FaHuoTableViewController*>(nav->topViewController())) {
-            QTest::qWaitFor([ship] { return !ship->company().exchange_reason_id.isUndefined(); }, kWait);
+            QTest::qWaitFor([ship] { return !ns::labelText(ship->company().exchange_reason_id).isEmpty(); }, kWait);
             ok &= shots::save(window, out, "ship-return.png", 400);
         }
         break;
@@ -218,7 +218,7 @@ int main(int argc, char* argv[]) {
                                        {server.sellerLogin()})
                                .toString();
     if (auto* ship = pushScene<FaHuoTableViewController>(nav, QStringLiteral("FaHuo"), {{"order_sn", toShip}})) {
-        QTest::qWaitFor([ship] { return !ship->company().exchange_reason_id.isUndefined(); }, kWait);
+        QTest::qWaitFor([ship] { return !ns::labelText(ship->company().exchange_reason_id).isEmpty(); }, kWait);
         ok &= shots::save(window, out, "ship-order.png", 400);
     }
     nav->popToRootViewController(false);
