@@ -129,7 +129,7 @@ int main(int argc, char* argv[]) {
     auto* four = openDetail(
         list, nav,
         [](const SporderList& o) {
-            return ns::labelText(o.order_type) == QStringLiteral("待发货") && ns::labelText(o.type) == QLatin1String("1");
+            return ns::labelText(o.order_type) == QStringLiteral("待发货");
         },
         [](DingdanDetailViewController* d) { return d->dataSource().size() == 4; });
     if (four && four->dataSource().size() == 4) {
