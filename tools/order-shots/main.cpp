@@ -40,14 +40,23 @@ bool waitLoaded(MySporderViewController* list) {
 }
 
 // Opens the detail of the first listed order that `pick` accepts and whose opened detail
-// `keep` accepts (the others are closed again).
+// `keep` accepts; the others are closed again (the list reloads each time it shows again).
 DingdanDetailViewController* openDetail(
     MySporderViewController* list, NavigationController* nav, const std::function<bool(const SporderList&)>& pick,
     const std::function<bool(DingdanDetailViewController*)>& keep = [](DingdanDetailViewController*) { return true; }) {
-    for (int i = 0; i < list->dataSource().size(); ++i) {
-        if (!pick(list->dataSource().at(i)))
+    QStringList candidates;
+    for (const SporderList& o : list->dataSource())
+        if (pick(o))
+            candidates << ns::labelText(o.order_sn);
+    for (const QString& sn : candidates) {
+        waitLoaded(list);
+        int row = -1;
+        for (int i = 0; i < list->dataSource().size() && row < 0; ++i)
+            if (ns::labelText(list->dataSource().at(i).order_sn) == sn)
+                row = i;
+        if (row < 0)
             continue;
-        list->didSelectRow(list->tableView(), {0, i});
+        list->didSelectRow(list->tableView(), {0, row});
         auto* detail = qobject_cast<DingdanDetailViewController*>(nav->topViewController());
         if (!detail)
             return nullptr;
