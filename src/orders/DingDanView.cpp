@@ -135,7 +135,7 @@ void DingDanView::layoutLines(int count) {
             button->setFont(f);
             button->setStyleSheet(QStringLiteral(
                 "QPushButton { color: rgb(255,41,104); border: 0.5px solid rgb(255,41,104);"
-                " border-radius: 3px; background: white; }"));
+                " border-radius: 3px; background: white; padding: 0px; font-size: 12px; }"));
             button->setVisible(line.canReturn());
             return button;
         };
