@@ -201,11 +201,13 @@ void AllGoodsTableViewController::refreshDataWith(const Pager::Ticket& ticket) {
 
 void AllGoodsTableViewController::tianjiashop() {
     m_tianView->showState(QStringLiteral("nogood.png"), QStringLiteral("商品已全部上架！"));
+    m_tianView->setGeometry(m_table->viewport()->rect());
     m_tianView->setVisible(m_dataSource.isEmpty());
 }
 
 void AllGoodsTableViewController::tianjiashop2() {
     m_tianView->showState(QStringLiteral("nonet.png"), QStringLiteral("请检查网络连接"));
+    m_tianView->setGeometry(m_table->viewport()->rect());
     m_tianView->setVisible(m_dataSource.isEmpty());
 }
 

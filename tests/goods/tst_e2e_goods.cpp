@@ -54,8 +54,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(profiles > 0, kWait);
         QTRY_VERIFY_WITH_TIMEOUT(!tab->pager().isLoading(), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(tab->dataSource().size(), 20, kWait);
-        tab->FootData();
-        QTRY_COMPARE_WITH_TIMEOUT(tab->dataSource().size(), 25, kWait);
+        // A later profile reply (the token refresh asks it again) reloads page 1 once more and
+        // drops a page 2 under way: scroll again whenever the list rests on its first page.
+        QTRY_VERIFY_WITH_TIMEOUT(([tab] {
+                                     if (!tab->pager().isLoading() && tab->dataSource().size() == 20)
+                                         tab->FootData();
+                                     return tab->dataSource().size() == 25;
+                                 }()),
+                                 kWait);
         QTRY_VERIFY_WITH_TIMEOUT(!tab->pager().isLoading(), kWait);
         QVERIFY(!tab->pager().hasMore());
 

@@ -102,9 +102,14 @@ private slots:
 
         // On sale in the tab: the newest product is on the last page.
         QTRY_COMPARE_WITH_TIMEOUT(tab->seg()->titleForSegmentAtIndex(0), QStringLiteral("在售(26)"), kWait);
-        QTRY_VERIFY_WITH_TIMEOUT(!tab->pager().isLoading() && tab->dataSource().size() == 20, kWait);
-        tab->FootData();
-        QTRY_VERIFY_WITH_TIMEOUT(!ns::labelText(findOnSale(tab, kName).product_id).isEmpty(), kWait);
+        // Scrolled to the end; a reload of page 1 meanwhile (the publishing and the launch's
+        // profile both post "image_resh") needs another scroll.
+        QTRY_VERIFY_WITH_TIMEOUT(([tab] {
+                                     if (!tab->pager().isLoading() && tab->dataSource().size() == 20)
+                                         tab->FootData();
+                                     return !ns::labelText(findOnSale(tab, kName).product_id).isEmpty();
+                                 }()),
+                                 kWait);
         const GoodManager mine = findOnSale(tab, kName);
         QCOMPARE(ns::labelText(mine.lowest_price), QStringLiteral("128.00"));
         QCOMPARE(ns::labelText(mine.highest_price), QStringLiteral("168.50"));
