@@ -6,6 +6,7 @@
 #include "orders/PendingOrderScenes.h"
 #include "orders/PurchaseOrderScenes.h"
 #include "platform/foundation/AppConfig.h"
+#include "platform/net/HttpManager.h"
 #include "platform/sdk/ShareService.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Application.h"
@@ -146,6 +147,53 @@ private slots:
         QCOMPARE(sent("ordercancel"), 1);
         Alert::lastShown()->clickButton(0);
         QCOMPARE(host->nav->topViewController(), host->nav->rootViewController());
+    }
+
+    void aGoneScreensReplyLeavesTheHudOfTheScreenOnTop() {
+        auto* d = open(order("待付款"));
+        env->backend().setReply("ordercancel", FakeReply::codeEnvelope(0).held());
+        d->leftClicked();
+        QTRY_COMPARE(env->backend().heldCount("ordercancel"), 1);
+        QPointer<DingdanDetailViewController> gone(d);
+        host->nav->popViewController(false);
+        ScreenHost::flushDeletes();
+        QVERIFY(!gone);
+        // The screen now on top waits behind its own blocking HUD.
+        const Hud::Token top = Hud::showWorking(QStringLiteral("请等待..."), Hud::Touches::Block);
+        env->backend().releaseAll();
+        QTRY_COMPARE(env->backend().heldCount(), 0);
+        QTRY_COMPARE(HttpManager::defaultManager().queuedOperationCount(), 0);
+        QCoreApplication::processEvents();
+        QVERIFY(Hud::isShowing(top));
+        QVERIFY(Hud::blocksTouches());
+    }
+
+    void aCoveredScreensLateLoadLeavesTheScreenOnTopAlone_data() {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::newRow("loaded") << FakeReply::codeEnvelope(0, order("待付款"));
+        QTest::newRow("refused") << FakeReply::codeEnvelope(1, QJsonValue(), "订单不存在");
+        QTest::newRow("lost") << FakeReply::httpStatus(502);
+    }
+    void aCoveredScreensLateLoadLeavesTheScreenOnTopAlone() {
+        QFETCH(FakeReply, reply);
+        auto* d = open(order("待付款"));
+        env->backend().setReply("orderdetail", reply.held());
+        d->refresh();
+        QTRY_COMPARE(env->backend().heldCount("orderdetail"), 1);
+        auto* top = new ViewController;
+        host->nav->pushViewController(top, false);
+        QVERIFY(!d->isOnScreen());
+        const Hud::Token blocking = Hud::showWorking(QStringLiteral("请等待..."), Hud::Touches::Block);
+        const int huds = int(Hud::shown().size());
+        const int alerts = int(Alert::shown().size());
+        env->backend().releaseAll();
+        QTRY_COMPARE(env->backend().heldCount(), 0);
+        QTRY_COMPARE(HttpManager::defaultManager().queuedOperationCount(), 0);
+        QCoreApplication::processEvents();
+        QVERIFY(Hud::isShowing(blocking));
+        QCOMPARE(int(Hud::shown().size()), huds);
+        QCOMPARE(int(Alert::shown().size()), alerts);
+        QCOMPARE(host->nav->topViewController(), top);
     }
 
     void refusedCancelShowsMessage() {
