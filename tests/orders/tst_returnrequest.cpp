@@ -201,7 +201,7 @@ private slots:
         AssetPickerController* picker = AssetPickerController::lastShown();
         QCOMPARE(picker->maximumNumberOfSelection(), 1);
         QVERIFY(!picker->pickImages({picture(10, 10), picture(10, 10)}));
-        QCOMPARE(Alert::lastShown()->message(), QString("Exceed Maximum Number Of Selection"));
+        QCOMPARE(Alert::lastShown()->message(), AssetPickerController::exceedMessage());
         QCOMPARE(Alert::lastShown()->buttonTitles(), QStringList{"OK"});
         Alert::lastShown()->clickButton(0);
         QCOMPARE(AssetPickerController::lastShown(), picker); // still open

@@ -1,11 +1,11 @@
 #include "platform/uikit/AssetPickerController.h"
 
+#include "platform/foundation/Bundle.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/ImagePickerController.h"
 
 #include <QFileDialog>
-#include <QImageReader>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -16,6 +16,10 @@ QList<AssetPickerController*>& alive() {
 }
 } // namespace
 
+QString AssetPickerController::exceedMessage() {
+    return Bundle::localizedString(QStringLiteral("Exceed Maximum Number Of Selection"));
+}
+
 AssetPickerController::AssetPickerController(QWidget* parent) : ViewController(parent) {
     alive().append(this);
 }
@@ -24,57 +28,45 @@ AssetPickerController::~AssetPickerController() {
     alive().removeAll(this);
 }
 
-QString AssetPickerController::exceedMessage() {
-    // No translation table ships with the app, so the message shows as its key.
-    return QStringLiteral("Exceed Maximum Number Of Selection");
-}
-
 void AssetPickerController::viewDidLoad() {
     setObjectName(QStringLiteral("assetPicker"));
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* title = new QLabel(QStringLiteral("照片 (最多%1张)").arg(m_maximum));
+    auto* title = new QLabel(m_maximum > 0 ? QStringLiteral("照片(最多%1张)").arg(m_maximum)
+                                           : QStringLiteral("照片"));
     title->setAlignment(Qt::AlignCenter);
     title->setFixedHeight(44);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
     layout->addWidget(title);
-
-    m_dialog = ImagePickerController::libraryDialog(this, m_directory, true);
+    m_dialog = ImagePickerController::makeLibraryDialog(this, m_directory, true);
     connect(m_dialog, &QFileDialog::filesSelected, this, [this](const QStringList& paths) {
-        if (!pickFiles(paths))
-            reopen();
+        if (!pickFiles(paths) && m_dialog)
+            m_dialog->show(); // accepting hid it; the seller chooses again or cancels
     });
     connect(m_dialog, &QFileDialog::rejected, this, [this] { cancel(); });
     layout->addWidget(m_dialog, 1);
 }
 
-void AssetPickerController::reopen() {
-    if (m_dialog && !m_answered)
-        m_dialog->show(); // accepting hid it; the seller chooses again or cancels
-}
-
 bool AssetPickerController::pickImages(const QList<QImage>& images) {
     if (m_answered)
         return false;
-    QList<QImage> chosen;
+    QList<QImage> picked;
     for (const QImage& image : images)
         if (!image.isNull())
-            chosen.append(image);
-    if (chosen.isEmpty())
+            picked.append(image);
+    if (picked.isEmpty())
         return false;
-    if (chosen.size() > m_maximum) {
+    if (m_maximum > 0 && picked.size() > m_maximum) {
         Alert::showAlert(QString(), exceedMessage(), QStringLiteral("OK"));
         return false;
     }
-    m_answered = true;
-    if (m_dialog)
-        m_dialog->hide();
+    answered();
     if (m_finish)
-        m_finish(this, chosen);
+        m_finish(this, picked);
     else if (!m_cancel)
         dismissViewController(true);
     return true;
@@ -83,15 +75,9 @@ bool AssetPickerController::pickImages(const QList<QImage>& images) {
 bool AssetPickerController::pickFiles(const QStringList& paths) {
     if (m_answered)
         return false;
-    if (paths.size() > m_maximum) { // said before any file is read
-        Alert::showAlert(QString(), exceedMessage(), QStringLiteral("OK"));
-        return false;
-    }
     QList<QImage> images;
     for (const QString& path : paths) {
-        QImageReader reader(path);
-        reader.setAutoTransform(true); // a phone photo stands the way it was taken
-        const QImage image = reader.read();
+        const QImage image = ImagePickerController::readPicture(path);
         if (image.isNull()) {
             Hud::showError(QStringLiteral("无法读取该图片"));
             return false;
@@ -104,13 +90,17 @@ bool AssetPickerController::pickFiles(const QStringList& paths) {
 void AssetPickerController::cancel() {
     if (m_answered)
         return;
-    m_answered = true;
-    if (m_dialog)
-        m_dialog->hide();
+    answered();
     if (m_cancel)
         m_cancel(this);
     else if (!m_finish)
         dismissViewController(true);
+}
+
+void AssetPickerController::answered() {
+    m_answered = true;
+    if (m_dialog)
+        m_dialog->hide();
 }
 
 QList<AssetPickerController*> AssetPickerController::shown() {

@@ -77,7 +77,8 @@ void ImagePickerController::viewDidLoad() {
     }
 }
 
-QFileDialog* ImagePickerController::libraryDialog(QWidget* parent, const QString& directory, bool several) {
+QFileDialog* ImagePickerController::makeLibraryDialog(QWidget* parent, const QString& directory,
+                                                     bool multiple) {
     QString dir = directory;
     if (dir.isEmpty())
         dir = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
@@ -89,7 +90,7 @@ QFileDialog* ImagePickerController::libraryDialog(QWidget* parent, const QString
         new QFileDialog(parent, QString(), dir, QStringLiteral("图片 (%1)").arg(imageFileFilter()));
     dialog->setWindowFlags(Qt::Widget);
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog->setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog->setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setViewMode(QFileDialog::List);
     dialog->setSizeGripEnabled(false);
@@ -100,13 +101,19 @@ QFileDialog* ImagePickerController::libraryDialog(QWidget* parent, const QString
     dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("位置"));
     dialog->setLabelText(QFileDialog::FileName, QStringLiteral("文件名"));
     dialog->setLabelText(QFileDialog::FileType, QStringLiteral("类型"));
-    dialog->setLabelText(QFileDialog::Accept, several ? QStringLiteral("完成") : QStringLiteral("选取"));
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("选取"));
     dialog->setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
     return dialog;
 }
 
+QImage ImagePickerController::readPicture(const QString& path) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true); // a phone photo stands the way it was taken
+    return reader.read();
+}
+
 void ImagePickerController::buildLibraryView() {
-    m_dialog = libraryDialog(this, m_directory, false);
+    m_dialog = makeLibraryDialog(this, m_directory, false);
     connect(m_dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
         if (!pickFile(path) && m_dialog)
             m_dialog->show(); // accepting hid it; the seller picks again or cancels
@@ -135,9 +142,7 @@ void ImagePickerController::pickImage(const QImage& image) {
 bool ImagePickerController::pickFile(const QString& path) {
     if (m_answered)
         return false;
-    QImageReader reader(path);
-    reader.setAutoTransform(true); // a phone photo stands the way it was taken
-    const QImage image = reader.read();
+    const QImage image = readPicture(path);
     if (image.isNull()) {
         Hud::showError(QStringLiteral("无法读取该图片"));
         return false;
