@@ -21,7 +21,7 @@ QLabel* titleLabel(const QString& text) {
     f.setPixelSize(15);
     l->setFont(f);
     ViewColors::setTextColor(l, QColor(51, 51, 51));
-    l->setFixedWidth(80);
+    l->setFixedSize(80, 44);
     return l;
 }
 
@@ -108,7 +108,6 @@ AddressFormView::AddressFormView(const QString& saveTitle, QWidget* parent) : QS
     column->addWidget(row(titleLabel(QStringLiteral("城市")), shi_label));
     column->addWidget(row(titleLabel(QStringLiteral("区县")), qu_label));
     auto* street = titleLabel(QStringLiteral("详细地址"));
-    street->setFixedHeight(44);
     column->addWidget(row(street, address));
     column->addSpacing(30);
 

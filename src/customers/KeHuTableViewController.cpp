@@ -16,6 +16,7 @@
 #include "platform/uikit/StoryboardSegue.h"
 #include "platform/uikit/Switch.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QUrl>
 
@@ -45,11 +46,14 @@ void KeHuTableViewController::viewDidLoad() {
         QPalette pal = footer->palette();
         pal.setColor(QPalette::Window, Qt::white);
         footer->setPalette(pal);
+        auto* row = new QHBoxLayout(footer); // the button follows the table's width
+        row->setContentsMargins(10, 3, 10, 3);
         m_removeButton = new QPushButton(QStringLiteral("从分组下删除"), footer);
+        m_removeButton->setFixedHeight(44);
+        row->addWidget(m_removeButton);
         m_removeButton->setCursor(Qt::PointingHandCursor);
         m_removeButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgb(255,73,41);"
                                                      " border: none; border-radius: 4px; font-size: 16px; }"));
-        m_removeButton->setGeometry(10, 3, width() - 20, 44);
         connect(m_removeButton, &QPushButton::clicked, this, &KeHuTableViewController::removeFromGroup);
     } else {
         footer->resize(0, 0);
@@ -59,8 +63,6 @@ void KeHuTableViewController::viewDidLoad() {
 
 void KeHuTableViewController::viewWillAppear(bool animated) {
     TableViewController::viewWillAppear(animated);
-    if (m_removeButton)
-        m_removeButton->setGeometry(10, 3, width() - 20, 44);
     fetchMember();
 }
 

@@ -37,6 +37,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -78,7 +79,10 @@ int main(int argc, char* argv[]) {
     }
     Paths::setDataDir(data.filePath("app"));
     UserDefaults::standardUserDefaults().load(Paths::filePath("defaults.json"));
-    AppConfig::instance().setValues({{AppConfig::kEndpoint, server.endpoint()}});
+    // The area database of the source tree, for the form's pasted-address analysis.
+    const QString areaDb = QDir(QCoreApplication::applicationDirPath()).filePath("../../../resources/area.db");
+    AppConfig::instance().setValues({{AppConfig::kEndpoint, server.endpoint()},
+                                     {AppConfig::kAreaDbPath, QFileInfo::exists(areaDb) ? areaDb : QString()}});
     if (!shots::signIn(server)) {
         std::fprintf(stderr, "customer-shots: the demo seller could not sign in\n");
         return 1;

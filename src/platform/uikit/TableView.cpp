@@ -108,7 +108,7 @@ void TableViewCell::setAccessoryType(Accessory a) {
         m_detailButton->setCursor(Qt::PointingHandCursor);
         m_detailButton->setStyleSheet(QStringLiteral(
             "QPushButton{color:rgb(0,122,255);background:transparent;border:1.5px solid rgb(0,122,255);"
-            "border-radius:11px;font:bold italic 13px serif;}"));
+            "border-radius:11px;font:bold 14px;padding:0;}"));
         connect(m_detailButton, &QPushButton::clicked, this, [this] {
             if (TableView* table = tableView())
                 table->tapAccessory(m_indexPath);
