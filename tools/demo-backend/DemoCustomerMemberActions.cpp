@@ -4,7 +4,6 @@
 // the seller's, else the request is refused as unknown.
 #include "demo-backend/DemoServer.h"
 #include "demo-backend/DemoUtil.h"
-#include "demo-backend/SampleArt.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -121,37 +120,17 @@ void seedMembers(DemoStore& store, qint64 seller) {
     }
 }
 
-// The first customer's 21 orders: real orders of the seller's shop (the order seeding gives
-// them states, kinds and lines), under an address of the member's own.
+// The first customer's 21 orders: the shop's first 21 orders, linked to the member, so the
+// order actions work on them and the shop's own order counts stay as they were.
 void seedMemberOrders(DemoStore& store, qint64 seller) {
     const qint64 shop = store.scalar(QStringLiteral("SELECT id FROM merchants WHERE user_id = ?"), {seller}).toLongLong();
-    const auto member = store.row(QStringLiteral("SELECT id, member_name, phone, province, city, district, street"
-                                                 " FROM mem_members WHERE user_id = ? AND contact_type = '2' ORDER BY id LIMIT 1"),
-                                  {seller});
-    if (shop == 0 || !member)
+    const QVariant member = store.scalar(
+        QStringLiteral("SELECT id FROM mem_members WHERE user_id = ? AND contact_type = '2' ORDER BY id LIMIT 1"), {seller});
+    if (shop == 0 || !member.isValid())
         return;
-    const qint64 customer = store.insert(
-        "INSERT INTO customers (merchant_id, name, mobile, province, city, district, detail_address) VALUES (?, ?, ?, ?, ?, ?, ?)",
-        {shop, member->value("member_name").toString(), member->value("phone").toString(),
-         member->value("province").toString(), member->value("city").toString(), member->value("district").toString(),
-         member->value("street").toString()});
-    const QDateTime start(QDate(2024, 5, 1), QTime(10, 0));
-    for (int k = 0; k < kMemberOrders; ++k) {
-        const int status = 1 + k % 5;
-        const QDateTime when = start.addSecs(qint64(k) * 5 * 3600);
-        const qint64 order = store.insert(
-            "INSERT INTO orders (merchant_id, customer_id, order_sn, status, pay_status, product_name, product_thumb,"
-            " quantity, purchase_cents, selling_cents, order_time, logistics_company_id, logistics_company_name,"
-            " logistics_order) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {shop, customer, QStringLiteral("MB%1%2").arg(when.toString("yyyyMMdd")).arg(2000 + k), status,
-             status == 1 || status == 5 ? "0" : "1", QStringLiteral("玫瑰精油补水面膜 10 片装"),
-             sampleart::productPictures().value(0), 1, 6050, 9900,
-             when.toString("yyyy-MM-dd HH:mm:ss"), status == 3 || status == 4 ? QVariant("1") : QVariant(),
-             status == 3 || status == 4 ? QVariant(QStringLiteral("顺丰速运")) : QVariant(),
-             status == 3 || status == 4 ? QVariant(QStringLiteral("SF20%1").arg(77000 + k)) : QVariant()});
-        store.insert("INSERT INTO mem_member_orders (member_id, order_id) VALUES (?, ?)",
-                     {member->value("id").toString().toLongLong(), order});
-    }
+    store.exec(QStringLiteral("INSERT INTO mem_member_orders (member_id, order_id)"
+                              " SELECT ?, id FROM orders WHERE merchant_id = ? ORDER BY id LIMIT ?"),
+               {member, shop, kMemberOrders});
 }
 
 // The customer picker pages 20 at a time: the shop gets at least 21 addresses.
