@@ -81,6 +81,9 @@ public:
                           const QString& msg = QString());
     static QJsonObject failure(Envelope envelope, int code, const QString& msg);
     QString attachmentUrl(const QString& file) const;
+    // Keeps an uploaded picture under the attachments, re-encoded, under a name of our own;
+    // the stored file name, or nothing when the part is not a picture.
+    std::optional<QString> storeUpload(const httpform::Part& part, const QString& prefix);
     QString shopUrl(qint64 merchantId) const;
 
 private:
@@ -105,7 +108,6 @@ private:
     // SMS codes; each returns why it refused, nothing when it did its work.
     std::optional<QString> sendCode(const QString& mobile, const QString& msgType);
     std::optional<QString> takeCode(const QString& mobile, const QString& msgType, const QString& code);
-    std::optional<QString> storeUpload(const httpform::Part& part, const QString& prefix);
 
     // Action handlers
     DemoReply login(ApiRequest& r);
