@@ -110,6 +110,7 @@ void KeHuTableViewController::statusChanged(bool on) {
         if (!self)
             return;
         self->m_changingStatus = false;
+        self->tableView()->reloadData(); // the switch is free again
         Envelope::acceptOrShowError(self, ok, reply, kNetworkError, Envelope::Error);
         // Whatever the answer, the switch shows what the server holds.
         self->fetchMember();

@@ -430,9 +430,11 @@ private slots:
         QTRY_COMPARE(backend().requestsFor("memberinfobyid").size(), 1);
         QTRY_VERIFY(!detail->isChangingStatus());
         QTRY_COMPARE(detail->tableView()->numberOfRows(3), 2);
-        auto* cell = qobject_cast<KeHuInfoCell*>(detail->tableView()->cellForRow({1, 2}));
-        QVERIFY(cell && cell->statusSwitch);
-        QVERIFY(cell->statusSwitch->isChecked()); // back to what the server holds
+        const auto switchOn = [detail] {
+            auto* cell = qobject_cast<KeHuInfoCell*>(detail->tableView()->cellForRow({1, 2}));
+            return cell && cell->statusSwitch && cell->statusSwitch->isEnabled() && cell->statusSwitch->isChecked();
+        };
+        QTRY_VERIFY(switchOn()); // back to what the server holds
     }
 
     void removeFromGroupLeavesAfterTheAlert() {
