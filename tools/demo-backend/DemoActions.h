@@ -7,3 +7,4 @@ void registerGoodsActions(DemoServer& server);
 void registerCustomerActions(DemoServer& server);
 void registerOrderActions(DemoServer& server);
 void registerFinanceActions(DemoServer& server);
+void registerMoneyActions(DemoServer& server); // payout accounts, pay password, withdrawal
