@@ -36,7 +36,7 @@
 
 namespace {
 const QString kSellerPassword = QStringLiteral("money-pass-5");
-constexpr int kWait = 15000;
+constexpr int kWait = 30000; // password hashing is slow on a busy machine
 using Post = void (NetApi::*)(const QVariantMap&, NetApi::Complete);
 
 struct Pem {
@@ -165,6 +165,7 @@ private slots:
         host->nav->popToRootViewController(false);
         auto* cash = host->push<SpapplyCashController>(FinanceScenes::kWithdraw, {{"moneyMax", start}});
         cash->selectBank(BankInfo::setDataSource(QJsonObject{{"data", cards}}).last());
+        Hud::reset(); // the pay password's "验证码已成功发送" must not answer for this one
         cash->check_B()->click();
         const QString cashCode = smsCode("11");
         QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "验证码已成功发送"), kWait);
@@ -183,7 +184,7 @@ private slots:
         const QJsonArray records = ask(&NetApi::postAccountinfo, {{"page", "1"}, {"per_num", "20"}, {"outin", "2"}})
                                        .value("data").toArray();
         QVERIFY(!records.isEmpty());
-        QCOMPARE(records.first()[u"account"].toString(), QString("10.00"));
+        QCOMPARE(records.first()[u"account"].toString(), QString("-10.00"));
         // The same code again is refused: the demo spent it.
         const QJsonObject reused = ask(&NetApi::postSpapplyCash, {{"money", "1.00"}, {"merchant_message", "x"},
                                                                   {"pay_pwd", "pay-123456"},

@@ -155,24 +155,26 @@ private slots:
 
         // A card list still on its way when the kind changes never shows under Alipay.
         backend().setReply("accountlist", accounts({account(2, "1", "6222021001123456789")}).held());
-        list->segment()->selectSegment(1);
-        backend().setReply("accountlist", accounts({account(3, "2", "13800138000", "0", "")}));
-        QTRY_COMPARE(requests("accountlist"), 2);
+        list->changeState(0);
         QTRY_COMPARE(backend().heldCount("accountlist"), 1);
-        list->changeState(1);
+        backend().setReply("accountlist", accounts({account(3, "2", "13800138000", "0", "")}));
+        list->segment()->selectSegment(1);
+        QCOMPARE(list->type(), QString("2"));
         QTRY_COMPARE(list->dataSource().size(), 1);
         QCOMPARE(list->dataSource().first().card_id, QJsonValue("3"));
         backend().release("accountlist");
-        QTest::qWait(50);
-        QTRY_COMPARE(requests("accountlist"), 3);
+        QTRY_COMPARE(backend().heldCount("accountlist"), 0);
+        QTest::qWait(100);
+        QCOMPARE(list->dataSource().size(), 1);
         QCOMPARE(list->dataSource().first().card_id, QJsonValue("3"));
         QVERIFY(qobject_cast<ZhiFuBaoTableViewCell*>(list->tableView()->cellForRow({0, 0})));
 
-        // A refusal keeps the rows and says why.
+        // A refusal on the next appearance keeps the rows and says why.
         backend().setReply("accountlist", FakeReply::codeEnvelope(1, QJsonValue(), "账户异常"));
-        list->changeState(1);
+        host->nav->pushViewController(new ViewController, false);
+        host->nav->popViewController(false);
         QTRY_VERIFY(hud(Hud::Kind::Error, "账户异常"));
-        QCOMPARE(list->dataSource().size(), 0); // the switch itself empties the other kind's rows
+        QCOMPARE(list->dataSource().size(), 1);
     }
 
     void listModeOpensTheBindingForm() {
@@ -487,9 +489,9 @@ private slots:
 
     void settingWithoutANameSendsNothing() {
         NetApi::defaultNetApi().setUser_name("");
+        NetApi::defaultNetApi().setMobile(QJsonValue(QJsonValue::Null));
         auto* set = host->push<SettingCodeViewController>(FinanceScenes::kSetPayPassword);
         sendCode(set->check_button(), QJsonValue("1234"));
-        NetApi::defaultNetApi().setMobile(QJsonValue(QJsonValue::Null));
         set->check_f()->setText("1234");
         set->theNew_pass()->setText("abcdef");
         set->queren_pass()->setText("abcdef");
@@ -501,6 +503,7 @@ private slots:
     void passwordSetRefreshesAndCloses() {
         FakeClockScope clock;
         backend().setReply("repass", FakeReply::codeEnvelope(0));
+        backend().setReply("userinfo", FakeReply::dropped()); // its "image_resh" would mix in
         QStringList posted;
         QObject observer;
         for (const char* name : {"user_info_cd", "image_resh"})

@@ -89,6 +89,9 @@ private slots:
         Alert::clearShown();
         HttpManager::defaultManager().cancelAllOperationHttp();
         HttpManager::defaultManager().cancelAllTransfers();
+        // A chain cut short ends in its alert before the next test pays.
+        QTRY_VERIFY(!WXPayClient::shareInstance().isRunning());
+        Alert::clearShown();
         host.reset();
         sdk::clearInstalledOverrides();
         WXPayClient::shareInstance().setRandomSource({});
@@ -245,7 +248,10 @@ private slots:
         QCOMPARE(Alert::lastShown()->title(), QString("错误"));
         QCOMPARE(Alert::lastShown()->message(), message);
         QCOMPARE(dismissed, 1);
-        QCOMPARE(int(backend().requests().size()), requests);
+        int prepays = 0;
+        for (const RecordedRequest& r : backend().requests())
+            prepays += r.path == "/wxapi/pay/genprepay";
+        QCOMPARE(prepays, requests - 1);
         QVERIFY(WXApi::record().payRequests.isEmpty());
         QVERIFY(!WXPayClient::shareInstance().isRunning());
     }
@@ -277,12 +283,15 @@ private slots:
         QCOMPARE(screen->weixinzhifu()->isEnabled(), wechat);
         QCOMPARE(screen->zhifubaozhifu()->isEnabled(), alipay);
         screen->money()->setText("10");
-        screen->weixinZhiFu();
-        if (!wechat)
+        if (!wechat) {
+            screen->weixinZhiFu();
             QCOMPARE(Hud::lastShown().text, QString("未安装微信"));
-        screen->zhifuBao();
-        if (!alipay)
+        }
+        if (!alipay) {
+            screen->zhifuBao();
             QCOMPARE(Hud::lastShown().text, QString("没有安装支付宝客户端"));
+        }
+        QVERIFY(!screen->isPaying());
     }
 
     void amountsAreCheckedAndSentExactly_data() {

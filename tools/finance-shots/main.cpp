@@ -18,6 +18,7 @@
 #include "finance/SettingCodeViewController.h"
 #include "finance/SpapplyCashController.h"
 #include "platform/uikit/Alert.h"
+#include "platform/uikit/InputViewHost.h"
 #include "demo-backend/DemoServer.h"
 #include "finance/AppScenes.h"
 #include "finance/CollectionController.h"
@@ -179,7 +180,7 @@ int main(int argc, char* argv[]) {
     nav->popToRootViewController(false);
 
     // The money screens: from the My page's "银行卡/支付密码".
-    app.tabBar()->setSelectedIndex(3);
+    app.tabBar()->setSelectedIndex(4);
     auto* myNav = qobject_cast<NavigationController*>(app.tabBar()->selectedViewController());
     auto* my = myNav ? qobject_cast<MyTableViewController*>(myNav->rootViewController()) : nullptr;
     if (!my) {
@@ -203,8 +204,9 @@ int main(int argc, char* argv[]) {
             QTest::qWait(800);
             bind->card_host()->setText(QStringLiteral("王小明"));
             bind->card_from()->setFocus();
+            InputViewHost::instance().showFor(bind->card_from()); // the window may not hold the focus
             ok &= shots::save(window, out, "bind-form.png", 500);
-            bind->card_from()->clearFocus();
+            InputViewHost::instance().hide();
         }
     }
     myNav->popToViewController(status, false);
