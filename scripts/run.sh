@@ -38,6 +38,18 @@ der64() { base64 -w0; }
 merchant_key=$(openssl pkcs8 -topk8 -nocrypt -in "$keys/merchant.pem" -outform DER | der64)
 standin_key=$(openssl pkcs8 -topk8 -nocrypt -in "$keys/standin.pem" -outform DER | der64)
 standin_public=$(openssl pkey -in "$keys/standin.pem" -pubout -outform DER | der64)
+wechat_app_id="wx$(openssl rand -hex 8)"
+wechat_app_secret="$(openssl rand -hex 16)"
+wxpay_partner_id="$(( 1000000000 + RANDOM * 30000 + RANDOM ))"
+wxpay_partner_key="$(openssl rand -hex 16)"
+wxpay_app_key="$(openssl rand -hex 64)"
+# The demo back-end plays WeChat's open API with the same values.
+(umask 077; cat > "$run_dir/backend/wechat_pay.json" <<JSON
+{"wechat_app_id": "$wechat_app_id", "wechat_app_secret": "$wechat_app_secret",
+ "wxpay_partner_id": "$wxpay_partner_id", "wxpay_partner_key": "$wxpay_partner_key",
+ "wxpay_app_key": "$wxpay_app_key"}
+JSON
+)
 (umask 077; cat > "$run_dir/config.json" <<JSON
 {
   "endpoint": "$endpoint",
@@ -46,11 +58,11 @@ standin_public=$(openssl pkey -in "$keys/standin.pem" -pubout -outform DER | der
   "gift_picture_url": "$base/scm/attached/gift.png",
   "wechat_open_api_base": "$base/wxapi",
   "installed_apps": "wechat,alipay",
-  "wechat_app_id": "wx$(openssl rand -hex 8)",
-  "wechat_app_secret": "$(openssl rand -hex 16)",
-  "wxpay_partner_id": "$(( 1000000000 + RANDOM * 30000 + RANDOM ))",
-  "wxpay_partner_key": "$(openssl rand -hex 16)",
-  "wxpay_app_key": "$(openssl rand -hex 64)",
+  "wechat_app_id": "$wechat_app_id",
+  "wechat_app_secret": "$wechat_app_secret",
+  "wxpay_partner_id": "$wxpay_partner_id",
+  "wxpay_partner_key": "$wxpay_partner_key",
+  "wxpay_app_key": "$wxpay_app_key",
   "alipay_partner": "2088$(openssl rand -hex 6 | tr -dc 0-9 | head -c 12 | sed -e :a -e 's/^.\{0,11\}$/&0/;ta')",
   "alipay_seller": "demo-seller@example.com",
   "alipay_private_key": "$merchant_key",

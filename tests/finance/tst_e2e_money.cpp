@@ -2,7 +2,7 @@
 // bound, the pay password set with the code the demo "texts", money withdrawn (balance and
 // records follow; a reused code and a wrong pay password are refused), the pay password
 // changed, and a recharge paid through the Alipay stand-in is booked once from its signed
-// notice.
+// notice, one through WeChat Pay when the stand-in confirms it to the demo's open API.
 #include "account/ScreenHost.h"
 #include "core/NetApi.h"
 #include "finance/AppScenes.h"
@@ -19,13 +19,16 @@
 #include "platform/net/HttpManager.h"
 #include "platform/sdk/AlipaySDK.h"
 #include "platform/sdk/SdkEnvironment.h"
+#include "platform/sdk/WXApi.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/BarButtonItem.h"
 #include "support/Completion.h"
 #include "support/DemoServerProcess.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QTest>
@@ -67,7 +70,7 @@ class TestE2eMoney : public QObject {
     DemoServerProcess m_demo;
     std::unique_ptr<TestEnv> env;
     std::unique_ptr<ScreenHost> host;
-    QString m_token;
+    QString m_merchantId;
 
     QJsonObject ask(Post post, const QVariantMap& params) {
         const Outcome out = completed([&](NetApi::Complete done) {
@@ -108,6 +111,7 @@ private slots:
         const QJsonObject data = out.reply.value("data").toObject();
         env->setToken(data.value("token").toString());
         UserDefaults::standardUserDefaults().setObject(data.value("user_id"), "user_sid");
+        m_merchantId = data.value("merchant_id").toString();
         NetApi::defaultNetApi().setMobile("13800138000");
         NetApi::defaultNetApi().setUser_name(m_demo.seller());
         host = std::make_unique<ScreenHost>();
@@ -256,6 +260,38 @@ private slots:
         QTest::qWait(500);
         QCOMPARE(balance(), expected);
         alipay.reset();
+    }
+
+    void wechatRechargeIsBookedOnConfirmation() {
+        const QJsonObject wechat{{"wechat_app_id", "wx0123456789abcdef"}, {"wechat_app_secret", "secret-e2e"},
+                                 {"wxpay_partner_id", "1900000109"}, {"wxpay_partner_key", "partner-key-e2e"},
+                                 {"wxpay_app_key", "app-key-e2e"}};
+        QFile file(QDir(m_demo.dataDir()).filePath("wechat_pay.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(wechat).toJson());
+        file.close();
+        const QString base = m_demo.endpoint().section("/wsapi.php", 0, 0);
+        env->setConfig(AppConfig::kWeChatAppId, wechat.value("wechat_app_id"));
+        env->setConfig(AppConfig::kWeChatAppSecret, wechat.value("wechat_app_secret"));
+        env->setConfig(AppConfig::kWxPayPartnerId, wechat.value("wxpay_partner_id"));
+        env->setConfig(AppConfig::kWxPayPartnerKey, wechat.value("wxpay_partner_key"));
+        env->setConfig(AppConfig::kWxPayAppKey, wechat.value("wxpay_app_key"));
+        env->setConfig(AppConfig::kNotifyBase, base);
+        env->setConfig(AppConfig::kWeChatOpenApiBase, base + "/wxapi");
+        const QJsonObject login = ask(&NetApi::postUserinfo, {}); // the session is live
+        QCOMPARE(login.value("code").toInt(), 0);
+        UserDefaults::standardUserDefaults().setObject(QJsonValue(m_merchantId), "user_shopid");
+        sdk::setAppInstalled("wechat", true);
+        WXApi::reset();
+        const QString start = balance();
+        auto* screen = host->push<ChongZhiViewController>(FinanceScenes::kRecharge);
+        screen->money()->setText("8.8");
+        screen->weixinZhiFu();
+        QTRY_COMPARE_WITH_TIMEOUT(WXApi::record().payRequests.size(), 1, kWait);
+        QVERIFY(!WXApi::record().payRequests.first().prepayId.isEmpty());
+        WXApi::answerPay(WXApi::WXSuccess);
+        const qint64 startCents = qRound64(start.toDouble() * 100);
+        QTRY_COMPARE_WITH_TIMEOUT(balance(), QString::asprintf("%.2f", double(startCents + 880) / 100.0), kWait);
     }
 };
 

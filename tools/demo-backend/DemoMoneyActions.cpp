@@ -331,32 +331,40 @@ DemoReply alipayRechargeNotify(DemoServer& server, const HttpRequest& request)
     const auto amount = cents(fields.value("total_fee"));
     if (!m.hasMatch() || !amount || *amount < 1)
         return plain("fail", 400);
-    DemoStore& store = server.store();
-    const qint64 merchantId = store.scalar(QStringLiteral("SELECT id FROM merchants WHERE user_id = ?"),
-                                           {m.captured(1).toLongLong()}).toLongLong();
+    const qint64 merchantId = server.store().scalar(QStringLiteral("SELECT id FROM merchants WHERE user_id = ?"),
+                                                    {m.captured(1).toLongLong()}).toLongLong();
     if (merchantId == 0)
         return plain("fail", 400);
-    const QString when = QDateTime::currentDateTime().toString(kDateTime);
-    const QString trade = fields.value("out_trade_no");
-    store.transaction();
-    if (store.exec(QStringLiteral("INSERT OR IGNORE INTO recharges (trade_no, merchant_id, cents, booked_at)"
-                                  " VALUES (?, ?, ?, ?)"), {trade, merchantId, *amount, when})
-            .numRowsAffected() != 1) {
-        store.commit();
-        return plain("success"); // told before: booked once
-    }
-    const qint64 balance = balanceOf(store, merchantId) + *amount;
-    store.insert(QStringLiteral(
-        "INSERT INTO account_records (merchant_id, outin, account_cents, account_type, balance_cents, keyword,"
-        " operation_date, operation_ip, operation_user, opertion_desc, order_sn, status)"
-        " VALUES (?, 1, ?, ?, ?, 'recharge', ?, '127.0.0.1', '', ?, ?, '1')"),
-        {merchantId, *amount, QStringLiteral("充值"), balance, when, QStringLiteral("支付宝充值"), trade});
-    store.exec(QStringLiteral("UPDATE merchants SET money_cents = money_cents + ? WHERE id = ?"), {*amount, merchantId});
-    store.commit();
+    bookRecharge(server.store(), merchantId, fields.value("out_trade_no"), *amount, QStringLiteral("支付宝充值"));
     return plain("success");
 }
 
 } // namespace
+
+bool bookRecharge(DemoStore& store, qint64 merchantId, const QString& tradeNo, qint64 amountCents,
+                  const QString& description)
+{
+    if (merchantId <= 0 || amountCents <= 0 ||
+        store.scalar(QStringLiteral("SELECT COUNT(*) FROM merchants WHERE id = ?"), {merchantId}).toInt() == 0)
+        return false;
+    const QString when = QDateTime::currentDateTime().toString(kDateTime);
+    store.transaction();
+    if (store.exec(QStringLiteral("INSERT OR IGNORE INTO recharges (trade_no, merchant_id, cents, booked_at)"
+                                  " VALUES (?, ?, ?, ?)"), {tradeNo, merchantId, amountCents, when})
+            .numRowsAffected() != 1) {
+        store.commit();
+        return false; // told before: booked once
+    }
+    const qint64 balance = balanceOf(store, merchantId) + amountCents;
+    store.insert(QStringLiteral(
+        "INSERT INTO account_records (merchant_id, outin, account_cents, account_type, balance_cents, keyword,"
+        " operation_date, operation_ip, operation_user, opertion_desc, order_sn, status)"
+        " VALUES (?, 1, ?, ?, ?, 'recharge', ?, '127.0.0.1', '', ?, ?, '1')"),
+        {merchantId, amountCents, QStringLiteral("充值"), balance, when, description, tradeNo});
+    store.exec(QStringLiteral("UPDATE merchants SET money_cents = money_cents + ? WHERE id = ?"), {amountCents, merchantId});
+    store.commit();
+    return true;
+}
 
 void registerMoneyActions(DemoServer& server)
 {
@@ -369,6 +377,7 @@ void registerMoneyActions(DemoServer& server)
     add("banklist", banklist);
     add("accountlist", accountlist);
     add("bindingcard", bindingcard);
+    registerWeChatPay(server);
     server.addPath(QStringLiteral("/alipay_app_recharge_notify.php"),
                    [&server](const HttpRequest& request) { return alipayRechargeNotify(server, request); });
     server.addAction(QStringLiteral("cashapply"), DemoServer::Signed, DemoServer::Envelope::Code,
