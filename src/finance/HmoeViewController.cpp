@@ -226,12 +226,7 @@ void HmoeViewController::viewWillAppear(bool animated) {
     layoutPanels();
 }
 
-QSizeF HmoeViewController::screenSize() const {
-    const QWidget* top = window();
-    if (top && top != this)
-        return top->size();
-    return QSizeF(Window::kWidth, Window::kHeight);
-}
+QSizeF HmoeViewController::screenSize() const { return Window::screenSizeOf(this); }
 
 void HmoeViewController::requestStat() {
     const quint64 generation = m_statGeneration.next();

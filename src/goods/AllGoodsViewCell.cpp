@@ -94,11 +94,12 @@ void AllGoodsViewCell::layoutViews() {
     m_sell->setGeometry(x, 50, w - x - 84, 20);
     m_ziYing->setGeometry(w - 72, 51, 60, 18);
     m_market->setGeometry(x, 72, w - x - 12, 17);
+    // The agent price and the income each get a line: side by side, a price range such as
+    // "￥34.30 ~ 39.30" does not fit half a phone's row even at the smallest size.
     m_daiCaption->setGeometry(x, 91, 48, 17);
-    m_dai->setGeometry(x + 48, 91, (w - x) / 2 - 52, 17);
-    const int px = x + (w - x) / 2;
-    m_proportionCaption->setGeometry(px, 91, 34, 17);
-    m_proportion->setGeometry(px + 34, 91, w - px - 46, 17);
+    m_dai->setGeometry(x + 48, 91, w - x - 60, 17);
+    m_proportionCaption->setGeometry(x, 110, 34, 17);
+    m_proportion->setGeometry(x + 34, 110, w - x - 46, 17);
     const int by = h - 40;
     m_bianJi2->setGeometry(w - 12 - 80, by, 80, 30);
     m_shangJia->setGeometry(w - 12 - 80 - (!m_bianJi2->isHidden() ? 88 : 0), by, 80, 30);

@@ -20,6 +20,7 @@
 #include "platform/uikit/SegmentedControl.h"
 #include "platform/uikit/StoryboardSegue.h"
 #include "platform/uikit/TabBarController.h"
+#include "platform/uikit/Window.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -74,7 +75,7 @@ QString GoodsManageViewController::countTitle(const QString& base, const QJsonVa
 
 void GoodsManageViewController::viewDidLoad() {
     m_session = SessionHooks::sessionGeneration();
-    const int w = width() > 0 ? width() : 375;
+    const int w = Window::screenSizeOf(this).width();
     TableView* table = tableView();
     table->setSeparatorsVisible(false);
     table->setTableFooterView(new QWidget);

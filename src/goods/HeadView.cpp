@@ -49,9 +49,10 @@ HeadView::HeadView(const QRect& frame, QWidget* parent) : QWidget(parent) {
     const int h = frame.height();
     m_banner = new AspectFillView(this);
     m_banner->setGeometry(0, 0, w, h - 30);
-    m_logo = new RoundedImageView(30, this);
+    auto* logo = new RoundedImageView(30, this);
+    logo->setBorder(Qt::white, 1);
+    m_logo = logo;
     m_logo->setGeometry(20, (h - 90) / 2, 60, 60);
-    m_logo->setStyleSheet(QStringLiteral("border: 1px solid white;"));
     m_logo->setCursor(Qt::PointingHandCursor);
     m_logo->installEventFilter(this);
     m_share = new QPushButton(this);

@@ -12,6 +12,7 @@
 #include "platform/uikit/PullToRefresh.h"
 #include "platform/uikit/SearchBar.h"
 #include "platform/uikit/SegmentedControl.h"
+#include "platform/uikit/Window.h"
 
 #include <QPointer>
 
@@ -27,7 +28,7 @@ SearchViewController::SearchViewController(QWidget* parent)
 }
 
 void SearchViewController::viewDidLoad() {
-    const int w = width() > 0 ? width() : 375;
+    const int w = Window::screenSizeOf(this).width();
     m_searchbar = new SearchBar;
     m_searchbar->resize(w - 40, 44);
     m_searchbar->setShowsCancelButton(true);

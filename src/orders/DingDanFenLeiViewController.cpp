@@ -57,7 +57,7 @@ QStringList DingDanFenLeiViewController::kindTitles() {
 void DingDanFenLeiViewController::viewDidLoad() {
     setTitle(QStringLiteral("订单分类"));
     m_sourceData = kindTitles();
-    auto* cancel = new BarButtonItem(QStringLiteral("Cancel"), this);
+    auto* cancel = new BarButtonItem(QStringLiteral("取消"), this);
     connect(cancel, &BarButtonItem::triggered, this, &DingDanFenLeiViewController::cancelClicked);
     setRightBarButtonItem(cancel);
     m_tableView = new TableView(this);

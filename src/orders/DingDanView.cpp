@@ -129,7 +129,7 @@ void DingDanView::layoutLines(int count) {
         after->setFont(f);
         after->setStyleSheet(QStringLiteral(
             "QPushButton { color: rgb(255,41,104); border: 0.5px solid rgb(255,41,104);"
-            " border-radius: 3px; background: white; }"));
+            " border-radius: 3px; background: white; padding: 0px; font-size: 12px; }"));
         after->setProperty("tag", 1000 + i);
         after->setVisible(line.canReturn());
         connect(after, &QPushButton::clicked, this, [this, i] { btnClick(1000 + i); });

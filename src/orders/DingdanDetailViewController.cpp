@@ -83,11 +83,10 @@ void addRow(QWidget* blockView, const QString& title, QLabel* value, const QColo
 
 QPushButton* barButton(const QColor& color) {
     auto* b = new QPushButton;
-    QFont f = b->font();
-    f.setPixelSize(14);
-    b->setFont(f);
+    // The sheet's size wins over the font's: the application's sheet sets buttons in 17 px.
     b->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 3px;"
-                                    " background: white; }").arg(ViewColors::css(color)));
+                                    " background: white; font-size: 14px; padding: 0px; }")
+                         .arg(ViewColors::css(color)));
     b->setCursor(Qt::PointingHandCursor);
     return b;
 }

@@ -136,6 +136,8 @@ void MySporderViewController::viewDidLoad() {
 
     // The search: its bar and the results, shown while searching.
     m_searchBar = new SearchBar(this);
+    // It lies over the segment bar while searching: its own ground hides the segments.
+    ViewColors::setBackgroundColor(m_searchBar, kGrouped);
     m_searchBar->setPlaceholder(QStringLiteral("输入姓名或电话"));
     m_searchBar->hide();
     m_resultsView = new TableView(this);

@@ -21,15 +21,13 @@ bool SporderOperations::send(Change change, const QString& key, const QVariantMa
     if (key.isEmpty() || m_busy.contains(key))
         return false;
     m_busy.insert(key);
-    if (!working.isEmpty())
-        Hud::showWorking(working);
+    const Hud::Token shown = working.isEmpty() ? Hud::Token() : Hud::showWorking(working);
     std::weak_ptr<int> alive = m_alive;
     QPointer<ViewController> screen = m_screen;
-    const bool hud = !working.isEmpty();
-    auto complete = [this, alive, screen, key, hud, done = std::move(done)](bool ok, const QJsonObject& reply) {
+    auto complete = [this, alive, screen, key, shown, done = std::move(done)](bool ok, const QJsonObject& reply) {
         if (alive.expired() || !screen) {
-            if (hud)
-                Hud::dismiss(); // the screen that asked is gone
+            // The screen that asked is gone: its own message goes, another screen's stays.
+            Hud::dismiss(shown);
             return;
         }
         m_busy.remove(key);

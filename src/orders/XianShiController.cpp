@@ -10,6 +10,7 @@
 #include "platform/net/ImageLoader.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/SemiModalSheet.h"
+#include "platform/uikit/Window.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -108,7 +109,7 @@ ShopCarProduct XianShiController::lineFor(const GoodManager& goods, const AddSto
 // --- screen ------------------------------------------------------------------------------------
 
 void XianShiController::viewDidLoad() {
-    const int w = width() > 0 ? width() : 375;
+    const int w = Window::screenSizeOf(this).width();
     m_picture = new QLabel(this);
     m_picture->setGeometry(15, 15, 80, 80);
     m_picture->setScaledContents(true);

@@ -67,13 +67,11 @@ private slots:
         QCOMPARE(tab->brands().first().cat_name, QStringLiteral("全部商品"));
         QTRY_COMPARE_WITH_TIMEOUT(tab->seg()->titleForSegmentAtIndex(0), QStringLiteral("在售(25)"), kWait);
         QTRY_VERIFY_WITH_TIMEOUT(tab->title() != QStringLiteral("店铺"), kWait); // the shop's name
-        // The profile fetched at launch posts "image_resh", which loads the brands and the first
-        // page again; a scroll during that load asks nothing.
+        // The profile fetched at launch posts "image_resh", which asks the brands and then the
+        // first page again; a page asked before that brand list arrives is dropped with the old
+        // rows. So the user scrolls to the end again until the second page stays.
         QTRY_VERIFY_WITH_TIMEOUT(profiles > 0, kWait);
-        QTRY_VERIFY_WITH_TIMEOUT(!tab->pager().isLoading(), kWait);
-        QTRY_COMPARE_WITH_TIMEOUT(tab->dataSource().size(), 20, kWait);
-        tab->FootData();
-        QTRY_COMPARE_WITH_TIMEOUT(tab->dataSource().size(), 25, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT((tab->FootData(), tab->dataSource().size() == 25), kWait);
         QTRY_VERIFY_WITH_TIMEOUT(!tab->pager().isLoading(), kWait);
         QVERIFY(!tab->pager().hasMore());
 

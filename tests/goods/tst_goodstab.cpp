@@ -5,6 +5,7 @@
 #include "goods/GoodsEmptyView.h"
 #include "goods/GoodsManageViewController.h"
 #include "goods/GoodsScenes.h"
+#include "goods/HeadView.h"
 #include "goods/SearchViewController.h"
 #include "orders/OrdersScenes.h"
 #include "platform/uikit/NavigationController.h"
@@ -100,6 +101,17 @@ private slots:
         QVERIFY(tab->tianView()->isHidden());
         QTRY_VERIFY(countOf("count") >= 1);
         QTRY_VERIFY(countOf("merchantinfo") >= 1);
+    }
+
+    void theHeaderFitsTheWindow() {
+        // Laid out for the window's width, not the width a screen has before it is laid out:
+        // all three segments and the share button on screen, the banner 9:26 of the width.
+        launchOnTab();
+        const int w = tab->window()->width();
+        QCOMPARE(tab->headView()->height(), w * 9 / 26 + 30);
+        QVERIFY(tab->seg()->geometry().right() <= w + 2);
+        QCOMPARE(tab->seg()->segmentAt(QPoint(tab->seg()->width() - 10, 15)), 2);
+        QVERIFY(tab->headView()->headFen()->geometry().right() <= w);
     }
 
     void pagingEndsUnlessAFullPage_data() {

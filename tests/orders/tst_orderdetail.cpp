@@ -6,6 +6,7 @@
 #include "orders/PendingOrderScenes.h"
 #include "orders/PurchaseOrderScenes.h"
 #include "platform/foundation/AppConfig.h"
+#include "platform/net/HttpManager.h"
 #include "platform/sdk/ShareService.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Application.h"
@@ -146,6 +147,25 @@ private slots:
         QCOMPARE(sent("ordercancel"), 1);
         Alert::lastShown()->clickButton(0);
         QCOMPARE(host->nav->topViewController(), host->nav->rootViewController());
+    }
+
+    void aGoneScreensReplyLeavesTheHudOfTheScreenOnTop() {
+        auto* d = open(order("待付款"));
+        env->backend().setReply("ordercancel", FakeReply::codeEnvelope(0).held());
+        d->leftClicked();
+        QTRY_COMPARE(env->backend().heldCount("ordercancel"), 1);
+        QPointer<DingdanDetailViewController> gone(d);
+        host->nav->popViewController(false);
+        ScreenHost::flushDeletes();
+        QVERIFY(!gone);
+        // The screen now on top waits behind its own blocking HUD.
+        const Hud::Token top = Hud::showWorking(QStringLiteral("请等待..."), Hud::Touches::Block);
+        env->backend().releaseAll();
+        QTRY_COMPARE(env->backend().heldCount(), 0);
+        QTRY_COMPARE(HttpManager::defaultManager().queuedOperationCount(), 0);
+        QCoreApplication::processEvents();
+        QVERIFY(Hud::isShowing(top));
+        QVERIFY(Hud::blocksTouches());
     }
 
     void refusedCancelShowsMessage() {

@@ -275,6 +275,7 @@ private slots:
         QTRY_VERIFY(ScreenHost::hudShowed(Hud::Kind::Success, "订单完成"));
         QCOMPARE(env->backend().lastRequest("complete").param("order_sn"), QString("SN002"));
         QTRY_COMPARE(sent("orders"), 1);
+        QTRY_COMPARE(list->dataSource().size(), 2); // the reloaded list, before its row is tapped
 
         list->rowButton(1, {0, 0}, false);
         auto* track = qobject_cast<PendingTracking*>(host->nav->topViewController());

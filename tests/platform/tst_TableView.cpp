@@ -422,6 +422,33 @@ private slots:
         QCOMPARE(hidden.numberOfSections(), 2);
         QCOMPARE(hidden.numberOfRows(1), 4);
     }
+
+    void cellsMadeDuringAWindowGrabPaintOnceShown() {
+        // Grabbing a window (shots, the semi-modal sheet's snapshot) delivers a hidden table's
+        // pending resize with updates held off; cells and headers made then must still paint.
+        Source src;
+        src.rows = {3};
+        auto* header = new QWidget;
+        src.headerViews[0] = header;
+        src.headerHeights[0] = 30;
+        QWidget window;
+        window.resize(375, 400);
+        auto* t = new TableView(&window);
+        t->registerClass<CountingCell>("row");
+        t->setDataSource(&src);
+        t->setDelegate(&src);
+        t->hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        t->setGeometry(0, 0, 375, 400);
+        window.grab();
+        t->show();
+        QCOMPARE(t->visibleCells().size(), 3);
+        for (TableViewCell* c : t->visibleCells())
+            QVERIFY(c->updatesEnabled());
+        QVERIFY(header->isVisible());
+        QVERIFY(header->updatesEnabled());
+    }
 };
 
 QTEST_MAIN(TableViewTest)

@@ -82,6 +82,36 @@ private slots:
         QCOMPARE(changed.size(), 2);
     }
 
+    void wheelsShowTheDateFromTheFirstShow_data() {
+        QTest::addColumn<bool>("panelShownLater");
+        QTest::newRow("shown with its window") << false;
+        QTest::newRow("in a panel shown later") << true;
+    }
+    void wheelsShowTheDateFromTheFirstShow() {
+        // A picker set up before it was ever shown (the custom period's second picker) must
+        // show its date in the band, not the first row of each wheel.
+        QFETCH(bool, panelShownLater);
+        QWidget window;
+        window.resize(375, 600);
+        auto* panel = new QWidget(&window);
+        panel->setGeometry(0, 0, 375, 600);
+        auto* picker = new DatePicker(panel);
+        picker->setMaximumDate(QDate(2015, 6, 17));
+        picker->setDate(QDate(2015, 6, 17));
+        picker->setGeometry(0, 40, 375, PickerView::kHeight);
+        if (panelShownLater)
+            panel->hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (panelShownLater)
+            panel->show();
+        QCoreApplication::processEvents();
+        PickerView* wheels = picker->wheels();
+        QCOMPARE(wheels->titleForRow(wheels->rowInBand(0), 0), QStringLiteral("2015年"));
+        QCOMPARE(wheels->titleForRow(wheels->rowInBand(1), 1), QStringLiteral("6月"));
+        QCOMPARE(wheels->titleForRow(wheels->rowInBand(2), 2), QStringLiteral("17日"));
+    }
+
     void copyMenuPutsTheTextOnTheClipboard() {
         QGuiApplication::clipboard()->clear();
         CopyableLabel label;

@@ -221,6 +221,25 @@ private slots:
         QVERIFY(right->mapTo(bar, QPoint(right->width(), 0)).x() >= bar->width() - 8);
     }
 
+    void aLongBackTitleGivesWayToBack() {
+        // The previous screen's long title would be cut off in the bar's left quarter.
+        auto* a = new ViewController;
+        a->setTitle(QStringLiteral("小明的精品小店的全部商品"));
+        NavigationController nav(a);
+        nav.resize(375, 600);
+        nav.pushViewController(new ViewController, false);
+        NavigationBar* bar = nav.navigationBar();
+        QCOMPARE(bar->backButtonTitle(), QStringLiteral("小明的精品小店的全部商品"));
+        auto* back = bar->findChild<QToolButton*>(QStringLiteral("navigationBackButton"));
+        QVERIFY(back);
+        QCOMPARE(back->text(), QStringLiteral("‹ 返回"));
+        a->setTitle(QStringLiteral("订单"));
+        nav.pushViewController(new ViewController, false);
+        QCOMPARE(back->text(), QStringLiteral("‹ 返回")); // the new previous screen has none
+        nav.popViewController(false);
+        QCOMPARE(back->text(), QStringLiteral("‹ 订单"));
+    }
+
     void backTitleFallsBackWhenThePreviousHasNone() {
         NavigationController nav(new ViewController);
         nav.pushViewController(new ViewController, false);

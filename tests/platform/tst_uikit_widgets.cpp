@@ -3,11 +3,13 @@
 #include "platform/uikit/SearchBar.h"
 #include "platform/uikit/SegmentedControl.h"
 #include "platform/uikit/SemiModalSheet.h"
+#include "platform/uikit/ViewColors.h"
 #include "platform/uikit/ViewController.h"
 #include "platform/uikit/WebEngine.h"
 #include "platform/uikit/WebView.h"
 #include "platform/uikit/Window.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -199,6 +201,30 @@ private slots:
         shown->dismiss([&] { ++completions; });
         shown->dismiss([&] { ++completions; });
         QCOMPARE(completions, 1);
+    }
+
+    void aBackgroundColourPaintsOnlyItsOwnView() {
+        // A label inside a coloured view stays clear: where it overlaps a neighbour (as a
+        // product line's size and profit texts do) the neighbour's text still shows.
+        QWidget box;
+        box.resize(120, 40);
+        ViewColors::setBackgroundColor(&box, Qt::white);
+        auto* under = new QLabel(QStringLiteral("MMMMMM"), &box);
+        ViewColors::setTextColor(under, Qt::black);
+        QFont f = under->font();
+        f.setPixelSize(16);
+        under->setFont(f);
+        under->setGeometry(0, 0, 120, 24);
+        auto* over = new QLabel(&box);
+        ViewColors::setTextColor(over, Qt::blue);
+        over->setGeometry(0, 12, 120, 28);
+        const QImage shot = box.grab().toImage();
+        int dark = 0;
+        for (int y = 13; y < 20; ++y)
+            for (int x = 0; x < 120; ++x)
+                dark += qGray(shot.pixel(x, y)) < 100;
+        QVERIFY(dark > 0);
+        QCOMPARE(shot.pixelColor(110, 35), QColor(Qt::white)); // the box itself is still white
     }
 
     // This test application is made without shared OpenGL contexts; a page view must stay

@@ -17,6 +17,8 @@ private slots:
 
     void paging_data();
     void paging();
+    void everyListPagesAlike_data();
+    void everyListPagesAlike();
     void leftOutFiltersSelectEverything_data();
     void leftOutFiltersSelectEverything();
     void signOutEndsEveryTokenOfTheSession_data();
@@ -101,6 +103,60 @@ void TestDemoHostile::paging()
     const QJsonObject data = reply.value("data").toObject();
     QCOMPARE(data.value(notices ? "num" : "total").toString(), notices ? QStringLiteral("45") : QStringLiteral("25"));
     QCOMPARE(data.value(notices ? "data" : "orders").toArray().size(), rows);
+}
+
+void TestDemoHostile::everyListPagesAlike_data()
+{
+    // The other paged lists, each with its own field names: a page below 1 or a size outside
+    // 1-100 is refused, the first page has rows, and a page whose offset passes 32 bits is
+    // empty rather than an earlier page again.
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("sub");
+    QTest::addColumn<DemoClient::Fields>("fields");
+    QTest::addColumn<QString>("list"); // where the rows are in "data"; "" when "data" is the list
+    QTest::addColumn<int>("rows");     // -1 refused, 1 some rows, 0 none
+    using F = DemoClient::Fields;
+    const auto with = [](F base, const F& more) {
+        base.insert(more);
+        return base;
+    };
+    const F ledger{{"outin", "0"}, {"per_num", "20"}};
+    QTest::newRow("ledger page 0") << "accountinfo" << "" << with(ledger, F{{"page", "0"}}) << "" << -1;
+    QTest::newRow("ledger size 101") << "accountinfo" << "" << F{{"outin", "0"}, {"per_num", "101"}, {"page", "1"}} << "" << -1;
+    QTest::newRow("ledger page 1") << "accountinfo" << "" << with(ledger, F{{"page", "1"}}) << "" << 1;
+    QTest::newRow("ledger far page") << "accountinfo" << "" << with(ledger, F{{"page", "2147483647"}}) << "" << 0;
+    const F details{{"type", "3"}};
+    QTest::newRow("details page 0") << "rebatedetail" << "" << with(details, F{{"page_num", "0"}}) << "data" << -1;
+    QTest::newRow("details page 1") << "rebatedetail" << "" << with(details, F{{"page_num", "1"}}) << "data" << 1;
+    QTest::newRow("details far page") << "rebatedetail" << "" << with(details, F{{"page_num", "2147483647"}}) << "data" << 0;
+    QTest::newRow("returns page 0") << "orderreturn" << "index" << F{{"mode", "1"}, {"page_num", "0"}} << "data" << -1;
+    QTest::newRow("returns page not a number") << "orderreturn" << "index" << F{{"mode", "1"}, {"page_num", "x"}} << "data" << -1;
+    QTest::newRow("returns page 1") << "orderreturn" << "index" << F{{"mode", "1"}, {"page_num", "1"}} << "data" << 1;
+    QTest::newRow("returns far page") << "orderreturn" << "index" << F{{"mode", "1"}, {"page_num", "2147483647"}} << "data" << 0;
+    const F goods{{"type", "1"}};
+    QTest::newRow("goods size 101") << "productlist" << "" << with(goods, F{{"page_num", "1"}, {"per_num", "101"}}) << "products" << -1;
+    QTest::newRow("goods page 0") << "productlist" << "" << with(goods, F{{"page_num", "0"}, {"per_num", "20"}}) << "products" << -1;
+    QTest::newRow("goods page 1") << "productlist" << "" << with(goods, F{{"page_num", "1"}, {"per_num", "20"}}) << "products" << 1;
+    QTest::newRow("goods far page") << "productlist" << "" << with(goods, F{{"page_num", "21474838"}, {"per_num", "100"}}) << "products" << 0;
+}
+
+void TestDemoHostile::everyListPagesAlike()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, sub);
+    QFETCH(DemoClient::Fields, fields);
+    QFETCH(QString, list);
+    QFETCH(int, rows);
+    const QJsonObject reply = m_client->signedPost(action, fields, m_token, sub);
+    if (rows < 0) {
+        QCOMPARE(reply.value("code").toInt(), 1);
+        QVERIFY(!reply.value("msg").toString().isEmpty());
+        return;
+    }
+    QCOMPARE(reply.value("code").toInt(), 0);
+    const QJsonArray found = list.isEmpty() ? reply.value("data").toArray()
+                                            : reply.value("data").toObject().value(list).toArray();
+    QCOMPARE(found.isEmpty(), rows == 0);
 }
 
 void TestDemoHostile::leftOutFiltersSelectEverything_data()

@@ -96,7 +96,7 @@ int main(int argc, char* argv[]) {
     nav->popToRootViewController(false);
 
     hub->searchBar()->becomeFirstResponder();
-    hub->searchBar()->typeText(QStringLiteral("李小"));
+    hub->searchBar()->typeText(QStringLiteral("李娜"));
     ok &= waitFor([hub] { return !hub->searchQueue().isSearching() && hub->searchResultCount() > 0; }, "the search");
     ok &= shots::save(window, out, "search.png", 400);
     hub->searchBar()->pressCancel();

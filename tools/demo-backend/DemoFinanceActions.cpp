@@ -307,10 +307,9 @@ DemoReply collection(DemoStore& store, Request& r)
 // The ledger, newest first: "page", "per_num" (1-100), "outin" 0 all, 1 income, 2 expense.
 DemoReply accountinfo(DemoStore& store, Request& r)
 {
-    const auto page = number(r.field("page"), 1, 1000000);
-    const auto perNum = number(r.field("per_num"), 1, kMaxPerNum);
-    if (!page || !perNum)
-        return refuse(r, QStringLiteral("分页参数错误"));
+    const auto page = demo::page(r.field("page"), r.field("per_num"), kMaxPerNum);
+    if (!page)
+        return refuse(r, demo::badPageMessage());
     const auto outin = number(r.field("outin"), 0, 2);
     if (!outin)
         return refuse(r, QStringLiteral("收支类型错误"));
@@ -318,7 +317,7 @@ DemoReply accountinfo(DemoStore& store, Request& r)
         "SELECT id, merchant_id, account_cents, account_type, balance_cents, keyword, operation_date, operation_ip,"
         " operation_user, opertion_desc, order_sn, status FROM account_records"
         " WHERE merchant_id = ? AND (? = 0 OR outin = ?) ORDER BY operation_date DESC, id DESC LIMIT ? OFFSET ?"),
-        {r.merchantId, *outin, *outin, *perNum, (*page - 1) * *perNum});
+        {r.merchantId, *outin, *outin, page->size, page->offset});
     for (auto&& v : rows) {
         QJsonObject o = v.toObject();
         const qint64 cents = o.take("account_cents").toString().toLongLong();
@@ -333,16 +332,16 @@ DemoReply accountinfo(DemoStore& store, Request& r)
 // Details 20 a page with the total: "type" 0 not yet credited, 3 rebates.
 DemoReply rebatedetail(DemoStore& store, Request& r)
 {
-    const auto page = number(r.field("page_num"), 1, 1000000);
+    const auto page = demo::page(r.field("page_num"), QString::number(kDetailPage));
     if (!page)
-        return refuse(r, QStringLiteral("分页参数错误"));
+        return refuse(r, demo::badPageMessage());
     const QString type = r.field("type");
     if (type != u"0" && type != u"3")
         return refuse(r, QStringLiteral("明细类型错误"));
     QJsonArray rows = store.rows(QStringLiteral(
         "SELECT merchant_name, order_sn, profit_cents, return_cents, status, create_date, real_name, product_name"
         " FROM rebate_details WHERE merchant_id = ? AND kind = ? ORDER BY create_date DESC, id DESC LIMIT ? OFFSET ?"),
-        {r.merchantId, type.toInt(), kDetailPage, (*page - 1) * kDetailPage});
+        {r.merchantId, type.toInt(), page->size, page->offset});
     for (auto&& v : rows) {
         QJsonObject o = v.toObject();
         o.insert("profit", money(o.take("profit_cents").toString().toLongLong()));

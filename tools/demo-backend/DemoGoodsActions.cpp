@@ -293,27 +293,22 @@ bool addFilters(const Request& r, Query& query) {
     return true;
 }
 
-// page (from 1) and size of a list request; nullopt when malformed or below 1.
-std::optional<std::pair<int, int>> paging(const Request& r, const char* pageKey, int defaultSize) {
-    bool ok = true;
-    const int page = r.has(pageKey) ? r.field(pageKey).toInt(&ok) : 1;
-    if (!ok || page < 1)
-        return std::nullopt;
-    const int size = r.has("per_num") ? r.field("per_num").toInt(&ok) : defaultSize;
-    if (!ok || size < 1)
-        return std::nullopt;
-    return std::make_pair(page, qMin(size, kMaxPerPage));
+// The page of a list request; a request that leaves out the page or its size means the first
+// page of the default size. nullopt when malformed (see demo::page).
+std::optional<demo::Page> paging(const Request& r, const char* pageKey, int defaultSize) {
+    return demo::page(r.has(pageKey) ? r.field(pageKey) : QStringLiteral("1"),
+                      r.has("per_num") ? r.field("per_num") : QString::number(defaultSize), kMaxPerPage);
 }
 
-QJsonArray listPage(DemoServer& server, const Query& query, int page, int size, qint64* totalRows) {
+QJsonArray listPage(DemoServer& server, const Query& query, const demo::Page& page, qint64* totalRows) {
     QVariantMap binds = query.binds;
     QSqlQuery count = run(server.store(),
                           QStringLiteral("SELECT COUNT(*) FROM goods_products p LEFT JOIN goods_grants g"
                                          " ON g.product_id = p.id AND g.seller_id = :seller") + query.where,
                           binds);
     *totalRows = count.next() ? count.value(0).toLongLong() : 0;
-    binds.insert(QStringLiteral(":limit"), size);
-    binds.insert(QStringLiteral(":offset"), qint64(page - 1) * size);
+    binds.insert(QStringLiteral(":limit"), page.size);
+    binds.insert(QStringLiteral(":offset"), page.offset);
     QSqlQuery q = run(server.store(), QLatin1String(kRowSelect) + query.where +
                                           QStringLiteral(" ORDER BY p.id LIMIT :limit OFFSET :offset"),
                       binds);
@@ -386,7 +381,7 @@ DemoReply productlist(DemoServer& server, Request& r) {
     if (!addFilters(r, query))
         return DemoServer::failure(r.envelope, 1, QStringLiteral("品牌错误"));
     qint64 all = 0;
-    const QJsonArray rows = listPage(server, query, pg->first, pg->second, &all);
+    const QJsonArray rows = listPage(server, query, *pg, &all);
     return DemoServer::ok(r, QJsonObject{{"products", rows}, {"total", rows.size()}});
 }
 
@@ -401,7 +396,7 @@ DemoReply productgranted(DemoServer& server, Request& r) {
     if (!addFilters(r, query))
         return DemoServer::failure(r.envelope, 1, QStringLiteral("品牌错误"));
     qint64 all = 0;
-    const QJsonArray rows = listPage(server, query, pg->first, pg->second, &all);
+    const QJsonArray rows = listPage(server, query, *pg, &all);
     return DemoServer::ok(r, QJsonObject{{"products", rows}, {"total", rows.size()}, {"total_num", all}});
 }
 

@@ -38,7 +38,11 @@ QString statusName(int status) {
 }
 
 DemoReply returnList(DemoServer& server, Request& r) {
-    const int page = std::max(1, r.field("page_num").toInt());
+    // The screen always sends its page; a request without one means the first.
+    const auto page = demo::page(r.has("page_num") ? r.field("page_num") : QStringLiteral("1"),
+                                 QString::number(kReturnPage));
+    if (!page)
+        return refuse(r, demo::badPageMessage());
     const bool answering = r.field("mode") == u"2";
     const QString from = QStringLiteral(
         " FROM order_returns x JOIN order_products p ON p.id = x.order_product_id JOIN orders o ON o.id = p.order_id"
@@ -50,7 +54,7 @@ DemoReply returnList(DemoServer& server, Request& r) {
                        " x.logistics_company_name, x.delivery_sn, x.create_date, x.update_date, x.operate_name,"
                        " p.product_name, p.style1, p.style2, p.num, p.thumb, o.consignee, o.mobile, x.mode_name")
             + from + QStringLiteral(" ORDER BY x.id DESC LIMIT ? OFFSET ?"),
-        {r.merchantId, kReturnPage, (page - 1) * kReturnPage});
+        {r.merchantId, page->size, page->offset});
     for (auto&& v : rows) {
         QJsonObject o = v.toObject();
         const int status = o.value("return_status").toString().toInt();

@@ -396,8 +396,6 @@ void DemoServer::registerActions()
     add("logout", Signed, Envelope::Code, &DemoServer::logout);
     add("userinfo", Signed, Envelope::Code, &DemoServer::userinfo);
     add("merchantinfo", Signed, Envelope::Code, &DemoServer::merchantinfo);
-    add("stat", Signed, Envelope::Code, &DemoServer::stat);
-    add("accountpool", Signed, Envelope::Code, &DemoServer::accountpool);
     add("contents", Signed, Envelope::Code, &DemoServer::contents);
     add("orders", Signed, Envelope::Code, &DemoServer::orders);
     add("feedback", Signed, Envelope::Code, &DemoServer::feedback);
@@ -693,30 +691,6 @@ DemoReply DemoServer::merchantinfo(ApiRequest& r)
     d.insert("contactinfo", d.take("contact_info"));
     d.insert("url", shopUrl(r.merchantId));
     return json(ok(r, d));
-}
-
-DemoReply DemoServer::stat(ApiRequest& r)
-{
-    const auto s = m_store.row(QStringLiteral(
-        "SELECT (SELECT COUNT(*) FROM orders WHERE merchant_id = ?) AS order_count,"
-        " (SELECT COUNT(*) FROM customers WHERE merchant_id = ?) AS distributor,"
-        " (SELECT COALESCE(SUM(selling_cents * quantity), 0) FROM orders WHERE merchant_id = ? AND status = 4) AS sales"),
-        {r.merchantId, r.merchantId, r.merchantId});
-    QJsonObject d = s.value_or(QJsonObject());
-    d.insert("order", d.take("order_count"));
-    d.insert("sales", money(d.value("sales").toString().toLongLong()));
-    return json(ok(r, d));
-}
-
-DemoReply DemoServer::accountpool(ApiRequest& r)
-{
-    const auto m = m_store.row(QStringLiteral("SELECT money_cents, frozen_cents FROM merchants WHERE id = ?"),
-                               {r.merchantId});
-    const qint64 total = m ? m->value("money_cents").toString().toLongLong() : 0;
-    const qint64 frozen = m ? m->value("frozen_cents").toString().toLongLong() : 0;
-    return json(ok(r, QJsonObject{{"all_money", money(total)},
-                                  {"frozen_money", money(frozen)},
-                                  {"usable_money", money(total - frozen)}}));
 }
 
 DemoReply DemoServer::contents(ApiRequest& r)

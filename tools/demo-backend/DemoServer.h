@@ -127,8 +127,6 @@ private:
     DemoReply logout(ApiRequest& r);
     DemoReply userinfo(ApiRequest& r);
     DemoReply merchantinfo(ApiRequest& r);
-    DemoReply stat(ApiRequest& r);
-    DemoReply accountpool(ApiRequest& r);
     DemoReply contents(ApiRequest& r);
     DemoReply orders(ApiRequest& r);
     DemoReply feedback(ApiRequest& r);

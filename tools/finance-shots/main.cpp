@@ -6,6 +6,7 @@
 // bind-form.png, set-password.png, money-status-set.png, change-password.png, card-pick.png,
 // withdrawal.png and recharge.png; then stops the back-end and saves home-offline.png,
 // overview-offline.png, records-offline.png and details-offline.png.
+#include "DemoSession.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
 #include "core/NetApi.h"
@@ -46,39 +47,6 @@
 #include <cstdio>
 #include <memory>
 
-namespace {
-
-// Signs the demo seller in and stores the session as the sign-in screen does.
-bool signIn(const DemoServer& server) {
-    bool done = false;
-    bool ok = false;
-    NetApi::defaultNetApi().postLoginparams(
-        {{"username", server.sellerLogin()}, {"password", server.sellerPassword()}}, false,
-        [&](bool success, const QJsonObject& reply) {
-            done = true;
-            ok = success && reply.value("code").toInt() == 0;
-            if (!ok)
-                return;
-            const QJsonObject data = reply.value("data").toObject();
-            UserDefaults& d = UserDefaults::standardUserDefaults();
-            const QJsonObject session{{"user_sid", data.value("user_id")},
-                                      {"user_shopid", data.value("merchant_id")},
-                                      {"token", data.value("token")},
-                                      {"user_mob", data.value("mobile")},
-                                      {"username", data.value("username")},
-                                      {"real_name", data.value("real_name")},
-                                      {"user_NOT", "1"},
-                                      {"user_login", "1"},
-                                      {"user_baocun", "0"}};
-            for (auto it = session.begin(); it != session.end(); ++it)
-                d.setObject(it.value(), it.key());
-            d.synchronize();
-        });
-    return QTest::qWaitFor([&] { return done; }, 10000) && ok;
-}
-
-} // namespace
-
 int main(int argc, char* argv[]) {
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
@@ -111,7 +79,7 @@ int main(int argc, char* argv[]) {
     QString lastCode; // what the demo "texts"
     QObject::connect(server.get(), &DemoServer::smsSent, &qapp,
                      [&lastCode](const QString&, const QString&, const QString& code) { lastCode = code; });
-    if (!signIn(*server)) {
+    if (!shots::signIn(*server)) {
         std::fprintf(stderr, "finance-shots: the demo seller could not sign in\n");
         return 1;
     }

@@ -3,12 +3,11 @@
 // the empty-list pictures "nodingdan", "nogood" and "nonet", into the folder given as the
 // only argument.
 //   financeicons resources/images
-#include <QDir>
-#include <QGuiApplication>
+#include "IconTool.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <cstdio>
 #include <functional>
 
 namespace {
@@ -156,27 +155,9 @@ void noNetwork(QPainter& p) { // a crossed-out signal
     p.drawLine(QPointF(40, 40), QPointF(120, 120));
 }
 
-bool save(const QImage& image, const QDir& out, const char* name) {
-    const QString file = out.filePath(QString::fromLatin1(name) + ".png");
-    if (image.save(file))
-        return true;
-    std::fprintf(stderr, "financeicons: cannot write %s\n", qPrintable(file));
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: financeicons OUTPUT_DIR\n");
-        return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    if (!out.exists() && !QDir().mkpath(out.path())) {
-        std::fprintf(stderr, "financeicons: cannot create %s\n", argv[1]);
-        return 1;
-    }
     struct Icon {
         const char* name;
         Glyph glyph;
@@ -187,13 +168,13 @@ int main(int argc, char* argv[]) {
         {"fabu", publish, QColor(76, 190, 100)},      {"tongji", statistics, QColor(255, 59, 48)},
         {"shenqing", invitation, QColor(88, 86, 214)}, {"message2", messages, QColor(52, 170, 220)},
     };
-    bool ok = true;
+    std::vector<iconkit::Picture> pictures;
     for (const Icon& i : icons)
-        ok &= save(shortcut(i.glyph, i.color), out, i.name);
-    ok &= save(downArrow(), out, "xiajiantou");
-    ok &= save(checkMark(), out, "duihao");
-    ok &= save(emptyPicture(noRecords), out, "nodingdan");
-    ok &= save(emptyPicture(noGoods), out, "nogood");
-    ok &= save(emptyPicture(noNetwork), out, "nonet");
-    return ok ? 0 : 1;
+        pictures.push_back({QString::fromLatin1(i.name), [i] { return shortcut(i.glyph, i.color); }});
+    pictures.push_back({QStringLiteral("xiajiantou"), downArrow});
+    pictures.push_back({QStringLiteral("duihao"), checkMark});
+    pictures.push_back({QStringLiteral("nodingdan"), [] { return emptyPicture(noRecords); }});
+    pictures.push_back({QStringLiteral("nogood"), [] { return emptyPicture(noGoods); }});
+    pictures.push_back({QStringLiteral("nonet"), [] { return emptyPicture(noNetwork); }});
+    return iconkit::run(argc, argv, "financeicons", pictures);
 }

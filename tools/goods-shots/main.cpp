@@ -1,6 +1,7 @@
 // goods-shots OUTDIR: signs the demo seller in against an in-process demo back-end, launches the
 // app on the goods tab and saves goods-tab.png, warehouse.png, popover.png, search.png and
 // spec-sheet.png of the running app's window.
+#include "DemoSession.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
 #include "core/NetApi.h"
@@ -31,35 +32,6 @@
 namespace {
 
 constexpr int kGoodsTab = 2;
-
-// Signs the demo seller in and stores the session as the sign-in screen does.
-bool signIn(const DemoServer& server) {
-    bool done = false;
-    bool ok = false;
-    NetApi::defaultNetApi().postLoginparams(
-        {{"username", server.sellerLogin()}, {"password", server.sellerPassword()}}, false,
-        [&](bool success, const QJsonObject& reply) {
-            done = true;
-            ok = success && reply.value("code").toInt() == 0;
-            if (!ok)
-                return;
-            const QJsonObject data = reply.value("data").toObject();
-            UserDefaults& d = UserDefaults::standardUserDefaults();
-            const QJsonObject session{{"user_sid", data.value("user_id")},
-                                      {"user_shopid", data.value("merchant_id")},
-                                      {"token", data.value("token")},
-                                      {"user_mob", data.value("mobile")},
-                                      {"username", data.value("username")},
-                                      {"real_name", data.value("real_name")},
-                                      {"user_NOT", "1"},
-                                      {"user_login", "1"},
-                                      {"user_baocun", "0"}};
-            for (auto it = session.begin(); it != session.end(); ++it)
-                d.setObject(it.value(), it.key());
-            d.synchronize();
-        });
-    return QTest::qWaitFor([&] { return done; }, 10000) && ok;
-}
 
 // Waits for what the shot should show; a shot is still taken when it does not come.
 template <class Pred> void waitFor(Pred pred, const char* what) {
@@ -93,7 +65,7 @@ int main(int argc, char* argv[]) {
     Paths::setDataDir(data.filePath("app"));
     UserDefaults::standardUserDefaults().load(Paths::filePath("defaults.json"));
     AppConfig::instance().setValues({{AppConfig::kEndpoint, server.endpoint()}});
-    if (!signIn(server)) {
+    if (!shots::signIn(server)) {
         std::fprintf(stderr, "goods-shots: the demo seller could not sign in\n");
         return 1;
     }

@@ -1,12 +1,11 @@
 // Draws the My page's row icons (white glyphs on coloured rounded squares, 22 points at 2x) and
 // the shop-logo placeholder "zhanwei.png", into the folder given as the only argument.
 //   mineicons resources/images
-#include <QDir>
-#include <QGuiApplication>
+#include "IconTool.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <cstdio>
 #include <functional>
 
 namespace {
@@ -131,16 +130,6 @@ QImage placeholder() {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: mineicons OUTPUT_DIR\n");
-        return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    if (!out.exists() && !QDir().mkpath(out.path())) {
-        std::fprintf(stderr, "mineicons: cannot create %s\n", argv[1]);
-        return 1;
-    }
     struct Icon {
         const char* name;
         Glyph glyph;
@@ -153,16 +142,9 @@ int main(int argc, char* argv[]) {
         {"feedback", feedback, QColor(255, 45, 85)},     {"Set", settings, QColor(142, 142, 147)},
         {"lishiDingdan", history, QColor(90, 200, 250)},
     };
-    for (const Icon& i : icons) {
-        const QString file = out.filePath(QString::fromLatin1(i.name) + ".png");
-        if (!icon(i.glyph, i.color).save(file)) {
-            std::fprintf(stderr, "mineicons: cannot write %s\n", qPrintable(file));
-            return 1;
-        }
-    }
-    if (!placeholder().save(out.filePath("zhanwei.png"))) {
-        std::fprintf(stderr, "mineicons: cannot write zhanwei.png\n");
-        return 1;
-    }
-    return 0;
+    std::vector<iconkit::Picture> pictures;
+    for (const Icon& i : icons)
+        pictures.push_back({QString::fromLatin1(i.name), [i] { return icon(i.glyph, i.color); }});
+    pictures.push_back({QStringLiteral("zhanwei"), placeholder});
+    return iconkit::run(argc, argv, "mineicons", pictures);
 }

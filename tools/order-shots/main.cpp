@@ -2,6 +2,7 @@
 // the app, goes from the My page to the purchase orders and saves list-all.png,
 // list-to-ship.png, kind-chooser.png, search.png, detail-four-lines.png,
 // detail-shipped.png and address-picker.png of the running app's window.
+#include "DemoSession.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
 #include "core/NetApi.h"
@@ -34,44 +35,35 @@ namespace {
 
 constexpr int kMyTab = 4;
 
-bool signIn(const DemoServer& server) {
-    bool done = false;
-    bool ok = false;
-    NetApi::defaultNetApi().postLoginparams(
-        {{"username", server.sellerLogin()}, {"password", server.sellerPassword()}}, false,
-        [&](bool success, const QJsonObject& reply) {
-            done = true;
-            ok = success && reply.value("code").toInt() == 0;
-            if (!ok)
-                return;
-            const QJsonObject data = reply.value("data").toObject();
-            UserDefaults& d = UserDefaults::standardUserDefaults();
-            const QJsonObject session{{"user_sid", data.value("user_id")}, {"user_shopid", data.value("merchant_id")},
-                                      {"token", data.value("token")},      {"user_mob", data.value("mobile")},
-                                      {"username", data.value("username")}, {"real_name", data.value("real_name")},
-                                      {"user_NOT", "1"}, {"user_login", "1"}, {"user_baocun", "0"}};
-            for (auto it = session.begin(); it != session.end(); ++it)
-                d.setObject(it.value(), it.key());
-            d.synchronize();
-        });
-    return QTest::qWaitFor([&] { return done; }, 10000) && ok;
-}
-
 bool waitLoaded(MySporderViewController* list) {
     return QTest::qWaitFor([list] { return !list->pager().isLoading(); }, 10000);
 }
 
-// Opens the detail of the first listed order that `pick` accepts.
-DingdanDetailViewController* openDetail(MySporderViewController* list, NavigationController* nav,
-                                        const std::function<bool(const SporderList&)>& pick) {
-    for (int i = 0; i < list->dataSource().size(); ++i) {
-        if (!pick(list->dataSource().at(i)))
+// Opens the detail of the first listed order that `pick` accepts and whose opened detail
+// `keep` accepts; the others are closed again (the list reloads each time it shows again).
+DingdanDetailViewController* openDetail(
+    MySporderViewController* list, NavigationController* nav, const std::function<bool(const SporderList&)>& pick,
+    const std::function<bool(DingdanDetailViewController*)>& keep = [](DingdanDetailViewController*) { return true; }) {
+    QStringList candidates;
+    for (const SporderList& o : list->dataSource())
+        if (pick(o))
+            candidates << ns::labelText(o.order_sn);
+    for (const QString& sn : candidates) {
+        waitLoaded(list);
+        int row = -1;
+        for (int i = 0; i < list->dataSource().size() && row < 0; ++i)
+            if (ns::labelText(list->dataSource().at(i).order_sn) == sn)
+                row = i;
+        if (row < 0)
             continue;
-        list->didSelectRow(list->tableView(), {0, i});
+        list->didSelectRow(list->tableView(), {0, row});
         auto* detail = qobject_cast<DingdanDetailViewController*>(nav->topViewController());
-        if (detail)
-            QTest::qWaitFor([detail] { return !detail->detail().order_sn.isUndefined(); }, 10000);
-        return detail;
+        if (!detail)
+            return nullptr;
+        QTest::qWaitFor([detail] { return !detail->detail().order_sn.isUndefined(); }, 10000);
+        if (keep(detail))
+            return detail;
+        nav->popToViewController(list, false);
     }
     return nullptr;
 }
@@ -103,7 +95,7 @@ int main(int argc, char* argv[]) {
     Paths::setDataDir(data.filePath("app"));
     UserDefaults::standardUserDefaults().load(Paths::filePath("defaults.json"));
     AppConfig::instance().setValues({{AppConfig::kEndpoint, server.endpoint()}});
-    if (!signIn(server)) {
+    if (!shots::signIn(server)) {
         std::fprintf(stderr, "order-shots: the demo seller could not sign in\n");
         return 1;
     }
@@ -142,9 +134,13 @@ int main(int argc, char* argv[]) {
     ok &= shots::save(window, out, "search.png", 600);
     list->endSearch();
 
-    auto* four = openDetail(list, nav, [](const SporderList& o) {
-        return ns::labelText(o.order_type) == QStringLiteral("待发货") && ns::labelText(o.type) == QLatin1String("1");
-    });
+    // Orders dated today come first; the four-line sample is an older one.
+    auto* four = openDetail(
+        list, nav,
+        [](const SporderList& o) {
+            return ns::labelText(o.order_type) == QStringLiteral("待发货");
+        },
+        [](DingdanDetailViewController* d) { return d->dataSource().size() == 4; });
     if (four && four->dataSource().size() == 4) {
         ok &= shots::save(window, out, "detail-four-lines.png", 600);
         four->editAddressClicked();

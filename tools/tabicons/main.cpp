@@ -1,12 +1,11 @@
 // Draws the tab bar icons: "tb_icon<n>.png" (selected) and "b_icon<n>.png" (normal) for the five
 // tabs, into the folder given as the only argument (resources/images).
 //   tabicons resources/images
-#include <QDir>
-#include <QGuiApplication>
+#include "IconTool.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <cstdio>
 #include <functional>
 
 namespace {
@@ -79,25 +78,13 @@ QImage draw(const Glyph& glyph, const QColor& color, bool filled) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tabicons OUTPUT_DIR\n");
-        return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    if (!out.exists() && !QDir().mkpath(out.path())) {
-        std::fprintf(stderr, "tabicons: cannot create %s\n", argv[1]);
-        return 1;
-    }
     const Glyph glyphs[] = {home, order, goods, contacts, mine};
+    std::vector<iconkit::Picture> pictures;
     int n = 1;
     for (const Glyph& g : glyphs) {
-        if (!draw(g, kSelected, true).save(out.filePath(QStringLiteral("tb_icon%1.png").arg(n)))
-            || !draw(g, kNormal, false).save(out.filePath(QStringLiteral("b_icon%1.png").arg(n)))) {
-            std::fprintf(stderr, "tabicons: cannot write icon %d\n", n);
-            return 1;
-        }
+        pictures.push_back({QStringLiteral("tb_icon%1").arg(n), [g] { return draw(g, kSelected, true); }});
+        pictures.push_back({QStringLiteral("b_icon%1").arg(n), [g] { return draw(g, kNormal, false); }});
         ++n;
     }
-    return 0;
+    return iconkit::run(argc, argv, "tabicons", pictures);
 }

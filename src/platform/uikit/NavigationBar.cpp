@@ -174,6 +174,17 @@ void NavigationBar::layoutTitle() {
     m_title->ensurePolished();
     m_title->setText(
         m_title->fontMetrics().elidedText(m_titleText, Qt::ElideRight, middle.width()));
+    // A previous title too long for the left quarter gives way to "返回", then to the chevron
+    // alone, as on the phone, instead of showing a cut-off piece of it.
+    const QString backTitle = m_back->property("backTitle").toString();
+    m_back->ensurePolished();
+    const int room = side - 16; // the button's own margins
+    QString backText = kChevron + backTitle;
+    if (m_back->fontMetrics().horizontalAdvance(backText) > room)
+        backText = kChevron + kBackTitle;
+    if (m_back->fontMetrics().horizontalAdvance(backText) > room)
+        backText = kChevron.trimmed();
+    m_back->setText(backText);
     if (m_titleView) {
         QSize size = m_titleView->sizeHint().boundedTo(middle.size());
         if (!size.isValid())

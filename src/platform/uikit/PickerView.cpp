@@ -181,7 +181,26 @@ void PickerView::scrollToSelected(int component, bool) {
     const int sel = std::max(0, c.selected);
     // The selected row sits in the middle band.
     const int target = sel * kRowHeight;
-    c.view->verticalScrollBar()->setValue(target);
+    QScrollBar* bar = c.view->verticalScrollBar();
+    // A column never shown has not laid out its rows yet and has no room to scroll: the value
+    // would be cut to 0 and the wheel would show its first row.
+    if (bar->maximum() < target)
+        c.view->doItemsLayout();
+    bar->setValue(target);
+}
+
+int PickerView::rowInBand(int component) const {
+    if (component < 0 || component >= numberOfComponents() || numberOfRows(component) == 0)
+        return -1;
+    const int value = m_columns[component].view->verticalScrollBar()->value();
+    return std::clamp((value + kRowHeight / 2) / kRowHeight, 0, numberOfRows(component) - 1);
+}
+
+void PickerView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Shown at last, the columns have their real size: put each selection in the band again.
+    for (int i = 0; i < numberOfComponents(); ++i)
+        scrollToSelected(i, false);
 }
 
 void PickerView::resizeEvent(QResizeEvent* event) {

@@ -42,6 +42,9 @@ public:
     // What the user's pick does: select, then report. Rows outside the column do nothing.
     void userSelectRow(int row, int component);
 
+    // The row the wheel shows in its middle band (what the user sees); -1 without rows.
+    int rowInBand(int component) const;
+
 signals:
     void didSelectRow(int row, int component);
 
@@ -49,6 +52,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Column {

@@ -1,6 +1,7 @@
 #include "platform/uikit/RoundedImageView.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <QPainterPath>
 
 RoundedImageView::RoundedImageView(double radius, QWidget* parent)
@@ -17,4 +18,18 @@ void RoundedImageView::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), QColor(238, 238, 238));
     if (!pixmap().isNull())
         painter.drawPixmap(rect(), pixmap());
+    if (m_borderWidth > 0) {
+        const double inset = m_borderWidth / 2;
+        painter.setClipping(false);
+        painter.setPen(QPen(m_borderColor, m_borderWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset),
+                                std::max(0.0, m_radius - inset), std::max(0.0, m_radius - inset));
+    }
+}
+
+void RoundedImageView::setBorder(const QColor& color, double width) {
+    m_borderColor = color;
+    m_borderWidth = width;
+    update();
 }

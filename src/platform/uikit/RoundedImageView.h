@@ -8,10 +8,16 @@ class RoundedImageView : public QLabel {
 public:
     explicit RoundedImageView(double radius, QWidget* parent = nullptr);
     double cornerRadius() const { return m_radius; }
+    // A line along the rounded edge (a stylesheet border would draw a square around it).
+    void setBorder(const QColor& color, double width);
+    QColor borderColor() const { return m_borderColor; }
+    double borderWidth() const { return m_borderWidth; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     double m_radius;
+    QColor m_borderColor;
+    double m_borderWidth = 0;
 };

@@ -31,6 +31,15 @@ QLabel* makeHeaderLabel(const QString& text, bool header) {
     label->setFont(f);
     return label;
 }
+// A view parented while a window grab delivered the table's pending resize (shots, the
+// semi-modal sheet's snapshot) inherits the updates the grab held off and keeps them off:
+// it would never paint. Let it paint once the viewport does.
+void showPainting(QWidget* view) {
+    if (!view->updatesEnabled() && view->parentWidget() && view->parentWidget()->updatesEnabled())
+        view->setUpdatesEnabled(true);
+    view->show();
+}
+
 // The phone's scroll indicator: a short rounded bar drawn over the content.
 class ScrollIndicator : public QWidget {
 public:
@@ -560,7 +569,7 @@ void TableView::layoutVisible() {
         }
         const QRectF r = rectForRow(ip);
         cell->setGeometry(0, int(std::lround(r.y() - top)), width, int(std::lround(r.height())));
-        cell->show();
+        showPainting(cell);
     }
 
     // Section headers and footers; plain tables keep a header pinned while its section is
@@ -584,7 +593,7 @@ void TableView::layoutVisible() {
             if (header && m_style == Style::Plain)
                 vy = std::min(std::max(vy, top), sec.bottom() - sec.footerHeight - h);
             v->setGeometry(0, int(std::lround(vy - top)), width, int(std::lround(h)));
-            v->show();
+            showPainting(v);
             v->raise();
         }
     }

@@ -13,10 +13,23 @@ void apply(QWidget* w) {
     QString sheet;
     const QVariant fg = w->property("_viewTextColor");
     const QVariant bg = w->property("_viewBackgroundColor");
+    if (!bg.isValid()) {
+        // A bare declaration, so that callers may still add their own (a label's border).
+        if (fg.isValid())
+            sheet = QStringLiteral("color:%1;").arg(css(fg.value<QColor>()));
+        w->setStyleSheet(sheet);
+        return;
+    }
+    // The background is this widget's alone: a sheet's bare rule reaches every child too, and
+    // would paint each label and button inside over what lies beneath it.
+    static quint64 lastId = 0;
+    if (!w->property("_viewColorsId").isValid())
+        w->setProperty("_viewColorsId", ++lastId);
     if (fg.isValid())
-        sheet += QStringLiteral("color:%1;").arg(css(fg.value<QColor>()));
-    if (bg.isValid())
-        sheet += QStringLiteral("background-color:%1;").arg(css(bg.value<QColor>()));
+        sheet += QStringLiteral("* { color:%1; } ").arg(css(fg.value<QColor>()));
+    sheet += QStringLiteral("*[_viewColorsId=\"%1\"] { background-color:%2; }")
+                 .arg(w->property("_viewColorsId").toULongLong())
+                 .arg(css(bg.value<QColor>()));
     w->setStyleSheet(sheet);
 }
 } // namespace

@@ -164,3 +164,10 @@ void Window::resizeEvent(QResizeEvent* event) {
     if (m_outgoing)
         m_outgoing->resize(size());
 }
+
+QSize Window::screenSizeOf(const QWidget* widget) {
+    const QWidget* top = widget ? widget->window() : nullptr;
+    if (top && top != widget && !top->size().isEmpty())
+        return top->size();
+    return {kWidth, kHeight};
+}

@@ -14,6 +14,10 @@ public:
     static constexpr int kHeight = 667;
     static constexpr int kTransitionMs = 800;
 
+    // The size of the window a widget sits in, else the phone's. A screen loads before its
+    // controller is laid out, when its own size is still a widget's default.
+    static QSize screenSizeOf(const QWidget* widget);
+
     explicit Window(QWidget* parent = nullptr);
     ~Window() override;
 
