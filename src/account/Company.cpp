@@ -1,6 +1,6 @@
 #include "account/Company.h"
 
-#include "platform/foundation/AppConfig.h"
+#include "core/Attachments.h"
 #include "platform/foundation/NSText.h"
 
 #include <QJsonArray>
@@ -11,18 +11,6 @@ namespace {
 QString field(const QJsonObject& item, const char* key) {
     const QJsonValue v = item.value(QLatin1String(key));
     return (v.isString() || v.isDouble()) ? ns::text(v) : QString();
-}
-
-QString attachmentUrl(const QString& path) {
-    if (path.isEmpty())
-        return {};
-    QString base = AppConfig::instance().string(AppConfig::kAttachmentsBase);
-    QString rest = path;
-    while (base.endsWith('/'))
-        base.chop(1);
-    while (rest.startsWith('/'))
-        rest.remove(0, 1);
-    return base + '/' + rest;
 }
 
 } // namespace
@@ -36,7 +24,7 @@ QList<Company> Company::setDataParams(const QJsonObject& reply) {
         Company c;
         c.channels_name = field(item, "channels_name");
         c.channels_id = field(item, "channels_id");
-        c.pic_url = attachmentUrl(field(item, "ad_pic"));
+        c.pic_url = Attachments::url(field(item, "ad_pic"));
         c.intro = field(item, "intro");
         c.price_ctrl = field(item, "price_ctrl");
         c.tel = field(item, "tel");

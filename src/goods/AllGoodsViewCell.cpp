@@ -61,8 +61,8 @@ void AllGoodsViewCell::setDataWith(const Goods& row, const IndexPath& indexPath,
     m_dai->setText(t.agentPrice);
     m_proportion->setText(t.profit);
     m_ziYing->setText(t.ziYing);
-    m_bianJi2->setEnabled(t.secondVisible);
-    m_bianJi2->setVisible(t.secondVisible);
+    m_bianJi2->setEnabled(t.secondVisible || m_secondForAll);
+    m_bianJi2->setVisible(t.secondVisible || m_secondForAll);
     m_shangJia->setText(t.shelfTitle);
     m_shangJia->setIcon(QIcon(QStringLiteral(":/images/%1.png").arg(t.shelfIcon)));
     ImageLoader::shared().setImage(m_pic, ns::labelText(row.product_pic));

@@ -29,6 +29,9 @@ public:
     void setDataWith(const Goods& row, const IndexPath& indexPath, Block block);
     // The second button's title ("编辑" in the goods tab, "图片" in the supplier list).
     void setSecondTitle(const QString& title);
+    // Shows the second button on every row, suppliers' goods included (the supplier goods
+    // list, where it opens the pictures).
+    void setSecondForAll(bool forAll) { m_secondForAll = forAll; }
 
     void selectedshangji() { report(1); }
     void selectedbianji() { report(2); }
@@ -65,4 +68,5 @@ private:
     Goods m_item;
     IndexPath m_indexPath;
     Block m_block;
+    bool m_secondForAll = false;
 };

@@ -253,7 +253,7 @@ void DingdanDetailViewController::viewWillAppear(bool animated) {
 }
 
 void DingdanDetailViewController::refresh() {
-    Hud::showWorking(QStringLiteral("加载数据"));
+    m_hud = Hud::showWorking(QStringLiteral("加载数据"));
     const quint64 serial = ++m_serial;
     QPointer<DingdanDetailViewController> self(this);
     NetApi::defaultNetApi().postOrderdetail({{QStringLiteral("order_sn"), m_orderId}},
@@ -266,18 +266,17 @@ void DingdanDetailViewController::refresh() {
 void DingdanDetailViewController::received(quint64 serial, bool ok, const QJsonObject& reply) {
     if (serial != m_serial)
         return; // a newer load is under way
-    if (!ok) {
-        Hud::showError(QStringLiteral("网络错误"));
-        leaveAlert(QStringLiteral("提示"), QStringLiteral("网络错误"));
-        return;
-    }
-    if (!Envelope::isSuccess(reply)) {
-        const QString msg = Envelope::message(reply);
+    Hud::dismiss(m_hud);
+    if (!ok || !Envelope::isSuccess(reply)) {
+        // Only the screen on top speaks: a covered one keeps what it showed and leaves the
+        // screen above it alone (it loads again when it reappears).
+        if (!Hud::mayShowFor(this))
+            return;
+        const QString msg = ok ? Envelope::message(reply) : QStringLiteral("网络错误");
         Hud::showError(msg);
         leaveAlert(QStringLiteral("提示"), msg);
         return;
     }
-    Hud::dismiss();
     const QJsonValue data = Envelope::data(reply);
     m_detail = SporderDetail::setDataSource(data);
     m_dataSource = SporderProduct::setDataSource(data);

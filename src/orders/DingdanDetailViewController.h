@@ -7,6 +7,7 @@
 #include "orders/SporderDetail.h"
 #include "orders/SporderOperations.h"
 #include "orders/SporderProduct.h"
+#include "platform/uikit/Hud.h"
 #include "platform/uikit/ViewController.h"
 
 #include <QLabel>
@@ -75,6 +76,7 @@ private:
     QList<SporderProduct> m_dataSource;
     SporderOperations m_operations{this};
     quint64 m_serial = 0; // of the latest load; older replies are dropped
+    Hud::Token m_hud;     // the loading message this screen showed
     bool m_loaded = false;
     int m_productHeight = 0;
     QScrollArea* m_scroll = nullptr;

@@ -1,10 +1,8 @@
 // The goods tab against the real demo back-end: sign in, page the goods on sale to their end,
 // put a supplier's goods on sale from the warehouse, and add goods to the cart through the spec
 // sheet.
-#include "core/LaunchFixture.h"
+#include "DemoSignIn.h"
 #include "goods/GoodsManageViewController.h"
-#include "goods/GoodsScenes.h"
-#include "orders/OrdersScenes.h"
 #include "orders/XianShiController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/uikit/NavigationController.h"
@@ -12,8 +10,6 @@
 #include "platform/uikit/SemiModalSheet.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/TabBarItem.h"
-#include "support/Completion.h"
-#include "support/DemoServerProcess.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -37,21 +33,7 @@ private slots:
 
     void pageSellAndAddToTheCart() {
         f = std::make_unique<LaunchFixture>();
-        f->env.setConfig(AppConfig::kEndpoint, m_demo.endpoint());
-        GoodsScenes::registerScenes();
-        OrdersScenes::registerScenes();
-        const Outcome login = completed(
-            [this](NetApi::Complete done) {
-                NetApi::defaultNetApi().postLoginparams(
-                    {{"username", m_demo.seller()}, {"password", kSellerPassword}}, false, std::move(done));
-            },
-            kWait);
-        QCOMPARE(login.reply.value("code").toInt(), 0);
-        const QJsonObject data = login.reply.value("data").toObject();
-        f->seed({{"user_sid", data.value("user_id")}, {"user_shopid", data.value("merchant_id")},
-                 {"token", data.value("token")}, {"user_login", "1"}, {"user_NOT", "1"},
-                 {"user_baocun", "0"}});
-        f->env.backend().setReply(QStringLiteral("refreshtoken"), FakeReply::codeEnvelope(0));
+        QVERIFY(signInToDemo(*f, m_demo, kSellerPassword, kWait));
         int profiles = 0;
         QObject watcher;
         NotificationCenter::defaultCenter().addObserver(&watcher, QStringLiteral("image_resh"),

@@ -168,6 +168,34 @@ private slots:
         QVERIFY(Hud::blocksTouches());
     }
 
+    void aCoveredScreensLateLoadLeavesTheScreenOnTopAlone_data() {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::newRow("loaded") << FakeReply::codeEnvelope(0, order("待付款"));
+        QTest::newRow("refused") << FakeReply::codeEnvelope(1, QJsonValue(), "订单不存在");
+        QTest::newRow("lost") << FakeReply::httpStatus(502);
+    }
+    void aCoveredScreensLateLoadLeavesTheScreenOnTopAlone() {
+        QFETCH(FakeReply, reply);
+        auto* d = open(order("待付款"));
+        env->backend().setReply("orderdetail", reply.held());
+        d->refresh();
+        QTRY_COMPARE(env->backend().heldCount("orderdetail"), 1);
+        auto* top = new ViewController;
+        host->nav->pushViewController(top, false);
+        QVERIFY(!d->isOnScreen());
+        const Hud::Token blocking = Hud::showWorking(QStringLiteral("请等待..."), Hud::Touches::Block);
+        const int huds = int(Hud::shown().size());
+        const int alerts = int(Alert::shown().size());
+        env->backend().releaseAll();
+        QTRY_COMPARE(env->backend().heldCount(), 0);
+        QTRY_COMPARE(HttpManager::defaultManager().queuedOperationCount(), 0);
+        QCoreApplication::processEvents();
+        QVERIFY(Hud::isShowing(blocking));
+        QCOMPARE(int(Hud::shown().size()), huds);
+        QCOMPARE(int(Alert::shown().size()), alerts);
+        QCOMPARE(host->nav->topViewController(), top);
+    }
+
     void refusedCancelShowsMessage() {
         auto* d = open(order("待付款"));
         env->backend().setReply("ordercancel", FakeReply::codeEnvelope(1, QJsonValue(), "不能取消"));

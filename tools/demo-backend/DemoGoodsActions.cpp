@@ -8,8 +8,13 @@
 #include "demo-backend/DemoUtil.h"
 #include "demo-backend/SampleArt.h"
 
+#include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlRecord>
+#include <cmath>
 
 namespace {
 
@@ -40,6 +45,7 @@ void createTables(DemoStore& store) {
         " price_cents INTEGER NOT NULL, selling_cents INTEGER NOT NULL, usable_qty INTEGER NOT NULL)",
         "CREATE TABLE IF NOT EXISTS goods_grants (product_id INTEGER NOT NULL, seller_id INTEGER NOT NULL,"
         " is_add INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (product_id, seller_id))",
+        "CREATE TABLE IF NOT EXISTS goods_cats (id INTEGER PRIMARY KEY, name TEXT NOT NULL)",
     };
     for (const char* s : statements)
         store.exec(QLatin1String(s));
@@ -86,8 +92,18 @@ void addStocks(DemoStore& store, qint64 product, const QList<Level>& levels, qin
     }
 }
 
+void seedCategories(DemoStore& store) {
+    if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM goods_cats")).toLongLong() > 0)
+        return;
+    const char* names[] = {"美妆护肤", "家居生活", "休闲食品"};
+    for (int i = 0; i < 3; ++i)
+        store.exec(QStringLiteral("INSERT INTO goods_cats (id, name) VALUES (?, ?)"),
+                   {i + 1, QString::fromUtf8(names[i])});
+}
+
 void seed(DemoStore& store, qint64 sellerUserId) {
     createTables(store);
+    seedCategories(store);
     const qint64 seller = store.scalar(QStringLiteral("SELECT id FROM merchants WHERE user_id = ?"),
                                        {sellerUserId}).toLongLong();
     if (seller == 0 || store.scalar(QStringLiteral("SELECT COUNT(*) FROM goods_products")).toLongLong() > 0)
@@ -145,6 +161,10 @@ void seed(DemoStore& store, qint64 sellerUserId) {
             addStocks(store, id, i % 2 ? colours : colourSize, 4900 + i * 300, 30);
             store.exec(QStringLiteral("INSERT INTO goods_grants (product_id, seller_id, is_add) VALUES (?, ?, 0)"),
                        {id, seller});
+            if (i < 2) // goods with three pictures
+                for (int p = 0; p < 3; ++p)
+                    store.exec(QStringLiteral("INSERT INTO goods_pictures (product_id, path) VALUES (?, ?)"),
+                               {id, pics[(s + i + p) % pics.size()]});
         }
     }
     // A supplier's product the seller is not granted.
@@ -435,6 +455,23 @@ DemoReply agentproduct(DemoServer& server, Request& r) {
     return DemoServer::ok(r);
 }
 
+// A product's pictures, oldest first; a product listed with only its list picture gets that
+// one as its first picture.
+QStringList picturesOf(DemoStore& store, qint64 id) {
+    QStringList paths;
+    for (const QJsonValue& v : store.rows(QStringLiteral("SELECT path FROM goods_pictures WHERE product_id = ?"
+                                                         " ORDER BY id"), {id}))
+        paths << v.toObject().value("path").toString();
+    if (paths.isEmpty()) {
+        const QString pic = store.scalar(QStringLiteral("SELECT pic FROM goods_products WHERE id = ?"), {id}).toString();
+        if (!pic.isEmpty()) {
+            store.exec(QStringLiteral("INSERT INTO goods_pictures (product_id, path) VALUES (?, ?)"), {id, pic});
+            paths << pic;
+        }
+    }
+    return paths;
+}
+
 DemoReply productdetail(DemoServer& server, Request& r) {
     const QString productId =
         r.has("sp_discount_tpl_product_id") ? r.field("sp_discount_tpl_product_id") : r.field("product_id");
@@ -443,13 +480,13 @@ DemoReply productdetail(DemoServer& server, Request& r) {
     DemoStore& store = server.store();
     const qint64 id = productId.toLongLong();
     const auto p = store.row(QStringLiteral(
-        "SELECT p.id AS product_id, p.name, p.detail, p.pic, p.cid, b.id AS brand_id, b.name AS brand_name"
-        " FROM goods_products p JOIN goods_brands b ON b.id = p.brand_id WHERE p.id = ?"), {id});
+        "SELECT p.id AS product_id, p.name, p.detail, p.cid, COALESCE(c.name, '') AS category,"
+        " b.id AS brand_id, b.name AS brand_name"
+        " FROM goods_products p JOIN goods_brands b ON b.id = p.brand_id"
+        " LEFT JOIN goods_cats c ON c.id = p.cid WHERE p.id = ?"), {id});
     if (!p)
         return DemoServer::failure(r.envelope, 1, kUnknownProduct);
     QJsonObject d = *p;
-    d.insert("thumb_pic", server.attachmentUrl(d.take("pic").toString()));
-    d.insert("category", d.value("cid"));
     QJsonArray stocks;
     for (const QJsonValue& v : store.rows(QStringLiteral(
              "SELECT id AS stock_id, sku_id, outer_id, style1_name, style1_value, style2_name, style2_value,"
@@ -462,12 +499,205 @@ DemoReply productdetail(DemoServer& server, Request& r) {
     }
     d.insert("stocks", stocks);
     d.insert("price", stocks.isEmpty() ? QStringLiteral("0.00") : stocks.first().toObject().value("price").toString());
+    QJsonArray thumbs;
     QJsonArray pics;
-    for (const QJsonValue& v : store.rows(QStringLiteral("SELECT path FROM goods_pictures WHERE product_id = ?"
-                                                         " ORDER BY id"), {id}))
-        pics.append(QJsonObject{{"pic_path", v.toObject().value("path")}});
+    for (const QString& path : picturesOf(store, id)) {
+        thumbs.append(server.attachmentUrl(path));
+        pics.append(QJsonObject{{"pic_path", path}});
+    }
+    d.insert("thumb_pic", thumbs);
     d.insert("product_pic", pics);
     return DemoServer::ok(r, d);
+}
+
+DemoReply getcats(DemoServer& server, Request& r) {
+    QJsonArray cats;
+    for (const QJsonValue& v : server.store().rows(QStringLiteral("SELECT id AS cid, name FROM goods_cats ORDER BY id")))
+        cats.append(v);
+    return DemoServer::ok(r, cats);
+}
+
+// The seller's own brands of a category.
+QJsonArray brandsOfCategory(DemoStore& store, qint64 seller, qint64 cid) {
+    return store.rows(QStringLiteral("SELECT id AS brand_id, name AS brand_name FROM goods_brands"
+                                     " WHERE owner_id = ? AND cid = ? ORDER BY id"), {seller, cid});
+}
+
+DemoReply catstylebrands(DemoServer& server, Request& r) {
+    bool ok = false;
+    const qint64 cid = r.field("cid").toLongLong(&ok);
+    if (!ok || server.store().scalar(QStringLiteral("SELECT COUNT(*) FROM goods_cats WHERE id = ?"), {cid}).toInt() == 0)
+        return DemoServer::failure(r.envelope, 1, QStringLiteral("分类不存在"));
+    return DemoServer::ok(r, QJsonObject{{"brands", brandsOfCategory(server.store(), r.merchantId, cid)}});
+}
+
+DemoReply productpicdel(DemoServer& server, Request& r) {
+    DemoStore& store = server.store();
+    const QString path = r.field("path");
+    for (const QJsonValue& v : store.rows(QStringLiteral(
+             "SELECT gp.id, gp.path, gp.product_id FROM goods_pictures gp JOIN goods_products p ON p.id = gp.product_id"
+             " WHERE p.owner_id = ? ORDER BY gp.id"), {r.merchantId})) {
+        const QJsonObject pic = v.toObject();
+        if (path.isEmpty() || server.attachmentUrl(pic.value("path").toString()) != path)
+            continue;
+        const qint64 product = pic.value("product_id").toString().toLongLong();
+        store.exec(QStringLiteral("DELETE FROM goods_pictures WHERE id = ?"), {pic.value("id").toString().toLongLong()});
+        // The list shows the first picture left.
+        const QString first = store.scalar(QStringLiteral("SELECT path FROM goods_pictures WHERE product_id = ?"
+                                                          " ORDER BY id LIMIT 1"), {product}).toString();
+        if (!first.isEmpty())
+            store.exec(QStringLiteral("UPDATE goods_products SET pic = ? WHERE id = ?"), {first, product});
+        return DemoServer::ok(r);
+    }
+    return DemoServer::failure(r.envelope, 1, QStringLiteral("图片不存在"));
+}
+
+// Money as the client writes it ("12", "12.5", "12.50"; a number too): cents, or nullopt.
+std::optional<qint64> centsOf(const QJsonValue& v) {
+    const QString text = v.isDouble() ? QString::number(v.toDouble(), 'f', 2) : v.toString().trimmed();
+    static const QRegularExpression decimal(QStringLiteral("^\\d{1,9}(\\.\\d{1,2})?$"));
+    if (!decimal.match(text).hasMatch())
+        return std::nullopt;
+    return qRound64(text.toDouble() * 100);
+}
+
+std::optional<qint64> wholeOf(const QJsonValue& v) {
+    const QString text = v.isDouble() ? QString::number(v.toDouble(), 'f', 0) : v.toString().trimmed();
+    if (v.isDouble() && v.toDouble() != std::floor(v.toDouble()))
+        return std::nullopt;
+    static const QRegularExpression whole(QStringLiteral("^\\d{1,9}$"));
+    if (!whole.match(text).hasMatch())
+        return std::nullopt;
+    return text.toLongLong();
+}
+
+struct StockRow {
+    qint64 stockId = 0; // an existing row of the product, named by its ids
+    QString sku;        // a new row's spec text
+    qint64 cents = 0;
+    qint64 qty = 0;
+};
+
+// "stock_list": new rows, or (when editing) this product's rows by their ids; why not, else.
+std::optional<QString> readStocks(DemoStore& store, const QString& text, qint64 product, QList<StockRow>* out) {
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+    if (!doc.isArray() || doc.array().isEmpty())
+        return QStringLiteral("规格不能为空");
+    for (const QJsonValue& v : doc.array()) {
+        const QJsonObject o = v.toObject();
+        StockRow row;
+        const auto cents = centsOf(o.value("price"));
+        const auto qty = wholeOf(o.value("stock_num"));
+        if (!cents)
+            return QStringLiteral("价格格式错误");
+        if (!qty)
+            return QStringLiteral("库存格式错误");
+        row.cents = *cents;
+        row.qty = *qty;
+        if (o.contains("sku_str")) {
+            row.sku = o.value("sku_str").toString().trimmed();
+            if (row.sku.isEmpty() || row.sku.size() > 60)
+                return QStringLiteral("规格不能为空");
+        } else {
+            const auto found = store.row(QStringLiteral("SELECT id FROM goods_stocks WHERE product_id = ? AND outer_id = ?"
+                                                        " AND sku_id = ?"),
+                                         {product, o.value("outer_id").toVariant().toString(),
+                                          o.value("sku_id").toVariant().toString()});
+            if (product == 0 || !found)
+                return QStringLiteral("规格不存在");
+            row.stockId = found->value("id").toString().toLongLong();
+        }
+        out->append(row);
+    }
+    return std::nullopt;
+}
+
+DemoReply addproduct(DemoServer& server, Request& r) {
+    DemoStore& store = server.store();
+    const bool editing = r.has("product_id");
+    qint64 product = 0;
+    if (editing) {
+        const auto a = access(store, r.merchantId, r.field("product_id"));
+        if (!a || !a->own)
+            return DemoServer::failure(r.envelope, 1, kUnknownProduct);
+        product = r.field("product_id").toLongLong();
+    }
+    bool ok = false;
+    const qint64 cid = r.field("cid").toLongLong(&ok);
+    if (!ok || store.scalar(QStringLiteral("SELECT COUNT(*) FROM goods_cats WHERE id = ?"), {cid}).toInt() == 0)
+        return DemoServer::failure(r.envelope, 1, QStringLiteral("请选择商品分类"));
+    const qint64 brand = r.field("brand_id").toLongLong(&ok);
+    if (!ok || store.scalar(QStringLiteral("SELECT COUNT(*) FROM goods_brands WHERE id = ? AND owner_id = ? AND cid = ?"),
+                            {brand, r.merchantId, cid}).toInt() == 0)
+        return DemoServer::failure(r.envelope, 1, QStringLiteral("请选择商品品牌"));
+    const QString name = r.field("name").trimmed();
+    if (name.isEmpty() || name.size() > 100)
+        return DemoServer::failure(r.envelope, 1, QStringLiteral("请添写商品名称"));
+    QList<StockRow> stocks;
+    if (const auto why = readStocks(store, r.field("stock_list"), product, &stocks))
+        return DemoServer::failure(r.envelope, 1, *why);
+    QList<const httpform::Part*> pictures;
+    for (const httpform::Part& part : r.files) {
+        if (part.name != QLatin1String("product_pics[]") || QImage::fromData(part.data).isNull())
+            return DemoServer::failure(r.envelope, 1, QStringLiteral("图片格式错误"));
+        pictures << &part;
+    }
+    const qint64 stored = product ? store.scalar(QStringLiteral("SELECT COUNT(*) FROM goods_pictures WHERE product_id = ?"),
+                                                 {product}).toLongLong() : 0;
+    if (stored + pictures.size() < 1 || stored + pictures.size() > 10)
+        return DemoServer::failure(r.envelope, 1, QStringLiteral("商品图片须为1到10张"));
+    QStringList files;
+    for (const httpform::Part* part : pictures) {
+        const auto file = server.storeUpload(*part, QStringLiteral("product"));
+        if (!file)
+            return DemoServer::failure(r.envelope, 1, QStringLiteral("图片格式错误"));
+        files << *file;
+    }
+
+    store.transaction();
+    const QString detail = r.field("detail_info");
+    if (editing) {
+        store.exec(QStringLiteral("UPDATE goods_products SET name = ?, cid = ?, brand_id = ?, detail = ? WHERE id = ?"),
+                   {name, cid, brand, detail, product});
+    } else {
+        product = store.insert(QStringLiteral("INSERT INTO goods_products (owner_id, brand_id, cid, name, pic, detail, status)"
+                                              " VALUES (?, ?, ?, ?, ?, ?, 1)"),
+                               {r.merchantId, brand, cid, name, files.first(), detail});
+    }
+    for (const QString& file : files)
+        store.exec(QStringLiteral("INSERT INTO goods_pictures (product_id, path) VALUES (?, ?)"), {product, file});
+    // Single-level specs the list no longer names are gone; a spec of the same text is replaced.
+    QSet<qint64> kept;
+    int n = int(store.scalar(QStringLiteral("SELECT COUNT(*) FROM goods_stocks WHERE product_id = ?"), {product}).toLongLong());
+    for (const StockRow& row : stocks) {
+        qint64 id = row.stockId;
+        if (!id && editing)
+            id = store.scalar(QStringLiteral("SELECT id FROM goods_stocks WHERE product_id = ? AND style2_value = ''"
+                                             " AND style1_value = ?"), {product, row.sku}).toLongLong();
+        if (id) {
+            store.exec(QStringLiteral("UPDATE goods_stocks SET price_cents = ?, selling_cents = ?, usable_qty = ? WHERE id = ?"),
+                       {row.cents, row.cents * 7 / 10, row.qty, id});
+        } else {
+            id = store.insert(QStringLiteral("INSERT INTO goods_stocks (product_id, sku_id, outer_id, style1_name, style1_value,"
+                                             " price_cents, selling_cents, usable_qty) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                              {product, QStringLiteral("SKU%1-%2").arg(product).arg(n),
+                               QStringLiteral("OUT%1-%2").arg(product).arg(n), QStringLiteral("规格"), row.sku,
+                               row.cents, row.cents * 7 / 10, row.qty});
+            ++n;
+        }
+        kept.insert(id);
+    }
+    for (const QJsonValue& v : store.rows(QStringLiteral("SELECT id FROM goods_stocks WHERE product_id = ? AND style2_value = ''"),
+                                          {product})) {
+        const qint64 id = v.toObject().value("id").toString().toLongLong();
+        if (!kept.contains(id))
+            store.exec(QStringLiteral("DELETE FROM goods_stocks WHERE id = ?"), {id});
+    }
+    const QString first = store.scalar(QStringLiteral("SELECT path FROM goods_pictures WHERE product_id = ? ORDER BY id LIMIT 1"),
+                                       {product}).toString();
+    store.exec(QStringLiteral("UPDATE goods_products SET pic = ? WHERE id = ?"), {first, product});
+    store.commit();
+    return DemoServer::ok(r, QJsonObject{{"product_id", QString::number(product)}});
 }
 
 DemoReply goodspage(DemoServer& server, Request& r) {
@@ -506,6 +736,10 @@ void registerGoodsActions(DemoServer& server)
     add("delproduct", DemoServer::Signed, Env::Code, &delproduct);
     add("agentproduct", DemoServer::Signed, Env::Both, &agentproduct);
     add("productdetail", signedOrQuery, Env::Both, &productdetail);
+    add("getcats", DemoServer::Signed, Env::Code, &getcats);
+    add("catstylebrands", DemoServer::Signed, Env::Code, &catstylebrands);
+    add("productpicdel", DemoServer::Signed, Env::Code, &productpicdel);
+    add("addproduct", DemoServer::Signed, Env::Code, &addproduct);
     add("goodspage", DemoServer::PublicQuery, Env::Code, &goodspage, true);
     server.addSeeder(&seed);
 }

@@ -94,6 +94,9 @@ public:
                           const QString& msg = QString());
     static QJsonObject failure(Envelope envelope, int code, const QString& msg);
     QString attachmentUrl(const QString& file) const;
+    // Keeps an uploaded picture under the attachments, re-encoded, under a name of our own;
+    // the stored file name, or nothing when the part is not a picture.
+    std::optional<QString> storeUpload(const httpform::Part& part, const QString& prefix);
     QString shopUrl(qint64 merchantId) const;
 
 private:

@@ -1,20 +1,30 @@
 // goods-shots OUTDIR: signs the demo seller in against an in-process demo back-end, launches the
-// app on the goods tab and saves goods-tab.png, warehouse.png, popover.png, search.png and
-// spec-sheet.png of the running app's window.
+// app on the goods tab and saves goods-tab.png, warehouse.png, popover.png, search.png,
+// spec-sheet.png, publish-form.png, publish-picker.png, publish-album.png, publish-progress.png,
+// edit-form.png, allgoods.png, allgoods-search.png and pictures.png of the running app's window.
 #include "DemoSession.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
 #include "core/NetApi.h"
 #include "demo-backend/DemoServer.h"
 #include "finance/AppScenes.h"
+#include "goods/AllGoodsTableViewController.h"
+#include "goods/FaBuTableViewController.h"
+#include "goods/GoodsGuiGeTableViewCell.h"
+#include "goods/GoodsInfoTableViewCell.h"
 #include "goods/GoodsManageViewController.h"
+#include "goods/ProductDetailViewController.h"
 #include "goods/SearchViewController.h"
 #include "platform/foundation/AppConfig.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sdk/PushService.h"
 #include "platform/sdk/SdkEnvironment.h"
+#include "platform/uikit/Alert.h"
+#include "platform/uikit/AssetPickerController.h"
+#include "platform/uikit/CircleProgressView.h"
 #include "platform/uikit/NavigationController.h"
+#include "platform/uikit/Storyboard.h"
 #include "platform/uikit/Popover.h"
 #include "platform/uikit/SearchBar.h"
 #include "platform/uikit/SegmentedControl.h"
@@ -25,6 +35,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -37,6 +51,118 @@ constexpr int kGoodsTab = 2;
 template <class Pred> void waitFor(Pred pred, const char* what) {
     if (!QTest::qWaitFor(pred, 10000))
         std::fprintf(stderr, "goods-shots: %s did not arrive\n", what);
+}
+
+// A photo-like picture for the album: a gradient with a disc.
+QImage samplePhoto(const QColor& from, const QColor& to) {
+    QImage image(900, 700, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, 900, 700);
+    g.setColorAt(0, from);
+    g.setColorAt(1, to);
+    p.fillRect(image.rect(), g);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 170));
+    p.drawEllipse(QPointF(450, 350), 180, 180);
+    return image;
+}
+
+void pickUncropped(FaBuTableViewController* form, const QList<QImage>& images) {
+    form->addPictures();
+    if (AssetPickerController* picker = AssetPickerController::lastShown())
+        picker->pickImages(images);
+    waitFor([] { return Alert::lastShown() != nullptr; }, "the crop question");
+    if (Alert* question = Alert::lastShown())
+        question->clickButton(0);
+}
+
+void fillSpec(FaBuTableViewController* form, int row, const QString& spec, const QString& price,
+              const QString& stock) {
+    if (auto* cell = qobject_cast<GoodsGuiGeTableViewCell*>(form->tableView()->cellForRow({2, row}))) {
+        cell->guigeTextField()->setText(spec);
+        cell->priceTextField()->setText(price);
+        cell->skunumTextField()->setText(stock);
+        cell->handOver();
+    }
+}
+
+// The publishing form, its pickers and its progress ring, the editor, the supplier goods list
+// and the pictures page.
+bool publishingShots(NavigationController* nav, GoodsManageViewController* tab, Window* window,
+                     const QString& out) {
+    bool ok = true;
+    tab->clickBtn1();
+    auto* form = qobject_cast<FaBuTableViewController*>(nav->topViewController());
+    if (!form) {
+        std::fprintf(stderr, "goods-shots: no publishing form\n");
+        return false;
+    }
+    waitFor([form] { return !form->leimuArray().isEmpty(); }, "the categories");
+    pickUncropped(form, {samplePhoto(QColor(255, 120, 150), QColor(255, 210, 120)),
+                         samplePhoto(QColor(90, 160, 220), QColor(150, 230, 200))});
+    auto* info = qobject_cast<GoodsInfoTableViewCell*>(form->tableView()->cellForRow({1, 0}));
+    if (info) {
+        waitFor([info] { return !info->pinPaiArray().isEmpty(); }, "the brands");
+        info->pro_name()->setText(QStringLiteral("玫瑰精华水 限定款"));
+        info->shiChangPrice()->setText(QStringLiteral("128"));
+        info->pro_info()->setPlainText(QStringLiteral("保加利亚玫瑰,温和补水,敏感肌可用。"));
+        info->handOver();
+    }
+    fillSpec(form, 0, QStringLiteral("100ml"), QStringLiteral("128"), QStringLiteral("20"));
+    form->addSpecRow();
+    fillSpec(form, 1, QStringLiteral("200ml"), QStringLiteral("198"), QStringLiteral("12"));
+    ok &= shots::save(window, out, "publish-form.png", 800);
+
+    if (info) {
+        info->pro_lei()->setFocus();
+        ok &= shots::save(window, out, "publish-picker.png", 600);
+        info->pro_lei()->clearFocus();
+    }
+
+    form->addPictures();
+    ok &= shots::save(window, out, "publish-album.png", 800);
+    if (AssetPickerController* picker = AssetPickerController::lastShown())
+        picker->cancel();
+    QTest::qWait(400);
+
+    // The ring as an upload shows it, caught before the upload can finish.
+    form->done();
+    if (CircleProgressView* ring = form->progressView()) {
+        ring->setProgress(0.42);
+        ok &= window->grab().save(QDir(out).filePath("publish-progress.png"));
+        std::printf("%s\n", qPrintable(QDir(out).filePath("publish-progress.png")));
+    }
+    waitFor([nav, tab] { return nav->topViewController() == tab; }, "the published form closing");
+
+    // The editor of an own product with three stored pictures and two-level specs.
+    tab->goodManagerAction(4, tab->dataSource().first());
+    if (auto* editor = qobject_cast<FaBuTableViewController*>(nav->topViewController())) {
+        waitFor([editor] { return !editor->imageArray().isEmpty(); }, "the product to edit");
+        ok &= shots::save(window, out, "edit-form.png", 1500);
+        nav->popViewController(false);
+    }
+
+    // The supplier goods list, reached by its identifier, its search and a pictures page.
+    auto* all = qobject_cast<AllGoodsTableViewController*>(
+        Storyboard::storyboardWithName(QStringLiteral("Main"))
+            ->instantiateViewControllerWithIdentifier(QLatin1String(AllGoodsTableViewController::kScene)));
+    if (!all)
+        return false;
+    all->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(all, false);
+    waitFor([all] { return all->dataSource().size() >= 20; }, "the supplier goods");
+    ok &= shots::save(window, out, "allgoods.png", 1500);
+    all->searchBar()->typeText(QStringLiteral("星河"));
+    waitFor([all] { return !all->resultData().isEmpty(); }, "the supplier goods search");
+    ok &= shots::save(window, out, "allgoods-search.png", 1200);
+    all->searchBar()->pressCancel();
+    all->rowAction(2, all->dataSource().first());
+    if (auto* page = qobject_cast<ProductDetailViewController*>(nav->topViewController())) {
+        waitFor([page] { return !page->imageViews().isEmpty(); }, "the pictures");
+        ok &= shots::save(window, out, "pictures.png", 1500);
+    }
+    return ok;
 }
 
 } // namespace
@@ -106,5 +232,8 @@ int main(int argc, char* argv[]) {
         waitFor([search] { return !search->dataSource().isEmpty(); }, "the search results");
     }
     ok &= shots::save(window, out, "search.png", 1200);
+    nav->popToRootViewController(false);
+    waitFor([tab] { return tab->dataSource().size() >= 20; }, "the goods on sale again");
+    ok &= publishingShots(nav, tab, window, out);
     return ok ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 // Draws the goods screens' pictures into the folder given as the only argument:
 //   bar items "more", "shopSetting", "searchItem" (22 points at 2x, system blue),
 //   the header's share button "fenxiang1", its placeholders "banner" and "noheadImage", and
-//   the shelf button marks "shangjia" and "down".
+//   the shelf button marks "shangjia" and "down", and the publishing form's add tile
+//   "addgood", delete mark "shanchu" and add-spec mark "addguige".
 //   goodsicons resources/images
 #include <QDir>
 #include <QGuiApplication>
@@ -138,6 +139,40 @@ QImage shelfMark(bool up) { // an arrow in a tray: up puts on sale, down takes o
     });
 }
 
+QImage addgood() { // the add tile: a dashed grey square with a plus
+    QImage image = canvas(140, 140);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(QRectF(2, 2, 136, 136), QColor(248, 248, 248));
+    p.setPen(QPen(QColor(190, 190, 190), 3, Qt::DashLine));
+    p.drawRoundedRect(QRectF(3, 3, 134, 134), 8, 8);
+    p.setPen(QPen(QColor(170, 170, 170), 6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(70, 44), QPointF(70, 96));
+    p.drawLine(QPointF(44, 70), QPointF(96, 70));
+    return image;
+}
+
+QImage shanchu() { // delete: a white cross on a red disc
+    QImage image = canvas(44, 44);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 59, 48));
+    p.drawEllipse(QRectF(4, 4, 36, 36));
+    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(15, 15), QPointF(29, 29));
+    p.drawLine(QPointF(29, 15), QPointF(15, 29));
+    return image;
+}
+
+QImage addguige() { // add a spec row: a blue plus in a ring
+    return drawn(44, 44, kBlue, 3, [](QPainter& p) {
+        p.drawEllipse(QRectF(5, 5, 34, 34));
+        p.drawLine(QPointF(22, 13), QPointF(22, 31));
+        p.drawLine(QPointF(13, 22), QPointF(31, 22));
+    });
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -156,6 +191,7 @@ int main(int argc, char* argv[]) {
         {"fenxiang1", fenxiang()}, {"banner", banner()},          {"noheadImage", noheadImage()},
         {"shangjia", shelfMark(true)},
         {"down", shelfMark(false)},
+        {"addgood", addgood()},   {"shanchu", shanchu()},         {"addguige", addguige()},
     };
     for (const auto& [name, image] : images) {
         const QString file = out.filePath(QString::fromLatin1(name) + ".png");

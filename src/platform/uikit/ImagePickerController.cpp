@@ -77,31 +77,43 @@ void ImagePickerController::viewDidLoad() {
     }
 }
 
-void ImagePickerController::buildLibraryView() {
-    QString dir = m_directory;
+QFileDialog* ImagePickerController::makeLibraryDialog(QWidget* parent, const QString& directory,
+                                                     bool multiple) {
+    QString dir = directory;
     if (dir.isEmpty())
         dir = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (!QFileInfo(dir).isDir()) // a machine without a Pictures folder opens the home folder
         dir = QDir::homePath();
     // A widget dialog placed inside the picker, so it sits in the phone window like the
     // phone's own album and never blocks the event loop.
-    m_dialog =
-        new QFileDialog(this, QString(), dir, QStringLiteral("图片 (%1)").arg(imageFileFilter()));
-    m_dialog->setWindowFlags(Qt::Widget);
-    m_dialog->setOption(QFileDialog::DontUseNativeDialog, true);
-    m_dialog->setFileMode(QFileDialog::ExistingFile);
-    m_dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    m_dialog->setViewMode(QFileDialog::List);
-    m_dialog->setSizeGripEnabled(false);
-    m_dialog->setOption(QFileDialog::HideNameFilterDetails, true);
+    auto* dialog =
+        new QFileDialog(parent, QString(), dir, QStringLiteral("图片 (%1)").arg(imageFileFilter()));
+    dialog->setWindowFlags(Qt::Widget);
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setViewMode(QFileDialog::List);
+    dialog->setSizeGripEnabled(false);
+    dialog->setOption(QFileDialog::HideNameFilterDetails, true);
     // The places list leaves too little room for the files on a phone-wide window.
-    if (QWidget* places = m_dialog->findChild<QWidget*>(QStringLiteral("sidebar")))
+    if (QWidget* places = dialog->findChild<QWidget*>(QStringLiteral("sidebar")))
         places->hide();
-    m_dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("位置"));
-    m_dialog->setLabelText(QFileDialog::FileName, QStringLiteral("文件名"));
-    m_dialog->setLabelText(QFileDialog::FileType, QStringLiteral("类型"));
-    m_dialog->setLabelText(QFileDialog::Accept, QStringLiteral("选取"));
-    m_dialog->setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+    dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("位置"));
+    dialog->setLabelText(QFileDialog::FileName, QStringLiteral("文件名"));
+    dialog->setLabelText(QFileDialog::FileType, QStringLiteral("类型"));
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("选取"));
+    dialog->setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+    return dialog;
+}
+
+QImage ImagePickerController::readPicture(const QString& path) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true); // a phone photo stands the way it was taken
+    return reader.read();
+}
+
+void ImagePickerController::buildLibraryView() {
+    m_dialog = makeLibraryDialog(this, m_directory, false);
     connect(m_dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
         if (!pickFile(path) && m_dialog)
             m_dialog->show(); // accepting hid it; the seller picks again or cancels
@@ -130,9 +142,7 @@ void ImagePickerController::pickImage(const QImage& image) {
 bool ImagePickerController::pickFile(const QString& path) {
     if (m_answered)
         return false;
-    QImageReader reader(path);
-    reader.setAutoTransform(true); // a phone photo stands the way it was taken
-    const QImage image = reader.read();
+    const QImage image = readPicture(path);
     if (image.isNull()) {
         Hud::showError(QStringLiteral("无法读取该图片"));
         return false;

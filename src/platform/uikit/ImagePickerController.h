@@ -70,6 +70,11 @@ public:
 
     // The image file types the file dialog lists ("*.png *.jpg ...").
     static QString imageFileFilter();
+    // The album's file dialog, drawn inside `parent`, over `directory` (the Pictures folder
+    // when empty); `multiple` lets several files be chosen at once.
+    static QFileDialog* makeLibraryDialog(QWidget* parent, const QString& directory, bool multiple);
+    // A picture file read with its orientation applied; null when unreadable.
+    static QImage readPicture(const QString& path);
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;

@@ -1,0 +1,117 @@
+#include "platform/uikit/AssetPickerController.h"
+
+#include "platform/foundation/Bundle.h"
+#include "platform/uikit/Alert.h"
+#include "platform/uikit/Hud.h"
+#include "platform/uikit/ImagePickerController.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+QList<AssetPickerController*>& alive() {
+    static QList<AssetPickerController*> pickers;
+    return pickers;
+}
+} // namespace
+
+QString AssetPickerController::exceedMessage() {
+    return Bundle::localizedString(QStringLiteral("Exceed Maximum Number Of Selection"));
+}
+
+AssetPickerController::AssetPickerController(QWidget* parent) : ViewController(parent) {
+    alive().append(this);
+}
+
+AssetPickerController::~AssetPickerController() {
+    alive().removeAll(this);
+}
+
+void AssetPickerController::viewDidLoad() {
+    setObjectName(QStringLiteral("assetPicker"));
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* title = new QLabel(m_maximum > 0 ? QStringLiteral("照片(最多%1张)").arg(m_maximum)
+                                           : QStringLiteral("照片"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setFixedHeight(44);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    layout->addWidget(title);
+    m_dialog = ImagePickerController::makeLibraryDialog(this, m_directory, true);
+    connect(m_dialog, &QFileDialog::filesSelected, this, [this](const QStringList& paths) {
+        if (!pickFiles(paths) && m_dialog)
+            m_dialog->show(); // accepting hid it; the seller chooses again or cancels
+    });
+    connect(m_dialog, &QFileDialog::rejected, this, [this] { cancel(); });
+    layout->addWidget(m_dialog, 1);
+}
+
+bool AssetPickerController::pickImages(const QList<QImage>& images) {
+    if (m_answered)
+        return false;
+    QList<QImage> picked;
+    for (const QImage& image : images)
+        if (!image.isNull())
+            picked.append(image);
+    if (picked.isEmpty())
+        return false;
+    if (m_maximum > 0 && picked.size() > m_maximum) {
+        Alert::showAlert(QString(), exceedMessage(), QStringLiteral("OK"));
+        return false;
+    }
+    answered();
+    if (m_finish)
+        m_finish(this, picked);
+    else if (!m_cancel)
+        dismissViewController(true);
+    return true;
+}
+
+bool AssetPickerController::pickFiles(const QStringList& paths) {
+    if (m_answered)
+        return false;
+    QList<QImage> images;
+    for (const QString& path : paths) {
+        const QImage image = ImagePickerController::readPicture(path);
+        if (image.isNull()) {
+            Hud::showError(QStringLiteral("无法读取该图片"));
+            return false;
+        }
+        images.append(image);
+    }
+    return pickImages(images);
+}
+
+void AssetPickerController::cancel() {
+    if (m_answered)
+        return;
+    answered();
+    if (m_cancel)
+        m_cancel(this);
+    else if (!m_finish)
+        dismissViewController(true);
+}
+
+void AssetPickerController::answered() {
+    m_answered = true;
+    if (m_dialog)
+        m_dialog->hide();
+}
+
+QList<AssetPickerController*> AssetPickerController::shown() {
+    QList<AssetPickerController*> result;
+    for (AssetPickerController* picker : alive())
+        if (!picker->m_answered && picker->presentingViewController())
+            result.append(picker);
+    return result;
+}
+
+AssetPickerController* AssetPickerController::lastShown() {
+    const auto pickers = shown();
+    return pickers.isEmpty() ? nullptr : pickers.last();
+}
