@@ -118,7 +118,6 @@ private:
     qint64 sessionUser(const QString& token);
     QJsonObject sessionData(qint64 userId, const QString& token);
 
-    std::optional<QString> storeUpload(const httpform::Part& part, const QString& prefix);
 
     // Action handlers
     DemoReply login(ApiRequest& r);
