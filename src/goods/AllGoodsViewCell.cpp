@@ -90,17 +90,24 @@ void AllGoodsViewCell::layoutViews() {
     const int pic = qMin(96, h - 44);
     m_pic->setGeometry(12, 12, pic, pic);
     const int x = 12 + pic + 10;
-    m_title->setGeometry(x, 10, w - x - 12, 38);
-    m_sell->setGeometry(x, 50, w - x - 84, 20);
-    m_ziYing->setGeometry(w - 72, 51, 60, 18);
-    m_market->setGeometry(x, 72, w - x - 12, 17);
+    // A short row (the supplier goods list) gives the name one line and packs the lines closer,
+    // so the buttons still fit below them.
+    const bool compact = h < 160;
+    const int step = compact ? 18 : 19;
+    const int sellY = compact ? 30 : 50;
+    m_title->setGeometry(x, compact ? 8 : 10, w - x - 12, compact ? 20 : 38);
+    m_sell->setGeometry(x, sellY, w - x - 84, 20);
+    m_ziYing->setGeometry(w - 72, sellY + 1, 60, 18);
+    const int stockY = sellY + 22 - (compact ? 2 : 0);
+    m_market->setGeometry(x, stockY, w - x - 12, 17);
     // The agent price and the income each get a line: side by side, a price range such as
     // "￥34.30 ~ 39.30" does not fit half a phone's row even at the smallest size.
-    m_daiCaption->setGeometry(x, 91, 48, 17);
-    m_dai->setGeometry(x + 48, 91, w - x - 60, 17);
-    m_proportionCaption->setGeometry(x, 110, 34, 17);
-    m_proportion->setGeometry(x + 34, 110, w - x - 46, 17);
-    const int by = h - 40;
-    m_bianJi2->setGeometry(w - 12 - 80, by, 80, 30);
-    m_shangJia->setGeometry(w - 12 - 80 - (!m_bianJi2->isHidden() ? 88 : 0), by, 80, 30);
+    m_daiCaption->setGeometry(x, stockY + step, 48, 17);
+    m_dai->setGeometry(x + 48, stockY + step, w - x - 60, 17);
+    m_proportionCaption->setGeometry(x, stockY + 2 * step, 34, 17);
+    m_proportion->setGeometry(x + 34, stockY + 2 * step, w - x - 46, 17);
+    const int bh = compact ? 28 : 30;
+    const int by = h - bh - (compact ? 6 : 10);
+    m_bianJi2->setGeometry(w - 12 - 80, by, 80, bh);
+    m_shangJia->setGeometry(w - 12 - 80 - (!m_bianJi2->isHidden() ? 88 : 0), by, 80, bh);
 }

@@ -23,6 +23,7 @@
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/AssetPickerController.h"
 #include "platform/uikit/CircleProgressView.h"
+#include "platform/uikit/InputViewHost.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Storyboard.h"
 #include "platform/uikit/Popover.h"
@@ -115,9 +116,10 @@ bool publishingShots(NavigationController* nav, GoodsManageViewController* tab, 
     ok &= shots::save(window, out, "publish-form.png", 800);
 
     if (info) {
-        info->pro_lei()->setFocus();
+        // The category picker as it stands in for the keyboard while its field is edited.
+        InputViewHost::instance().showFor(info->pro_lei());
         ok &= shots::save(window, out, "publish-picker.png", 600);
-        info->pro_lei()->clearFocus();
+        InputViewHost::instance().hide();
     }
 
     form->addPictures();
@@ -190,7 +192,9 @@ int main(int argc, char* argv[]) {
     }
     Paths::setDataDir(data.filePath("app"));
     UserDefaults::standardUserDefaults().load(Paths::filePath("defaults.json"));
-    AppConfig::instance().setValues({{AppConfig::kEndpoint, server.endpoint()}});
+    const QString base = server.endpoint().section(QLatin1Char('/'), 0, 2);
+    AppConfig::instance().setValues({{AppConfig::kEndpoint, server.endpoint()},
+                                     {AppConfig::kAttachmentsBase, base + QStringLiteral("/scm/attached/")}});
     if (!shots::signIn(server)) {
         std::fprintf(stderr, "goods-shots: the demo seller could not sign in\n");
         return 1;
