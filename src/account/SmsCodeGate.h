@@ -17,6 +17,8 @@ public:
     void codeSent(const QString& mobile, const QString& msgType, const QJsonValue& code);
     Verdict check(const QString& mobile, const QString& msgType, const QString& typed) const;
     bool hasRequest() const { return m_requested; }
+    // The code the back-end handed over with the last request; undefined when it sent none.
+    QJsonValue code() const { return m_code; }
     void reset();
 
 private:

@@ -5,10 +5,10 @@
 
 namespace SmsCountdown {
 
-State stateAt(qint64 nowSecs, qint64 lastSendSecs) {
+State stateAt(qint64 nowSecs, qint64 lastSendSecs, const QString& idleTitle) {
     const qint64 diff = nowSecs >= lastSendSecs ? nowSecs - lastSendSecs : lastSendSecs - nowSecs;
     if (diff > kSeconds - 1)
-        return {true, QStringLiteral("获取验证码")};
+        return {true, idleTitle};
     return {false, QStringLiteral("%1秒后可重发").arg(kSeconds - diff)};
 }
 

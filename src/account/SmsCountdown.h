@@ -10,13 +10,14 @@ inline constexpr int kSeconds = 60;
 
 struct State {
     bool enabled;
-    QString title; // "获取验证码" or "%d秒后可重发"
+    QString title; // the idle title or "%d秒后可重发"
     bool operator==(const State&) const = default;
 };
 
 // The button while `now` is |now - lastSend| seconds away from the last request: disabled with
 // 60 down to 1 seconds left, enabled once more than 59 whole seconds have passed.
-State stateAt(qint64 nowSecs, qint64 lastSendSecs);
+// idleTitle is what the enabled button reads (the pay-password screen says "手机验证号码").
+State stateAt(qint64 nowSecs, qint64 lastSendSecs, const QString& idleTitle = QStringLiteral("获取验证码"));
 
 qint64 lastSend(); // 0 when nothing was stored
 void setLastSend(qint64 secs);

@@ -15,6 +15,7 @@
 #include "platform/net/HttpManager.h"
 #include "platform/net/Reachability.h"
 #include "platform/sdk/AlipaySDK.h"
+#include "platform/sdk/WXPayClient.h"
 #include "platform/sdk/PushService.h"
 #include "platform/sdk/SdkEnvironment.h"
 #include "platform/sdk/ShareService.h"
@@ -171,6 +172,11 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap& la
 
     ShareService::shared().registerApp(config(AppConfig::kShareAppKey));
     WXApi::registerApp(config(AppConfig::kWeChatAppId));
+    {
+        // The WeChat Pay client tells a recharge from an order payment by this flag.
+        QPointer<AppDelegate> self(this);
+        WXPayClient::shareInstance().setRechargeFlag([self] { return self && self->isChongZhi(); });
+    }
     // The statistics start waits for the first frame (runDeferredLaunch).
     ShareService::shared().setDataExchangeEnabled(true);
     ShareService::shared().useAppTrusteeship(true);
@@ -283,6 +289,7 @@ void AppDelegate::installUrlHandlers() {
     if (!appId.isEmpty())
         install(appId, route);
     install(kAlipayReturnScheme, route);
+    AlipaySDK::syncInstalledApp();
     install(kIgnoredScheme, [self](const QUrl& url, const QString&) {
         return self && self->applicationHandleOpenURL(url);
     });
@@ -530,6 +537,8 @@ bool AppDelegate::applicationOpenURL(const QUrl& url, const QString& sourceAppli
                 }
             }
             self->setIsChongZhi(false);
+            // Paid or not, the paying screen frees its buttons.
+            NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("HUDDismissNotification"));
         });
     }
     if (url.host() == u"platformapi")

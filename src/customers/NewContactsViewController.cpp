@@ -125,6 +125,8 @@ void NewContactsViewController::viewDidLoad() {
 
     m_buttonAdd = new BarButtonItem(RelationArt::image(QStringLiteral("add")), this);
     connect(m_buttonAdd, &BarButtonItem::triggered, this, &NewContactsViewController::addContatcs);
+    m_customerListItem = new BarButtonItem(QStringLiteral("客户管理"), this);
+    connect(m_customerListItem, &BarButtonItem::triggered, this, &NewContactsViewController::openCustomerList);
     m_refreshBut = new BarButtonItem(RelationArt::image(QStringLiteral("refresh")), this);
     connect(m_refreshBut, &BarButtonItem::triggered, this, &NewContactsViewController::refreshData);
 
@@ -234,7 +236,7 @@ void NewContactsViewController::updateUI() {
     else if (tab == Suppliers)
         setRightBarButtonItems({m_buttonAdd});
     else
-        setRightBarButtonItems({});
+        setRightBarButtonItems({m_customerListItem});
     m_tagView->setVisible(tab == Partners && m_loaded[Partners]);
     m_sectionIndex->setVisible(tab == Partners);
     setHeaderHeight(tab == Partners ? kBarHeight + kTagHeight : kBarHeight);
@@ -440,6 +442,15 @@ void NewContactsViewController::goPaiHangVC() {
     ranking->setDataArr(m_group->contacts);
     auto* nav = new NavigationController(ranking);
     presentViewController(nav, true);
+}
+
+void NewContactsViewController::openCustomerList() {
+    NavigationController* nav = navigationController();
+    if (!nav)
+        return;
+    if (ViewController* vc = Storyboard::storyboardWithName(QStringLiteral("Main"))
+                                 ->instantiateViewControllerWithIdentifier(QStringLiteral("contactsVC")))
+        nav->pushViewController(vc, true);
 }
 
 void NewContactsViewController::addContatcs() {

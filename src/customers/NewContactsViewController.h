@@ -54,6 +54,8 @@ public:
     void mapTypeButtonTapped();
     void chooseType(int index); // a row of the drop-down
     void addContatcs();
+    // The customer tab's "客户管理": the grouped customer list.
+    void openCustomerList();
     void goPaiHangVC();
     // The search text changed (the search bar's textDidChange).
     void searchTextDidChange(const QString& text);
@@ -90,6 +92,7 @@ public:
     BarButtonItem* rankingButton() const { return m_rankItem; }
     BarButtonItem* addButton() const { return m_buttonAdd; }
     BarButtonItem* refreshButton() const { return m_refreshBut; }
+    BarButtonItem* customerListButton() const { return m_customerListItem; }
     PullToRefresh* refreshControl() const { return m_refresh; }
 
     static QStringList contactTypes();
@@ -162,5 +165,6 @@ private:
     BarButtonItem* m_rankItem = nullptr;
     BarButtonItem* m_buttonAdd = nullptr;
     BarButtonItem* m_refreshBut = nullptr;
+    BarButtonItem* m_customerListItem = nullptr;
     PullToRefresh* m_refresh = nullptr;
 };

@@ -1,11 +1,18 @@
 #include "finance/FinanceScenes.h"
 
+#include "finance/AccountViewController.h"
 #include "finance/BaoBiaoTypeVC.h"
+#include "finance/BindCardViewController.h"
+#include "finance/ChongZhiViewController.h"
 #include "finance/CollectionController.h"
 #include "finance/CustomFindController.h"
 #include "finance/HmoeViewController.h"
 #include "finance/MyInComeViewController.h"
+#include "finance/MycardViewController.h"
+#include "finance/ReviseCodeViewController.h"
+#include "finance/SettingCodeViewController.h"
 #include "finance/SpAccountController.h"
+#include "finance/SpapplyCashController.h"
 #include "finance/TiXianDViewController.h"
 #include "platform/uikit/Storyboard.h"
 
@@ -34,9 +41,16 @@ const Way kWays[] = {
     {kHome, "xiaoxi", "message", "消息"},
     {kStatistics, "custom", kCustomFind, nullptr},
     {kIncome, "shourujilu", kRecords, nullptr},
-    {kIncome, "chongzhi", "chongzhi", "充值"},
-    {kIncome, "spapply", "spapply", "提现"},
+    {kIncome, "chongzhi", kRecharge, nullptr},
+    {kIncome, "spapply", kWithdraw, nullptr},
     {kIncome, "tixianjilu", kDetails, nullptr},
+    {kAccount, "bindCard", kBindCard, nullptr},
+    {kAccount, "myCard", kCardList, nullptr},
+    {kAccount, "setPayPassWord", kSetPayPassword, nullptr},
+    {kAccount, "fixPayPassWord", kFixPayPassword, nullptr},
+    {kCardList, "changeCard", kBindCard, nullptr},
+    {kFixPayPassword, "setPass", kSetPayPassword, nullptr},
+    {kWithdraw, "tixianLishi", kRecords, nullptr},
 };
 
 } // namespace
@@ -49,6 +63,14 @@ void registerScenes() {
     sb->registerScene(QLatin1String(kIncome), [] { return new MyInComeViewController; });
     sb->registerScene(QLatin1String(kRecords), [] { return new SpAccountController; });
     sb->registerScene(QLatin1String(kDetails), [] { return new TiXianDViewController; });
+    // Replaces the My page's stand-in for "tixian".
+    sb->registerScene(QLatin1String(kAccount), [] { return new AccountViewController; });
+    sb->registerScene(QLatin1String(kCardList), [] { return new MycardViewController; });
+    sb->registerScene(QLatin1String(kBindCard), [] { return new BindCardViewController; });
+    sb->registerScene(QLatin1String(kSetPayPassword), [] { return new SettingCodeViewController; });
+    sb->registerScene(QLatin1String(kWithdraw), [] { return new SpapplyCashController; });
+    sb->registerScene(QLatin1String(kRecharge), [] { return new ChongZhiViewController; });
+    sb->registerScene(QLatin1String(kFixPayPassword), [] { return new ReviseCodeViewController; });
     Storyboard::storyboardWithName(QStringLiteral("Second"))
         ->registerScene(QLatin1String(kKindPicker), [] { return new BaoBiaoTypeVC; });
 

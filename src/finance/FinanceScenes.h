@@ -11,6 +11,13 @@ inline constexpr const char* kKindPicker = "BaoBiaoType"; // of "Second"
 inline constexpr const char* kIncome = "myincome";
 inline constexpr const char* kRecords = "spaccount";
 inline constexpr const char* kDetails = "tixianD";
+inline constexpr const char* kAccount = "account";
+inline constexpr const char* kCardList = "mycardlist";
+inline constexpr const char* kBindCard = "bindCard";
+inline constexpr const char* kSetPayPassword = "setPayPassWord";
+inline constexpr const char* kFixPayPassword = "fixPayPassWord";
+inline constexpr const char* kWithdraw = "spapply";
+inline constexpr const char* kRecharge = "chongzhi";
 
 void registerScenes();
 } // namespace FinanceScenes

@@ -5,7 +5,7 @@
 // it is now.
 #include "orders/DingDanView.h"
 #include "orders/SporderDetail.h"
-#include "orders/SporderOperations.h"
+#include "customers/SporderOperations.h"
 #include "orders/SporderProduct.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/ViewController.h"

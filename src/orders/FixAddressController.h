@@ -3,7 +3,7 @@
 // area picker, or split out of a pasted text. Saving sends "ordermodify" with the order's
 // internal id.
 #include "orders/SporderDetail.h"
-#include "orders/SporderOperations.h"
+#include "customers/SporderOperations.h"
 #include "platform/uikit/ViewController.h"
 
 #include <QLabel>

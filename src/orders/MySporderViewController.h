@@ -5,7 +5,7 @@
 #include "core/Pager.h"
 #include "core/SporderList.h"
 #include "orders/DingDanFenLeiViewController.h"
-#include "orders/SporderOperations.h"
+#include "customers/SporderOperations.h"
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/ViewController.h"
 

@@ -651,8 +651,10 @@ void TestAppDelegate::payDialogAnswersThroughTheUrlEntry_data() {
     QTest::newRow("wechat paid") << "wechat" << true
                                  << QStringList{"ALI_PAY_SUCCESS", "HUDDismissNotification"};
     QTest::newRow("wechat failed") << "wechat" << false << QStringList{"HUDDismissNotification"};
-    QTest::newRow("alipay paid") << "alipay" << true << QStringList{"ALI_PAY_SUCCESS"};
-    QTest::newRow("alipay failed") << "alipay" << false << QStringList{};
+    // Alipay's return, paid or not, also frees the paying screen.
+    QTest::newRow("alipay paid") << "alipay" << true
+                                 << QStringList{"ALI_PAY_SUCCESS", "HUDDismissNotification"};
+    QTest::newRow("alipay failed") << "alipay" << false << QStringList{"HUDDismissNotification"};
 }
 
 // In the running app a small dialog plays the outside app: the person's choice comes back

@@ -209,7 +209,8 @@ private slots:
         QVERIFY(!hub->dropdownView()->isOpen());
         QTRY_COMPARE(hub->currentTypeIndex(), 2);
         QTRY_COMPARE(env->backend().requestsFor("myaddress").size(), 1);
-        QCOMPARE(hub->rightBarButtonItems().size(), 0);
+        // The customer tab's one bar item opens the grouped customer list.
+        QCOMPARE(hub->rightBarButtonItems(), QList<BarButtonItem*>{hub->customerListButton()});
     }
 
     void sectionIndexMovesToTheTitlesSection() {

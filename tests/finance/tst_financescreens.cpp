@@ -11,6 +11,7 @@
 #include "finance/HmoeViewController.h"
 #include "finance/MyInComeViewController.h"
 #include "finance/SpAccountController.h"
+#include "finance/SpapplyCashController.h"
 #include "finance/TiXianDViewController.h"
 #include "platform/net/HttpManager.h"
 #include "platform/uikit/BarButtonItem.h"
@@ -29,15 +30,11 @@ Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 
-// A screen a way on lands on; it takes what the overview hands to the withdrawal.
+// A screen a way on lands on.
 class Landing : public ViewController {
     Q_OBJECT
-    Q_PROPERTY(QVariant moneyMax MEMBER moneyMax)
-    Q_PROPERTY(QVariant yueMoney MEMBER yueMoney)
 public:
     explicit Landing(const QString& title) { setTitle(title); }
-    QVariant moneyMax;
-    QVariant yueMoney;
 };
 
 QJsonObject records(int page, int total, const QString& outin) {
@@ -97,7 +94,7 @@ private slots:
         env = std::make_unique<TestEnv>();
         env->setToken("tok");
         ScreenHost::main()->clear();
-        for (const char* scene : {"orderList", "message", "spapply"})
+        for (const char* scene : {"orderList", "message"})
             ScreenHost::main()->registerScene(scene, [scene] { return new Landing(QLatin1String(scene)); });
         FinanceScenes::registerScenes();
         host = std::make_unique<ScreenHost>();
@@ -247,10 +244,10 @@ private slots:
         QCOMPARE(income->account_money(), QString("123.50"));
 
         table->tapRow({0, 2});
-        auto* withdrawal = qobject_cast<Landing*>(host->nav->topViewController());
+        auto* withdrawal = qobject_cast<SpapplyCashController*>(host->nav->topViewController());
         QVERIFY(withdrawal);
-        QCOMPARE(withdrawal->moneyMax.toString(), QString("123.50"));
-        QCOMPARE(withdrawal->yueMoney.toString(), QString("123.50"));
+        QCOMPARE(withdrawal->moneyMax(), QString("123.50"));
+        QCOMPARE(withdrawal->yueMoney(), QString("123.50"));
         host->nav->popViewController(false);
 
         for (int row : {0, 1}) {

@@ -22,6 +22,7 @@ public:
     QString endpoint() const { return m_endpoint; }
     QString seller() const { return m_seller; }
     QString error() const { return m_error; }
+    QString dataDir() const { return m_dir.path(); }
     QProcess& process() { return m_server; }
 
     // Waits for a line of the server's output matching `re` and returns its first capture; the

@@ -1,11 +1,21 @@
 // customer-shots OUTDIR: signs the demo seller in against an in-process demo back-end, opens
 // the relations tab of the running app and saves partners.png, dropdown.png, suppliers.png,
 // customers.png, search.png, ranking.png, partner-detail.png, supplier-detail.png,
-// invitation.png and invite-code.png of its window.
+// invitation.png and invite-code.png of its window; then the customer screens: list.png (a
+// group open), form.png, groups.png, import.png, member.png, orders.png, card.png and
+// picker.png.
 #include "DemoSession.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
+#include "customers/AddKehuController.h"
 #include "customers/AddWeiShangController.h"
+#include "customers/AddressFormView.h"
+#include "customers/ContactsViewController.h"
+#include "customers/GroupMangerTableViewController.h"
+#include "customers/KeHuDetailController.h"
+#include "customers/KeHuTableViewController.h"
+#include "customers/SelectContatcViewController.h"
+#include "customers/SelectKehuViewController.h"
 #include "customers/JiaRuViewController.h"
 #include "customers/NewContactsViewController.h"
 #include "demo-backend/DemoServer.h"
@@ -15,7 +25,10 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sdk/PushService.h"
 #include "platform/sdk/SdkEnvironment.h"
+#include "platform/uikit/ActionSheet.h"
+#include "platform/uikit/Alert.h"
 #include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/Storyboard.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/SearchBar.h"
 #include "platform/uikit/Style.h"
@@ -24,6 +37,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -65,7 +79,10 @@ int main(int argc, char* argv[]) {
     }
     Paths::setDataDir(data.filePath("app"));
     UserDefaults::standardUserDefaults().load(Paths::filePath("defaults.json"));
-    AppConfig::instance().setValues({{AppConfig::kEndpoint, server.endpoint()}});
+    // The area database of the source tree, for the form's pasted-address analysis.
+    const QString areaDb = QDir(QCoreApplication::applicationDirPath()).filePath("../../../resources/area.db");
+    AppConfig::instance().setValues({{AppConfig::kEndpoint, server.endpoint()},
+                                     {AppConfig::kAreaDbPath, QFileInfo::exists(areaDb) ? areaDb : QString()}});
     if (!shots::signIn(server)) {
         std::fprintf(stderr, "customer-shots: the demo seller could not sign in\n");
         return 1;
@@ -133,5 +150,86 @@ int main(int argc, char* argv[]) {
         ok &= waitFor([form] { return !form->form().link().isEmpty(); }, "the invite code");
     }
     ok &= shots::save(window, out, "invitation.png", 400);
+    nav->popToRootViewController(false);
+
+    // The customer list from the customer tab, the distributors' first group open.
+    hub->chooseType(NewContactsViewController::Customers);
+    hub->customerListButton()->trigger();
+    auto* list = qobject_cast<ContactsViewController*>(nav->topViewController());
+    if (!list) {
+        std::fprintf(stderr, "customer-shots: no customer list\n");
+        return 1;
+    }
+    ok &= waitFor([list] { return list->contents().value(0).size() > 1; }, "the customer list");
+    list->tableview()->tapRow({0, 1});
+    ok &= waitFor([list] { return list->contents().value(1).size() > 1; }, "the group's members");
+    ok &= shots::save(window, out, "list.png", 600);
+
+    list->tableview()->tapRow({0, 2});
+    auto* member = qobject_cast<KeHuTableViewController*>(nav->topViewController());
+    if (member)
+        ok &= waitFor([member] { return member->hasFetched(); }, "the member");
+    ok &= shots::save(window, out, "member.png", 600);
+    nav->popToViewController(list, false);
+
+    // The first customer has 21 orders.
+    list->xuanze(1);
+    ok &= waitFor([list] { return list->contype() == "2" && list->contents().value(0).size() > 1; }, "the customers");
+    list->tableview()->tapRow({0, 0});
+    list->tableview()->tapRow({0, 1});
+    if (auto* first = qobject_cast<KeHuTableViewController*>(nav->topViewController())) {
+        waitFor([first] { return first->hasFetched(); }, "the customer");
+        first->tableView()->tapRow({3, 0});
+        if (auto* orders = qobject_cast<KeHuDetailController*>(nav->topViewController()))
+            waitFor([orders] { return orders->dataSource().size() >= 20; }, "the customer's orders");
+        ok &= shots::save(window, out, "orders.png", 800);
+    }
+    nav->popToViewController(list, false);
+
+    list->addButton()->trigger();
+    if (ActionSheet* sheet = ActionSheet::lastShown())
+        sheet->clickButton(1);
+    if (auto* form = qobject_cast<AddKehuController*>(nav->topViewController())) {
+        form->form()->income_text->setPlainText(QStringLiteral("赵小飞 13912340000 浙江省杭州市西湖区文三路 8 号"));
+        form->form()->zhinengfenxi();
+    }
+    ok &= shots::save(window, out, "form.png", 400);
+    nav->popToViewController(list, false);
+
+    list->footviewClick();
+    auto* groupsNav = qobject_cast<NavigationController*>(list->presentedViewController());
+    auto* groups = groupsNav ? qobject_cast<GroupMangerTableViewController*>(groupsNav->topViewController()) : nullptr;
+    if (groups) {
+        ok &= waitFor([groups] { return groups->groupTitle().size() > 1; }, "the groups");
+        ok &= shots::save(window, out, "groups.png", 500);
+        groups->tableView()->tapAccessory({0, 1});
+        if (ActionSheet* sheet = ActionSheet::lastShown())
+            sheet->clickButton(0);
+        if (auto* import = qobject_cast<SelectContatcViewController*>(groupsNav->topViewController())) {
+            ok &= waitFor([import] { return !import->dataSource().isEmpty() && !import->isLoadingMore(); }, "the import");
+            import->tableView()->tapRow({0, 1});
+            import->tableView()->tapRow({0, 3});
+        }
+        ok &= shots::save(window, out, "import.png", 500);
+        list->dismissViewController(false);
+    }
+
+    // The card, from a customer's conversation.
+    nav->popToRootViewController(false);
+    ok &= waitFor([hub] { return !hub->kehuData().isEmpty(); }, "the customer page");
+    hub->tableview()->tapRow({0, 0});
+    if (ViewController* chat = nav->topViewController(); chat != hub) {
+        chat->performSegue(QStringLiteral("kehudetail"));
+        ok &= shots::save(window, out, "card.png", 500);
+    }
+    nav->popToRootViewController(false);
+
+    if (ViewController* picker = Storyboard::storyboardWithName(QStringLiteral("Main"))
+                                     ->instantiateViewControllerWithIdentifier(QStringLiteral("selectcontact"))) {
+        nav->pushViewController(picker, false);
+        auto* p = qobject_cast<SelectKehuViewController*>(picker);
+        ok &= waitFor([p] { return p && !p->dataSouce().isEmpty(); }, "the picker");
+        ok &= shots::save(window, out, "picker.png", 500);
+    }
     return ok ? 0 : 1;
 }

@@ -383,6 +383,8 @@ DemoReply useinvitecode(DemoServer& s, Request& r)
 
 } // namespace
 
+void registerCustomerMemberActions(DemoServer& server); // DemoCustomerMemberActions.cpp
+
 void registerCustomerActions(DemoServer& server)
 {
     server.addSeeder(seed);
@@ -401,4 +403,5 @@ void registerCustomerActions(DemoServer& server)
     add("invitecode", Env::Code, invitecode);
     add("shortlink", Env::Code, shortlink);
     add("useinvitecode", Env::Code, useinvitecode);
+    registerCustomerMemberActions(server);
 }

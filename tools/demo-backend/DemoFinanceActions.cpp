@@ -369,4 +369,5 @@ void registerFinanceActions(DemoServer& server)
     add("collection", collection);
     add("accountinfo", accountinfo);
     add("rebatedetail", rebatedetail);
+    registerMoneyActions(server);
 }

@@ -189,6 +189,8 @@ DemoReply DemoServer::route(const HttpRequest& request)
     const QString path = QString::fromUtf8(request.path);
     if (path == QLatin1String("/wsapi.php"))
         return handleApi(request);
+    if (const auto handler = m_paths.constFind(path); handler != m_paths.constEnd())
+        return (*handler)(request);
     if (request.method != "GET" && request.method != "HEAD") {
         DemoReply refused;
         refused.status = 405;

@@ -75,6 +75,19 @@ public:
     using Seeder = std::function<void(DemoStore& store, qint64 sellerUserId)>;
     void addSeeder(Seeder seeder) { m_seeders.append(std::move(seeder)); }
     DemoStore& store() { return m_store; }
+    // The handler registered for an action ("c", or "c\na"), so a subsystem can extend a
+    // core action with its own parameters; empty when there is none.
+    Handler actionHandler(const QString& key) const { return m_actions.value(key).handler; }
+    AttemptLimits& limits() { return m_limits; }
+    // A path other than the API's (a payment service's notification), any method.
+    using PathHandler = std::function<DemoReply(const HttpRequest&)>;
+    void addPath(const QString& path, PathHandler handler) { m_paths.insert(path, std::move(handler)); }
+    QString dataDir() const { return m_dataDir; }
+
+    // SMS codes; each returns why it refused, nothing when it did its work. A taken code is
+    // spent.
+    std::optional<QString> sendCode(const QString& mobile, const QString& msgType);
+    std::optional<QString> takeCode(const QString& mobile, const QString& msgType, const QString& code);
 
     // Replies in the envelope of the request's action.
     static QJsonObject ok(const ApiRequest& r, const QJsonValue& data = QJsonValue(),
@@ -105,9 +118,6 @@ private:
     qint64 sessionUser(const QString& token);
     QJsonObject sessionData(qint64 userId, const QString& token);
 
-    // SMS codes; each returns why it refused, nothing when it did its work.
-    std::optional<QString> sendCode(const QString& mobile, const QString& msgType);
-    std::optional<QString> takeCode(const QString& mobile, const QString& msgType, const QString& code);
 
     // Action handlers
     DemoReply login(ApiRequest& r);
@@ -135,6 +145,7 @@ private:
     QMutex m_codeMutex;
     DemoStore m_store;
     QHash<QString, Action> m_actions; // "c" or "c\na"
+    QHash<QString, PathHandler> m_paths;
     QList<Seeder> m_seeders;
     QString m_dataDir;
     QString m_sellerPassword;

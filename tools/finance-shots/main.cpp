@@ -2,12 +2,24 @@
 // the app and saves home.png, statistics.png, statistics-month.png, kind-picker.png,
 // statistics-agents.png, custom-period.png, custom-result.png, overview.png, records.png,
 // records-expense.png, details-pending.png and details-rebates.png of the running app's
-// window; then stops the back-end and saves home-offline.png, overview-offline.png,
-// records-offline.png and details-offline.png.
+// window; the money screens money-status.png, card-list.png, card-list-alipay.png,
+// bind-form.png, set-password.png, money-status-set.png, change-password.png, card-pick.png,
+// withdrawal.png and recharge.png; then stops the back-end and saves home-offline.png,
+// overview-offline.png, records-offline.png and details-offline.png.
 #include "DemoSession.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
 #include "core/NetApi.h"
+#include "account/MyTableViewController.h"
+#include "finance/AccountViewController.h"
+#include "finance/BindCardViewController.h"
+#include "finance/ChongZhiViewController.h"
+#include "finance/MycardViewController.h"
+#include "finance/ReviseCodeViewController.h"
+#include "finance/SettingCodeViewController.h"
+#include "finance/SpapplyCashController.h"
+#include "platform/uikit/Alert.h"
+#include "platform/uikit/InputViewHost.h"
 #include "demo-backend/DemoServer.h"
 #include "finance/AppScenes.h"
 #include "finance/CollectionController.h"
@@ -62,7 +74,11 @@ int main(int argc, char* argv[]) {
     }
     Paths::setDataDir(data.filePath("app"));
     UserDefaults::standardUserDefaults().load(Paths::filePath("defaults.json"));
-    AppConfig::instance().setValues({{AppConfig::kEndpoint, server->endpoint()}});
+    AppConfig::instance().setValues({{AppConfig::kEndpoint, server->endpoint()},
+                                     {AppConfig::kInstalledApps, "wechat,alipay"}});
+    QString lastCode; // what the demo "texts"
+    QObject::connect(server.get(), &DemoServer::smsSent, &qapp,
+                     [&lastCode](const QString&, const QString&, const QString& code) { lastCode = code; });
     if (!shots::signIn(*server)) {
         std::fprintf(stderr, "finance-shots: the demo seller could not sign in\n");
         return 1;
@@ -129,6 +145,88 @@ int main(int argc, char* argv[]) {
     nav->popViewController(false);
     income->tableView()->tapRow({1, 1});
     ok &= shots::save(window, out, "details-rebates.png", 800);
+    nav->popToRootViewController(false);
+
+    // The money screens: from the My page's "银行卡/支付密码".
+    app.tabBar()->setSelectedIndex(4);
+    auto* myNav = qobject_cast<NavigationController*>(app.tabBar()->selectedViewController());
+    auto* my = myNav ? qobject_cast<MyTableViewController*>(myNav->rootViewController()) : nullptr;
+    if (!my) {
+        std::fprintf(stderr, "finance-shots: no My page\n");
+        return 1;
+    }
+    my->tableView()->tapRow({2, 1});
+    auto* status = qobject_cast<AccountViewController*>(myNav->topViewController());
+    if (!status) {
+        std::fprintf(stderr, "finance-shots: no card and pay-password status\n");
+        return 1;
+    }
+    ok &= shots::save(window, out, "money-status.png", 800);
+    status->bindCardAction();
+    if (auto* list = qobject_cast<MycardViewController*>(myNav->topViewController())) {
+        ok &= shots::save(window, out, "card-list.png", 800);
+        list->segment()->selectSegment(1);
+        ok &= shots::save(window, out, "card-list-alipay.png", 800);
+        list->addButton()->click();
+        if (auto* bind = qobject_cast<BindCardViewController*>(myNav->topViewController())) {
+            QTest::qWait(800);
+            bind->card_host()->setText(QStringLiteral("王小明"));
+            bind->card_from()->setFocus();
+            InputViewHost::instance().showFor(bind->card_from()); // the window may not hold the focus
+            ok &= shots::save(window, out, "bind-form.png", 500);
+            InputViewHost::instance().hide();
+        }
+    }
+    myNav->popToViewController(status, false);
+    status->tixiaCodeAction();
+    if (auto* set = qobject_cast<SettingCodeViewController*>(myNav->topViewController())) {
+        set->check_button()->click();
+        QTest::qWaitFor([&] { return !lastCode.isEmpty(); }, 5000);
+        set->check_f()->setText(lastCode);
+        set->theNew_pass()->setText(QStringLiteral("pay-123456"));
+        set->queren_pass()->setText(QStringLiteral("pay-123456"));
+        ok &= shots::save(window, out, "set-password.png", 1500);
+        set->submit();
+        QTest::qWaitFor([&] { return myNav->topViewController() == status; }, 5000);
+    }
+    ok &= shots::save(window, out, "money-status-set.png", 1500);
+    status->tixiaCodeAction();
+    if (auto* change = qobject_cast<ReviseCodeViewController*>(myNav->topViewController())) {
+        change->theOld_passWord()->setText(QStringLiteral("pay-123456"));
+        change->theNew_passWord()->setText(QStringLiteral("pay-654321"));
+        ok &= shots::save(window, out, "change-password.png", 500);
+    }
+    myNav->popToRootViewController(false);
+
+    app.tabBar()->setSelectedIndex(0);
+    homeTab->incomeTapped();
+    if (auto* overview = qobject_cast<MyInComeViewController*>(nav->topViewController())) {
+        QTest::qWait(800);
+        overview->tableView()->tapRow({0, 2});
+        if (auto* cash = qobject_cast<SpapplyCashController*>(nav->topViewController())) {
+            cash->chooseAccount();
+            if (auto* pick = qobject_cast<MycardViewController*>(nav->topViewController())) {
+                QTest::qWait(800);
+                pick->tableView()->tapRow({0, 0});
+                ok &= shots::save(window, out, "card-pick.png", 300);
+                if (Alert* alert = Alert::lastShown())
+                    alert->clickButton(1);
+            }
+            cash->moneyField()->setText(QStringLiteral("100"));
+            cash->passWord()->setText(QStringLiteral("pay-123456"));
+            lastCode.clear();
+            cash->check_B()->click();
+            QTest::qWaitFor([&] { return !lastCode.isEmpty(); }, 5000);
+            cash->checkF()->setText(lastCode);
+            ok &= shots::save(window, out, "withdrawal.png", 3500);
+        }
+        nav->popToViewController(overview, false);
+        overview->tableView()->tapRow({0, 1});
+        if (auto* recharge = qobject_cast<ChongZhiViewController*>(nav->topViewController())) {
+            recharge->money()->setText(QStringLiteral("50"));
+            ok &= shots::save(window, out, "recharge.png", 500);
+        }
+    }
     nav->popToRootViewController(false);
 
     // The same screens with the back-end gone.

@@ -2,7 +2,9 @@
 // Stand-in for the Alipay client library: takes a signed order string and the app's return
 // scheme, and answers by reopening the app with "<scheme>://safepay/?<result>", the result
 // being the JSON {"memo": {"ResultStatus", "memo", "result"}} text, percent-encoded.
+#include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
@@ -13,6 +15,10 @@ public:
     using CompletionBlock = std::function<void(const QVariantMap& resultDic)>;
 
     static AlipaySDK& defaultService();
+    // Installs the application's "alipay" URL handler while Alipay counts as installed (the
+    // configuration's "installed_apps" or a test), removes it otherwise, so that
+    // Application::canOpenURL("Alipay://...") answers as on the phone.
+    static void syncInstalledApp();
 
     void payOrder(const QString& orderString, const QString& scheme, CompletionBlock callback);
     // Reads the result out of a "safepay" URL and hands it to the callback as
@@ -41,7 +47,17 @@ public:
                           const QString& signedContent, const QString& sign);
     static constexpr const char* kSourceApplication = "com.alipay.iphoneclient";
 
+    // What a paid answer tells the merchant's server (the order's "notify_url"): the order's
+    // trade number, subject, amount and seller, the service's trade number and status, and
+    // "sign" over the other fields sorted by key ("sign_type" "RSA").
+    static QMap<QString, QString> notifyFields(const QString& orderString, const QString& tradeNo,
+                                               const QDateTime& when);
+    static QString notifySignContent(const QMap<QString, QString>& fields);
+    int notifiesSent() const { return m_notifiesSent; }
+
 private:
     AlipaySDK() = default;
+    void notifyMerchant(const QString& orderString);
     ResultSigner m_signer;
+    int m_notifiesSent = 0;
 };

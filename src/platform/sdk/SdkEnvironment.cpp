@@ -1,6 +1,7 @@
 #include "platform/sdk/SdkEnvironment.h"
 
 #include "platform/foundation/AppConfig.h"
+#include "platform/sdk/AlipaySDK.h"
 #include "platform/uikit/Alert.h"
 
 namespace sdk {
@@ -35,9 +36,13 @@ bool isAppInstalled(const QString& app) {
 
 void setAppInstalled(const QString& app, bool installed) {
     state().installedOverrides.insert(app.trimmed().toLower(), installed);
+    AlipaySDK::syncInstalledApp();
 }
 
-void clearInstalledOverrides() { state().installedOverrides.clear(); }
+void clearInstalledOverrides() {
+    state().installedOverrides.clear();
+    AlipaySDK::syncInstalledApp();
+}
 
 void setReturnHandler(ReturnHandler handler) { state().returnHandler = std::move(handler); }
 

@@ -1,6 +1,10 @@
 #include "platform/sdk/WXApi.h"
 
+#include "platform/foundation/AppConfig.h"
+#include "platform/net/HttpManager.h"
+#include "platform/net/StringOps.h"
 #include "platform/sdk/SdkEnvironment.h"
+#include "platform/sdk/WXPayClient.h"
 
 #include <QUrlQuery>
 
@@ -93,7 +97,23 @@ QUrl WXApi::authAnswerUrl(const QString& appId, int errCode, const QString& code
     return url;
 }
 
+// As WeChat does once a payment is made: its service learns of it and tells the merchant's
+// server. The stand-in tells the open API it was handed (the demo plays that service),
+// signed with the partner key.
+static void confirmPaid(const QString& prepayId) {
+    const QString base = AppConfig::instance().string(QLatin1String(AppConfig::kWeChatOpenApiBase));
+    if (prepayId.isEmpty() || !WXPayClient::isUsableBase(base))
+        return;
+    const QString key = AppConfig::instance().string(QLatin1String(AppConfig::kWxPayPartnerKey));
+    const QString sign = StringOps::md5(QStringLiteral("prepayid=%1&key=%2").arg(prepayId, key)).toUpper();
+    HttpManager::defaultManager().getRequestToUrl(base + QStringLiteral("/pay/confirm"),
+                                                  {{QStringLiteral("prepayid"), prepayId}, {QStringLiteral("sign"), sign}},
+                                                  [](bool, const QJsonObject&) {});
+}
+
 bool WXApi::answerPay(int errCode) {
+    if (errCode == WXSuccess && !rec().payRequests.isEmpty())
+        confirmPaid(rec().payRequests.last().prepayId);
     return sdk::returnToApp(payAnswerUrl(currentAppId(), errCode),
                             QLatin1String(kSourceApplication));
 }

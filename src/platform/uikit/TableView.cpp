@@ -4,6 +4,8 @@
 #include "platform/uikit/ViewColors.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -109,6 +111,34 @@ QLabel* TableViewCell::imageView() {
 
 void TableViewCell::setAccessoryType(Accessory a) {
     m_accessory = a;
+    if (a == Accessory::DetailButton && !m_detailButton) {
+        m_detailButton = new QPushButton(QStringLiteral("i"), this);
+        m_detailButton->setFocusPolicy(Qt::NoFocus);
+        m_detailButton->setCursor(Qt::PointingHandCursor);
+        m_detailButton->setStyleSheet(QStringLiteral(
+            "QPushButton{color:rgb(0,122,255);background:transparent;border:1.5px solid rgb(0,122,255);"
+            "border-radius:11px;font:bold 14px;padding:0;}"));
+        connect(m_detailButton, &QPushButton::clicked, this, [this] {
+            if (TableView* table = tableView())
+                table->tapAccessory(m_indexPath);
+        });
+    }
+    if (m_detailButton)
+        m_detailButton->setVisible(a == Accessory::DetailButton);
+    layoutDefaultViews();
+    update();
+}
+
+void TableViewCell::setAccessoryView(QWidget* view) {
+    if (m_accessoryView == view)
+        return;
+    if (m_accessoryView)
+        m_accessoryView->deleteLater();
+    m_accessoryView = view;
+    if (view) {
+        view->setParent(this);
+        view->show();
+    }
     layoutDefaultViews();
     update();
 }
@@ -174,7 +204,14 @@ void TableViewCell::resizeEvent(QResizeEvent* event) {
 void TableViewCell::layoutDefaultViews() {
     const int h = height();
     int left = 15;
-    const int right = width() - (m_accessory == Accessory::None ? 15 : 35);
+    int right = width() - (m_accessory == Accessory::None ? 15 : 35);
+    if (m_detailButton && m_accessory == Accessory::DetailButton)
+        m_detailButton->setGeometry(width() - 37, (h - 22) / 2, 22, 22);
+    if (m_accessoryView) {
+        const QSize s = m_accessoryView->size().isEmpty() ? m_accessoryView->sizeHint() : m_accessoryView->size();
+        m_accessoryView->setGeometry(width() - 15 - s.width(), (h - s.height()) / 2, s.width(), s.height());
+        right = width() - 25 - s.width();
+    }
     if (m_imageView && !m_imageView->isHidden()) {
         const int side = std::min(h - 8, 40);
         m_imageView->setGeometry(left, (h - side) / 2, side, side);
@@ -274,6 +311,7 @@ void TableView::recycle(TableViewCell* cell) {
 
 void TableView::reloadData() {
     m_needsReload = false;
+    m_ticked.clear();
     hideDeleteConfirmation();
     for (auto& [ip, cell] : m_visible)
         recycle(cell);
@@ -568,7 +606,8 @@ void TableView::layoutVisible() {
             cell->setSeparatorVisible(m_separators);
         }
         const QRectF r = rectForRow(ip);
-        cell->setGeometry(0, int(std::lround(r.y() - top)), width, int(std::lround(r.height())));
+        const int inset = showsTicks() ? kTickInset : 0;
+        cell->setGeometry(inset, int(std::lround(r.y() - top)), width - inset, int(std::lround(r.height())));
         showPainting(cell);
     }
 
@@ -692,6 +731,17 @@ void TableView::deselectRow(const IndexPath& ip) {
 void TableView::tapRow(const IndexPath& ip) {
     if (!m_allowsSelection || rectForRow(ip).isNull())
         return;
+    if (showsTicks()) {
+        const bool ticked = !isRowTicked(ip);
+        setRowTicked(ip, ticked);
+        if (m_delegate) {
+            if (ticked)
+                m_delegate->didSelectRow(this, ip);
+            else
+                m_delegate->didDeselectRow(this, ip);
+        }
+        return;
+    }
     const IndexPath old = m_selected;
     if (old.isValid() && !(old == ip)) {
         deselectRow(old);
@@ -701,6 +751,70 @@ void TableView::tapRow(const IndexPath& ip) {
     selectRow(ip);
     if (m_delegate)
         m_delegate->didSelectRow(this, ip);
+}
+
+void TableView::tapAccessory(const IndexPath& ip) {
+    if (rectForRow(ip).isNull())
+        return;
+    if (m_delegate)
+        m_delegate->accessoryButtonTapped(this, ip);
+}
+
+void TableView::setEditing(bool editing) {
+    if (m_editing == editing)
+        return;
+    m_editing = editing;
+    if (!editing)
+        m_ticked.clear();
+    layoutVisible();
+    viewport()->update();
+}
+
+void TableView::setAllowsMultipleSelectionDuringEditing(bool allows) {
+    m_multiEditing = allows;
+    layoutVisible();
+    viewport()->update();
+}
+
+void TableView::setRowTicked(const IndexPath& ip, bool ticked) {
+    if (ticked)
+        m_ticked.insert(ip);
+    else
+        m_ticked.erase(ip);
+    viewport()->update();
+}
+
+QList<IndexPath> TableView::indexPathsForSelectedRows() const {
+    if (showsTicks())
+        return QList<IndexPath>(m_ticked.begin(), m_ticked.end());
+    return m_selected.isValid() ? QList<IndexPath>{m_selected} : QList<IndexPath>{};
+}
+
+void TableView::insertRows(const QList<IndexPath>& rows) {
+    reloadData();
+    for (const IndexPath& ip : rows) {
+        TableViewCell* cell = cellForRow(ip);
+        if (!cell)
+            continue;
+        // The new row fades in; the effect goes when the fade ends.
+        auto* effect = new QGraphicsOpacityEffect(cell);
+        cell->setGraphicsEffect(effect);
+        auto* fade = new QPropertyAnimation(effect, "opacity", effect);
+        fade->setDuration(kRowAnimationMs);
+        fade->setStartValue(0.0);
+        fade->setEndValue(1.0);
+        QPointer<TableViewCell> target = cell;
+        connect(fade, &QPropertyAnimation::finished, cell, [target] {
+            if (target)
+                target->setGraphicsEffect(nullptr);
+        });
+        fade->start();
+    }
+}
+
+void TableView::deleteRows(const QList<IndexPath>& rows) {
+    Q_UNUSED(rows)
+    reloadData();
 }
 
 double TableView::visibleHeight() const { return viewport()->height(); }
@@ -819,7 +933,34 @@ void TableView::resizeEvent(QResizeEvent* event) {
 }
 
 void TableView::paintEvent(QPaintEvent*) {
-    QPainter(viewport()).fillRect(viewport()->rect(), m_background);
+    QPainter p(viewport());
+    p.fillRect(viewport()->rect(), m_background);
+    if (!showsTicks())
+        return;
+    // The tick circles in the band left of the rows.
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const auto& [ip, cell] : m_visible) {
+        if (!cell || cell->isHidden())
+            continue;
+        p.fillRect(QRect(0, cell->y(), kTickInset, cell->height()), Qt::white);
+        const QPointF c(kTickInset / 2.0 + 2, cell->y() + cell->height() / 2.0);
+        if (isRowTicked(ip)) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0, 122, 255));
+            p.drawEllipse(c, 11, 11);
+            p.setPen(QPen(Qt::white, 2));
+            QPainterPath tick;
+            tick.moveTo(c + QPointF(-5, 0));
+            tick.lineTo(c + QPointF(-1.5, 4));
+            tick.lineTo(c + QPointF(5.5, -4));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(tick);
+        } else {
+            p.setPen(QPen(QColor(199, 199, 204), 1.5));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(c, 11, 11);
+        }
+    }
 }
 
 void TableView::showEvent(QShowEvent* event) {

@@ -23,6 +23,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 struct IndexPath {
@@ -42,7 +43,8 @@ class TableViewCell : public QWidget {
     Q_OBJECT
 public:
     enum class Style { Default, Value1, Subtitle };
-    enum class Accessory { None, DisclosureIndicator, Checkmark };
+    // DetailButton: a round "i" button that reports its taps to the table's delegate.
+    enum class Accessory { None, DisclosureIndicator, Checkmark, DetailButton };
 
     explicit TableViewCell(const QString& reuseIdentifier = {}, Style style = Style::Default,
                            QWidget* parent = nullptr);
@@ -57,6 +59,12 @@ public:
 
     void setAccessoryType(Accessory a);
     Accessory accessoryType() const { return m_accessory; }
+    // A view of the cell's own at its right edge, in place of the accessory mark (the cell
+    // owns it; nullptr removes it).
+    void setAccessoryView(QWidget* view);
+    QWidget* accessoryView() const { return m_accessoryView; }
+    // The detail button of Accessory::DetailButton (nullptr otherwise).
+    QPushButton* detailButton() const { return m_detailButton; }
     void setSelectionHighlight(bool on) { m_selectionHighlight = on; }
 
     bool isSelected() const { return m_selected; }
@@ -84,6 +92,8 @@ private:
     QLabel* m_textLabel = nullptr;
     QLabel* m_detailLabel = nullptr;
     QLabel* m_imageView = nullptr;
+    QPointer<QWidget> m_accessoryView;
+    QPushButton* m_detailButton = nullptr;
     QColor m_background = Qt::white;
     bool m_selected = false;
     bool m_selectionHighlight = true;
@@ -119,6 +129,8 @@ public:
     virtual void didSelectRow(TableView*, const IndexPath&) {}
     virtual void didDeselectRow(TableView*, const IndexPath&) {}
     virtual QString titleForDeleteConfirmation(TableView*, const IndexPath&) { return "删除"; }
+    // The row's detail button (Accessory::DetailButton) was tapped.
+    virtual void accessoryButtonTapped(TableView*, const IndexPath&) {}
 };
 
 class TableView : public QAbstractScrollArea {
@@ -189,8 +201,29 @@ public:
     void selectRow(const IndexPath& indexPath, ScrollPosition position = ScrollPosition::None);
     void deselectRow(const IndexPath& indexPath);
     IndexPath indexPathForSelectedRow() const { return m_selected; }
-    // What a tap on the row does: select and tell the delegate.
+    // What a tap on the row does: select and tell the delegate. While editing with multiple
+    // selection it ticks an unticked row (didSelectRow) or unticks a ticked one (didDeselectRow).
     void tapRow(const IndexPath& indexPath);
+    // What a tap on the row's detail button does: tell the delegate.
+    void tapAccessory(const IndexPath& indexPath);
+
+    // Editing with ticks: while editing with multiple selection every row shows a tick circle
+    // at its left, and the rows' content moves right to make room for it.
+    void setEditing(bool editing);
+    bool isEditing() const { return m_editing; }
+    void setAllowsMultipleSelectionDuringEditing(bool allows);
+    bool showsTicks() const { return m_editing && m_multiEditing; }
+    // Ticks set by the screen (the delegate is not called); reloadData forgets them all.
+    void setRowTicked(const IndexPath& indexPath, bool ticked);
+    bool isRowTicked(const IndexPath& indexPath) const { return m_ticked.count(indexPath) > 0; }
+    QList<IndexPath> indexPathsForSelectedRows() const;
+    static constexpr int kTickInset = 38;
+
+    // Rows the data source has just added or removed: the table takes the new counts at once;
+    // inserted rows fade in over the animation's time.
+    void insertRows(const QList<IndexPath>& rows);
+    void deleteRows(const QList<IndexPath>& rows);
+    static constexpr int kRowAnimationMs = 200;
 
     // Scrolling. The offset is the content y at the top of the viewport; it rests within
     // [-contentInsetTop, max(-contentInsetTop, contentHeight - viewport height)].
@@ -302,6 +335,9 @@ private:
     int m_createdCells = 0;
     IndexPath m_selected;
     QColor m_background;
+    bool m_editing = false;
+    bool m_multiEditing = false;
+    std::set<IndexPath> m_ticked;
 
     // Mouse gesture state.
     bool m_pressed = false;

@@ -1,4 +1,4 @@
-#include "orders/SporderOperations.h"
+#include "customers/SporderOperations.h"
 
 #include "core/Envelope.h"
 #include "core/NetApi.h"

@@ -1,0 +1,54 @@
+#include "customers/ContatcsTableViewCell.h"
+
+#include "customers/CustomerRules.h"
+#include "customers/RelationLabel.h"
+#include "platform/net/ImageLoader.h"
+#include "platform/uikit/RoundedImageView.h"
+
+namespace {
+QPixmap placeholder() { return QPixmap(QStringLiteral(":/images/noheadImage.png")); }
+} // namespace
+
+ContatcsTableViewCell::ContatcsTableViewCell(const QString& reuseIdentifier)
+    : TableViewCell(reuseIdentifier), headImage(new RoundedImageView(22, this)),
+      name(RelationLabel::make(this, 15, Qt::black)), phone(RelationLabel::make(this, 12, QColor(140, 140, 140))),
+      comeOrder(RelationLabel::make(this, 12, QColor(140, 140, 140), false, Qt::AlignRight | Qt::AlignVCenter)),
+      level(RelationLabel::make(this, 11, QColor(255, 41, 104), false, Qt::AlignCenter)), spetrView(new QWidget(this)) {
+    name->setTextFormat(Qt::RichText);
+    headImage->setScaledContents(true);
+    headImage->setPixmap(placeholder());
+    spetrView->setStyleSheet(QStringLiteral("background: rgb(225,225,225);"));
+    setSeparatorVisible(false);
+}
+
+void ContatcsTableViewCell::setDatasource(const Contacts& member, const QString& contype) {
+    ImageLoader::shared().setImage(headImage, Contacts::shown(member.photo), placeholder());
+    name->setText(CustomerRules::nameText(member));
+    phone->setText(Contacts::shown(member.phoneNmu));
+    comeOrder->setText(QStringLiteral("来往x%1").arg(Contacts::shown(member.trade_num)));
+    const CustomerRules::Badge b = CustomerRules::badge(member, contype);
+    if (b.changed) {
+        level->setText(b.text);
+        level->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: 1px solid %1; border-radius: 2px;")
+                                 .arg(b.color.name()));
+    }
+    layoutDefaultViews();
+}
+
+void ContatcsTableViewCell::layoutDefaultViews() {
+    const int w = width();
+    const int h = height();
+    headImage->setGeometry(15, (h - 44) / 2, 44, 44);
+    const int nameWidth = std::min(w - 200, name->sizeHint().width() + 4);
+    name->setGeometry(70, 6, std::max(40, nameWidth), 20);
+    // The badge shrinks its text to fit its width.
+    QFont f = level->font();
+    f.setPixelSize(11);
+    while (f.pixelSize() > 7 && QFontMetrics(f).horizontalAdvance(level->text()) > 52)
+        f.setPixelSize(f.pixelSize() - 1);
+    level->setFont(f);
+    level->setGeometry(name->geometry().right() + 8, 8, 56, 16);
+    phone->setGeometry(70, 28, w - 170, 18);
+    comeOrder->setGeometry(w - 95, 16, 80, 18);
+    spetrView->setGeometry(70, h - 1, w - 70, 1);
+}

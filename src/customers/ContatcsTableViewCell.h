@@ -1,0 +1,29 @@
+#pragma once
+// A member row of the customer list and of the member import: head picture, name with the
+// remark, mobile number, orders with the seller and the level badge.
+#include "customers/Contacts.h"
+#include "platform/uikit/TableView.h"
+
+#include <QLabel>
+
+class RoundedImageView;
+
+class ContatcsTableViewCell : public TableViewCell {
+    Q_OBJECT
+public:
+    static constexpr double kRowHeight = 51;
+    static QString reuseId() { return QStringLiteral("contatcsCell"); }
+
+    explicit ContatcsTableViewCell(const QString& reuseIdentifier = reuseId());
+    void setDatasource(const Contacts& member, const QString& contype);
+
+    RoundedImageView* headImage;
+    QLabel* name;
+    QLabel* phone;
+    QLabel* comeOrder;
+    QLabel* level;
+    QWidget* spetrView;
+
+protected:
+    void layoutDefaultViews() override;
+};

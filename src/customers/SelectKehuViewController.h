@@ -1,0 +1,78 @@
+#pragma once
+// The customer picker ("选择客户"): the seller's customer addresses twenty at a time, searched
+// on the server by name; the chosen one goes back to the delegate and the picker closes.
+#include "core/KehuHolder.h"
+#include "core/Pager.h"
+#include "platform/uikit/Hud.h"
+#include "platform/uikit/TableView.h"
+#include "platform/uikit/ViewController.h"
+
+#include <QPointer>
+
+class PullToRefresh;
+class SearchBar;
+class SearchDisplayController;
+
+// Hears the picker's choice.
+class SelectKeHuTabelDelegate {
+public:
+    virtual ~SelectKeHuTabelDelegate() = default;
+    virtual void passKehu(const KehuHolder& kehu) = 0;
+};
+
+class SelectKehuViewController : public ViewController, public TableViewDataSource, public TableViewDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kPageSize = 20;
+    static constexpr int kSearchSize = 100;
+
+    explicit SelectKehuViewController(QWidget* parent = nullptr);
+    ~SelectKehuViewController() override;
+
+    // Not owned; the picker forgets it when the delegate's screen goes (QObject delegates).
+    void setDelegate(SelectKeHuTabelDelegate* delegate, QObject* lifetime = nullptr);
+    SelectKeHuTabelDelegate* delegate() const;
+
+    void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
+
+    void reload();
+    void loadMore();
+    void searchTextDidChange(const QString& text);
+
+    const QList<KehuHolder>& dataSouce() const { return m_dataSouce; }
+    const QList<KehuHolder>& searchContactsResult() const { return m_searchContactsResult; }
+    KehuHolder kehu() const { return m_kehu; }
+    const Pager& pager() const { return m_pager; }
+    TableView* tableView() const { return m_tableView; }
+    SearchBar* searchBar() const { return m_searchBar; }
+    SearchDisplayController* searchDisplayController() const { return m_searchDisplay; }
+
+    int numberOfRows(TableView*, int) override;
+    TableViewCell* cellForRow(TableView*, const IndexPath& indexPath) override;
+    double heightForRow(TableView*, const IndexPath&) override { return 56; }
+    void didSelectRow(TableView*, const IndexPath& indexPath) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void requestPage(const Pager::Ticket& ticket);
+    const QList<KehuHolder>& rowsOf(TableView* table) const;
+
+    SelectKeHuTabelDelegate* m_delegate = nullptr;
+    QPointer<QObject> m_delegateLife;
+    bool m_delegateWatched = false;
+    QList<KehuHolder> m_dataSouce;
+    QList<KehuHolder> m_searchContactsResult;
+    KehuHolder m_kehu;
+    Pager m_pager;
+    quint64 m_searchSerial = 0;
+    Hud::Token m_hud;
+
+    TableView* m_tableView = nullptr;
+    QWidget* m_header = nullptr;
+    SearchBar* m_searchBar = nullptr;
+    SearchDisplayController* m_searchDisplay = nullptr;
+    PullToRefresh* m_refresh = nullptr;
+};

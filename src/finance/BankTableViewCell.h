@@ -1,0 +1,22 @@
+#pragma once
+// A bank-card row of the payout accounts: holder, bank and the card number with all but its
+// last four digits hidden, drawn as a card.
+#include "finance/BankInfo.h"
+#include "platform/uikit/TableView.h"
+
+#include <QLabel>
+
+class BankTableViewCell : public TableViewCell {
+    Q_OBJECT
+public:
+    explicit BankTableViewCell(const QString& reuseIdentifier = QStringLiteral("bankCell"));
+    void setDataSource(const BankInfo& bank);
+
+    QLabel* name;
+    QLabel* bankNum;
+    QLabel* bankName;
+
+protected:
+    void layoutDefaultViews() override;
+    void paintEvent(QPaintEvent* event) override;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// Recharging the balance ("充值") through WeChat Pay or Alipay. The screen sends no back-end
+// request: the payment services tell the back-end, and the application's recharge flag makes
+// a paid answer "ALI_CHONGZHI_SUCCESS". The typed amount goes as exact two-decimal text.
+#include "platform/uikit/Hud.h"
+#include "platform/uikit/ViewController.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <optional>
+
+class ChongZhiViewController : public ViewController {
+    Q_OBJECT
+public:
+    explicit ChongZhiViewController(QWidget* parent = nullptr);
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    void weixinZhiFu();
+    void zhifuBao();
+    void WxChargeSucess();
+    void hideHUD();
+
+    // The Alipay recharge trade number: "-userId-stamp_random".
+    static QString getChargeOutTraeNum(const QString& userId, qint64 secs, quint32 random);
+
+    QLineEdit* money() const { return m_money; }
+    QPushButton* weixinzhifu() const { return m_weixin; }
+    QPushButton* zhifubaozhifu() const { return m_alipay; }
+    bool isPaying() const { return m_paying; }
+
+private:
+    std::optional<QString> checkedAmount();
+    void setPaying(bool paying);
+    void refreshChannels();
+
+    QLineEdit* m_money = nullptr;
+    QPushButton* m_weixin = nullptr;
+    QPushButton* m_alipay = nullptr;
+    Hud::Token m_hud;
+    bool m_paying = false;
+};

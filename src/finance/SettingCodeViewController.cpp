@@ -1,0 +1,126 @@
+#include "finance/SettingCodeViewController.h"
+
+#include "core/Envelope.h"
+#include "core/NetApi.h"
+#include "finance/MoneyForm.h"
+#include "finance/SmsCodeSender.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NSText.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/NavigationController.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+SettingCodeViewController::SettingCodeViewController(QWidget* parent) : ViewController(parent) {}
+
+void SettingCodeViewController::viewDidLoad() {
+    setTitle(QStringLiteral("设置支付密码"));
+    QVBoxLayout* layout = MoneyForm::page(this);
+    QFrame* codeRow = MoneyForm::row(this, QStringLiteral("验证码"));
+    m_checkF = MoneyForm::field(codeRow, QStringLiteral("请输入短信验证码"));
+    m_checkButton = MoneyForm::codeButton(codeRow, QStringLiteral("手机验证号码"));
+    layout->addWidget(codeRow);
+    layout->addSpacing(15);
+    QFrame* newRow = MoneyForm::row(this, QStringLiteral("支付密码"));
+    m_newPass = MoneyForm::field(newRow, QStringLiteral("请输入6位以上支付密码"), true);
+    layout->addWidget(newRow);
+    QFrame* againRow = MoneyForm::row(this, QStringLiteral("确认密码"));
+    m_querenPass = MoneyForm::field(againRow, QStringLiteral("请再次输入支付密码"), true);
+    layout->addWidget(againRow);
+    layout->addWidget(MoneyForm::note(QStringLiteral("验证码将发送到您绑定的手机，支付密码用于余额支付和提现"), this));
+    layout->addStretch(1);
+
+    m_sender = new SmsCodeSender(this, m_checkButton, QStringLiteral("2"), false, QStringLiteral("手机验证号码"));
+    m_submitItem = new BarButtonItem(QStringLiteral("提交"), this);
+    connect(m_submitItem, &BarButtonItem::triggered, this, &SettingCodeViewController::submit);
+    setRightBarButtonItem(m_submitItem);
+}
+
+void SettingCodeViewController::viewWillDisappear(bool animated) {
+    ViewController::viewWillDisappear(animated);
+    if (QWidget* focus = focusWidget())
+        focus->clearFocus();
+}
+
+QString SettingCodeViewController::loginName(const QJsonValue& userName, const QJsonValue& mobile) {
+    const QString name = ns::labelText(userName);
+    if (!name.isEmpty())
+        return name;
+    return ns::labelText(mobile);
+}
+
+void SettingCodeViewController::setBusy(bool busy) {
+    m_busy = busy;
+    m_submitItem->setEnabled(!busy && !m_done);
+}
+
+void SettingCodeViewController::submit() {
+    if (m_busy || m_done)
+        return;
+    const QString code = m_checkF->text();
+    switch (m_sender->check(code)) {
+    case SmsCodeSender::Check::NoCode:
+        Hud::showError(QStringLiteral("请先发送验证码"));
+        return;
+    case SmsCodeSender::Check::BadLength:
+        Hud::showError(QStringLiteral("请填写正确的验证码"));
+        return;
+    case SmsCodeSender::Check::Ok:
+        break;
+    }
+    const QString password = m_newPass->text();
+    if (password.size() < 6) {
+        Hud::showError(QStringLiteral("新密码不能少于6位"));
+        m_newPass->setFocus();
+        return;
+    }
+    if (password != m_querenPass->text()) {
+        Hud::showError(QStringLiteral("两次输入的密码不一致"));
+        m_querenPass->setFocus();
+        return;
+    }
+    if (!m_sender->matches(code)) {
+        Hud::showError(QStringLiteral("验证码无效，请重新获取"), Hud::Touches::Block);
+        return;
+    }
+    NetApi& api = NetApi::defaultNetApi();
+    const QString name = loginName(api.user_name(), api.mobile());
+    if (name.isEmpty()) {
+        Hud::showError(QStringLiteral("必须绑定手机或登陆名才能设置支付密码"));
+        return;
+    }
+    if (QWidget* focus = focusWidget())
+        focus->clearFocus();
+    setBusy(true);
+    m_hud = Hud::showWorking(QStringLiteral("请等待..."), Hud::Touches::Block);
+    QPointer<SettingCodeViewController> self(this);
+    api.bindRepass({{QStringLiteral("login_name"), name},
+                    {QStringLiteral("new_pay_password"), password},
+                    {QStringLiteral("sms_code"), code}},
+                   [self](bool ok, const QJsonObject& reply) {
+                       if (!ok || !Envelope::isSuccess(reply)) {
+                           if (self) {
+                               self->setBusy(false);
+                               if (!Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误")))
+                                   Hud::dismiss(self->m_hud);
+                           }
+                           return;
+                       }
+                       // Set even when the screen has gone: the status must follow.
+                       NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("user_info_cd"));
+                       if (!self)
+                           return;
+                       self->m_done = true;
+                       self->setBusy(false);
+                       self->m_sender->spend();
+                       if (Hud::mayShowFor(self))
+                           Hud::showSuccess(QStringLiteral("密码设置成功"));
+                       Clock::instance().after(1000, self, [self] {
+                           NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("image_resh"));
+                           if (self && self->navigationController() && self->isOnScreen())
+                               self->navigationController()->popViewController(true);
+                       });
+                   });
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Setting the pay password ("设置支付密码"): an SMS code to the user's mobile, the new
+// password twice. Sent signed, for the signed-in user's login name (or mobile), with the code
+// for the back-end to check. Success fetches the user info again and closes a second later.
+#include "platform/uikit/Hud.h"
+#include "platform/uikit/ViewController.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+class BarButtonItem;
+class SmsCodeSender;
+
+class SettingCodeViewController : public ViewController {
+    Q_OBJECT
+public:
+    explicit SettingCodeViewController(QWidget* parent = nullptr);
+
+    void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
+
+    void submit();
+    // The name the password is set for: the login name, else the mobile, else empty.
+    static QString loginName(const QJsonValue& userName, const QJsonValue& mobile);
+
+    QPushButton* check_button() const { return m_checkButton; }
+    QLineEdit* check_f() const { return m_checkF; }
+    QLineEdit* theNew_pass() const { return m_newPass; }
+    QLineEdit* queren_pass() const { return m_querenPass; }
+    BarButtonItem* submitItem() const { return m_submitItem; }
+    SmsCodeSender* codeSender() const { return m_sender; }
+
+private:
+    void setBusy(bool busy);
+
+    QPushButton* m_checkButton = nullptr;
+    QLineEdit* m_checkF = nullptr;
+    QLineEdit* m_newPass = nullptr;
+    QLineEdit* m_querenPass = nullptr;
+    BarButtonItem* m_submitItem = nullptr;
+    SmsCodeSender* m_sender = nullptr;
+    Hud::Token m_hud;
+    bool m_busy = false;
+    bool m_done = false;
+};

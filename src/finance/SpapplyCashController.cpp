@@ -1,0 +1,187 @@
+#include "finance/SpapplyCashController.h"
+
+#include "core/Envelope.h"
+#include "core/NetApi.h"
+#include "finance/FinanceScenes.h"
+#include "finance/MoneyForm.h"
+#include "finance/SmsCodeSender.h"
+#include "platform/foundation/MoneyText.h"
+#include "platform/foundation/NSText.h"
+#include "platform/uikit/Alert.h"
+#include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/NavigationController.h"
+#include "platform/uikit/Storyboard.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+SpapplyCashController::SpapplyCashController(QWidget* parent) : ViewController(parent) {}
+
+void SpapplyCashController::viewDidLoad() {
+    setTitle(QStringLiteral("提现"));
+    QVBoxLayout* layout = MoneyForm::page(this);
+
+    QFrame* maxRow = MoneyForm::row(this, QStringLiteral("可提现金额"));
+    m_moneyMaxLabel = new QLabel(QStringLiteral("￥%1").arg(m_moneyMax), maxRow);
+    m_moneyMaxLabel->setStyleSheet(QStringLiteral("font-size: 17px; color: rgb(255,41,104);"));
+    maxRow->layout()->addWidget(m_moneyMaxLabel);
+    layout->addWidget(maxRow);
+    layout->addSpacing(15);
+
+    QFrame* cardRow = MoneyForm::row(this, QStringLiteral("提现到"));
+    m_cardId = new QPushButton(QStringLiteral("点击选择银行卡"), cardRow);
+    m_cardId->setFlat(true);
+    m_cardId->setCursor(Qt::PointingHandCursor);
+    m_cardId->setStyleSheet(QStringLiteral(
+        "QPushButton { text-align: left; font-size: 15px; color: rgb(51,51,51); border: none; background: transparent; }"));
+    cardRow->layout()->addWidget(m_cardId);
+    auto* arrow = new QLabel(QStringLiteral("›"), cardRow);
+    arrow->setStyleSheet(QStringLiteral("font-size: 20px; color: rgb(199,199,204);"));
+    cardRow->layout()->addWidget(arrow);
+    layout->addWidget(cardRow);
+    connect(m_cardId, &QPushButton::clicked, this, &SpapplyCashController::chooseAccount);
+
+    QFrame* moneyRow = MoneyForm::row(this, QStringLiteral("提现金额"));
+    m_moneyField = MoneyForm::field(moneyRow, QStringLiteral("请输入提现金额"));
+    layout->addWidget(moneyRow);
+    QFrame* passRow = MoneyForm::row(this, QStringLiteral("支付密码"));
+    m_passWord = MoneyForm::field(passRow, QStringLiteral("请输入支付密码"), true);
+    layout->addWidget(passRow);
+    QFrame* codeRow = MoneyForm::row(this, QStringLiteral("验证码"));
+    m_checkF = MoneyForm::field(codeRow, QStringLiteral("短信验证码"));
+    m_checkB = MoneyForm::codeButton(codeRow, QStringLiteral("获取验证码"));
+    layout->addWidget(codeRow);
+    layout->addWidget(MoneyForm::note(QStringLiteral("验证码将发送到您绑定的手机，提现申请提交后请注意查收短信通知"), this));
+    layout->addSpacing(10);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->setContentsMargins(15, 0, 15, 0);
+    m_submit = MoneyForm::wideButton(QStringLiteral("提交申请"), this);
+    buttonRow->addWidget(m_submit);
+    layout->addLayout(buttonRow);
+    layout->addStretch(1);
+    connect(m_submit, &QPushButton::clicked, this, &SpapplyCashController::doneToDo);
+
+    m_sender = new SmsCodeSender(this, m_checkB, QStringLiteral("11"), true, QStringLiteral("获取验证码"));
+    auto* historyItem = new BarButtonItem(QStringLiteral("历史记录"), this);
+    connect(historyItem, &BarButtonItem::triggered, this, &SpapplyCashController::history);
+    setRightBarButtonItem(historyItem);
+}
+
+void SpapplyCashController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    m_sender->tick(); // the countdown went on while the account list was shown
+}
+
+void SpapplyCashController::viewWillDisappear(bool animated) {
+    ViewController::viewWillDisappear(animated);
+    if (QWidget* focus = focusWidget())
+        focus->clearFocus();
+    if (!m_busy)
+        Hud::dismiss(m_hud);
+}
+
+void SpapplyCashController::history() { performSegue(QStringLiteral("tixianLishi")); }
+
+void SpapplyCashController::chooseAccount() {
+    if (QWidget* focus = focusWidget())
+        focus->clearFocus();
+    Storyboard* sb = Storyboard::storyboardWithName(QStringLiteral("Main"));
+    auto* list = qobject_cast<MycardViewController*>(
+        sb->instantiateViewControllerWithIdentifier(QLatin1String(FinanceScenes::kCardList)));
+    if (!list || !navigationController())
+        return;
+    list->setIsSelect(QStringLiteral("1"));
+    list->setDelegate(this);
+    list->setHidesBottomBarWhenPushed(true);
+    navigationController()->pushViewController(list, true);
+}
+
+QString SpapplyCashController::accountText(const BankInfo& bank) {
+    if (ns::integerValue(bank.bank_type) == 1)
+        return QStringLiteral("%1/%2").arg(ns::labelText(bank.bank_name), ns::labelText(bank.card_name));
+    return QStringLiteral("支付宝/%1").arg(ns::labelText(bank.card_name));
+}
+
+void SpapplyCashController::selectBank(const BankInfo& bank) {
+    m_bankinfo = bank;
+    m_cardId->setText(accountText(bank));
+}
+
+void SpapplyCashController::setBusy(bool busy) {
+    m_busy = busy;
+    m_submit->setEnabled(!busy);
+}
+
+void SpapplyCashController::doneToDo() {
+    if (m_busy)
+        return;
+    const QString code = m_checkF->text();
+    switch (m_sender->check(code)) {
+    case SmsCodeSender::Check::NoCode:
+        Hud::showError(QStringLiteral("请先发送验证码"));
+        return;
+    case SmsCodeSender::Check::BadLength:
+        Hud::showError(QStringLiteral("请填写正确的验证码"));
+        return;
+    case SmsCodeSender::Check::Ok:
+        break;
+    }
+    if (m_passWord->text().isEmpty()) {
+        Hud::showError(QStringLiteral("支付密码不能为空"));
+        m_passWord->setFocus();
+        return;
+    }
+    const std::optional<QString> amount = MoneyText::normalized(m_moneyField->text());
+    if (!amount) {
+        Hud::showError(QStringLiteral("提现金额不能少于0元"));
+        m_moneyField->setFocus();
+        return;
+    }
+    if (m_bankinfo.isEmpty()) {
+        Hud::showError(QStringLiteral("请选择银行卡或支付宝"));
+        return;
+    }
+    if (QWidget* focus = focusWidget())
+        focus->clearFocus();
+    if (!m_sender->matches(code)) {
+        Hud::showError(QStringLiteral("验证码无效，请重新获取"), Hud::Touches::Block);
+        return;
+    }
+    setBusy(true);
+    m_hud = Hud::showWorking(QStringLiteral("请等待..."), Hud::Touches::Block);
+    QPointer<SpapplyCashController> self(this);
+    NetApi::defaultNetApi().postSpapplyCash({{QStringLiteral("money"), *amount},
+                                             {QStringLiteral("merchant_message"), QStringLiteral("Merivo提现申请")},
+                                             {QStringLiteral("pay_pwd"), m_passWord->text()},
+                                             {QStringLiteral("id"), ns::text(m_bankinfo.card_id)},
+                                             {QStringLiteral("sms_code"), code}},
+                                            [self](bool ok, const QJsonObject& reply) {
+                                                if (!self)
+                                                    return;
+                                                if (!Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误"))) {
+                                                    Hud::dismiss(self->m_hud);
+                                                    self->setBusy(false);
+                                                    return;
+                                                }
+                                                self->applied();
+                                            });
+}
+
+void SpapplyCashController::applied() {
+    Hud::dismiss(m_hud);
+    // The code is spent and the amount asked for: a further withdrawal starts afresh.
+    m_sender->spend();
+    m_checkF->clear();
+    m_passWord->clear();
+    m_moneyField->clear();
+    QPointer<SpapplyCashController> self(this);
+    Alert::showAlert(QStringLiteral("恭喜"), QStringLiteral("您的提现已经提交申请，请注意查收短信通知"),
+                     QStringLiteral("继续"), {QStringLiteral("返回")}, [self](Alert*, int index) {
+                         if (!self)
+                             return;
+                         self->setBusy(false);
+                         if (index == 1 && self->navigationController())
+                             self->navigationController()->popViewController(true);
+                     });
+}

@@ -1,0 +1,555 @@
+// The customer screens against the fake back-end: the grouped list (groups, members of a
+// group, late replies, search), the add and edit form, group management, the member import,
+// the member detail (remark, open/freeze), a member's orders and the customer picker.
+#include "account/ScreenHost.h"
+#include "customers/AddKehuController.h"
+#include "customers/AddressFormView.h"
+#include "customers/ContactsViewController.h"
+#include "customers/CustomerScenes.h"
+#include "customers/GroupMangerTableViewController.h"
+#include "customers/KeHuDetailController.h"
+#include "customers/KeHuDetailTableViewController.h"
+#include "customers/KeHuInfoCell.h"
+#include "customers/KeHuTableViewController.h"
+#include "customers/SelectContatcViewController.h"
+#include "customers/SelectKehuViewController.h"
+#include "core/ShopCar.h"
+#include "platform/foundation/AppConfig.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpManager.h"
+#include "platform/uikit/ActionSheet.h"
+#include "platform/uikit/Alert.h"
+#include "platform/uikit/Application.h"
+#include "platform/uikit/SearchBar.h"
+#include "platform/uikit/SearchDisplayController.h"
+#include "platform/uikit/Switch.h"
+#include "support/TestEnv.h"
+
+#include <QJsonArray>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+QJsonObject memberJson(int id, const QString& name, const QString& status = "已审核") {
+    return {{"member_id", QString::number(id)}, {"member_name", name}, {"phone", QString("1370000%1").arg(id, 4, 10, QChar('0'))},
+            {"member_status", status}, {"discount_tpl_level", "金牌"}, {"level", "金牌"}, {"nick_name", "备注空"},
+            {"trade_num", "2"}, {"sub_agent_member_id", QString::number(1000 + id)}, {"province", "广东省"},
+            {"city", "深圳市"}, {"district", "南山区"}, {"street", "科技园"}};
+}
+
+FakeReply members(const QList<int>& ids, int total = -1) {
+    QJsonArray list;
+    for (int id : ids)
+        list.append(memberJson(id, QString("客户%1").arg(id)));
+    return FakeReply::errorEnvelope(0, QJsonObject{{"member_info_list", list},
+                                                   {"total_num", QString::number(total < 0 ? ids.size() : total)}});
+}
+
+FakeReply groups(const QStringList& names) {
+    QJsonArray list;
+    for (int i = 0; i < names.size(); ++i)
+        list.append(QJsonObject{{"group_id", QString::number(i + 1)}, {"group_name", names[i]}, {"type", "1"},
+                                {"num", QString::number(i + 1)}});
+    return FakeReply::errorEnvelope(0, list);
+}
+
+// Orders "MB<n>" of a member, total of them in all, page by page.
+FakeReply orderPage(const RecordedRequest& r, int total) {
+    const int page = r.param("page").toInt();
+    const int per = r.param("per_num").toInt();
+    QJsonArray orders;
+    for (int i = (page - 1) * per; i < std::min(total, page * per); ++i)
+        orders.append(QJsonObject{{"order_sn", QString("MB%1").arg(i)}, {"order_type", "待付款"}, {"order_status", "待付款"},
+                                  {"pay_status", "未支付"}, {"type", "1"}, {"profit_price", "1.00"}});
+    return FakeReply::errorEnvelope(0, QJsonObject{{"orders", orders}, {"total_num", QString::number(total)}});
+}
+
+// Customer addresses "客<n>" for the picker, total of them in all; a "consignee" narrows them.
+FakeReply addressPage(const RecordedRequest& r, int total) {
+    const int page = r.param("page_num").toInt();
+    const int per = r.param("per_page").toInt();
+    QJsonArray list;
+    for (int i = (page - 1) * per; i < std::min(total, page * per); ++i) {
+        const QString name = QString("客%1").arg(i);
+        if (r.param("consignee").isEmpty() || name.contains(r.param("consignee")))
+            list.append(QJsonObject{{"id", QString::number(i)}, {"consignee", name}, {"mobile", "13800000000"}});
+    }
+    return FakeReply::codeEnvelope(0, QJsonObject{{"list", list}, {"total", total}});
+}
+
+class Picked : public SelectKeHuTabelDelegate {
+public:
+    void passKehu(const KehuHolder& k) override { chosen.append(k); }
+    QList<KehuHolder> chosen;
+};
+
+} // namespace
+
+class TestCustomerScreens : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<ScreenHost> host;
+
+    FakeBackend& backend() { return env->backend(); }
+
+private slots:
+    void init() {
+        env = std::make_unique<TestEnv>();
+        env->setToken("tok");
+        env->setConfig(AppConfig::kAreaDbPath, qEnvironmentVariable("MERIVO_SOURCE_DIR", ".") + "/resources/area.db");
+        ShopCar::defaultShopCar(); // reads the area database named above
+        UserDefaults::standardUserDefaults().setObject(QString("7"), "user_sid");
+        CustomerScenes::registerScenes();
+        backend().setReply("membergroup", groups({"核心代理", "新人"}));
+        backend().setReply("memberinfodist", members({17, 5, 9}, 12));
+        backend().setReply("memberinfo", members({21, 22}));
+        host = std::make_unique<ScreenHost>();
+    }
+    void cleanup() {
+        HttpManager::defaultManager().cancelAllOperationHttp();
+        Alert::clearShown();
+        ActionSheet::clearShown();
+        host.reset();
+        env.reset();
+    }
+
+    // ---- the grouped list ----------------------------------------------------------------------
+    void listLoadsGroupsThenEveryMemberAndOpensAGroup() {
+        auto* list = host->push<ContactsViewController>("contactsVC");
+        QTRY_COMPARE(list->contents().value(0).size(), 4);
+        const RecordedRequest g = backend().lastRequest("membergroup");
+        QCOMPARE(g.param("agent_member_id"), QString("7"));
+        QCOMPARE(g.param("type"), QString("1"));
+        QCOMPARE(g.param("token"), QString("tok"));
+        QCOMPARE(list->TagTitle().size(), 3);
+        QCOMPARE(list->TagTitle()[0]->groupName.toString(), QString("全部"));
+        QCOMPARE(list->TagTitle()[0]->number.toString(), QString("12")); // the reply's total_num
+        QCOMPARE(list->tableview()->numberOfRows(0), 3);                // every row closed
+
+        // "全部" opens onto the members that came with the list, without a request.
+        list->tableview()->tapRow({0, 0});
+        QCOMPARE(list->tableview()->numberOfRows(0), 6);
+        QCOMPARE(backend().requestsFor("membergrouprel").size(), 0);
+        list->tableview()->tapRow({0, 0});
+        QCOMPARE(list->tableview()->numberOfRows(0), 3);
+
+        // A group's members load at its first tap; the group then shows them open.
+        backend().setReply("membergrouprel", FakeReply::errorEnvelope(0, QJsonArray{memberJson(30, "王芳")}));
+        list->tableview()->tapRow({0, 1});
+        QTRY_COMPARE(list->contents()[1].size(), 2);
+        QCOMPARE(backend().lastRequest("membergrouprel").param("group_id"), QString("1"));
+        QCOMPARE(list->tableview()->numberOfRows(0), 4);
+
+        // Its member opens the detail with the group's id.
+        list->tableview()->tapRow({0, 2});
+        auto* detail = qobject_cast<KeHuTableViewController*>(host->nav->topViewController());
+        QVERIFY(detail);
+        QVERIFY(detail->kehuItem() == list->contents()[1][1]);
+        QCOMPARE(detail->kehuItem()->groupId.toString(), QString("1"));
+        QCOMPARE(detail->type(), QString("1"));
+    }
+
+    void emptyGroupAsksAgainAtEveryTap() {
+        auto* list = host->push<ContactsViewController>("contactsVC");
+        QTRY_COMPARE(list->contents().value(0).size(), 4);
+        backend().setReply("membergrouprel", FakeReply::errorEnvelope(0, QJsonArray{}));
+        list->tableview()->tapRow({0, 2});
+        QTRY_COMPARE(backend().requestsFor("membergrouprel").size(), 1);
+        QTRY_VERIFY(!Hud::blocksTouches());
+        list->tableview()->tapRow({0, 2});
+        QTRY_COMPARE(backend().requestsFor("membergrouprel").size(), 2);
+    }
+
+    void lateRepliesOfAnEarlierLoadAreDropped() {
+        auto* list = host->push<ContactsViewController>("contactsVC");
+        QTRY_COMPARE(list->contents().value(0).size(), 4);
+        // A group's members asked, then the type switched before they came.
+        backend().setReply("membergrouprel", FakeReply::errorEnvelope(0, QJsonArray{memberJson(30, "王芳")}).held());
+        list->tableview()->tapRow({0, 1});
+        QTRY_COMPARE(backend().heldCount("membergrouprel"), 1);
+        backend().setReply("membergroup", FakeReply::errorEnvelope(0, QJsonArray{}));
+        list->xuanze(1);
+        QTRY_COMPARE(list->contents().value(0).size(), 3); // "全部" and the two customers
+        QCOMPARE(list->contype(), QString("2"));
+        backend().release("membergrouprel");
+        QTest::qWait(100);
+        QCOMPARE(list->contents().size(), 1);
+        QCOMPARE(list->contents()[0].size(), 3);
+        QVERIFY(!Hud::blocksTouches());
+    }
+
+    void searchKeepsOnlyTheLatestText() {
+        auto* list = host->push<ContactsViewController>("contactsVC");
+        QTRY_COMPARE(list->contents().value(0).size(), 4);
+        backend().setReply("memberinfosearch", members({1, 2, 3}).held());
+        list->searchBar()->becomeFirstResponder();
+        list->searchBar()->typeText("1");
+        QTRY_COMPARE(backend().heldCount("memberinfosearch"), 1);
+        backend().setReply("memberinfosearch", members({9}));
+        list->searchBar()->typeText("a");
+        QTRY_COMPARE(list->resultData().size(), 1);
+        const RecordedRequest last = backend().lastRequest("memberinfosearch");
+        QCOMPARE(last.param("member_name"), QString("1a"));
+        QCOMPARE(last.param("member_type"), QString("1"));
+        QCOMPARE(backend().requestsFor("memberinfosearch").first().param("phone"), QString("1"));
+        backend().release("memberinfosearch");
+        QTest::qWait(100);
+        QCOMPARE(list->resultData().size(), 1); // the first text's reply came last and was dropped
+        list->searchDisplayController()->searchResultsTableView()->tapRow({0, 0});
+        auto* detail = qobject_cast<KeHuTableViewController*>(host->nav->topViewController());
+        QVERIFY(detail);
+        QCOMPARE(detail->kehuItem()->member_id.toString(), QString("9"));
+    }
+
+    void addSheetOffersTheTwoForms() {
+        auto* list = host->push<ContactsViewController>("contactsVC");
+        list->addButton()->trigger();
+        ActionSheet* sheet = ActionSheet::lastShown();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->title(), QString("选择添加种类"));
+        sheet->clickButton(1);
+        auto* form = qobject_cast<AddKehuController*>(host->nav->topViewController());
+        QVERIFY(form);
+        QCOMPARE(form->title(), QString("添加客户"));
+        QVERIFY(!form->isEditMode());
+    }
+
+    // ---- the form -------------------------------------------------------------------------------
+    void formSendsWhatIsTyped_data() {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("add") << false;
+        QTest::newRow("edit") << true;
+    }
+    void formSendsWhatIsTyped() {
+        QFETCH(bool, edit);
+        QVariantMap values;
+        if (edit) {
+            auto k = Contacts::fromMember(memberJson(17, "李娜"), "discount_tpl_level");
+            values = {{"kehuItem", QVariant::fromValue(k)}, {"fixType", "1"}};
+        }
+        auto* form = host->push<AddKehuController>("addkehuabc", values);
+        QCOMPARE(form->title(), edit ? QString("修改客户资料") : QString("添加客户"));
+        QCOMPARE(form->form()->name_text->text(), edit ? QString("李娜") : QString());
+        const QString action = edit ? "memberinfomodify" : "memberinfoadd";
+        backend().setReply(action, FakeReply::errorEnvelope(1, {}, "请输入正确的11位手机号码").held());
+        form->form()->name_text->setText(edit ? "李娜娜" : "");
+        form->shenqingws();
+        form->shenqingws(); // not sent twice while it runs
+        QTRY_COMPARE(backend().heldCount(action), 1);
+        const RecordedRequest r = backend().lastRequest(action);
+        QVERIFY(!r.queryValue("sign").isEmpty());
+        QCOMPARE(r.param("agent_member_id"), QString("7"));
+        QCOMPARE(r.param("member_name"), edit ? QString("李娜娜") : QString(""));
+        QCOMPARE(r.hasFormField("member_id"), edit);
+        if (edit)
+            QCOMPARE(r.param("member_id"), QString("17"));
+        for (const char* key : {"phone", "province", "city", "street", "district"})
+            QVERIFY2(r.hasFormField(key), key);
+        backend().release(action);
+        QTRY_VERIFY(ScreenHost::hudShowed(Hud::Kind::Error, "请输入正确的11位手机号码"));
+        QCOMPARE(host->nav->topViewController(), form); // the form stays as typed
+        QCOMPARE(form->form()->name_text->text(), edit ? QString("李娜娜") : QString());
+
+        backend().setReply(action, FakeReply::errorEnvelope(0));
+        form->shenqingws();
+        QTRY_VERIFY(Alert::lastShown());
+        QCOMPARE(Alert::lastShown()->message(), edit ? QString("客户修改成功") : QString("客户保存成功"));
+        Alert::lastShown()->clickButton(0);
+        QTRY_VERIFY(host->nav->topViewController() != form);
+    }
+
+    void pastedTextFillsTheFormAndEmptiesWhatIsNotFound() {
+        auto* form = host->push<AddKehuController>("addkehuabc");
+        form->form()->qu_label->setText("旧区");
+        form->form()->income_text->setPlainText("张三，13812345678，广东省深圳市某某街道 8 号");
+        form->form()->zhinengfenxi();
+        QCOMPARE(form->form()->name_text->text(), QString("张三"));
+        QCOMPARE(form->form()->tele_text->text(), QString("13812345678"));
+        QCOMPARE(form->form()->sheng_label->text(), QString("广东"));
+        QCOMPARE(form->form()->shi_label->text(), QString("深圳市"));
+        QCOMPARE(form->form()->qu_label->text(), QString(""));
+        QVERIFY(!form->form()->address->toPlainText().isEmpty());
+        QVERIFY(form->form()->adressPlaceHoner->isHidden());
+        form->form()->address->clear();
+        QVERIFY(!form->form()->adressPlaceHoner->isHidden());
+    }
+
+    // ---- group management ------------------------------------------------------------------------
+    void groupChanges_data() {
+        QTest::addColumn<int>("kind"); // 0 add, 1 rename, 2 delete
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("refusal"); // "" when sent
+        QTest::newRow("add") << 0 << " 新组 " << "membergroupadd" << "";
+        QTest::newRow("add blanks") << 0 << " \n " << "membergroupadd" << "组名不能为空";
+        QTest::newRow("rename") << 1 << "大客户" << "membergroupmodify" << "";
+        QTest::newRow("rename empty") << 1 << "" << "membergroupmodify" << "新组名不能为空";
+        QTest::newRow("delete, no question") << 2 << "" << "membergroupdel" << "";
+    }
+    void groupChanges() {
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        QFETCH(QString, action);
+        QFETCH(QString, refusal);
+        auto* groupsVC = host->push<GroupMangerTableViewController>("groupMangerVC", {{"groupType", "1"}});
+        QTRY_COMPARE(groupsVC->groupTitle().size(), 3);
+        QCOMPARE(groupsVC->tableView()->numberOfRows(0), 3);
+        groupsVC->tableView()->tapAccessory({0, 0}); // "全部" has no detail button
+        QVERIFY(!ActionSheet::lastShown());
+        backend().clear();
+        backend().setReply(action, FakeReply::errorEnvelope(0).held());
+        if (kind == 0) {
+            groupsVC->showAddAlert();
+            Alert::lastShown()->setTextFieldText(name);
+            Alert::lastShown()->clickButton(1);
+        } else {
+            groupsVC->tableView()->tapAccessory({0, 2});
+            QVERIFY(ActionSheet::lastShown());
+            QCOMPARE(ActionSheet::lastShown()->title(), QString("新人"));
+            ActionSheet::lastShown()->clickButton(kind);
+            if (kind == 1) {
+                QCOMPARE(Alert::lastShown()->message(), QString("修改组名<新人>"));
+                Alert::lastShown()->setTextFieldText(name);
+                Alert::lastShown()->clickButton(1);
+            }
+        }
+        if (!refusal.isEmpty()) {
+            QVERIFY(ScreenHost::hudShowed(Hud::Kind::Error, refusal));
+            QTest::qWait(50);
+            QCOMPARE(backend().requestsFor(action).size(), 0);
+            return;
+        }
+        QTRY_COMPARE(backend().heldCount(action), 1);
+        groupsVC->addGroup("again"); // nothing more while one change runs
+        QTest::qWait(50);
+        QCOMPARE(backend().requests().size(), 1);
+        const RecordedRequest r = backend().lastRequest(action);
+        QCOMPARE(r.param("agent_member_id"), QString("7"));
+        if (kind == 0) {
+            QCOMPARE(r.param("group_name"), name); // blanks around it kept
+            QCOMPARE(r.param("type"), QString("1"));
+        } else {
+            QCOMPARE(r.param("group_id"), QString("2"));
+        }
+        backend().release(action);
+        QTRY_COMPARE(backend().requestsFor("membergroup").size(), 1); // the list again at once
+        QTRY_VERIFY(!groupsVC->isBusy());
+    }
+
+    // ---- the import -------------------------------------------------------------------------------
+    void importSendsTheTickedIdsInListOrder() {
+        auto* import = host->push<SelectContatcViewController>("selectContatc", {{"contype", "1"}, {"groupID", "4"}});
+        QTRY_COMPARE(import->dataSource().size(), 3);
+        QVERIFY(import->tableView()->showsTicks());
+        import->rightBtnClicked();
+        QVERIFY(ScreenHost::hudShowed(Hud::Kind::Error, "请选择联系人"));
+        QCOMPARE(backend().requestsFor("groupmemberadd").size(), 0);
+
+        import->tableView()->tapRow({0, 2});
+        import->tableView()->tapRow({0, 1});
+        import->tableView()->tapRow({0, 1}); // unticked again
+        import->tableView()->tapRow({0, 0});
+        // A tick in the search results ticks the same customer in the list.
+        backend().setReply("memberinfodist", members({5}));
+        import->searchBar()->becomeFirstResponder();
+        import->searchBar()->typeText("客");
+        QTRY_COMPARE(import->resultData().size(), 1);
+        QCOMPARE(backend().lastRequest("memberinfodist").param("member_name"), QString("客"));
+        import->searchDisplayController()->searchResultsTableView()->tapRow({0, 0});
+        QVERIFY(import->dataSource()[1]->isSelect);
+
+        backend().setReply("groupmemberadd", FakeReply::errorEnvelope(1, {}, "会员不存在"));
+        import->rightBtnClicked();
+        QTRY_VERIFY(ScreenHost::hudShowed(Hud::Kind::Error, "会员不存在"));
+        const RecordedRequest r = backend().lastRequest("groupmemberadd");
+        QCOMPARE(r.param("member_id"), QString("17;5;9"));
+        QCOMPARE(r.param("group_id"), QString("4"));
+        QCOMPARE(host->nav->topViewController(), import); // the ticks stay
+        QVERIFY(import->dataSource()[0]->isSelect && import->dataSource()[2]->isSelect);
+
+        backend().setReply("groupmemberadd", FakeReply::errorEnvelope(0));
+        import->rightBtnClicked();
+        QTRY_VERIFY(ScreenHost::hudShowed(Hud::Kind::Success, "成功导入"));
+        QTRY_VERIFY(host->nav->topViewController() != import);
+    }
+
+    // ---- the member detail ------------------------------------------------------------------------
+    void remarkIsOfferedOnceFetchedAndSendsTheFetchedValues() {
+        backend().setReply("memberinfobyid", FakeReply::errorEnvelope(1, {}, "会员不存在"));
+        auto k = Contacts::fromMember(memberJson(17, "李娜"), "discount_tpl_level");
+        auto* detail = host->push<KeHuTableViewController>("kehuinfo", {{"kehuItem", QVariant::fromValue(k)}, {"type", "2"}});
+        QTRY_VERIFY(ScreenHost::hudShowed(Hud::Kind::Error, "会员不存在"));
+        QCOMPARE(detail->title(), QString("客户详情"));
+        QVERIFY(!detail->hasFetched());
+        detail->showRemarkAlert();
+        QVERIFY(!Alert::lastShown()); // nothing to send yet
+
+        QJsonObject fetched = memberJson(17, "李娜");
+        fetched.insert("province", QJsonValue::Null);
+        fetched.insert("nick_name", "老李");
+        backend().setReply("memberinfobyid", FakeReply::errorEnvelope(0, fetched));
+        detail->fetchMember();
+        QTRY_VERIFY(detail->hasFetched());
+        QVERIFY(k->province.isNull()); // the list's own record took the change
+        QCOMPARE(k->nick_name.toString(), QString("老李"));
+        detail->showRemarkAlert();
+        QVERIFY(Alert::lastShown());
+        Alert::lastShown()->setTextFieldText("小李");
+        backend().clear();
+        Alert::lastShown()->clickButton(1);
+        QTRY_VERIFY(ScreenHost::hudShowed(Hud::Kind::Success, "设置成功"));
+        const RecordedRequest r = backend().lastRequest("memberinfomodify");
+        QCOMPARE(r.param("nick_name"), QString("小李"));
+        QCOMPARE(r.param("province"), QString(""));
+        QCOMPARE(r.param("member_id"), QString("17"));
+        QTRY_COMPARE(backend().requestsFor("memberinfobyid").size(), 1); // fetched again
+    }
+
+    void statusSwitchShowsWhatTheServerHolds() {
+        QJsonObject m = memberJson(17, "李娜", "已审核");
+        backend().setReply("memberinfobyid", FakeReply::errorEnvelope(0, m));
+        auto k = Contacts::fromMember(m, "discount_tpl_level");
+        k->groupId = QString("0");
+        auto* detail = host->push<KeHuTableViewController>("kehuinfo", {{"kehuItem", QVariant::fromValue(k)}, {"type", "1"}});
+        QTRY_VERIFY(detail->hasFetched());
+        QCOMPARE(detail->title(), QString("合伙人详情"));
+        QVERIFY(!detail->removeButton()); // no group, no removal
+        QCOMPARE(detail->tableView()->numberOfRows(3), 2);
+        backend().setReply("memberstatusmodify", FakeReply::errorEnvelope(1, {}, "操作失败").held());
+        detail->statusChanged(false);
+        detail->statusChanged(true); // waits while the first runs
+        QTRY_COMPARE(backend().heldCount("memberstatusmodify"), 1);
+        const RecordedRequest r = backend().lastRequest("memberstatusmodify");
+        QCOMPARE(r.param("member_status"), QString("2"));
+        QCOMPARE(r.param("sub_agent_member_id"), QString("1017"));
+        QVERIFY(!r.hasQueryItem("agent_member_id"));
+        backend().clear();
+        backend().release("memberstatusmodify");
+        QTRY_VERIFY(ScreenHost::hudShowed(Hud::Kind::Error, "操作失败"));
+        QTRY_COMPARE(backend().requestsFor("memberinfobyid").size(), 1);
+        QTRY_VERIFY(!detail->isChangingStatus());
+        QTRY_COMPARE(detail->tableView()->numberOfRows(3), 2);
+        const auto switchOn = [detail] {
+            auto* cell = qobject_cast<KeHuInfoCell*>(detail->tableView()->cellForRow({1, 2}));
+            return cell && cell->statusSwitch && cell->statusSwitch->isEnabled() && cell->statusSwitch->isChecked();
+        };
+        QTRY_VERIFY(switchOn()); // back to what the server holds
+    }
+
+    void removeFromGroupLeavesAfterTheAlert() {
+        auto k = Contacts::fromMember(memberJson(17, "李娜"), "discount_tpl_level");
+        k->groupId = QString("3");
+        backend().setReply("memberinfobyid", FakeReply::errorEnvelope(0, memberJson(17, "李娜")));
+        auto* detail = host->push<KeHuTableViewController>("kehuinfo", {{"kehuItem", QVariant::fromValue(k)}, {"type", "2"}});
+        QVERIFY(detail->removeButton());
+        detail->removeButton()->click();
+        QTRY_VERIFY(Alert::lastShown());
+        QCOMPARE(Alert::lastShown()->message(), QString("删除成功"));
+        const RecordedRequest r = backend().lastRequest("groupmemberdel");
+        QCOMPARE(r.param("group_id"), QString("3"));
+        QCOMPARE(r.param("member_id"), QString("17"));
+        Alert::lastShown()->clickButton(0);
+        QTRY_VERIFY(host->nav->topViewController() != detail);
+    }
+
+    // ---- a member's orders ---------------------------------------------------------------------
+    void ordersPageByTotal_data() {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("20: one page") << 20 << 1;
+        QTest::newRow("21: a second page") << 21 << 2;
+        QTest::newRow("none") << 0 << 1;
+    }
+    void ordersPageByTotal() {
+        QFETCH(int, total);
+        QFETCH(int, pages);
+        backend().setResponder("memberinfoorder", [total](const RecordedRequest& r) { return orderPage(r, total); });
+        auto k = Contacts::fromMember(memberJson(17, "李娜"), "discount_tpl_level");
+        auto* orders = host->push<KeHuDetailController>("sporder", {{"kehuItem", QVariant::fromValue(k)}});
+        QCOMPARE(orders->title(), QString("李娜的订单"));
+        QTRY_COMPARE(orders->dataSource().size(), std::min(total, 20));
+        QTRY_VERIFY(!orders->isLoadingMore());
+        orders->loadMore();
+        QTRY_COMPARE(orders->dataSource().size(), total);
+        QTRY_VERIFY(!orders->isLoadingMore());
+        orders->loadMore();
+        QTest::qWait(50);
+        QCOMPARE(backend().requestsFor("memberinfoorder").size(), pages);
+        const RecordedRequest r = backend().lastRequest("memberinfoorder");
+        QCOMPARE(r.param("member_id"), QString("17"));
+        QCOMPARE(r.param("per_num"), QString("20"));
+        QCOMPARE(orders->tianView()->isVisible(), total == 0);
+        if (total == 0) {
+            QCOMPARE(orders->label_bg()->text(), QString("现在还没有订单？快去给Ta下单吧!"));
+            QCOMPARE(orders->emptyPicture(), QString("nodingdan.png"));
+        } else {
+            // An unpaid order's right button opens the payment with its number.
+            orders->rowButton(2, {0, 0});
+            QCOMPARE(host->nav->topViewController()->title(), QString("订单确认"));
+            QCOMPARE(host->nav->topViewController()->property("order_id").toString(), QString("MB0"));
+        }
+    }
+
+    void ordersWithoutNetworkShowTheNetworkView() {
+        backend().setReply("memberinfoorder", FakeReply::dropped());
+        auto k = Contacts::fromMember(memberJson(17, "李娜"), "discount_tpl_level");
+        auto* orders = host->push<KeHuDetailController>("sporder", {{"kehuItem", QVariant::fromValue(k)}});
+        QTRY_VERIFY(ScreenHost::hudShowed(Hud::Kind::Error, "网络错误"));
+        QCOMPARE(orders->emptyPicture(), QString("nonet.png"));
+        QCOMPARE(orders->label_bg()->text(), QString("请检查网络连接"));
+        QVERIFY(orders->tianView()->isVisible());
+    }
+
+    // ---- the picker and the card -------------------------------------------------------------------
+    void pickerPagesAndHandsBackTheSearchResult_data() {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("20") << 20 << 1;
+        QTest::newRow("21") << 21 << 2;
+    }
+    void pickerPagesAndHandsBackTheSearchResult() {
+        QFETCH(int, total);
+        QFETCH(int, pages);
+        backend().setResponder("myaddress", [total](const RecordedRequest& r) { return addressPage(r, total); });
+        auto* picker = host->push<SelectKehuViewController>("selectcontact");
+        Picked picked;
+        picker->setDelegate(&picked);
+        QTRY_COMPARE(picker->dataSouce().size(), 20);
+        QTRY_VERIFY(!picker->pager().isLoading());
+        picker->loadMore();
+        QTRY_COMPARE(picker->dataSouce().size(), total);
+        QTRY_VERIFY(!picker->pager().isLoading());
+        QCOMPARE(backend().requestsFor("myaddress").size(), pages);
+        QVERIFY(!backend().lastRequest("myaddress").hasFormField("consignee"));
+
+        picker->searchBar()->becomeFirstResponder();
+        picker->searchBar()->typeText("客1");
+        QTRY_VERIFY(!picker->searchContactsResult().isEmpty());
+        const RecordedRequest s = backend().lastRequest("myaddress");
+        QCOMPARE(s.param("per_page"), QString("100"));
+        QCOMPARE(s.param("consignee"), QString("客1"));
+        picker->searchDisplayController()->searchResultsTableView()->tapRow({0, 0});
+        QCOMPARE(picked.chosen.size(), 1);
+        QCOMPARE(picked.chosen[0].name.toString(), picker->searchContactsResult().value(0).name.toString());
+        QVERIFY(picked.chosen[0].name.toString() != picker->dataSouce()[0].name.toString());
+    }
+
+    void cardWithoutANumberCallsNothing() {
+        KehuHolder k;
+        k.name = QString("张三");
+        k.sheng = QString("广东省");
+        auto* card = host->push<KeHuDetailTableViewController>("kehudetail", {{"kehu", QVariant::fromValue(k)}});
+        QCOMPARE(card->title(), QString("客户详情"));
+        Application::sharedApplication().clearOpenedInSystem();
+        card->call();
+        QVERIFY(Application::sharedApplication().openedInSystem().isEmpty());
+        auto* address = qobject_cast<KeHuInfoCell*>(card->tableView()->cellForRow({1, 0}));
+        QVERIFY(address);
+        QCOMPARE(address->name->text(), QString("张三   "));
+        QCOMPARE(address->value->text(), QString("广东省"));
+    }
+};
+
+QTEST_MAIN(TestCustomerScreens)
+#include "tst_customerscreens.moc"

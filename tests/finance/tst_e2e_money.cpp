@@ -1,0 +1,299 @@
+// The money screens against the real demo back-end, signed in as the demo seller: a card is
+// bound, the pay password set with the code the demo "texts", money withdrawn (balance and
+// records follow; a reused code and a wrong pay password are refused), the pay password
+// changed, and a recharge paid through the Alipay stand-in is booked once from its signed
+// notice, one through WeChat Pay when the stand-in confirms it to the demo's open API.
+#include "account/ScreenHost.h"
+#include "core/NetApi.h"
+#include "finance/AppScenes.h"
+#include "finance/BindCardViewController.h"
+#include "finance/ChongZhiViewController.h"
+#include "finance/FinanceScenes.h"
+#include "finance/ReviseCodeViewController.h"
+#include "finance/SettingCodeViewController.h"
+#include "finance/SpapplyCashController.h"
+#include "core/alipay/RSADataSigner.h"
+#include "platform/foundation/AppConfig.h"
+#include "platform/foundation/NSText.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpManager.h"
+#include "platform/sdk/AlipaySDK.h"
+#include "platform/sdk/SdkEnvironment.h"
+#include "platform/sdk/WXApi.h"
+#include "platform/uikit/Alert.h"
+#include "platform/uikit/BarButtonItem.h"
+#include "support/Completion.h"
+#include "support/DemoServerProcess.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QTest>
+#include <memory>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rsa.h>
+
+namespace {
+const QString kSellerPassword = QStringLiteral("money-pass-5");
+constexpr int kWait = 30000; // password hashing is slow on a busy machine
+using Post = void (NetApi::*)(const QVariantMap&, NetApi::Complete);
+
+struct Pem {
+    QString privateKey, publicKey;
+};
+
+Pem makeKey() {
+    EVP_PKEY* key = EVP_RSA_gen(1024);
+    BIO* priv = BIO_new(BIO_s_mem());
+    BIO* pub = BIO_new(BIO_s_mem());
+    PEM_write_bio_PrivateKey(priv, key, nullptr, nullptr, 0, nullptr, nullptr);
+    PEM_write_bio_PUBKEY(pub, key);
+    auto text = [](BIO* bio) {
+        char* data = nullptr;
+        const long len = BIO_get_mem_data(bio, &data);
+        return QString::fromLatin1(data, len);
+    };
+    Pem p{text(priv), text(pub)};
+    BIO_free(priv);
+    BIO_free(pub);
+    EVP_PKEY_free(key);
+    return p;
+}
+} // namespace
+
+class TestE2eMoney : public QObject {
+    Q_OBJECT
+    DemoServerProcess m_demo;
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<ScreenHost> host;
+    QString m_merchantId;
+
+    QJsonObject ask(Post post, const QVariantMap& params) {
+        const Outcome out = completed([&](NetApi::Complete done) {
+            (NetApi::defaultNetApi().*post)(params, std::move(done));
+        }, kWait);
+        [&] { QCOMPARE(out.calls, 1); }();
+        return out.reply;
+    }
+    QString balance() {
+        return ask(&NetApi::postAccountpool, {}).value("data").toObject().value("account_money").toString();
+    }
+    // The code the demo "texted" for this purpose.
+    QString smsCode(const QString& type) {
+        return m_demo.waitForLine(QRegularExpression(QStringLiteral("SMS code for 13800138000 \\(type %1\\): (\\d+)").arg(type)));
+    }
+    void refreshUserInfo() {
+        const QJsonObject info = ask(&NetApi::postUserinfo, {}).value("data").toObject();
+        NetApi::defaultNetApi().setBank(info.value("bank"));
+        NetApi::defaultNetApi().setTixianCode(info.value("is_set_pay"));
+    }
+    template <class T> T* top() const { return qobject_cast<T*>(host->nav->topViewController()); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(m_demo.start(kSellerPassword), qPrintable(m_demo.error()));
+        ScreenHost::main()->clear();
+        registerAppScenes();
+    }
+    void cleanupTestCase() { QVERIFY(m_demo.stop()); }
+    void init() {
+        env = std::make_unique<TestEnv>();
+        env->setConfig(AppConfig::kEndpoint, m_demo.endpoint());
+        const Outcome out = completed([&](NetApi::Complete done) {
+            NetApi::defaultNetApi().postLoginparams({{"username", m_demo.seller()}, {"password", kSellerPassword}},
+                                                    false, std::move(done));
+        }, kWait);
+        QCOMPARE(out.reply.value("code").toInt(), 0);
+        const QJsonObject data = out.reply.value("data").toObject();
+        env->setToken(data.value("token").toString());
+        UserDefaults::standardUserDefaults().setObject(data.value("user_id"), "user_sid");
+        m_merchantId = data.value("merchant_id").toString();
+        NetApi::defaultNetApi().setMobile("13800138000");
+        NetApi::defaultNetApi().setUser_name(m_demo.seller());
+        host = std::make_unique<ScreenHost>();
+        Alert::clearShown();
+    }
+    void cleanup() {
+        Alert::clearShown();
+        HttpManager::defaultManager().cancelAllOperationHttp();
+        host.reset();
+        NetApi::defaultNetApi().clearProfileCache();
+        sdk::clearInstalledOverrides();
+        env.reset();
+    }
+
+    // One walk: each step needs the one before (an account to withdraw to, a pay password).
+    void bindSetWithdrawChange() {
+        // ---- bind a card
+        const int before = ask(&NetApi::postAccountlist, {{"bank_type", "1"}}).value("data").toArray().size();
+        auto* bind = host->push<BindCardViewController>(FinanceScenes::kBindCard);
+        QTRY_VERIFY_WITH_TIMEOUT(bind->card_from()->isEnabled(), kWait);
+        QCOMPARE(bind->card_from()->text(), QString("中国工商银行"));
+        bind->card_host()->setText("王小明");
+        bind->card_num()->setText("6217000010001234567");
+        bind->submit();
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "绑定成功"), kWait);
+        const QJsonArray cards = ask(&NetApi::postAccountlist, {{"bank_type", "1"}}).value("data").toArray();
+        QCOMPARE(cards.size(), before + 1);
+        QCOMPARE(cards.last()[u"card_no"].toString(), QString("6217000010001234567"));
+        QCOMPARE(cards.last()[u"bank_name"].toString(), QString("中国工商银行"));
+        refreshUserInfo();
+        QCOMPARE(NetApi::defaultNetApi().bank().toString(), QString::number(before + 2)); // and the Alipay account
+        QCOMPARE(NetApi::defaultNetApi().tixianCode().toString(), QString("0"));
+        // A card number of letters is refused by the demo.
+        const QJsonObject refused = ask(&NetApi::postBindingcard, {{"bank_type", "1"}, {"card_no", "abc"},
+                                                                  {"card_name", "王"}, {"bank_id", "1"}});
+        QCOMPARE(refused.value("code").toInt(), 1);
+
+        // ---- set the pay password with the texted code
+        host->nav->popToRootViewController(false);
+        auto* set = host->push<SettingCodeViewController>(FinanceScenes::kSetPayPassword);
+        set->check_button()->click();
+        const QString setCode = smsCode("2");
+        QVERIFY(!setCode.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "验证码已成功发送"), kWait);
+        set->check_f()->setText(setCode);
+        set->theNew_pass()->setText("pay-123456");
+        set->queren_pass()->setText("pay-123456");
+        set->submit();
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "密码设置成功"), kWait);
+        refreshUserInfo();
+        QCOMPARE(NetApi::defaultNetApi().tixianCode().toString(), QString("1"));
+
+        // ---- withdraw
+        const QString start = balance();
+        host->nav->popToRootViewController(false);
+        auto* cash = host->push<SpapplyCashController>(FinanceScenes::kWithdraw, {{"moneyMax", start}});
+        cash->selectBank(BankInfo::setDataSource(QJsonObject{{"data", cards}}).last());
+        Hud::reset(); // the pay password's "验证码已成功发送" must not answer for this one
+        cash->check_B()->click();
+        const QString cashCode = smsCode("11");
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "验证码已成功发送"), kWait);
+        // A wrong pay password is refused and spends nothing.
+        cash->checkF()->setText(cashCode);
+        cash->passWord()->setText("wrong-pass");
+        cash->moneyField()->setText("10");
+        cash->doneToDo();
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Error, "支付密码错误"), kWait);
+        QCOMPARE(balance(), start);
+        cash->passWord()->setText("pay-123456");
+        cash->doneToDo();
+        QTRY_VERIFY_WITH_TIMEOUT(Alert::lastShown() && Alert::lastShown()->title() == QString("恭喜"), kWait);
+        const qint64 startCents = qRound64(start.toDouble() * 100);
+        QCOMPARE(balance(), QString::asprintf("%.2f", double(startCents - 1000) / 100.0));
+        const QJsonArray records = ask(&NetApi::postAccountinfo, {{"page", "1"}, {"per_num", "20"}, {"outin", "2"}})
+                                       .value("data").toArray();
+        QVERIFY(!records.isEmpty());
+        QCOMPARE(records.first()[u"account"].toString(), QString("-10.00"));
+        // The same code again is refused: the demo spent it.
+        const QJsonObject reused = ask(&NetApi::postSpapplyCash, {{"money", "1.00"}, {"merchant_message", "x"},
+                                                                  {"pay_pwd", "pay-123456"},
+                                                                  {"id", cards.last()[u"id"].toString()},
+                                                                  {"sms_code", cashCode}});
+        QCOMPARE(reused.value("code").toInt(), 1);
+        QCOMPARE(balance(), QString::asprintf("%.2f", double(startCents - 1000) / 100.0));
+
+        // ---- change the pay password
+        Alert::lastShown()->clickButton(1);
+        host->nav->popToRootViewController(false);
+        auto* change = host->push<ReviseCodeViewController>(FinanceScenes::kFixPayPassword);
+        change->theOld_passWord()->setText("pay-123456");
+        change->theNew_passWord()->setText("pay-654321");
+        change->quren_passWord()->setText("pay-654321");
+        change->submit();
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "密码修改成功"), kWait);
+        const QJsonObject old = ask(&NetApi::postSetingShopping, {{"old_pay_password", "pay-123456"},
+                                                                 {"new_pay_password", "pay-000000"}});
+        QCOMPARE(old.value("code").toInt(), 1);
+    }
+
+    void payPasswordIsOnlyTheSessionUsers() {
+        // Setting it for someone else, or without a session, is refused.
+        const QJsonObject other = ask(&NetApi::bindRepass, {{"login_name", "13900139000"},
+                                                           {"new_pay_password", "abcdef"}, {"sms_code", "1"}});
+        QCOMPARE(other.value("code").toInt(), 1);
+        const QJsonObject open = ask(&NetApi::postModifyMiMa, {{"login_name", m_demo.seller()},
+                                                              {"new_pay_password", "abcdef"}, {"sms_code", "1"}});
+        QCOMPARE(open.value("code").toInt(), 1);
+        // A signed code request names the session user's own mobile only.
+        const Outcome sms = completed([&](NetApi::Complete done) {
+            NetApi::defaultNetApi().postMsgindex({{"mobile", "13900139000"}, {"msg_type", "11"}}, true, std::move(done));
+        }, kWait);
+        QCOMPARE(sms.reply.value("code").toInt(), 1);
+    }
+
+    void alipayRechargeIsBookedOnce() {
+        const Pem merchant = makeKey();
+        const Pem standIn = makeKey();
+        QFile keyFile(QDir(m_demo.dataDir()).filePath("alipay_standin_public.pem"));
+        QVERIFY(keyFile.open(QIODevice::WriteOnly));
+        keyFile.write(standIn.publicKey.toLatin1());
+        keyFile.close();
+        env->setConfig(AppConfig::kAlipayPrivateKey, merchant.privateKey);
+        env->setConfig(AppConfig::kAlipayPartner, "2088000000000001");
+        env->setConfig(AppConfig::kNotifyBase, m_demo.endpoint().section("/wsapi.php", 0, 0));
+        AlipaySDK& alipay = AlipaySDK::defaultService();
+        alipay.reset();
+        alipay.setResultSigner([key = standIn.privateKey](const QString& content) {
+            return QUrl::fromPercentEncoding(RSADataSignerWithPrivateKey(key).signString(content).toLatin1());
+        });
+        sdk::setAppInstalled("alipay", true);
+        const QString start = balance();
+        auto* screen = host->push<ChongZhiViewController>(FinanceScenes::kRecharge);
+        screen->money()->setText("25.5");
+        screen->zhifuBao();
+        QCOMPARE(alipay.payRequests.size(), 1);
+        alipay.answerPay(9000);
+        const qint64 startCents = qRound64(start.toDouble() * 100);
+        const QString expected = QString::asprintf("%.2f", double(startCents + 2550) / 100.0);
+        QTRY_COMPARE_WITH_TIMEOUT(balance(), expected, kWait);
+        // Told again, it is not booked twice; a notice signed by another key is refused.
+        alipay.answerPay(9000);
+        alipay.setResultSigner([key = merchant.privateKey](const QString& content) {
+            return QUrl::fromPercentEncoding(RSADataSignerWithPrivateKey(key).signString(content).toLatin1());
+        });
+        alipay.answerPay(9000);
+        QTest::qWait(500);
+        QCOMPARE(balance(), expected);
+        alipay.reset();
+    }
+
+    void wechatRechargeIsBookedOnConfirmation() {
+        const QJsonObject wechat{{"wechat_app_id", "wx0123456789abcdef"}, {"wechat_app_secret", "secret-e2e"},
+                                 {"wxpay_partner_id", "1900000109"}, {"wxpay_partner_key", "partner-key-e2e"},
+                                 {"wxpay_app_key", "app-key-e2e"}};
+        QFile file(QDir(m_demo.dataDir()).filePath("wechat_pay.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(wechat).toJson());
+        file.close();
+        const QString base = m_demo.endpoint().section("/wsapi.php", 0, 0);
+        env->setConfig(AppConfig::kWeChatAppId, wechat.value("wechat_app_id"));
+        env->setConfig(AppConfig::kWeChatAppSecret, wechat.value("wechat_app_secret"));
+        env->setConfig(AppConfig::kWxPayPartnerId, wechat.value("wxpay_partner_id"));
+        env->setConfig(AppConfig::kWxPayPartnerKey, wechat.value("wxpay_partner_key"));
+        env->setConfig(AppConfig::kWxPayAppKey, wechat.value("wxpay_app_key"));
+        env->setConfig(AppConfig::kNotifyBase, base);
+        env->setConfig(AppConfig::kWeChatOpenApiBase, base + "/wxapi");
+        const QJsonObject login = ask(&NetApi::postUserinfo, {}); // the session is live
+        QCOMPARE(login.value("code").toInt(), 0);
+        UserDefaults::standardUserDefaults().setObject(QJsonValue(m_merchantId), "user_shopid");
+        sdk::setAppInstalled("wechat", true);
+        WXApi::reset();
+        const QString start = balance();
+        auto* screen = host->push<ChongZhiViewController>(FinanceScenes::kRecharge);
+        screen->money()->setText("8.8");
+        screen->weixinZhiFu();
+        QTRY_COMPARE_WITH_TIMEOUT(WXApi::record().payRequests.size(), 1, kWait);
+        QVERIFY(!WXApi::record().payRequests.first().prepayId.isEmpty());
+        WXApi::answerPay(WXApi::WXSuccess);
+        const qint64 startCents = qRound64(start.toDouble() * 100);
+        QTRY_COMPARE_WITH_TIMEOUT(balance(), QString::asprintf("%.2f", double(startCents + 880) / 100.0), kWait);
+    }
+};
+
+QTEST_MAIN(TestE2eMoney)
+#include "tst_e2e_money.moc"

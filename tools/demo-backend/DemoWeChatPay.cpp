@@ -1,0 +1,178 @@
+// WeChat's open API as the demo plays it, under "/wxapi": the access token, the prepay order
+// (app signature, package signature and amount checked) and, when the WeChat stand-in is
+// answered "paid", the confirmation that books a recharge once per trade number. The WeChat
+// values are the ones scripts/run.sh gave the app, read from "wechat_pay.json" in the data
+// folder; without that file every call is refused.
+#include "demo-backend/DemoActions.h"
+#include "demo-backend/DemoServer.h"
+#include "demo-backend/DemoUtil.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QJsonDocument>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+constexpr qint64 kTokenLifetimeMs = 7200 * 1000;
+
+struct Prepay {
+    QString tradeNo;
+    qint64 cents = 0;
+    bool recharge = false;
+};
+
+struct State {
+    QMutex mutex;
+    QHash<QString, qint64> tokens; // token → expiry
+    QHash<QString, Prepay> prepays;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+QJsonObject settings(const DemoServer& server)
+{
+    QFile f(QDir(server.dataDir()).filePath(QStringLiteral("wechat_pay.json")));
+    return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
+}
+
+DemoReply answer(const QJsonObject& o, int status = 200)
+{
+    DemoReply r(o);
+    r.status = status;
+    return r;
+}
+
+DemoReply refused(int code, const QString& msg) { return answer({{"errcode", code}, {"errmsg", msg}}); }
+
+QString md5Upper(const QString& text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex()).toUpper();
+}
+
+QString sha1(const QString& text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+QString randomHex(int bytes)
+{
+    QByteArray raw(bytes, '\0');
+    for (int i = 0; i < bytes; ++i)
+        raw[i] = char(QRandomGenerator::system()->bounded(256));
+    return QString::fromLatin1(raw.toHex());
+}
+
+DemoReply token(const DemoServer& server, const HttpRequest& request)
+{
+    const QJsonObject s = settings(server);
+    const QUrlQuery q(QString::fromUtf8(request.rawQuery));
+    if (s.isEmpty() || q.queryItemValue("grant_type") != u"client_credential" ||
+        q.queryItemValue("appid") != s.value("wechat_app_id").toString() ||
+        q.queryItemValue("secret") != s.value("wechat_app_secret").toString())
+        return refused(40013, QStringLiteral("invalid appid or secret"));
+    const QString t = randomHex(16);
+    const QMutexLocker lock(&state().mutex);
+    state().tokens.insert(t, demo::nowMs() + kTokenLifetimeMs);
+    return answer({{"access_token", t}, {"expires_in", 7200}});
+}
+
+// The package's fields and whether its sign holds: every "k=v" but the last unescaped, the
+// sign over them in key order with the partner key.
+bool readPackage(const QString& package, const QString& partnerKey, QMap<QString, QString>* fields)
+{
+    const QStringList pairs = package.split(u'&');
+    if (pairs.size() < 2 || !pairs.last().startsWith(QLatin1String("sign=")))
+        return false;
+    for (int i = 0; i + 1 < pairs.size(); ++i) {
+        const int eq = pairs[i].indexOf(u'=');
+        if (eq <= 0)
+            return false;
+        fields->insert(pairs[i].left(eq), QUrl::fromPercentEncoding(pairs[i].mid(eq + 1).toUtf8()));
+    }
+    QString text;
+    for (auto it = fields->constBegin(); it != fields->constEnd(); ++it)
+        text += it.key() + u'=' + it.value() + u'&';
+    return md5Upper(text + QStringLiteral("key=") + partnerKey) == pairs.last().mid(5);
+}
+
+DemoReply genprepay(const DemoServer& server, const HttpRequest& request)
+{
+    const QJsonObject s = settings(server);
+    const QString t = QUrlQuery(QString::fromUtf8(request.rawQuery)).queryItemValue("access_token");
+    {
+        const QMutexLocker lock(&state().mutex);
+        if (s.isEmpty() || state().tokens.value(t, 0) < demo::nowMs())
+            return refused(40001, QStringLiteral("invalid credential, access_token is invalid or not latest"));
+    }
+    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+    QMap<QString, QString> six;
+    for (const char* key : {"appid", "appkey", "noncestr", "package", "timestamp", "traceid"})
+        six.insert(QLatin1String(key), body.value(QLatin1String(key)).toString());
+    if (six.value("appid") != s.value("wechat_app_id").toString() ||
+        six.value("appkey") != s.value("wxpay_app_key").toString())
+        return refused(40013, QStringLiteral("invalid appid"));
+    QStringList joined;
+    for (auto it = six.constBegin(); it != six.constEnd(); ++it)
+        joined << it.key() + u'=' + it.value();
+    if (sha1(joined.join(u'&')) != body.value("app_signature").toString())
+        return refused(49001, QStringLiteral("app_signature mismatch"));
+    QMap<QString, QString> package;
+    if (!readPackage(six.value("package"), s.value("wxpay_partner_key").toString(), &package))
+        return refused(49002, QStringLiteral("package sign mismatch"));
+    static const QRegularExpression fee(QStringLiteral("^[1-9]\\d{0,11}$"));
+    if (!fee.match(package.value("total_fee")).hasMatch() ||
+        package.value("partner") != s.value("wxpay_partner_id").toString())
+        return refused(49003, QStringLiteral("invalid total_fee or partner"));
+    const QString notify = package.value("notify_url");
+    Prepay p{package.value("out_trade_no"), package.value("total_fee").toLongLong(),
+             notify.endsWith(QLatin1String("/wx_app_recharge_notify.php"))};
+    const QString id = QStringLiteral("wx%1").arg(randomHex(14));
+    const QMutexLocker lock(&state().mutex);
+    state().prepays.insert(id, p);
+    return answer({{"prepayid", id}, {"errcode", 0}, {"errmsg", "Success"}});
+}
+
+// The WeChat stand-in's word that a prepay order was paid, signed with the partner key; a
+// recharge is booked for the shop its trade number names ("(<shop id>)<stamp>_<random>").
+DemoReply confirm(DemoServer& server, const HttpRequest& request)
+{
+    const QJsonObject s = settings(server);
+    const QUrlQuery q(QString::fromUtf8(request.rawQuery));
+    const QString id = q.queryItemValue("prepayid");
+    if (s.isEmpty() || md5Upper(QStringLiteral("prepayid=%1&key=%2").arg(id, s.value("wxpay_partner_key").toString())) !=
+                           q.queryItemValue("sign"))
+        return refused(49004, QStringLiteral("sign mismatch"));
+    Prepay p;
+    {
+        const QMutexLocker lock(&state().mutex);
+        if (!state().prepays.contains(id))
+            return refused(49005, QStringLiteral("unknown prepayid"));
+        p = state().prepays.value(id);
+    }
+    static const QRegularExpression tradeNo(QStringLiteral("^\\((\\d{1,18})\\)\\d{1,12}_\\d{1,4}$"));
+    const auto m = tradeNo.match(p.tradeNo);
+    if (!p.recharge || !m.hasMatch())
+        return answer({{"errcode", 0}, {"errmsg", "ignored"}});
+    bookRecharge(server.store(), m.captured(1).toLongLong(), p.tradeNo, p.cents, QStringLiteral("微信充值"));
+    return answer({{"errcode", 0}, {"errmsg", "Success"}});
+}
+
+} // namespace
+
+void registerWeChatPay(DemoServer& server)
+{
+    server.addPath(QStringLiteral("/wxapi/cgi-bin/token"), [&server](const HttpRequest& r) { return token(server, r); });
+    server.addPath(QStringLiteral("/wxapi/pay/genprepay"), [&server](const HttpRequest& r) { return genprepay(server, r); });
+    server.addPath(QStringLiteral("/wxapi/pay/confirm"), [&server](const HttpRequest& r) { return confirm(server, r); });
+}
