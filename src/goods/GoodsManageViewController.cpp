@@ -367,24 +367,15 @@ double GoodsManageViewController::heightForRow(TableView*, const IndexPath&) {
 
 TableViewCell* GoodsManageViewController::cellForRow(TableView* tv, const IndexPath& ip) {
     QPointer<GoodsManageViewController> self(this);
-    if (isWarehouse()) {
-        auto* cell = static_cast<AllGoodsViewCell*>(
-            tv->dequeueReusableCell(QLatin1String(AllGoodsViewCell::kReuseIdentifier)));
-        cell->setSecondTitle(QStringLiteral("编辑"));
-        cell->setDataWith(m_allSource.value(ip.row), ip, [self](int code, const QString&, const Goods& g) {
+    if (isWarehouse())
+        return GoodsRowActions::warehouseCell(tv, ip, m_allSource.value(ip.row), [self](int code, const Goods& g) {
             if (self)
                 self->warehouseAction(code, g);
         });
-        return cell;
-    }
-    auto* cell = static_cast<GoodManagerViewCell*>(
-        tv->dequeueReusableCell(QLatin1String(GoodManagerViewCell::kReuseIdentifier)));
-    const GoodManager row = m_dataSource.value(ip.row);
-    cell->setDataWith(row, ip, [self, row](int code, const IndexPath&) {
+    return GoodsRowActions::shelfCell(tv, ip, m_dataSource.value(ip.row), [self](int code, const GoodManager& row) {
         if (self)
             self->goodManagerAction(code, row);
     });
-    return cell;
 }
 
 void GoodsManageViewController::didSelectRow(TableView*, const IndexPath& ip) {

@@ -1,5 +1,8 @@
 #include "goods/GoodsRowActions.h"
 
+#include "goods/AllGoodsViewCell.h"
+#include "goods/GoodManagerViewCell.h"
+
 #include "core/AppDelegate.h"
 #include "core/DravikWebViewController.h"
 #include "core/NetApi.h"
@@ -70,6 +73,27 @@ void selectCartTab() {
     if (AppDelegate* app = AppDelegate::shared())
         if (TabBarController* tabs = app->tabBar())
             tabs->setSelectedIndex(AppDelegate::kCartTab);
+}
+
+TableViewCell* warehouseCell(TableView* tv, const IndexPath& ip, const Goods& row,
+                             std::function<void(int code, const Goods& row)> action) {
+    auto* cell = static_cast<AllGoodsViewCell*>(
+        tv->dequeueReusableCell(QLatin1String(AllGoodsViewCell::kReuseIdentifier)));
+    cell->setSecondTitle(QStringLiteral("编辑"));
+    cell->setDataWith(row, ip, [action = std::move(action)](int code, const QString&, const Goods& g) {
+        action(code, g);
+    });
+    return cell;
+}
+
+TableViewCell* shelfCell(TableView* tv, const IndexPath& ip, const GoodManager& row,
+                         std::function<void(int code, const GoodManager& row)> action) {
+    auto* cell = static_cast<GoodManagerViewCell*>(
+        tv->dequeueReusableCell(QLatin1String(GoodManagerViewCell::kReuseIdentifier)));
+    cell->setDataWith(row, ip, [row, action = std::move(action)](int code, const IndexPath&) {
+        action(code, row);
+    });
+    return cell;
 }
 
 } // namespace GoodsRowActions

@@ -2,13 +2,17 @@
 // What the goods tab and the goods search share for a row: opening the editor, the spec sheet,
 // a goods page, sharing, and the cart question after the sheet added goods.
 #include "goods/GoodManager.h"
+#include "goods/Goods.h"
 
 #include <QJsonValue>
 #include <QString>
 #include <functional>
 
 class QObject;
+class TableView;
+class TableViewCell;
 class ViewController;
+struct IndexPath;
 
 namespace GoodsRowActions {
 
@@ -26,5 +30,11 @@ void share(const GoodManager& row);
 void askAfterCartAdd(std::function<void()> finish);
 // Selects the cart's tab.
 void selectCartTab();
+// The row cells both lists show: a warehouse row (second button "编辑") and an on-sale row; the
+// callbacks get the button's code and the row.
+TableViewCell* warehouseCell(TableView* tv, const IndexPath& ip, const Goods& row,
+                             std::function<void(int code, const Goods& row)> action);
+TableViewCell* shelfCell(TableView* tv, const IndexPath& ip, const GoodManager& row,
+                         std::function<void(int code, const GoodManager& row)> action);
 
 } // namespace GoodsRowActions
