@@ -140,14 +140,14 @@ void FixMobileViewController::tijiao() {
                              {QStringLiteral("contactinfo"), number}};
     QPointer<FixMobileViewController> self(this);
     NetApi::defaultNetApi().postMerchantedit(
-        params, {}, {}, [self, kindName, number](bool ok, const QJsonObject& reply) {
+        params, {}, {}, [self, hud = m_hud, kindName, number](bool ok, const QJsonObject& reply) {
             if (self)
                 self->m_submitting = false;
-            if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
+            if (!hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
                 return;
             if (self && self->m_block)
                 self->m_block(kindName, number);
-            Hud::showSuccess(QStringLiteral("设置成功"));
+            hud.showSuccess(QStringLiteral("设置成功"));
             if (!self)
                 return;
             Clock::instance().after(500, self, [self] {

@@ -3,6 +3,7 @@
 // WeChat) and the number or account, sent with "提交". After a successful save the block hears
 // the kind's name and the number, and the screen goes back.
 #include "core/Reason.h"
+#include "core/ScreenHud.h"
 #include "platform/uikit/ViewController.h"
 
 #include <QLineEdit>
@@ -58,4 +59,5 @@ private:
     QList<Reason> m_typeArray;
     QString m_typeid = QStringLiteral("0");
     bool m_submitting = false;
+    ScreenHud m_hud{this};
 };

@@ -90,16 +90,16 @@ void FixPassWordViewController::tijiao() {
         return;
     }
     m_submitting = true;
-    Hud::showWorking(QStringLiteral("提交中"));
+    m_hud.showWorking(QStringLiteral("提交中"));
     QPointer<FixPassWordViewController> self(this);
     NetApi::defaultNetApi().postSetingShopping(
         {{QStringLiteral("password"), oldPassword}, {QStringLiteral("newpassword"), newPassword}},
-        [self](bool ok, const QJsonObject& reply) {
+        [self, hud = m_hud](bool ok, const QJsonObject& reply) {
             if (self)
                 self->m_submitting = false;
-            if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误!")))
+            if (!hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误!")))
                 return;
-            Hud::showSuccess(QStringLiteral("密码修改成功"));
+            hud.showSuccess(QStringLiteral("密码修改成功"));
             if (self)
                 self->clickBack();
         });

@@ -1,5 +1,6 @@
 #pragma once
 // The password-change screen: the old and the new password, sent with "提交" in the bar.
+#include "core/ScreenHud.h"
 #include "core/ViewBaseController.h"
 
 #include <QLineEdit>
@@ -28,4 +29,5 @@ private:
     QLineEdit* m_old = nullptr;
     QLineEdit* m_new = nullptr;
     bool m_submitting = false;
+    ScreenHud m_hud{this};
 };

@@ -240,17 +240,17 @@ void MobileBindViewController::tijiaoAction() {
         return;
     }
     m_submitting = true;
-    Hud::showWorking(QStringLiteral("正在提交..."), Hud::Touches::Block);
+    m_hud.showWorking(QStringLiteral("正在提交..."), Hud::Touches::Block);
     QPointer<MobileBindViewController> self(this);
     NetApi::defaultNetApi().postSetingShopping(
-        {{QStringLiteral("login_name"), name}}, [self](bool ok, const QJsonObject& reply) {
+        {{QStringLiteral("login_name"), name}}, [self, hud = m_hud](bool ok, const QJsonObject& reply) {
             if (self)
                 self->m_submitting = false;
-            if (Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误"))) {
+            if (hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误"))) {
                 // The profile is fetched again; its "image_resh" shows the new name here.
                 NotificationCenter::defaultCenter().postNotificationName(
                     QStringLiteral("user_info_cd"));
-                Hud::showSuccess(QStringLiteral("设置成功"));
+                hud.showSuccess(QStringLiteral("设置成功"));
             }
             if (self && self->focusWidget())
                 self->focusWidget()->clearFocus();

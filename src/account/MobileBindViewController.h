@@ -4,6 +4,7 @@
 // number against the server. The resend countdown of the code button reads the time of the last
 // code request ("last_send_reg_key", as the sign-in screen keeps it); its timer belongs to
 // this screen and ends with it.
+#include "core/ScreenHud.h"
 #include "platform/uikit/ViewController.h"
 
 #include <QLabel>
@@ -66,4 +67,5 @@ private:
     qint64 m_lastSendTime = 0;
     ScreenTimer* m_timer = nullptr;
     bool m_submitting = false;
+    ScreenHud m_hud{this};
 };

@@ -199,12 +199,12 @@ void MyInfoViewController::showTextAlert(int row) {
 void MyInfoViewController::sendTextChange(int tag, const QString& text) {
     const bool name = tag == kNameAlertTag;
     if (!name)
-        Hud::showWorking(QStringLiteral("提交中"));
+        m_hud.showWorking(QStringLiteral("提交中"));
     const QString key = name ? QStringLiteral("real_name") : QStringLiteral("email");
     QPointer<MyInfoViewController> self(this);
     NetApi::defaultNetApi().postSetingShopping(
-        {{key, text}}, [self, name, text](bool ok, const QJsonObject& reply) {
-            if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
+        {{key, text}}, [self, hud = m_hud, name, text](bool ok, const QJsonObject& reply) {
+            if (!hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
                 return;
             // The new value shows at once, before the profile is fetched again.
             if (name)
@@ -213,7 +213,7 @@ void MyInfoViewController::sendTextChange(int tag, const QString& text) {
                 NetApi::defaultNetApi().setEmail(text);
             if (self)
                 self->tableView()->reloadData();
-            Hud::showSuccess(QStringLiteral("设置成功"));
+            hud.showSuccess(QStringLiteral("设置成功"));
         });
 }
 
@@ -261,17 +261,17 @@ void MyInfoViewController::editPortrait() {
 }
 
 void MyInfoViewController::UPlodaHeadPic(const QImage& image) {
-    Hud::showWorking(QStringLiteral("上传中"));
+    m_hud.showWorking(QStringLiteral("上传中"));
     const QVariantMap file{{QStringLiteral("file"), image},
                            {QStringLiteral("name"), QStringLiteral("shop_logo.jpg")},
                            {QStringLiteral("key"), QStringLiteral("shop_logo")}};
     QPointer<MyInfoViewController> self(this);
     NetApi::defaultNetApi().postMerchantedit(
         {}, {file}, [](qint64, qint64) {},
-        [self](bool ok, const QJsonObject& reply) {
-            if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("请检查网络")))
+        [self, hud = m_hud](bool ok, const QJsonObject& reply) {
+            if (!hud.acceptOrShowError(ok, reply, QStringLiteral("请检查网络")))
                 return;
-            Hud::showSuccess(QStringLiteral("成功上传图片"));
+            hud.showSuccess(QStringLiteral("成功上传图片"));
             if (self) // the My page shows the new logo when it appears again
                 Clock::instance().after(500, self, [self] {
                     if (self)

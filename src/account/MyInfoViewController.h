@@ -2,6 +2,7 @@
 // The personal-info screen: the shop logo (replaced through the picker and the cropper), the
 // mobile number or login name, the password entry, the seller's name and e-mail (set through
 // text alerts). The logo address is asked again on every appearance.
+#include "core/ScreenHud.h"
 #include "platform/uikit/ImagePickerController.h"
 #include "platform/uikit/RoundedImageView.h"
 #include "platform/uikit/TableViewController.h"
@@ -80,4 +81,5 @@ private:
     void sendTextChange(int tag, const QString& text);
 
     QString m_picUrl;
+    ScreenHud m_hud{this};
 };

@@ -99,17 +99,17 @@ void OpinionViewController::submit() {
         return;
     }
     m_submitting = true;
-    Hud::showWorking(QStringLiteral("提交中"));
+    m_hud.showWorking(QStringLiteral("提交中"));
     const QVariantMap params{{QStringLiteral("feedback_type"), QStringLiteral("1")},
                              {QStringLiteral("content"), text}};
     QPointer<OpinionViewController> self(this);
-    NetApi::defaultNetApi().postFeedback(params, [self](bool ok, const QJsonObject& reply) {
-        // The outcome replaces "提交中" even when the seller has left the screen meanwhile.
+    NetApi::defaultNetApi().postFeedback(params, [self, hud = m_hud](bool ok, const QJsonObject& reply) {
+        // Once the seller has left the screen, "提交中" just ends.
         if (self)
             self->m_submitting = false;
-        if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
+        if (!hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
             return;
-        Hud::showSuccess(QStringLiteral("感谢您对Merivo的支持！"));
+        hud.showSuccess(QStringLiteral("感谢您对Merivo的支持！"));
         if (!self)
             return;
         self->setText(hint());

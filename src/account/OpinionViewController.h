@@ -1,6 +1,7 @@
 #pragma once
 // Feedback ("意见反馈"): a free text sent with "feedback". The text view holds a hint while
 // nothing is written; "提交" refuses the hint and an empty text.
+#include "core/ScreenHud.h"
 #include "core/ViewBaseController.h"
 
 class QPlainTextEdit;
@@ -34,4 +35,5 @@ private:
 
     QPlainTextEdit* m_textview;
     bool m_submitting = false;
+    ScreenHud m_hud{this};
 };

@@ -289,14 +289,14 @@ void ShopSettingViewController::askForText(int tag) {
 void ShopSettingViewController::sendText(const QString& key, const QString& text) {
     QPointer<ShopSettingViewController> self(this);
     NetApi::defaultNetApi().postMerchantedit(
-        {{key, text}}, {}, {}, [self, key, text](bool ok, const QJsonObject& reply) {
-            if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
+        {{key, text}}, {}, {}, [self, hud = m_hud, key, text](bool ok, const QJsonObject& reply) {
+            if (!hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
                 return;
             if (self) {
                 self->m_dir.insert(key, text);
                 self->tableView()->reloadData();
             }
-            Hud::showSuccess(QStringLiteral("设置成功"));
+            hud.showSuccess(QStringLiteral("设置成功"));
         });
 }
 
@@ -365,19 +365,19 @@ void ShopSettingViewController::uploadPicture(const QImage& edited) {
     if (m_uploading)
         return; // one picture at a time
     m_uploading = true;
-    Hud::showWorking(QStringLiteral("上传中"));
+    m_hud.showWorking(QStringLiteral("上传中"));
     const QVariantMap part{
         {QStringLiteral("file"), edited},
         {QStringLiteral("name"), QStringLiteral("shop_logo.jpg")},
         {QStringLiteral("key"), m_type == 1 ? QStringLiteral("shop_logo") : QStringLiteral("background")}};
     QPointer<ShopSettingViewController> self(this);
     NetApi::defaultNetApi().postMerchantedit(
-        {}, {part}, [](qint64, qint64) {}, [self](bool ok, const QJsonObject& reply) {
+        {}, {part}, [](qint64, qint64) {}, [self, hud = m_hud](bool ok, const QJsonObject& reply) {
             if (self)
                 self->m_uploading = false;
-            if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("请检查网络")))
+            if (!hud.acceptOrShowError(ok, reply, QStringLiteral("请检查网络")))
                 return;
-            Hud::showSuccess(QStringLiteral("成功上传图片"));
+            hud.showSuccess(QStringLiteral("成功上传图片"));
             if (self)
                 self->popSoon();
         });

@@ -3,6 +3,7 @@
 // method, each row changed on its own and sent at once ("merchantedit"); there is no save
 // button for the whole form. The shop information comes over the segue as "dict" and is never
 // changed; the rows read a copy that successful edits update.
+#include "core/ScreenHud.h"
 #include "platform/uikit/ImageViewer.h"
 #include "platform/uikit/TableViewController.h"
 
@@ -118,4 +119,5 @@ private:
     int m_type = 1;
     QImage m_image1;
     bool m_uploading = false;
+    ScreenHud m_hud{this};
 };

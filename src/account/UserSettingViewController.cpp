@@ -138,9 +138,7 @@ void UserSettingViewController::checkOut() {
     setFocus(); // ends editing
     QPointer<UserSettingViewController> self(this);
     NetApi::defaultNetApi().postLogout({}, [self](bool ok, const QJsonObject& reply) {
-        if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
-            return;
-        if (!self)
+        if (!Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误")) || !self)
             return;
         self->m_isout = true;
         if (NavigationController* nav = self->navigationController())

@@ -139,7 +139,7 @@ PickerSView* AddWeiShangController::makePicker(QLineEdit* field, const QList<Rea
 }
 
 void AddWeiShangController::suppliersReceived(bool ok, const QJsonObject& reply) {
-    if (!Envelope::acceptOrShowError(ok, reply, kNetworkError))
+    if (!Envelope::acceptOrShowError(this, ok, reply, kNetworkError))
         return;
     m_gongYingArray = InviteForm::usableOptions(Reason::setDataSourceGongying(reply));
     if (m_gongYingArray.isEmpty())
@@ -169,7 +169,7 @@ void AddWeiShangController::upLevel() {
             if (!self || !self->m_form.isCurrentSupplier(ticket))
                 return; // the levels of a supplier no longer chosen
             self->m_levelsLoading = false;
-            if (!Envelope::acceptOrShowError(ok, reply, kNetworkError))
+            if (!Envelope::acceptOrShowError(self, ok, reply, kNetworkError))
                 return;
             self->m_levelArray = InviteForm::usableOptions(Reason::setDataSourceLevel(reply));
             if (self->m_levelArray.isEmpty())
@@ -230,11 +230,12 @@ void AddWeiShangController::shengCheng() {
                                                if (!self)
                                                    return;
                                                self->m_codeLoading = false;
-                                               if (!Envelope::acceptOrShowError(ok, reply, kNetworkError))
+                                               if (!Envelope::acceptOrShowError(self, ok, reply, kNetworkError))
                                                    return;
                                                const QString code = dataText(reply);
                                                if (code.isEmpty()) {
-                                                   Hud::showError(QStringLiteral("数据解析错误"));
+                                                   if (Hud::mayShowFor(self))
+                                                       Hud::showError(QStringLiteral("数据解析错误"));
                                                    return;
                                                }
                                                if (!self->m_form.codeArrived(ticket, code))
@@ -253,7 +254,7 @@ void AddWeiShangController::upLink() {
                                               if (!self)
                                                   return;
                                               self->m_linkLoading = false;
-                                              if (Envelope::acceptOrShowError(ok, reply, kNetworkError))
+                                              if (Envelope::acceptOrShowError(self, ok, reply, kNetworkError))
                                                   self->m_form.linkArrived(ticket, dataText(reply));
                                           });
 }

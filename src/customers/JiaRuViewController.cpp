@@ -51,8 +51,9 @@ void JiaRuViewController::ReadEnterCode() {
                                                   if (!self)
                                                       return;
                                                   self->m_sending = false;
-                                                  if (Envelope::acceptOrShowError(ok, reply,
-                                                                                  QStringLiteral("网络错误")))
+                                                  if (Envelope::acceptOrShowError(self, ok, reply,
+                                                                                  QStringLiteral("网络错误")) &&
+                                                      Hud::mayShowFor(self))
                                                       Hud::showSuccess(QStringLiteral("恭喜您成功使用邀请码"));
                                               });
 }

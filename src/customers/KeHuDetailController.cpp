@@ -193,13 +193,15 @@ void KeHuDetailController::change(SporderOperations::Change change, const Sporde
     const QString sn = ns::labelText(order.order_sn);
     QPointer<KeHuDetailController> self(this);
     m_operations.send(change, sn, {{QStringLiteral("order_sn"), sn}}, working, [self, success](const QJsonObject&) {
-        if (!self || !Hud::mayShowFor(self))
+        if (!self)
             return;
+        // The operation's own message ends; a covered screen shows nothing over the one on top.
         if (success.isEmpty())
-            Hud::dismiss();
+            self->m_operations.hud().dismiss();
         else
-            Hud::showSuccess(success, Hud::Touches::Block);
-        self->reload();
+            self->m_operations.hud().showSuccess(success, Hud::Touches::Block);
+        if (Hud::mayShowFor(self))
+            self->reload();
     });
 }
 

@@ -68,7 +68,7 @@ void KeHuTableViewController::viewWillAppear(bool animated) {
 
 void KeHuTableViewController::viewWillDisappear(bool animated) {
     TableViewController::viewWillDisappear(animated);
-    Hud::dismiss();
+    m_hud.dismiss();
 }
 
 void KeHuTableViewController::fetchMember() {
@@ -80,7 +80,7 @@ void KeHuTableViewController::fetchMember() {
         if (!self)
             return;
         self->m_fetching = false;
-        if (Envelope::acceptOrShowError(self, ok, reply, kNetworkError, Envelope::Error)) {
+        if (self->m_hud.acceptOrShowError(ok, reply, kNetworkError, Envelope::Error)) {
             const QJsonObject d = Envelope::data(reply).toObject();
             member->name = d.value(QStringLiteral("member_name"));
             member->phoneNmu = d.value(QStringLiteral("phone"));
@@ -111,7 +111,7 @@ void KeHuTableViewController::statusChanged(bool on) {
             return;
         self->m_changingStatus = false;
         self->tableView()->reloadData(); // the switch is free again
-        Envelope::acceptOrShowError(self, ok, reply, kNetworkError, Envelope::Error);
+        self->m_hud.acceptOrShowError(ok, reply, kNetworkError, Envelope::Error);
         // Whatever the answer, the switch shows what the server holds.
         self->fetchMember();
     }, false);
@@ -129,7 +129,7 @@ void KeHuTableViewController::removeFromGroup() {
         if (!self)
             return;
         self->m_removing = false;
-        if (!Envelope::acceptOrShowError(self, ok, reply, kNetworkError, Envelope::Error))
+        if (!self->m_hud.acceptOrShowError(ok, reply, kNetworkError, Envelope::Error))
             return;
         Alert::showAlert(QStringLiteral("提示"), QStringLiteral("删除成功"), QStringLiteral("确定"), {}, [self](Alert*, int) {
             if (self && self->navigationController())
@@ -163,10 +163,10 @@ void KeHuTableViewController::setRemark(const QString& nickName) {
             if (!self)
                 return;
             self->m_settingRemark = false;
-            if (!Envelope::acceptOrShowError(self, ok, reply, kNetworkError, Envelope::Error))
+            if (!self->m_hud.acceptOrShowError(ok, reply, kNetworkError, Envelope::Error))
                 return;
             self->fetchMember();
-            Hud::showSuccess(QStringLiteral("设置成功"));
+            self->m_hud.showSuccess(QStringLiteral("设置成功"));
         });
 }
 

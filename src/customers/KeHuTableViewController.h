@@ -3,6 +3,7 @@
 // every appearance; call, set a remark name, open or freeze a partner, remove the member from
 // its group, edit, order for the member, and open the member's orders and (for an approved
 // partner) the sales statistics. The record is the list's own: the list sees every change.
+#include "core/ScreenHud.h"
 #include "customers/Contacts.h"
 #include "platform/uikit/TableViewController.h"
 
@@ -59,6 +60,7 @@ private:
     bool m_changingStatus = false;
     bool m_pendingOn = false;
     bool m_settingRemark = false;
+    ScreenHud m_hud{this};
     bool m_removing = false;
     QPushButton* m_removeButton = nullptr;
 };

@@ -196,7 +196,7 @@ void NewContactsViewController::viewWillAppear(bool animated) {
 
 void NewContactsViewController::viewWillDisappear(bool animated) {
     ViewController::viewWillDisappear(animated);
-    Hud::dismiss();
+    m_hud.dismiss();
 }
 
 void NewContactsViewController::dropSessionData() {
@@ -299,7 +299,7 @@ bool NewContactsViewController::isLoadingMore() const {
 
 void NewContactsViewController::loadPage(Tab tab, const Pager::Ticket& ticket) {
     m_tagView->hide();
-    Hud::showWorking(QStringLiteral("加载数据"));
+    m_hud.showWorking(QStringLiteral("加载数据"));
     const QVariantMap params{{QStringLiteral("status"), QStringLiteral("0")},
                              {QStringLiteral("per_page"), QString::number(kPageSize)},
                              {QStringLiteral("page_num"), QString::number(ticket.page)}};
@@ -320,13 +320,13 @@ void NewContactsViewController::pageReceived(Tab tab, const Pager::Ticket& ticke
     Pager& pager = tab == Suppliers ? m_gPager : m_kPager;
     if (!pager.isCurrent(ticket))
         return; // a refresh (or a new session) asked for page 1 again since
-    if (!Envelope::acceptOrShowError(ok, reply, kNetworkError)) {
+    if (!m_hud.acceptOrShowError(ok, reply, kNetworkError)) {
         pager.fail(ticket);
         if (ok)
             m_refresh->endRefreshing();
         return;
     }
-    Hud::dismiss();
+    m_hud.dismiss();
     m_refresh->endRefreshing();
     const QJsonValue data = Envelope::data(reply);
     const qint64 total = ns::integerValue(ModelList::member(data, QStringLiteral("total")));
@@ -349,7 +349,7 @@ void NewContactsViewController::refreshData() {
     if (m_fetchingPartners)
         return;
     m_fetchingPartners = true;
-    Hud::showWorking(QStringLiteral("数量较多您耐心等待..."));
+    m_hud.showWorking(QStringLiteral("数量较多您耐心等待..."));
     SessionHooks::setPostPartners(true);
     const QVariantMap params{{QStringLiteral("status"), QStringLiteral("0")},
                              {QStringLiteral("per_page"), QStringLiteral("10000")},
@@ -370,12 +370,12 @@ void NewContactsViewController::partnersReceived(quint64 generation, bool ok, co
     m_fetchingPartners = false;
     m_refresh->endRefreshing();
     if (generation != SessionHooks::sessionGeneration()) {
-        Hud::dismiss(); // a reply of a session that has ended: nothing of it is kept
+        m_hud.dismiss(); // a reply of a session that has ended: nothing of it is kept
         return;
     }
-    if (!Envelope::acceptOrShowError(ok, reply, kNetworkError))
+    if (!m_hud.acceptOrShowError(ok, reply, kNetworkError))
         return;
-    Hud::dismiss();
+    m_hud.dismiss();
     ContactApi& cache = ContactApi::shareInstance();
     m_group = cache.jsonChangeContactGroup(reply);
     searchContextChanged();
@@ -494,12 +494,12 @@ void NewContactsViewController::searchReceived(quint64 serial, bool ok, const QJ
     // Only the reply to the latest text of this tab and this search counts.
     if (serial != m_searchSerial || !m_searchDisplay->isActive())
         return;
-    if (!Envelope::acceptOrShowError(ok, reply, kNetworkError)) {
+    if (!m_hud.acceptOrShowError(ok, reply, kNetworkError)) {
         if (ok)
             m_refresh->endRefreshing();
         return;
     }
-    Hud::dismiss();
+    m_hud.dismiss();
     m_refresh->endRefreshing();
     const QJsonValue data = Envelope::data(reply);
     if (m_currentTypeIndex == Suppliers)

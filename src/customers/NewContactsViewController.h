@@ -7,6 +7,7 @@
 #include "core/ContactGroup.h"
 #include "core/KehuHolder.h"
 #include "core/Pager.h"
+#include "core/ScreenHud.h"
 #include "core/gonyingModle.h"
 #include "customers/PartnerSearch.h"
 #include "platform/uikit/TableView.h"
@@ -137,6 +138,7 @@ private:
     Pager m_kPager;
     bool m_loaded[3] = {false, false, false};
     bool m_fetchingPartners = false;
+    ScreenHud m_hud{this};
     bool m_isRefresh = false;
     int m_currentTypeIndex = Partners;
     int m_contactType = Partners;

@@ -43,7 +43,7 @@ ParterDetailTableViewController::ParterDetailTableViewController(QWidget* parent
 void ParterDetailTableViewController::viewDidLoad() {
     RelationDetailScreen::viewDidLoad();
     setTitle(m_name);
-    Hud::showWorking(QStringLiteral("加载数据"));
+    m_hud.showWorking(QStringLiteral("加载数据"));
     QPointer<ParterDetailTableViewController> self(this);
     NetApi::defaultNetApi().postMypartnerdetail(
         {{QStringLiteral("partner_id"), m_idd}, {QStringLiteral("status"), QStringLiteral("0")}},

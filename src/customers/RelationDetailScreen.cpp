@@ -40,9 +40,9 @@ double RelationDetailScreen::heightForHeader(TableView* tableView, int section) 
 }
 
 void RelationDetailScreen::brandsReceived(bool ok, const QJsonObject& reply, const QJsonValue& referrer) {
-    if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误"), Envelope::Error))
+    if (!m_hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误"), Envelope::Error))
         return;
-    Hud::dismiss();
+    m_hud.dismiss();
     m_pinpaiArr.append(pinpaiModle::rows(reply, referrer));
     tableView()->reloadData();
 }

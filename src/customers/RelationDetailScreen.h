@@ -1,6 +1,7 @@
 #pragma once
 // What the partner and supplier details share: a header card handed over by the screen that
 // opened them, and below it the brands fetched once from the server (error envelope).
+#include "core/ScreenHud.h"
 #include "customers/pinpaiModle.h"
 #include "platform/uikit/TableViewController.h"
 
@@ -28,6 +29,8 @@ protected:
     virtual QString referrerText(const pinpaiModle& brand) const;
     // The reply's brands, appended when it succeeded.
     void brandsReceived(bool ok, const QJsonObject& reply, const QJsonValue& referrer = {});
+
+    ScreenHud m_hud{this};
 
 private:
     QList<pinpaiModle> m_pinpaiArr;

@@ -21,7 +21,9 @@ bool SporderOperations::send(Change change, const QString& key, const QVariantMa
     if (key.isEmpty() || m_busy.contains(key))
         return false;
     m_busy.insert(key);
-    const Hud::Token shown = working.isEmpty() ? Hud::Token() : Hud::showWorking(working);
+    if (!working.isEmpty())
+        m_hud.showWorking(working);
+    const Hud::Token shown = working.isEmpty() ? Hud::Token() : m_hud.token();
     std::weak_ptr<int> alive = m_alive;
     QPointer<ViewController> screen = m_screen;
     auto complete = [this, alive, screen, key, shown, done = std::move(done)](bool ok, const QJsonObject& reply) {
@@ -31,7 +33,7 @@ bool SporderOperations::send(Change change, const QString& key, const QVariantMa
             return;
         }
         m_busy.remove(key);
-        if (Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误")) && done)
+        if (m_hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误")) && done)
             done(reply);
     };
     NetApi& api = NetApi::defaultNetApi();
@@ -58,11 +60,10 @@ void SporderOperations::shareGift(const QJsonValue& payUrl) {
 }
 
 void SporderOperations::remind(qint64 delayMs) {
-    Hud::showWorking(QStringLiteral("加载中..."));
-    QPointer<ViewController> screen = m_screen;
-    dispatch::after(delayMs, m_screen, [screen] {
-        if (screen && screen->isOnScreen())
-            Hud::showSuccess(QStringLiteral("已提醒供应商发货!"), Hud::Touches::Block);
+    m_hud.showWorking(QStringLiteral("加载中..."));
+    // Runs only while the screen (and so this helper, one of its members) lives.
+    dispatch::after(delayMs, m_screen, [this] {
+        m_hud.showSuccess(QStringLiteral("已提醒供应商发货!"), Hud::Touches::Block);
     });
 }
 

@@ -3,6 +3,8 @@
 // back-end, the gift share, the reminder and the screens they push. A change sent for an
 // order blocks further changes of that order until its reply is in, so a second tap sends
 // nothing. Replies reach the screen only while it lives.
+#include "core/ScreenHud.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QPointer>
@@ -19,7 +21,7 @@ public:
     enum class Change { Cancel, Purchase, Complete, Modify };
     using Done = std::function<void(const QJsonObject& reply)>;
 
-    explicit SporderOperations(ViewController* screen) : m_screen(screen) {}
+    explicit SporderOperations(ViewController* screen) : m_screen(screen), m_hud(screen) {}
 
     // Sends the change for the order (`key` is "order_sn", or for Modify the "order_id" in
     // params) unless one runs for it. `working` is the HUD text while it runs ("" shows none).
@@ -28,6 +30,8 @@ public:
     bool send(Change change, const QString& key, const QVariantMap& params, const QString& working,
               Done done);
     bool isBusy(const QString& key) const { return m_busy.contains(key); }
+    // What these operations showed; done callbacks end or replace it through here.
+    ScreenHud& hud() { return m_hud; }
 
     // Shares the gift page; only an http(s) link goes out, otherwise "获取链接失败".
     static void shareGift(const QJsonValue& payUrl);
@@ -45,6 +49,7 @@ public:
 
 private:
     QPointer<ViewController> m_screen;
+    ScreenHud m_hud;
     QSet<QString> m_busy;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0); // replies check the helper lives
 };

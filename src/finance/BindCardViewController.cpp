@@ -112,8 +112,6 @@ void BindCardViewController::changeKind(int index) {
 void BindCardViewController::banksReceived(bool ok, const QJsonObject& reply) {
     if (!Envelope::acceptOrShowError(this, ok, reply, QStringLiteral("网络错误")))
         return;
-    if (Hud::mayShowFor(this) && Hud::kind() == Hud::Kind::Working)
-        Hud::dismiss();
     m_yingHangArray = Reason::setDataSourceYinhang(reply);
     if (m_yingHangArray.isEmpty())
         return; // nothing to choose: the field stays disabled

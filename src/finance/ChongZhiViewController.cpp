@@ -175,8 +175,7 @@ void ChongZhiViewController::zhifuBao() {
 }
 
 void ChongZhiViewController::WxChargeSucess() {
-    if (Hud::mayShowFor(this))
-        Hud::dismiss();
+    Hud::dismiss(m_hud);
     setPaying(false);
     QPointer<ChongZhiViewController> self(this);
     Alert::showAlert(QStringLiteral("恭喜"), QStringLiteral("您已成功充值,请返回账户查看您的余额"),

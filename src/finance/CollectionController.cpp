@@ -2,7 +2,6 @@
 
 #include "finance/CollectionQuery.h"
 #include "finance/CollectionViewCell.h"
-#include "finance/ScreenReply.h"
 #include "core/NetApi.h"
 #include "platform/uikit/BarButtonItem.h"
 #include "platform/uikit/Hud.h"
@@ -30,15 +29,15 @@ QString kindTitle(const QString& type) {
 }
 } // namespace
 
-bool CollectionReply::read(ViewController* screen, ReplyGeneration& generation, quint64 sent,
+bool CollectionReply::read(ScreenHud& hud, ReplyGeneration& generation, quint64 sent,
                            bool ok, const QJsonObject& reply, QList<CollectionItem>* rows) {
     // Only the latest request's reply fills the table: after quick changes an earlier
     // period's rows could otherwise arrive last and stay.
     if (!generation.isLatest(sent))
         return false;
     rows->clear();
-    if (ScreenReply::accept(screen, ok, reply)) {
-        ScreenReply::dismissHud(screen);
+    if (hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误"))) {
+        hud.dismiss();
         *rows = CollectionItem::setDataSource(reply);
     }
     return true;
@@ -101,7 +100,7 @@ void CollectionController::viewDidLoad() {
     connect(m_segment, &SegmentedControl::valueChanged, this, &CollectionController::xuanze);
     layout();
 
-    Hud::showWorking(QStringLiteral("加载数据"));
+    m_hud.showWorking(QStringLiteral("加载数据"));
     HandleData();
 }
 
@@ -121,7 +120,7 @@ void CollectionController::layout() {
 
 void CollectionController::xuanze(int index) {
     m_type = index == 1 ? QStringLiteral("1") : index == 2 ? QStringLiteral("2") : QStringLiteral("0");
-    Hud::showWorking(QStringLiteral("加载数据"));
+    m_hud.showWorking(QStringLiteral("加载数据"));
     HandleData();
 }
 
@@ -133,7 +132,7 @@ void CollectionController::refreshWithData() {
     NetApi::defaultNetApi().postCollection(
         CollectionQuery::forPeriod(m_type, m_selectType, m_agrmeId),
         [self, sent](bool ok, const QJsonObject& reply) {
-            if (!self || !CollectionReply::read(self, self->m_generation, sent, ok, reply, &self->m_dataSource))
+            if (!self || !CollectionReply::read(self->m_hud, self->m_generation, sent, ok, reply, &self->m_dataSource))
                 return;
             self->m_refresh->endRefreshing();
             self->m_table->reloadData();

@@ -2,6 +2,7 @@
 // The sales statistics ("销售统计"): income, orders and pieces per brand for yesterday, today or
 // this month, of the seller's own sales or the agents'. The home grid and a customer's detail
 // open it; the right button leads to a custom period.
+#include "core/ScreenHud.h"
 #include "finance/BaoBiaoTypeVC.h"
 #include "finance/CollectionItem.h"
 #include "finance/ReplyGeneration.h"
@@ -75,11 +76,12 @@ private:
     CollectionHeaderView* m_header = nullptr;
     QList<CollectionItem> m_dataSource;
     ReplyGeneration m_generation;
+    ScreenHud m_hud{this};
 };
 
 // Reading a "collection" reply the same way on both statistics screens: the rows on success,
 // none (after the HUD's message) otherwise. False when the reply has been overtaken.
 namespace CollectionReply {
-bool read(ViewController* screen, ReplyGeneration& generation, quint64 sent, bool ok,
+bool read(ScreenHud& hud, ReplyGeneration& generation, quint64 sent, bool ok,
           const QJsonObject& reply, QList<CollectionItem>* rows);
 }

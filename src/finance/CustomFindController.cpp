@@ -104,7 +104,7 @@ void CustomFindController::custom() {
 }
 
 void CustomFindController::findData() {
-    Hud::showWorking(QStringLiteral("查询中"), Hud::Touches::Block);
+    m_hud.showWorking(QStringLiteral("查询中"), Hud::Touches::Block);
     m_panel->hide();
     m_table->show();
     setRightBarButtonItem(m_bar2);
@@ -113,7 +113,7 @@ void CustomFindController::findData() {
     NetApi::defaultNetApi().postCollection(
         CollectionQuery::forDays(m_startPicker->date(), m_stopPicker->date(), m_selectType, m_agrmeId),
         [self, sent](bool ok, const QJsonObject& reply) {
-            if (!self || !CollectionReply::read(self, self->m_generation, sent, ok, reply, &self->m_dataSource))
+            if (!self || !CollectionReply::read(self->m_hud, self->m_generation, sent, ok, reply, &self->m_dataSource))
                 return;
             self->m_refresh->endRefreshing();
             self->m_table->reloadData();

@@ -1,6 +1,7 @@
 #pragma once
 // The statistics over a chosen period ("自定义-自己" / "自定义—代理"): two date pickers, then
 // the same table after "查询"; "自定义" brings the pickers back with their last dates.
+#include "core/ScreenHud.h"
 #include "finance/CollectionItem.h"
 #include "finance/ReplyGeneration.h"
 #include "platform/uikit/TableView.h"
@@ -65,4 +66,5 @@ private:
     CollectionHeaderView* m_header = nullptr;
     QList<CollectionItem> m_dataSource;
     ReplyGeneration m_generation;
+    ScreenHud m_hud{this};
 };

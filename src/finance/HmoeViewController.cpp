@@ -3,7 +3,6 @@
 #include "core/Envelope.h"
 #include "core/NetApi.h"
 #include "core/SessionHooks.h"
-#include "finance/ScreenReply.h"
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/NavigationController.h"
@@ -247,10 +246,9 @@ void HmoeViewController::requestAccountpool() {
     NetApi::defaultNetApi().postAccountpool({}, [self, generation](bool ok, const QJsonObject& reply) {
         if (!self || self->m_poolGeneration.isOvertaken(generation))
             return;
-        if (!ScreenReply::accept(self, ok, reply))
+        if (!self->m_hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
             return;
         self->m_poolGeneration.apply(generation);
-        ScreenReply::dismissHud(self);
         self->m_shouyi->setText(
             incomeText(Envelope::data(reply).toObject().value(QStringLiteral("all_money"))));
     });

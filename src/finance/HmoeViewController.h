@@ -2,6 +2,7 @@
 // The home tab ("Merivo"): the account income, the goods on sale and today's orders, fetched
 // on every appearance, over a grid of six shortcuts. The panels' distances follow the
 // screen's height.
+#include "core/ScreenHud.h"
 #include "finance/ReplyGeneration.h"
 #include "platform/uikit/ViewController.h"
 
@@ -103,6 +104,7 @@ private:
     double m_rightFenGe = 0;
     ReplyGeneration m_statGeneration;
     ReplyGeneration m_poolGeneration;
+    ScreenHud m_hud{this};
     quint64 m_session = 0;
 };
 

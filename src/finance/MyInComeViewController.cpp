@@ -2,7 +2,6 @@
 
 #include "core/Envelope.h"
 #include "core/NetApi.h"
-#include "finance/ScreenReply.h"
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/StoryboardSegue.h"
@@ -91,13 +90,13 @@ void MyInComeViewController::viewDidLoad() {
 
 void MyInComeViewController::viewWillAppear(bool animated) {
     TableViewController::viewWillAppear(animated);
-    Hud::showWorking(QStringLiteral("加载中..."));
+    m_hud.showWorking(QStringLiteral("加载中..."));
     request();
 }
 
 void MyInComeViewController::viewWillDisappear(bool animated) {
     TableViewController::viewWillDisappear(animated);
-    Hud::dismiss();
+    m_hud.dismiss();
 }
 
 void MyInComeViewController::request() {
@@ -106,9 +105,9 @@ void MyInComeViewController::request() {
     NetApi::defaultNetApi().postAccountpool({}, [self, generation](bool ok, const QJsonObject& reply) {
         if (!self || self->m_generation.isOvertaken(generation))
             return;
-        if (ScreenReply::accept(self, ok, reply)) {
+        if (self->m_hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误"))) {
             self->m_generation.apply(generation);
-            ScreenReply::dismissHud(self);
+            self->m_hud.dismiss();
             const QJsonObject data = Envelope::data(reply).toObject();
             self->m_account = ns::text(data.value(QStringLiteral("account_money")));
             self->m_all = ns::text(data.value(QStringLiteral("all_money")));

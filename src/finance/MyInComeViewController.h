@@ -2,6 +2,7 @@
 // The account overview ("我的账户"): balance, money not yet credited and cumulative income,
 // fetched on every appearance, with the ways to the records, recharge, withdrawal and the two
 // money-detail lists.
+#include "core/ScreenHud.h"
 #include "finance/ReplyGeneration.h"
 #include "platform/uikit/TableViewController.h"
 
@@ -54,4 +55,5 @@ private:
     QString m_coming = QStringLiteral("0");
     QString m_all = QStringLiteral("0");
     ReplyGeneration m_generation;
+    ScreenHud m_hud{this};
 };

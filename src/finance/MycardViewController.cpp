@@ -2,7 +2,7 @@
 
 #include "finance/BankTableViewCell.h"
 #include "finance/MoneyForm.h"
-#include "finance/ScreenReply.h"
+#include "core/Envelope.h"
 #include "finance/ZhiFuBaoTableViewCell.h"
 #include "core/NetApi.h"
 #include "platform/foundation/NSText.h"
@@ -84,7 +84,7 @@ void MycardViewController::requestList() {
             // A reply overtaken by a newer request (another kind, a later appearance) is dropped.
             if (!self || request != self->m_request)
                 return;
-            if (!ScreenReply::accept(self, ok, reply))
+            if (!Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误")))
                 return;
             self->m_dataSource = BankInfo::setDataSource(reply);
             self->m_table->reloadData();

@@ -3,7 +3,6 @@
 #include "core/Envelope.h"
 #include "core/NetApi.h"
 #include "finance/EmptyListView.h"
-#include "finance/ScreenReply.h"
 #include "finance/SpacCountViewCell.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/PullToRefresh.h"
@@ -47,7 +46,7 @@ void SpAccountController::viewDidLoad() {
     connect(m_segment, &SegmentedControl::valueChanged, this, &SpAccountController::xuanze);
     layout();
 
-    Hud::showWorking(QStringLiteral("加载中..."));
+    m_hud.showWorking(QStringLiteral("加载中..."));
     HandleData();
 }
 
@@ -58,7 +57,7 @@ void SpAccountController::viewWillAppear(bool animated) {
 
 void SpAccountController::viewWillDisappear(bool animated) {
     ViewController::viewWillDisappear(animated);
-    Hud::dismiss();
+    m_hud.dismiss();
 }
 
 void SpAccountController::resizeEvent(QResizeEvent* event) {
@@ -77,7 +76,7 @@ void SpAccountController::layout() {
 
 void SpAccountController::xuanze(int index) {
     m_type = index == 1 ? QStringLiteral("1") : index == 2 ? QStringLiteral("2") : QStringLiteral("0");
-    Hud::showWorking(QStringLiteral("加载中..."));
+    m_hud.showWorking(QStringLiteral("加载中..."));
     HandleData();
 }
 
@@ -106,8 +105,8 @@ void SpAccountController::refreshDataWith(const Pager::Ticket& ticket) {
 void SpAccountController::received(const Pager::Ticket& ticket, bool ok, const QJsonObject& reply) {
     if (!m_pager.isCurrent(ticket))
         return; // a filter change or a refresh has started again since
-    if (ScreenReply::accept(this, ok, reply)) {
-        ScreenReply::dismissHud(this);
+    if (m_hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误"))) {
+        m_hud.dismiss();
         const QList<SpacCount> page = SpacCount::setDataSource(reply);
         m_dataSource.append(page);
         m_pager.accept(ticket, page.size() >= kPageSize);

@@ -3,6 +3,7 @@
 // newest first. Pull down to start again, scroll to the end for more; the list ends with a
 // page shorter than 20.
 #include "core/Pager.h"
+#include "core/ScreenHud.h"
 #include "finance/SpacCount.h"
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/ViewController.h"
@@ -55,5 +56,6 @@ private:
     PullToRefresh* m_refresh = nullptr;
     QList<SpacCount> m_dataSource;
     Pager m_pager;
+    ScreenHud m_hud{this};
     QString m_type = QStringLiteral("0");
 };

@@ -5,7 +5,6 @@
 #include "core/NetApi.h"
 #include "finance/EmptyListView.h"
 #include "finance/MingXiViewCell.h"
-#include "finance/ScreenReply.h"
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/PullToRefresh.h"
@@ -61,7 +60,7 @@ void TiXianDViewController::viewWillAppear(bool animated) {
 
 void TiXianDViewController::viewWillDisappear(bool animated) {
     TableViewController::viewWillDisappear(animated);
-    Hud::dismiss();
+    m_hud.dismiss();
 }
 
 void TiXianDViewController::HandleData() {
@@ -82,7 +81,7 @@ void TiXianDViewController::refreshDataWithPage(const Pager::Ticket& ticket) {
         m_refresh->endRefreshing();
         return;
     }
-    Hud::showWorking(QStringLiteral("加载中..."));
+    m_hud.showWorking(QStringLiteral("加载中..."));
     const QVariantMap params{{QStringLiteral("page_num"), QString::number(ticket.page)},
                              {QStringLiteral("type"), type}};
     QPointer<TiXianDViewController> self(this);
@@ -95,8 +94,8 @@ void TiXianDViewController::refreshDataWithPage(const Pager::Ticket& ticket) {
 void TiXianDViewController::received(const Pager::Ticket& ticket, bool ok, const QJsonObject& reply) {
     if (!m_pager.isCurrent(ticket))
         return; // a reappearance or a refresh has started again since
-    if (ScreenReply::accept(this, ok, reply)) {
-        ScreenReply::dismissHud(this);
+    if (m_hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误"))) {
+        m_hud.dismiss();
         const QJsonValue data = Envelope::data(reply);
         m_dataSource.append(MingXi::setDatasource(data));
         // A missing total reads as 0: the list ends here.

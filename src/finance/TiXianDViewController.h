@@ -3,6 +3,7 @@
 // ("未到账明细"), "2" the rebates ("返利明细"). Built again from page 1 on every appearance and
 // pull-to-refresh; further pages until the server's total is loaded.
 #include "core/Pager.h"
+#include "core/ScreenHud.h"
 #include "finance/MingXi.h"
 #include "platform/uikit/TableViewController.h"
 
@@ -46,6 +47,7 @@ private:
     QString m_selectType;
     QList<MingXi> m_dataSource;
     Pager m_pager;
+    ScreenHud m_hud{this};
     EmptyListView* m_tianView = nullptr;
     PullToRefresh* m_refresh = nullptr;
 };

@@ -90,13 +90,12 @@ void AllGoodsTableViewController::viewWillAppear(bool animated) {
 
 void AllGoodsTableViewController::viewWillDisappear(bool animated) {
     ViewController::viewWillDisappear(animated);
-    Hud::dismiss();
+    m_hud.dismiss();
 }
 
 void AllGoodsTableViewController::viewDidDisappear(bool animated) {
     ViewController::viewDidDisappear(animated);
-    if (Hud::kind() == Hud::Kind::Working)
-        Hud::dismiss();
+    m_hud.dismiss();
 }
 
 void AllGoodsTableViewController::resizeEvent(QResizeEvent* event) {
@@ -118,14 +117,14 @@ void AllGoodsTableViewController::layoutViews() {
 void AllGoodsTableViewController::brandsArrived(bool ok, const QJsonObject& reply) {
     QList<CatList> list{CatList(QStringLiteral("0"), QStringLiteral("全部"))};
     if (!ok) {
-        Hud::showError(kNetError);
+        m_hud.showError(kNetError);
         tianjiashop2();
         m_footView->lodingType(1);
     } else if (Envelope::isSuccess(reply, Envelope::Error)) {
         // The brands of the granted goods: the seller's own brands would filter to nothing here.
         list += CatList::setDataParamSupplier(reply);
     } else {
-        Hud::showError(Envelope::message(reply, Envelope::Error));
+        m_hud.showError(Envelope::message(reply, Envelope::Error));
     }
     m_brands = list;
     QStringList titles;
@@ -166,7 +165,8 @@ void AllGoodsTableViewController::FootData() {
 }
 
 void AllGoodsTableViewController::refreshDataWith(const Pager::Ticket& ticket) {
-    Hud::showWorking(kLoading);
+    if (Hud::mayShowFor(this))
+        m_hud.showWorking(kLoading);
     const QVariantMap params{{QStringLiteral("c"), QStringLiteral("productgranted")},
                              {QStringLiteral("page"), QString::number(ticket.page)},
                              {QStringLiteral("per_num"), QString::number(kPerPage)},
@@ -177,11 +177,11 @@ void AllGoodsTableViewController::refreshDataWith(const Pager::Ticket& ticket) {
             return; // a refresh or a brand tap came after it
         if (!ok) {
             self->m_pager.fail(ticket);
-            Hud::showError(kNetError);
+            self->m_hud.showError(kNetError);
             self->tianjiashop2();
             self->m_footView->lodingType(1);
         } else if (Envelope::isSuccess(reply, Envelope::Error)) {
-            Hud::dismiss();
+            self->m_hud.dismiss();
             const QJsonValue data = Envelope::data(reply);
             self->m_dataSource += Goods::setDataSource(data);
             const qint64 total = ns::integerValue(ModelList::member(data, QStringLiteral("total_num")));
@@ -191,7 +191,7 @@ void AllGoodsTableViewController::refreshDataWith(const Pager::Ticket& ticket) {
             self->tianjiashop();
         } else {
             self->m_pager.fail(ticket);
-            Hud::showError(Envelope::message(reply, Envelope::Error));
+            self->m_hud.showError(Envelope::message(reply, Envelope::Error));
             self->tianjiashop();
         }
         self->m_refresh->endRefreshing();
@@ -215,15 +215,15 @@ void AllGoodsTableViewController::tianjiashop2() {
 
 void AllGoodsTableViewController::searchText(const QString& text) {
     const quint64 serial = ++m_searchSerial;
-    Hud::showWorking(kLoading);
+    m_hud.showWorking(kLoading);
     QPointer<AllGoodsTableViewController> self(this);
     NetApi::defaultNetApi().getData(
         {{QStringLiteral("c"), QStringLiteral("productgranted")}, {QStringLiteral("product_name"), text}},
         [self, serial](bool ok, const QJsonObject& reply) {
             if (!self || serial != self->m_searchSerial)
                 return; // the text changed since
-            if (Envelope::acceptOrShowError(ok, reply, kNetError, Envelope::Error)) {
-                Hud::dismiss();
+            if (self->m_hud.acceptOrShowError(ok, reply, kNetError, Envelope::Error)) {
+                self->m_hud.dismiss();
                 self->m_resultData = Goods::setDataSource(Envelope::data(reply));
             }
             if (TableView* results = self->searchResultsTableView())
@@ -274,7 +274,7 @@ void AllGoodsTableViewController::putOnSale(const Goods& row) {
     if (m_putting.contains(id))
         return;
     m_putting.insert(id);
-    Hud::showWorking(kLoading);
+    m_hud.showWorking(kLoading);
     QPointer<AllGoodsTableViewController> self(this);
     NetApi::defaultNetApi().postUpdateGoods(
         {{QStringLiteral("sp_discount_tpl_product_id"), id}, {QStringLiteral("proportion"), QStringLiteral("0")}},
@@ -282,8 +282,8 @@ void AllGoodsTableViewController::putOnSale(const Goods& row) {
             if (!self)
                 return;
             self->m_putting.remove(id);
-            if (Envelope::acceptOrShowError(ok, reply, kNetError, Envelope::Error)) {
-                Hud::showSuccess(QStringLiteral("上架成功"));
+            if (self->m_hud.acceptOrShowError(ok, reply, kNetError, Envelope::Error)) {
+                self->m_hud.showSuccess(QStringLiteral("上架成功"));
                 self->m_dataSource.removeIf([&](const Goods& g) { return ns::text(g.product_id) == id; });
                 // The search results keep the row, now on sale.
                 for (Goods& g : self->m_resultData)

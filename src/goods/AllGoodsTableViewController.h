@@ -7,11 +7,13 @@
 // One Pager serves the list, so a page asked before a refresh or a brand tap is dropped; a
 // search reply counts only when it answers the latest text.
 #include "core/Pager.h"
+#include "core/ScreenHud.h"
 #include "core/TamselSegmentControl.h"
 #include "goods/CatList.h"
 #include "goods/Goods.h"
 #include "platform/uikit/ViewController.h"
 #include "platform/uikit/TableView.h"
+
 
 #include <QPointer>
 #include <QSet>
@@ -83,6 +85,7 @@ private:
     QList<CatList> m_brands;
     Pager m_pager;
     quint64 m_searchSerial = 0;
+    ScreenHud m_hud{this};
     QSet<QString> m_putting; // products whose "agentproduct" runs
     TableView* m_table = nullptr;
     SearchBar* m_searchBar = nullptr;

@@ -359,9 +359,9 @@ void FaBuTableViewController::done() {
             self->m_progress->setProgress(progress);
             if (progress >= 1.0) {
                 if (editing)
-                    Hud::showWorking(QStringLiteral("处理中..."), Hud::Touches::Block);
+                    self->m_hud.showWorking(QStringLiteral("处理中..."), Hud::Touches::Block);
                 else
-                    Hud::showWorking(QStringLiteral("处理中"));
+                    self->m_hud.showWorking(QStringLiteral("处理中"));
             }
         },
         [self](bool ok, const QJsonObject& reply) {
@@ -372,13 +372,13 @@ void FaBuTableViewController::done() {
 
 void FaBuTableViewController::finishUpload(bool ok, const QJsonObject& reply) {
     delete m_progress;
-    if (!Envelope::acceptOrShowError(ok, reply, kNetError)) {
+    if (!m_hud.acceptOrShowError(ok, reply, kNetError)) {
         m_uploading = false;
         m_submit->setEnabled(true);
         return;
     }
     // The form closes; the submit stays off so the product is not sent again meanwhile.
-    Hud::showSuccess(isEditing() ? QStringLiteral("完成") : QStringLiteral("发布成功"));
+    m_hud.showSuccess(isEditing() ? QStringLiteral("完成") : QStringLiteral("发布成功"));
     QPointer<FaBuTableViewController> self(this);
     Clock::instance().after(500, this, [self] {
         if (self)

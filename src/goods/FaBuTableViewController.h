@@ -9,6 +9,7 @@
 // gives the form back as it was.
 #include "core/AddStock.h"
 #include "core/Reason.h"
+#include "core/ScreenHud.h"
 #include "goods/FaBuForm.h"
 #include "platform/uikit/TableViewController.h"
 
@@ -88,6 +89,7 @@ private:
     int m_num = 0;
     QSet<QString> m_deleting; // stored pictures whose "productpicdel" runs
     bool m_uploading = false;
+    ScreenHud m_hud{this};
     BarButtonItem* m_submit = nullptr;
     QPointer<CircleProgressView> m_progress;
 };

@@ -62,7 +62,7 @@ public:
 } // namespace
 
 GoodsManageViewController::GoodsManageViewController(QWidget* parent)
-    : TableViewController(TableView::Style::Plain, parent), m_shelf(new GoodsShelf::Runner(this)) {
+    : TableViewController(TableView::Style::Plain, parent), m_shelf(new GoodsShelf::Runner(this, &m_hud)) {
     tableView()->registerClass<GoodManagerViewCell>(QLatin1String(GoodManagerViewCell::kReuseIdentifier));
     tableView()->registerClass<AllGoodsViewCell>(QLatin1String(AllGoodsViewCell::kReuseIdentifier));
 }
@@ -150,7 +150,7 @@ void GoodsManageViewController::viewWillAppear(bool animated) {
 
 void GoodsManageViewController::viewWillDisappear(bool animated) {
     TableViewController::viewWillDisappear(animated);
-    Hud::dismiss();
+    m_hud.dismiss();
 }
 
 // The tab outlives a sign-out: what the old session showed goes, and the new one loads afresh.
@@ -183,7 +183,7 @@ void GoodsManageViewController::xuanze(int index) {
     m_dataSource.clear();
     m_allSource.clear();
     tableView()->reloadData();
-    Hud::showWorking(kLoading, Hud::Touches::Block);
+    m_hud.showWorking(kLoading, Hud::Touches::Block);
     createUser();
     refreshNum();
 }
@@ -205,12 +205,12 @@ void GoodsManageViewController::handleBrandList(bool own, bool ok, const QJsonOb
     if (own)
         list.append(CatList(QStringLiteral("0"), QStringLiteral("全部商品")));
     if (!ok) {
-        Hud::showError(kNetError);
+        m_hud.showError(kNetError);
         tianjiashop2();
     } else if (Envelope::isSuccess(reply)) {
         list += own ? CatList::setDataParams(reply) : CatList::setDataParamSupplier(reply);
     } else {
-        Hud::showError(Envelope::message(reply));
+        m_hud.showError(Envelope::message(reply));
     }
     m_brands = list;
     if (m_segmentControl)
@@ -225,7 +225,7 @@ void GoodsManageViewController::handleBrandList(bool own, bool ok, const QJsonOb
             if (!self || i < 0 || i >= self->m_brands.size())
                 return;
             self->m_catId = self->m_brands.at(i).cat_id;
-            Hud::showWorking(QStringLiteral("加载中"), Hud::Touches::Block);
+            self->m_hud.showWorking(QStringLiteral("加载中"), Hud::Touches::Block);
             self->HandleData();
         },
         m_titleView);
@@ -234,7 +234,9 @@ void GoodsManageViewController::handleBrandList(bool own, bool ok, const QJsonOb
     m_segmentControl->show();
     if (!list.isEmpty()) {
         m_catId = list.first().cat_id;
-        Hud::showWorking(QStringLiteral("加载中"), Hud::Touches::Block);
+        // Only while on top: a covered tab loads its list without blocking the screen above.
+        if (Hud::mayShowFor(this))
+            m_hud.showWorking(QStringLiteral("加载中"), Hud::Touches::Block);
         HandleData();
         return;
     }
@@ -245,8 +247,7 @@ void GoodsManageViewController::handleBrandList(bool own, bool ok, const QJsonOb
         m_allSource.clear();
     else
         m_dataSource.clear();
-    if (Hud::kind() == Hud::Kind::Working)
-        Hud::dismiss();
+    m_hud.dismiss();
     if (ok)
         tianjiashop();
     tableView()->reloadData();
@@ -271,7 +272,7 @@ void GoodsManageViewController::dianpuSource() {
     NetApi::defaultNetApi().postMerchantinfo({}, [self, serial](bool ok, const QJsonObject& reply) {
         if (!self || serial != self->m_shopSerial)
             return;
-        if (!Envelope::acceptOrShowError(ok, reply, kNetError))
+        if (!self->m_hud.acceptOrShowError(ok, reply, kNetError))
             return;
         const QJsonObject data = Envelope::data(reply).toObject();
         self->m_headView->setData(data);
@@ -308,10 +309,10 @@ void GoodsManageViewController::refreshDataWith(const Pager::Ticket& ticket) {
             return; // superseded by a refresh, a brand or a segment change
         if (!ok) {
             self->m_pager.fail(ticket);
-            Hud::showError(kNetError);
+            self->m_hud.showError(kNetError);
             self->tianjiashop2();
         } else if (Envelope::isSuccess(reply)) {
-            Hud::dismiss();
+            self->m_hud.dismiss();
             const QJsonValue data = Envelope::data(reply);
             if (warehouse)
                 self->m_allSource += Goods::setDataSource(data);
@@ -322,14 +323,15 @@ void GoodsManageViewController::refreshDataWith(const Pager::Ticket& ticket) {
             self->tianjiashop();
         } else {
             self->m_pager.fail(ticket);
-            Hud::showError(Envelope::message(reply));
+            self->m_hud.showError(Envelope::message(reply));
             self->tianjiashop();
         }
         self->m_refresh->endRefreshing();
         self->tableView()->reloadData();
     };
     if (warehouse) {
-        Hud::showWorking(kLoading);
+        if (Hud::mayShowFor(this))
+            m_hud.showWorking(kLoading);
         NetApi::defaultNetApi().postSupplierproducts(params, complete);
     } else {
         params.insert(QStringLiteral("type"), m_segType == QLatin1String("1") ? QStringLiteral("1")
@@ -406,7 +408,7 @@ void GoodsManageViewController::goodManagerAction(int code, const GoodManager& r
             self->tableView()->reloadData();
             self->tianjiashop();
             self->refreshNum();
-            Hud::showSuccess(request.successMessage);
+            self->m_hud.showSuccess(request.successMessage);
         });
         return;
     }
@@ -434,7 +436,7 @@ void GoodsManageViewController::warehouseAction(int code, const Goods& row) {
         GoodsShelf::apply(self->m_allSource, request, id);
         self->tableView()->reloadData();
         self->tianjiashop();
-        Hud::showSuccess(request.successMessage);
+        self->m_hud.showSuccess(request.successMessage);
     });
 }
 

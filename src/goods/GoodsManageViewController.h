@@ -110,6 +110,7 @@ private:
     quint64 m_countSerial = 0;
     quint64 m_shopSerial = 0;
     quint64 m_session = 0;
+    ScreenHud m_hud{this};
     GoodsShelf::Runner* m_shelf;
     SegmentedControl* m_seg = nullptr;
     QPointer<TamselSegmentControl> m_segmentControl;

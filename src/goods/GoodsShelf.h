@@ -12,6 +12,7 @@
 // A Runner sends at most one request per product at a time (a second tap while it runs does
 // nothing) and hands the reply back with the product id, so the screen changes the row it
 // finds by id, if it is still listed.
+#include "core/ScreenHud.h"
 #include "goods/GoodManager.h"
 #include "goods/Goods.h"
 
@@ -40,7 +41,9 @@ void apply(QList<GoodManager>& rows, const QString& productId);
 
 class Runner : public QObject {
 public:
-    using QObject::QObject;
+    // Messages go through the screen's HUD, so that a reply of a covered screen leaves the
+    // HUD of the screen on top alone.
+    Runner(QObject* parent, ScreenHud* hud) : QObject(parent), m_hud(hud) {}
     // ok: the request succeeded (the code envelope read 0); errors are shown already.
     using Done = std::function<void(bool ok, const QString& productId)>;
 
@@ -51,6 +54,7 @@ public:
     void forget() { m_running.clear(); ++m_generation; }
 
 private:
+    ScreenHud* m_hud;
     QSet<QString> m_running;
     quint64 m_generation = 0;
 };

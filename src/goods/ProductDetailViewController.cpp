@@ -63,7 +63,8 @@ void ProductDetailViewController::handData() {
                 self->m_dataSource = *addresses;
             } else {
                 self->m_dataSource.clear();
-                Hud::showError(QStringLiteral("数据解析错误"));
+                if (Hud::mayShowFor(self))
+                    Hud::showError(QStringLiteral("数据解析错误"));
             }
             self->createUI();
         });

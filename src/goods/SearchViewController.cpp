@@ -22,7 +22,7 @@ const QString kNetError = QStringLiteral("网络错误");
 } // namespace
 
 SearchViewController::SearchViewController(QWidget* parent)
-    : TableViewController(TableView::Style::Plain, parent), m_shelf(new GoodsShelf::Runner(this)) {
+    : TableViewController(TableView::Style::Plain, parent), m_shelf(new GoodsShelf::Runner(this, &m_hud)) {
     tableView()->registerClass<GoodManagerViewCell>(QLatin1String(GoodManagerViewCell::kReuseIdentifier));
     tableView()->registerClass<AllGoodsViewCell>(QLatin1String(AllGoodsViewCell::kReuseIdentifier));
 }
@@ -67,7 +67,7 @@ void SearchViewController::viewWillDisappear(bool animated) {
 
 void SearchViewController::changeType(int index) {
     m_type = index == 0 ? QStringLiteral("1") : index == 1 ? QStringLiteral("3") : QStringLiteral("2");
-    Hud::showWorking(kLoading, Hud::Touches::Block);
+    m_hud.showWorking(kLoading, Hud::Touches::Block);
     search();
 }
 
@@ -89,8 +89,8 @@ void SearchViewController::search() {
         // Only the answer to the latest text and segment is shown.
         if (!self || serial != self->m_serial)
             return;
-        if (Envelope::acceptOrShowError(ok, reply, kNetError)) {
-            Hud::dismiss();
+        if (self->m_hud.acceptOrShowError(ok, reply, kNetError)) {
+            self->m_hud.dismiss();
             const QJsonValue data = Envelope::data(reply);
             if (warehouse)
                 self->m_allSource = Goods::setDataSource(data);
@@ -101,7 +101,7 @@ void SearchViewController::search() {
         self->tableView()->reloadData();
     };
     if (warehouse) {
-        Hud::showWorking(kLoading);
+        m_hud.showWorking(kLoading);
         NetApi::defaultNetApi().postSupplierproducts(params, complete);
     } else {
         params.insert(QStringLiteral("type"), m_type == QLatin1String("1") ? QStringLiteral("1")
@@ -156,7 +156,7 @@ void SearchViewController::goodManagerAction(int code, const GoodManager& row) {
                 return;
             GoodsShelf::apply(self->m_dataSource, id);
             self->tableView()->reloadData();
-            Hud::showSuccess(request.successMessage);
+            self->m_hud.showSuccess(request.successMessage);
         });
         return;
     }
@@ -183,7 +183,7 @@ void SearchViewController::warehouseAction(int code, const Goods& row) {
             return;
         GoodsShelf::apply(self->m_allSource, request, id);
         self->tableView()->reloadData();
-        Hud::showSuccess(request.successMessage);
+        self->m_hud.showSuccess(request.successMessage);
     });
 }
 

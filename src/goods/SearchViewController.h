@@ -52,6 +52,7 @@ private:
     QList<GoodManager> m_dataSource;
     QList<Goods> m_allSource;
     quint64 m_serial = 0;
+    ScreenHud m_hud{this};
     GoodsShelf::Runner* m_shelf;
     SearchBar* m_searchbar = nullptr;
     SegmentedControl* m_seg = nullptr;

@@ -360,9 +360,10 @@ void DingdanDetailViewController::leftClicked() {
     QPointer<DingdanDetailViewController> self(this);
     m_operations.send(SporderOperations::Change::Cancel, sn, {{QStringLiteral("order_sn"), sn}},
                       QStringLiteral("加载中..."), [self](const QJsonObject&) {
-        Hud::dismiss();
-        if (self)
-            self->leaveAlert(QStringLiteral("提示"), QStringLiteral("取消成功"));
+        if (!self)
+            return;
+        self->m_operations.hud().dismiss();
+        self->leaveAlert(QStringLiteral("提示"), QStringLiteral("取消成功"));
     });
 }
 
@@ -381,9 +382,10 @@ void DingdanDetailViewController::rightClicked() {
     case Action::Purchase:
         m_operations.send(SporderOperations::Change::Purchase, sn, {{QStringLiteral("order_sn"), sn}},
                           QStringLiteral("加载中..."), [self](const QJsonObject&) {
-            Hud::showSuccess(QStringLiteral("采购完成"), Hud::Touches::Block);
-            if (self)
-                self->refresh();
+            if (!self)
+                return;
+            self->m_operations.hud().showSuccess(QStringLiteral("采购完成"), Hud::Touches::Block);
+            self->refresh();
         });
         break;
     case Action::Ship:
@@ -406,9 +408,10 @@ void DingdanDetailViewController::rightClicked() {
             self->m_operations.send(SporderOperations::Change::Complete, sn,
                                     {{QStringLiteral("order_sn"), sn}}, QString(),
                                     [self](const QJsonObject&) {
-                Hud::showSuccess(QStringLiteral("订单完成"), Hud::Touches::Block);
-                if (self)
-                    self->refresh();
+                if (!self)
+                    return;
+                self->m_operations.hud().showSuccess(QStringLiteral("订单完成"), Hud::Touches::Block);
+                self->refresh();
             });
         });
         break;

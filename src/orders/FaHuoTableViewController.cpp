@@ -116,7 +116,7 @@ void FaHuoTableViewController::viewDidLoad() {
 
     QPointer<FaHuoTableViewController> self(this);
     NetApi::defaultNetApi().postLogisticscompany({}, [self](bool ok, const QJsonObject& reply) {
-        if (!self || !Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
+        if (!self || !Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误")))
             return;
         self->m_array = Reason::setDataSourceCompany(reply);
         self->tableView()->reloadData();
@@ -165,9 +165,10 @@ void FaHuoTableViewController::tijiao() {
         if (!self)
             return;
         self->m_sending = false;
-        if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
+        if (!Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误")))
             return;
-        Hud::showSuccess(returnMode ? QStringLiteral("发货成功") : QStringLiteral("上传成功"));
+        if (Hud::mayShowFor(self))
+            Hud::showSuccess(returnMode ? QStringLiteral("发货成功") : QStringLiteral("上传成功"));
         dispatch::after(returnMode ? 500 : 1000, self, [self] {
             if (self && self->navigationController() && self->navigationController()->topViewController() == self)
                 self->navigationController()->popViewController(false);

@@ -181,13 +181,13 @@ void MySporderViewController::layoutViews() {
 void MySporderViewController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
     m_tianView->hide();
-    Hud::showWorking(QStringLiteral("加载中..."));
+    m_hud.showWorking(QStringLiteral("加载中..."));
     reload();
 }
 
 void MySporderViewController::viewWillDisappear(bool animated) {
     ViewController::viewWillDisappear(animated);
-    Hud::dismiss();
+    m_hud.dismiss();
 }
 
 void MySporderViewController::reload() {
@@ -220,7 +220,7 @@ void MySporderViewController::pageReceived(const Pager::Ticket& ticket, bool ok,
         return; // a reload, segment, kind or appearance came after it
     const bool success = ok && Envelope::isSuccess(reply);
     if (success) {
-        Hud::dismiss();
+        m_hud.dismiss();
         const QJsonValue data = Envelope::data(reply);
         const QList<SporderList> rows = SporderList::setDataSource(data, 1);
         m_dataSource.append(rows);
@@ -228,7 +228,7 @@ void MySporderViewController::pageReceived(const Pager::Ticket& ticket, bool ok,
         // An empty page ends paging even when the total says otherwise.
         m_pager.accept(ticket, !rows.isEmpty() && total > m_dataSource.size());
     } else {
-        Hud::showError(ok ? Envelope::message(reply) : QStringLiteral("网络错误"));
+        m_hud.showError(ok ? Envelope::message(reply) : QStringLiteral("网络错误"));
         m_pager.fail(ticket); // the next scroll to the end asks for the same page again
     }
     updateEmptyView(!ok);
@@ -244,7 +244,7 @@ void MySporderViewController::updateEmptyView(bool networkFailed) {
 
 void MySporderViewController::selectSegment(int index) {
     m_type = QString::number(index);
-    Hud::showWorking(QStringLiteral("加载中..."));
+    m_hud.showWorking(QStringLiteral("加载中..."));
     reload();
 }
 
@@ -281,14 +281,14 @@ void MySporderViewController::searchTextChanged(const QString& text) {
 }
 
 void MySporderViewController::search(const QString& text) {
-    Hud::showWorking(QStringLiteral("加载中..."));
+    m_hud.showWorking(QStringLiteral("加载中..."));
     const quint64 serial = ++m_searchSerial;
     QPointer<MySporderViewController> self(this);
     NetApi::defaultNetApi().postOrders(searchParams(text), [self, serial](bool ok, const QJsonObject& reply) {
         if (!self || serial != self->m_searchSerial)
             return; // a newer text (or the end of the search) superseded it
-        if (Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误"))) {
-            Hud::dismiss();
+        if (self->m_hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误"))) {
+            self->m_hud.dismiss();
             self->m_resultData = SporderList::setDataSource(Envelope::data(reply), 1);
         }
         self->m_resultsView->reloadData();
@@ -365,9 +365,9 @@ void MySporderViewController::cancelOrder(const SporderList& order, bool inResul
     QPointer<MySporderViewController> self(this);
     m_operations.send(SporderOperations::Change::Cancel, sn, {{QStringLiteral("order_sn"), sn}},
                       QStringLiteral("加载中..."), [self, sn, inResults](const QJsonObject&) {
-        Hud::dismiss();
         if (!self)
             return;
+        self->m_operations.hud().dismiss();
         if (inResults && self->m_searching) {
             self->search(self->m_searchBar->text());
         } else if (self->m_type == u"0") {
@@ -386,9 +386,9 @@ void MySporderViewController::purchase(const SporderList& order, bool inResults)
     QPointer<MySporderViewController> self(this);
     m_operations.send(SporderOperations::Change::Purchase, sn, {{QStringLiteral("order_sn"), sn}},
                       QStringLiteral("加载中..."), [self, inResults](const QJsonObject&) {
-        Hud::showSuccess(QStringLiteral("采购完成"), Hud::Touches::Block);
         if (!self)
             return;
+        self->m_operations.hud().showSuccess(QStringLiteral("采购完成"), Hud::Touches::Block);
         if (inResults && self->m_searching)
             self->search(self->m_searchBar->text());
         else
@@ -403,9 +403,10 @@ void MySporderViewController::confirmReceipt(int buttonIndex) {
     QPointer<MySporderViewController> self(this);
     m_operations.send(SporderOperations::Change::Complete, sn, {{QStringLiteral("order_sn"), sn}},
                       QStringLiteral("加载中"), [self](const QJsonObject&) {
-        Hud::showSuccess(QStringLiteral("订单完成"), Hud::Touches::Block);
-        if (self)
-            self->reload();
+        if (!self)
+            return;
+        self->m_operations.hud().showSuccess(QStringLiteral("订单完成"), Hud::Touches::Block);
+        self->reload();
     });
 }
 

@@ -97,6 +97,7 @@ private:
     QList<SporderList> m_resultData;
     quint64 m_searchSerial = 0; // of the latest search text; older replies are dropped
     bool m_searching = false;
+    ScreenHud m_hud{this};
     SporderOperations m_operations{this};
 
     TableView* m_tableView = nullptr;

@@ -95,7 +95,7 @@ void ReturnListViewController::changeSegType(int segment) {
 }
 
 void ReturnListViewController::requestPage(const Pager::Ticket& ticket) {
-    Hud::showWorking(QStringLiteral("加载中..."));
+    m_hud.showWorking(QStringLiteral("加载中..."));
     QPointer<ReturnListViewController> self(this);
     NetApi::defaultNetApi().postOrderreturn(
         {{QStringLiteral("mode"), m_type}, {QStringLiteral("page_num"), ticket.page}},
@@ -108,8 +108,8 @@ void ReturnListViewController::requestPage(const Pager::Ticket& ticket) {
 void ReturnListViewController::pageReceived(const Pager::Ticket& ticket, bool ok, const QJsonObject& reply) {
     if (!m_pager.isCurrent(ticket))
         return; // a segment change or a refresh came after it
-    if (Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误"))) {
-        Hud::dismiss();
+    if (m_hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误"))) {
+        m_hud.dismiss();
         const QList<ReturnProduct> rows = ReturnProduct::setDataSource(reply);
         m_dataSource.append(rows);
         const qint64 total = ns::integerValue(ModelList::member(Envelope::data(reply), QStringLiteral("total")));
@@ -206,9 +206,9 @@ void ReturnListViewController::change(const QVariantMap& params, const QString& 
         if (!self)
             return;
         self->m_changing.remove(id);
-        if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
+        if (!self->m_hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
             return;
-        Hud::showSuccess(successText, successText == u"撤销成功" ? Hud::Touches::Block : Hud::Touches::Pass);
+        self->m_hud.showSuccess(successText, successText == u"撤销成功" ? Hud::Touches::Block : Hud::Touches::Pass);
         self->HandleData();
     });
 }

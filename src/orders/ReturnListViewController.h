@@ -3,6 +3,7 @@
 // on the seller's goods the seller must answer ("2"), paged, each row with the changes its
 // state allows. Every accepted change reads the list again.
 #include "core/Pager.h"
+#include "core/ScreenHud.h"
 #include "orders/ReturnProduct.h"
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/ViewController.h"
@@ -62,6 +63,7 @@ private:
     QList<ReturnProduct> m_dataSource;
     QSet<QString> m_changing; // records whose change runs
     bool m_shownOnce = false;
+    ScreenHud m_hud{this};
     TableView* m_tableView = nullptr;
     PullToRefresh* m_refresh = nullptr;
     SegmentedControl* m_seg = nullptr;

@@ -1,0 +1,36 @@
+#include "core/ScreenHud.h"
+
+#include "platform/uikit/ViewController.h"
+
+ScreenHud::ScreenHud(const ViewController* screen)
+    : m_state(std::make_shared<State>(State{screen, {}})) {}
+
+void ScreenHud::showWorking(const QString& text, Hud::Touches touches) const {
+    m_state->token = Hud::showWorking(text, touches);
+}
+
+void ScreenHud::showError(const QString& text, Hud::Touches touches) const {
+    showOutcome(Hud::Kind::Error, text, touches);
+}
+
+void ScreenHud::showSuccess(const QString& text, Hud::Touches touches) const {
+    showOutcome(Hud::Kind::Success, text, touches);
+}
+
+void ScreenHud::showOutcome(Hud::Kind kind, const QString& text, Hud::Touches touches) const {
+    if (!Hud::mayShowFor(m_state->screen)) {
+        dismiss();
+        return;
+    }
+    m_state->token = kind == Hud::Kind::Error ? Hud::showError(text, touches)
+                                              : Hud::showSuccess(text, touches);
+}
+
+bool ScreenHud::acceptOrShowError(bool ok, const QJsonObject& reply, const QString& transportError,
+                                  Envelope::Kind expected) const {
+    const bool accepted = Envelope::acceptOrShowError(m_state->screen, ok, reply, transportError,
+                                                      expected, &m_state->token);
+    if (!accepted && !Hud::mayShowFor(m_state->screen))
+        dismiss();
+    return accepted;
+}

@@ -1,0 +1,90 @@
+// A screen's HUD record: a reply's message shows only while its screen is on top; otherwise
+// the screen's own working message ends and whatever another screen shows stays.
+#include "core/ScreenHud.h"
+#include "platform/uikit/NavigationController.h"
+#include "platform/uikit/Window.h"
+
+#include <QPointer>
+#include <QtTest>
+
+class TestScreenHud : public QObject {
+    Q_OBJECT
+
+private slots:
+    void replyOutcome_data() {
+        QTest::addColumn<QString>("where");   // "top", "covered" or "gone"
+        QTest::addColumn<bool>("othersHud");  // another screen showed something since
+        QTest::addColumn<QString>("outcome"); // "error", "success" or "refused reply"
+        for (const char* outcome : {"error", "success", "refused reply"}) {
+            QTest::addRow("on top, %s", outcome) << "top" << false << outcome;
+            QTest::addRow("covered, %s", outcome) << "covered" << false << outcome;
+            QTest::addRow("covered under another's HUD, %s", outcome) << "covered" << true << outcome;
+            QTest::addRow("gone, %s", outcome) << "gone" << false << outcome;
+            QTest::addRow("gone under another's HUD, %s", outcome) << "gone" << true << outcome;
+        }
+    }
+    void replyOutcome() {
+        QFETCH(QString, where);
+        QFETCH(bool, othersHud);
+        QFETCH(QString, outcome);
+        Window window;
+        auto* nav = new NavigationController(new ViewController);
+        window.setRootViewController(nav);
+        window.makeKeyAndVisible();
+        QPointer<ViewController> screen = new ViewController;
+        nav->pushViewController(screen, false);
+        Hud::reset();
+
+        const ScreenHud hud(screen);
+        const ScreenHud reply = hud; // what a reply holds
+        hud.showWorking(QStringLiteral("加载中..."), Hud::Touches::Block);
+        if (where == u"covered")
+            nav->pushViewController(new ViewController, false);
+        else if (where == u"gone")
+            nav->popViewController(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(screen.isNull(), where == u"gone");
+        Hud::Token other;
+        if (othersHud)
+            other = Hud::showWorking(QStringLiteral("请等待..."), Hud::Touches::Block);
+        const int before = int(Hud::shown().size());
+
+        if (outcome == u"error")
+            reply.showError(QStringLiteral("网络错误"));
+        else if (outcome == u"success")
+            reply.showSuccess(QStringLiteral("设置成功"));
+        else
+            QVERIFY(!reply.acceptOrShowError(true, {{"code", 3}, {"msg", "无权限"}}, QStringLiteral("网络错误")));
+
+        if (where == u"top") {
+            QCOMPARE(int(Hud::shown().size()), before + 1);
+            QCOMPARE(Hud::kind(), outcome == u"success" ? Hud::Kind::Success : Hud::Kind::Error);
+            QVERIFY(hud.isShowing()); // the screen can still end what it shows now
+        } else {
+            QCOMPARE(int(Hud::shown().size()), before);
+            QCOMPARE(Hud::isVisible(), othersHud);
+            if (othersHud)
+                QVERIFY(Hud::isShowing(other));
+        }
+        Hud::reset();
+        window.setRootViewController(nullptr);
+        delete nav;
+    }
+
+    // Ending only what it showed: a later HUD of anyone else stays.
+    void dismissEndsOnlyItsOwn() {
+        const ScreenHud hud(nullptr);
+        hud.showWorking(QStringLiteral("加载中..."));
+        QVERIFY(hud.isShowing());
+        hud.dismiss();
+        QVERIFY(!Hud::isVisible());
+        hud.showWorking(QStringLiteral("加载中..."));
+        const Hud::Token other = Hud::showWorking(QStringLiteral("请等待..."));
+        hud.dismiss();
+        QVERIFY(Hud::isShowing(other));
+        Hud::reset();
+    }
+};
+
+QTEST_MAIN(TestScreenHud)
+#include "tst_screenhud.moc"
