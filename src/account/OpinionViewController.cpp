@@ -104,12 +104,16 @@ void OpinionViewController::submit() {
                              {QStringLiteral("content"), text}};
     QPointer<OpinionViewController> self(this);
     NetApi::defaultNetApi().postFeedback(params, [self, hud = m_hud](bool ok, const QJsonObject& reply) {
-        // Once the seller has left the screen, "提交中" just ends.
         if (self)
             self->m_submitting = false;
-        if (!hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
+        // The outcome replaces "提交中" even when the seller has left the screen meanwhile, as
+        // long as no other screen has shown a message of its own since.
+        const bool speaks = Hud::mayShowFor(self) || hud.isShowing();
+        if (!(speaks ? Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误"))
+                     : ok && Envelope::isSuccess(reply)))
             return;
-        hud.showSuccess(QStringLiteral("感谢您对Merivo的支持！"));
+        if (speaks)
+            Hud::showSuccess(QStringLiteral("感谢您对Merivo的支持！"));
         if (!self)
             return;
         self->setText(hint());
