@@ -425,6 +425,7 @@ void DemoServer::registerActions()
     // state text and lines, so the finance seeder runs first.
     registerFinanceActions(*this);
     registerOrderActions(*this);
+    registerOrderingActions(*this);
     // After the orders: its sample orders need their columns.
     registerPaymentActions(*this);
 }
