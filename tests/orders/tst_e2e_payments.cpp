@@ -2,12 +2,19 @@
 // the balance with the pay password (a wrong one refused first; the order then reads paid and
 // the balance is lower by its amount, and paying it again is refused), one through WeChat Pay
 // (the demo's open API accepts the token and the prepay order, the stand-in's paid answer
-// shows the paid panel and the demo books the order paid once).
+// shows the paid panel and the demo books the order paid once), and one placed through the
+// quick order, which leads straight to its payment.
 #include "account/ScreenHost.h"
 #include "core/AppDelegate.h"
 #include "core/NetApi.h"
+#include "core/ShopCar.h"
+#include "customers/SelectKehuViewController.h"
 #include "finance/AppScenes.h"
+#include "orders/KuaiSuXiaDanController.h"
+#include "orders/ProductView.h"
 #include "orders/PurchaseOrderScenes.h"
+#include "orders/SelectViewController.h"
+#include "orders/XianShiController.h"
 #include "orders/XiaDanScuessController.h"
 #include "platform/foundation/AppConfig.h"
 #include "platform/foundation/UserDefaults.h"
@@ -17,6 +24,7 @@
 #include "platform/sdk/WXPayClient.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Application.h"
+#include "platform/uikit/SemiModalSheet.h"
 #include "support/Completion.h"
 #include "support/DemoServerProcess.h"
 #include "support/TestEnv.h"
@@ -39,6 +47,7 @@ class TestE2ePayments : public QObject {
     std::unique_ptr<TestEnv> env;
     std::unique_ptr<ScreenHost> host;
     std::unique_ptr<AppDelegate> delegate;
+    QJsonValue m_merchantId;
 
     QJsonObject ask(Post post, const QVariantMap& params) {
         const Outcome out = completed([&](NetApi::Complete done) {
@@ -55,13 +64,22 @@ class TestE2ePayments : public QObject {
         return ask(&NetApi::postOrderdetail, {{"order_sn", sn}}).value("data").toObject();
     }
     XiaDanScuessController* open(const QString& sn) {
-        auto* s = host->push<XiaDanScuessController>(QString::fromUtf8(PurchaseOrderScenes::kPlacedOrder),
-                                                     {{"order_id", sn}});
+        return loaded(host->push<XiaDanScuessController>(QString::fromUtf8(PurchaseOrderScenes::kPlacedOrder),
+                                                         {{"order_id", sn}}));
+    }
+    XiaDanScuessController* loaded(XiaDanScuessController* s) {
         [&] {
+            QVERIFY(s);
             QTRY_VERIFY_WITH_TIMEOUT(s->scrollview()->isVisible(), kWait);
             QTRY_VERIFY_WITH_TIMEOUT(!s->yue_label->text().isEmpty(), kWait);
         }();
         return s;
+    }
+    void payWith(XiaDanScuessController* s, const QString& password) {
+        s->yePay();
+        QTRY_VERIFY_WITH_TIMEOUT(Alert::lastShown() && Alert::lastShown()->tag() == 111, kWait);
+        Alert::lastShown()->setTextFieldText(password);
+        Alert::lastShown()->clickButton(1);
     }
 
 private slots:
@@ -83,6 +101,7 @@ private slots:
         const QJsonObject data = out.reply.value("data").toObject();
         env->setToken(data.value("token").toString());
         UserDefaults::standardUserDefaults().setObject(data.value("user_id"), "user_sid");
+        m_merchantId = data.value("merchant_id");
         const QJsonObject info = ask(&NetApi::postUserinfo, {}).value("data").toObject();
         NetApi::defaultNetApi().setTixianCode(info.value("is_set_pay"));
         // The application's URL entry, as a launched app has it: the stand-ins answer through it.
@@ -121,18 +140,12 @@ private slots:
         auto* s = open(sn);
         QCOMPARE(s->order_price->text(), before.value("order_amount").toString());
         // A wrong pay password is refused and spends nothing.
-        s->yePay();
-        QTRY_VERIFY_WITH_TIMEOUT(Alert::lastShown() && Alert::lastShown()->tag() == 111, kWait);
-        Alert::lastShown()->setTextFieldText("not-the-password");
-        Alert::lastShown()->clickButton(1);
+        payWith(s, "not-the-password");
         QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Error, "支付密码错误"), kWait);
         QTRY_VERIFY_WITH_TIMEOUT(!s->isBusy(), kWait);
         QCOMPARE(balanceCents(), start);
 
-        s->yePay();
-        QTRY_VERIFY_WITH_TIMEOUT(Alert::lastShown() && Alert::lastShown()->tag() == 111, kWait);
-        Alert::lastShown()->setTextFieldText(m_demo.payPassword());
-        Alert::lastShown()->clickButton(1);
+        payWith(s, m_demo.payPassword());
         QTRY_VERIFY_WITH_TIMEOUT(s->zhiFuView()->isVisible(), kWait);
         QCOMPARE(s->order_num_zhifu->text(), QStringLiteral("订单号:%1").arg(sn));
         QCOMPARE(detail(sn).value("pay_status").toString(), QString("已支付"));
@@ -185,6 +198,48 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(detail(sn).value("pay_status").toString(), QString("已支付"), kWait);
         QCOMPARE(detail(sn).value("pay_type").toString(), QString("微信支付"));
         QCOMPARE(balanceCents(), start); // paid by WeChat, not from the balance
+    }
+
+    void placedThenPaid() {
+        UserDefaults::standardUserDefaults().setObject(m_merchantId, "user_shopid");
+        ShopCar::defaultShopCar().shopCarArray().clear();
+        auto* order = host->push<KuaiSuXiaDanController>(QLatin1String(KuaiSuXiaDanController::kScene));
+        order->headview()->addButton()->click();
+        auto* picker = qobject_cast<SelectViewController*>(host->nav->topViewController());
+        QVERIFY(picker);
+        QTRY_VERIFY_WITH_TIMEOUT(!picker->pager().isLoading() && !picker->dataSource().isEmpty(), kWait);
+        picker->didSelectRow(picker->tableView(), {0, 0});
+        auto* spec = SemiModalSheet::lastShown() ? qobject_cast<XianShiController*>(SemiModalSheet::lastShown()->sheetController())
+                                                 : nullptr;
+        QVERIFY(spec);
+        QTRY_VERIFY_WITH_TIMEOUT(spec->addStock().has_value(), kWait);
+        spec->goshop();
+        QTRY_VERIFY(Alert::lastShown() && Alert::lastShown()->message().contains("是否继续添加"));
+        Alert::lastShown()->clickButton(0); // "完成下单"
+        QTRY_COMPARE(host->nav->topViewController(), order);
+        QTRY_VERIFY_WITH_TIMEOUT(order->delivery().hasType(), kWait);
+        order->addressButton()->click();
+        auto* customers = qobject_cast<SelectKehuViewController*>(host->nav->topViewController());
+        QVERIFY(customers);
+        QTRY_VERIFY_WITH_TIMEOUT(!customers->dataSouce().isEmpty(), kWait);
+        customers->didSelectRow(customers->tableView(), {0, 0});
+        QTRY_COMPARE(host->nav->topViewController(), order);
+        order->kuaisuxiadan();
+
+        // Placing leads to its payment.
+        QTRY_VERIFY_WITH_TIMEOUT(host->nav->topViewController() != order, kWait);
+        auto* s = loaded(qobject_cast<XiaDanScuessController*>(host->nav->topViewController()));
+        QVERIFY(s);
+        const QString sn = s->order_id();
+        QVERIFY(!sn.isEmpty());
+        QCOMPARE(s->order().orderSn, sn);
+        const qint64 amount = qRound64(s->order().price.toDouble() * 100);
+        const qint64 start = balanceCents();
+        payWith(s, m_demo.payPassword());
+        QTRY_VERIFY_WITH_TIMEOUT(s->zhiFuView()->isVisible(), kWait);
+        QCOMPARE(detail(sn).value("pay_status").toString(), QString("已支付"));
+        QCOMPARE(balanceCents(), start - amount);
+        ShopCar::defaultShopCar().saveArchiver();
     }
 };
 
