@@ -289,7 +289,7 @@ void XiaDanScuessController::prepareForSegue(const StoryboardSegue& segue, const
 // ---- reading the order --------------------------------------------------------------------------
 
 void XiaDanScuessController::refresh() {
-    m_hud = Hud::showWorking(QStringLiteral("加载数据"));
+    m_loadHud = Hud::showWorking(QStringLiteral("加载数据"));
     readOrder({});
     readBalance();
 }
@@ -305,10 +305,12 @@ void XiaDanScuessController::readOrder(Then then) {
                     self->end(); // the action stops at the error
                 return;
             }
-            Hud::dismiss(self->m_hud);
             self->applyOrder(reply);
-            if (!then)
+            if (!then) {
+                Hud::dismiss(self->m_loadHud);
                 return;
+            }
+            Hud::dismiss(self->m_hud);
             if (!Hud::mayShowFor(self)) {
                 self->end();
                 return;
@@ -327,7 +329,7 @@ void XiaDanScuessController::readBalance() {
     NetApi::defaultNetApi().postAccountpool({}, [self](bool ok, const QJsonObject& reply) {
         if (!self || !Envelope::acceptOrShowError(self, ok, reply, kNetworkError))
             return;
-        Hud::dismiss(self->m_hud);
+        Hud::dismiss(self->m_loadHud);
         self->yue_label->setText(ns::labelText(Envelope::data(reply).toObject().value(QStringLiteral("account_money"))));
     });
 }

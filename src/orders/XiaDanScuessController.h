@@ -108,7 +108,8 @@ private:
     SporderDetail m_detail;
     QList<SporderProduct> m_dataSource;
     OrdersDemo m_order;
-    Hud::Token m_hud;
+    Hud::Token m_loadHud; // the refresh's, which a late reply must not take from an action
+    Hud::Token m_hud;     // the running action's
     bool m_busy = false;
     Awaiting m_awaiting = Awaiting::None;
     int m_productHeight = 0;

@@ -461,6 +461,23 @@ private slots:
         QCOMPARE(Alert::shown().size(), 1);
     }
 
+    void lateBalanceLeavesTheActionsHud() {
+        backend().setReply("orderdetail", FakeReply::codeEnvelope(0, orderData({})));
+        backend().setReply("accountpool", FakeReply::codeEnvelope(0, QJsonObject{{"account_money", "500.00"}}).held());
+        auto* s = host->push<XiaDanScuessController>(QString::fromUtf8(PurchaseOrderScenes::kPlacedOrder),
+                                                     {{"order_id", "MV2015"}});
+        QTRY_VERIFY(s->scrollview()->isVisible());
+        backend().setReply("orderdetail", FakeReply::codeEnvelope(0, orderData({})).held());
+        s->yePay();
+        QTRY_COMPARE(backend().heldCount("orderdetail"), 1);
+        backend().release("accountpool");
+        QTRY_COMPARE(s->yue_label->text(), QString("500.00"));
+        QVERIFY(Hud::isVisible());
+        QCOMPARE(Hud::text(), QString("正在刷新订单状态..."));
+        backend().releaseAll();
+        QTRY_VERIFY(Alert::lastShown());
+    }
+
     void wechatClearsTheFlagAndHandsTheOrder() {
         backend().serve("/wxapi/cgi-bin/token", FakeReply::json(QJsonObject{{"access_token", "T"}}));
         backend().serve("/wxapi/pay/genprepay", FakeReply::json(QJsonObject{{"prepayid", "P1"}}));
