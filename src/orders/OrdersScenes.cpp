@@ -1,5 +1,6 @@
 #include "orders/OrdersScenes.h"
 
+#include "orders/OrderingScenes.h"
 #include "orders/PurchaseOrderScenes.h"
 #include "orders/ReturnScenes.h"
 #include "orders/SpecSheetScenes.h"
@@ -11,6 +12,8 @@ void registerScenes() {
     Storyboard* main = Storyboard::storyboardWithName(QStringLiteral("Main"));
     // The spec sheet.
     SpecSheetScenes::registerScenes(main);
+    // The quick order, the order for a customer and the goods picker.
+    OrderingScenes::registerScenes(main);
     // Before the purchase orders, whose stand-ins fill only scenes nobody registered.
     ReturnScenes::registerScenes();
     PurchaseOrderScenes::registerScenes();

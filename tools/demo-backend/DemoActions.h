@@ -9,6 +9,7 @@ class DemoStore;
 void registerGoodsActions(DemoServer& server);
 void registerCustomerActions(DemoServer& server);
 void registerOrderActions(DemoServer& server);
+void registerOrderingActions(DemoServer& server); // delivery types, freight, placing orders
 void registerFinanceActions(DemoServer& server);
 void registerMoneyActions(DemoServer& server); // payout accounts, pay password, withdrawal
 void registerWeChatPay(DemoServer& server);    // WeChat's open API as the demo plays it

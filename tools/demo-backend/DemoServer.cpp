@@ -411,6 +411,7 @@ void DemoServer::registerActions()
     // state text and lines, so the finance seeder runs first.
     registerFinanceActions(*this);
     registerOrderActions(*this);
+    registerOrderingActions(*this);
 }
 
 void DemoServer::addAction(const QString& key, unsigned forms, Envelope envelope, Handler handler, bool html)

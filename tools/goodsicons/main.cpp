@@ -2,7 +2,8 @@
 //   bar items "more", "shopSetting", "searchItem" (22 points at 2x, system blue),
 //   the header's share button "fenxiang1", its placeholders "banner" and "noheadImage", and
 //   the shelf button marks "shangjia" and "down", and the publishing form's add tile
-//   "addgood", delete mark "shanchu" and add-spec mark "addguige".
+//   "addgood", delete mark "shanchu" and add-spec mark "addguige", and the order strip's add
+//   cell "Addthegoods".
 //   goodsicons resources/images
 #include <QDir>
 #include <QGuiApplication>
@@ -173,6 +174,24 @@ QImage addguige() { // add a spec row: a blue plus in a ring
     });
 }
 
+QImage addthegoods() { // the order strip's add cell: a dashed tile, a plus and "添加商品"
+    QImage image = canvas(148, 148);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(QRectF(2, 2, 144, 144), QColor(250, 250, 250));
+    p.setPen(QPen(QColor(200, 200, 200), 3, Qt::DashLine));
+    p.drawRoundedRect(QRectF(3, 3, 142, 142), 8, 8);
+    p.setPen(QPen(QColor(255, 41, 104), 6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(74, 34), QPointF(74, 82));
+    p.drawLine(QPointF(50, 58), QPointF(98, 58));
+    QFont f;
+    f.setPixelSize(24);
+    p.setFont(f);
+    p.setPen(QColor(150, 150, 150));
+    p.drawText(QRectF(0, 94, 148, 34), Qt::AlignCenter, QStringLiteral("添加商品"));
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -192,6 +211,7 @@ int main(int argc, char* argv[]) {
         {"shangjia", shelfMark(true)},
         {"down", shelfMark(false)},
         {"addgood", addgood()},   {"shanchu", shanchu()},         {"addguige", addguige()},
+        {"Addthegoods", addthegoods()},
     };
     for (const auto& [name, image] : images) {
         const QString file = out.filePath(QString::fromLatin1(name) + ".png");

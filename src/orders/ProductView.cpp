@@ -1,0 +1,129 @@
+#include "orders/ProductView.h"
+
+#include "platform/net/ImageLoader.h"
+#include "platform/uikit/Alert.h"
+#include "platform/uikit/ViewColors.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+const char* kPictureName = "productCell";
+const char* kAddName = "addGoods";
+} // namespace
+
+double ProductView::gap(double width) { return (width - 4 * kCell) / 5.0; }
+
+QRectF ProductView::cellFrame(int index, double width) {
+    const int c = index % 4;
+    const int r = index / 4;
+    const double g = gap(width);
+    return {c * kCell + (c + 1) * g, double(kRowPitch * r + 3), double(kCell), double(kCell)};
+}
+
+int ProductView::stripHeight(int lines) { return (lines / 4) * kRowPitch + 82; }
+
+ProductView::ProductView(QWidget* parent) : QWidget(parent) {
+    ViewColors::setBackgroundColor(this, Qt::white);
+    setAutoFillBackground(true);
+}
+
+void ProductView::removeAllSubviews() {
+    // Later, not now: the button whose tap led here may still be on the stack.
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        child->hide();
+        child->setParent(nullptr);
+        child->deleteLater();
+    }
+}
+
+void ProductView::setImageViewWithData(const QList<ShopCarProduct>& lines, BackLock result) {
+    m_lines = lines;
+    m_backLock = std::move(result);
+    const double w = width() > 0 ? width() : 375;
+    for (int i = 0; i < lines.size(); ++i) {
+        const ShopCarProduct& line = lines.at(i);
+        auto* picture = new QLabel(this);
+        picture->setObjectName(QLatin1String(kPictureName));
+        picture->setGeometry(cellFrame(i, w).toRect());
+        picture->setScaledContents(true);
+        picture->setStyleSheet(QStringLiteral("QLabel#productCell { border: 0.5px solid lightgray; background: white; }"));
+        ImageLoader::shared().setImage(picture, line.product_pic);
+
+        auto* remove = new QPushButton(picture);
+        remove->setGeometry(25, -10, 60, 60);
+        remove->setFlat(true);
+        remove->setIcon(QIcon(QStringLiteral(":/images/shanchu.png")));
+        remove->setIconSize(QSize(22, 22));
+        remove->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+        remove->setCursor(Qt::PointingHandCursor);
+        remove->setProperty("tag", i + kTagBase);
+        connect(remove, &QPushButton::clicked, this, [this, tag = i + kTagBase] { clickButton(tag); });
+
+        auto* caption = new QLabel(QStringLiteral("%1数量x%2").arg(line.size, line.num), picture);
+        caption->setGeometry(0, 59, kCell, 15);
+        caption->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgba(0,0,0,77); font-size: 13px;"
+                                              " border: none; }"));
+        picture->show();
+    }
+    auto* add = new QPushButton(this);
+    add->setObjectName(QLatin1String(kAddName));
+    add->setGeometry(cellFrame(int(lines.size()), w).toRect());
+    add->setFlat(true);
+    add->setIcon(QIcon(QStringLiteral(":/images/Addthegoods.png")));
+    add->setIconSize(QSize(kCell, kCell));
+    add->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    add->setCursor(Qt::PointingHandCursor);
+    connect(add, &QPushButton::clicked, this, &ProductView::clickImage);
+    add->show();
+}
+
+void ProductView::clickButton(int tag) {
+    m_tag = tag;
+    QPointer<ProductView> self(this);
+    Alert::showAlert(QString(), QStringLiteral("确定删除商品?"), QStringLiteral("取消"), {QStringLiteral("确认")},
+                     [self](Alert*, int index) {
+                         if (!self || index != 1 || !self->m_backLock)
+                             return;
+                         self->m_backLock(self->m_tag - kTagBase, kDeleteKind);
+                     });
+}
+
+void ProductView::clickImage() {
+    if (m_backLock)
+        m_backLock(0, kAddKind);
+}
+
+QList<QLabel*> ProductView::pictures() const {
+    return findChildren<QLabel*>(QLatin1String(kPictureName), Qt::FindDirectChildrenOnly);
+}
+
+QPushButton* ProductView::addButton() const {
+    return findChild<QPushButton*>(QLatin1String(kAddName), Qt::FindDirectChildrenOnly);
+}
+
+QPushButton* ProductView::deleteButton(int index) const {
+    const QList<QLabel*> cells = pictures();
+    if (index < 0 || index >= cells.size())
+        return nullptr;
+    return cells.at(index)->findChild<QPushButton*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QLabel* ProductView::caption(int index) const {
+    const QList<QLabel*> cells = pictures();
+    if (index < 0 || index >= cells.size())
+        return nullptr;
+    return cells.at(index)->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void ProductView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The cells follow the width: four to a row with equal gaps.
+    const QList<QLabel*> cells = pictures();
+    for (int i = 0; i < cells.size(); ++i)
+        cells.at(i)->setGeometry(cellFrame(i, width()).toRect());
+    if (QPushButton* add = addButton())
+        add->setGeometry(cellFrame(int(cells.size()), width()).toRect());
+}

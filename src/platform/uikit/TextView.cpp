@@ -1,0 +1,57 @@
+#include "platform/uikit/TextView.h"
+
+#include "platform/uikit/ViewColors.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+
+TextView::TextView(QWidget* parent) : QPlainTextEdit(parent), m_placeholder(new QLabel(viewport())) {
+    setFrameShape(QFrame::NoFrame);
+    setTabChangesFocus(true);
+    ViewColors::setTextColor(m_placeholder, QColor(199, 199, 205));
+    m_placeholder->setWordWrap(true);
+    m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_placeholder->hide();
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        m_placeholder->setVisible(!m_placeholder->text().isEmpty() && toPlainText().isEmpty());
+    });
+}
+
+void TextView::setPlaceholder(const QString& text) {
+    m_placeholder->setText(text);
+    m_placeholder->setFont(font());
+    layoutPlaceholder();
+    m_placeholder->setVisible(!text.isEmpty() && toPlainText().isEmpty());
+}
+
+QString TextView::placeholder() const { return m_placeholder->text(); }
+
+bool TextView::isPlaceholderShown() const { return !m_placeholder->isHidden(); }
+
+void TextView::layoutPlaceholder() {
+    const int margin = int(document()->documentMargin());
+    const int w = qMax(0, viewport()->width() - 2 * margin);
+    m_placeholder->setFixedWidth(w);
+    m_placeholder->setFixedHeight(m_placeholder->heightForWidth(w) > 0 ? m_placeholder->heightForWidth(w)
+                                                                          : m_placeholder->sizeHint().height());
+    m_placeholder->move(margin, margin);
+}
+
+void TextView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        clearFocus();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TextView::focusOutEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusOutEvent(event);
+    emit didEndEditing();
+}
+
+void TextView::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    layoutPlaceholder();
+}
