@@ -14,6 +14,16 @@ const char* kPictureName = "productCell";
 const char* kAddName = "addGoods";
 } // namespace
 
+QString ProductView::captionText(const ShopCarProduct& line, const QFontMetrics& metrics, int width) {
+    const QString full = QStringLiteral("%1数量x%2").arg(line.size, line.num);
+    if (metrics.horizontalAdvance(full) <= width)
+        return full;
+    // A long spec text gives way to the quantity, which must stay readable.
+    const QString quantity = QStringLiteral("数量x%1").arg(line.num);
+    return metrics.elidedText(line.size, Qt::ElideRight, qMax(0, width - metrics.horizontalAdvance(quantity))) +
+           quantity;
+}
+
 double ProductView::gap(double width) { return (width - 4 * kCell) / 5.0; }
 
 QRectF ProductView::cellFrame(int index, double width) {
@@ -62,10 +72,13 @@ void ProductView::setImageViewWithData(const QList<ShopCarProduct>& lines, BackL
         remove->setProperty("tag", i + kTagBase);
         connect(remove, &QPushButton::clicked, this, [this, tag = i + kTagBase] { clickButton(tag); });
 
-        auto* caption = new QLabel(QStringLiteral("%1数量x%2").arg(line.size, line.num), picture);
+        auto* caption = new QLabel(picture);
         caption->setGeometry(0, 59, kCell, 15);
-        caption->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgba(0,0,0,77); font-size: 13px;"
-                                              " border: none; }"));
+        caption->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgba(0,0,0,77); border: none; }"));
+        QFont f = caption->font();
+        f.setPixelSize(13);
+        caption->setFont(f);
+        caption->setText(captionText(line, caption->fontMetrics(), kCell));
         picture->show();
     }
     auto* add = new QPushButton(this);

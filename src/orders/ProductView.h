@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 
+class QFontMetrics;
 class QLabel;
 class QPushButton;
 
@@ -31,6 +32,8 @@ public:
     static QRectF cellFrame(int index, double width);
     // The strip's height for n lines: the rows including the add button's cell, and a margin.
     static int stripHeight(int lines);
+    // "<size>数量x<num>"; a size too long for the cell is shortened, the quantity never.
+    static QString captionText(const ShopCarProduct& line, const QFontMetrics& metrics, int width);
 
     explicit ProductView(QWidget* parent = nullptr);
 

@@ -3,6 +3,7 @@
 #include "core/AppDelegate.h"
 #include "core/Envelope.h"
 #include "core/PickCustomView.h"
+#include "core/SessionHooks.h"
 #include "core/ShopCar.h"
 #include "orders/FormRows.h"
 #include "orders/ProductView.h"
@@ -15,6 +16,7 @@
 #include "platform/uikit/ViewColors.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -25,15 +27,33 @@ namespace {
 const QString kNetError = QStringLiteral("网络错误");
 const QColor kPickerBackground(255, 253, 240);
 
-TextView* textView(int height, const QString& placeholder) {
+TextView* textView(int height, const QString& placeholder, bool framed) {
     auto* t = new TextView;
     t->setFixedHeight(height);
     QFont f = t->font();
     f.setPixelSize(15);
     t->setFont(f);
-    t->setStyleSheet(QStringLiteral("QPlainTextEdit { color: black; background: white; }"));
+    t->setStyleSheet(framed ? QStringLiteral("QPlainTextEdit { color: black; background: white; }")
+                            : QStringLiteral("QPlainTextEdit { color: black; background: white; border: none;"
+                                             " padding: 4px 0; }"));
     t->setPlaceholder(placeholder);
     return t;
+}
+
+// A borderless field on its white row, as the phone's form rows are.
+QLineEdit* field(const QString& placeholder) {
+    QLineEdit* f = FormRows::field(placeholder);
+    f->setStyleSheet(QStringLiteral("QLineEdit { color: black; background: white; font-size: 15px; border: none;"
+                                    " padding: 0; }"
+                                    "QLineEdit:disabled { color: rgb(160,160,160); }"));
+    return f;
+}
+
+// The row's title, as high as the field beside it.
+QLabel* rowTitle(const QString& text) {
+    QLabel* l = FormRows::titleLabel(text);
+    l->setFixedHeight(44);
+    return l;
 }
 
 QPushButton* smallButton(const QString& title, const QColor& color) {
@@ -55,6 +75,7 @@ XiaDanController::XiaDanController(bool customerButton, QWidget* parent)
 }
 
 void XiaDanController::viewDidLoad() {
+    m_session = SessionHooks::sessionGeneration();
     ViewColors::setBackgroundColor(this, FormRows::kGrouped);
     buildForm(m_customerButton);
     loadAreaPicker();
@@ -70,7 +91,7 @@ void XiaDanController::buildForm(bool customerButton) {
     column->addWidget(m_headview);
     column->addSpacing(10);
 
-    m_inComeText = textView(90, QStringLiteral("粘贴收货人信息,如:张三 13800138000 广东省深圳市南山区科技园1号"));
+    m_inComeText = textView(90, QStringLiteral("粘贴收货人信息,如:张三 13800138000 广东省深圳市南山区科技园1号"), true);
     m_inComeText->setProperty("tag", 101);
     m_fenxiButton = smallButton(QStringLiteral("智能分析"), QColor(0, 122, 255));
     auto* pasteRow = new QWidget;
@@ -91,28 +112,25 @@ void XiaDanController::buildForm(bool customerButton) {
     column->addWidget(pasteRow);
     column->addSpacing(10);
 
-    m_nameText = FormRows::field(QStringLiteral("收货人姓名"));
-    m_moblieText = FormRows::field(QStringLiteral("收货人手机号码"));
-    m_sheng = FormRows::field(QStringLiteral("请选择省份"));
-    m_shi = FormRows::field(QStringLiteral("请选择城市"));
-    m_qu = FormRows::field(QStringLiteral("请选择区县"));
-    m_addressText = textView(70, QStringLiteral("街道、门牌号等详细地址"));
-    column->addWidget(FormRows::row(FormRows::titleLabel(QStringLiteral("收货人")), m_nameText));
-    column->addWidget(FormRows::row(FormRows::titleLabel(QStringLiteral("手机号码")), m_moblieText));
-    column->addWidget(FormRows::row(FormRows::titleLabel(QStringLiteral("省份")), m_sheng));
-    column->addWidget(FormRows::row(FormRows::titleLabel(QStringLiteral("城市")), m_shi));
-    column->addWidget(FormRows::row(FormRows::titleLabel(QStringLiteral("区县")), m_qu));
-    QLabel* street = FormRows::titleLabel(QStringLiteral("详细地址"));
-    street->setFixedHeight(44);
-    column->addWidget(FormRows::row(street, m_addressText));
+    m_nameText = field(QStringLiteral("收货人姓名"));
+    m_moblieText = field(QStringLiteral("收货人手机号码"));
+    m_sheng = field(QStringLiteral("请选择省份"));
+    m_shi = field(QStringLiteral("请选择城市"));
+    m_qu = field(QStringLiteral("请选择区县"));
+    m_addressText = textView(70, QStringLiteral("街道、门牌号等详细地址"), false);
+    column->addWidget(FormRows::row(rowTitle(QStringLiteral("收货人")), m_nameText));
+    column->addWidget(FormRows::row(rowTitle(QStringLiteral("手机号码")), m_moblieText));
+    column->addWidget(FormRows::row(rowTitle(QStringLiteral("省份")), m_sheng));
+    column->addWidget(FormRows::row(rowTitle(QStringLiteral("城市")), m_shi));
+    column->addWidget(FormRows::row(rowTitle(QStringLiteral("区县")), m_qu));
+    column->addWidget(FormRows::row(rowTitle(QStringLiteral("详细地址")), m_addressText));
     column->addSpacing(10);
 
-    m_kuaidi = FormRows::field(QStringLiteral("请选择配送方式"));
+    m_kuaidi = field(QStringLiteral("请选择配送方式"));
     m_kuaidi->setReadOnly(true);
     m_kuaidi->setCursor(Qt::PointingHandCursor);
-    m_kuaidi->setStyleSheet(QStringLiteral("QLineEdit { color: black; background: white; font-size: 15px; }"
-                                           "QLineEdit:disabled { color: rgb(160,160,160); }"));
-    column->addWidget(FormRows::row(FormRows::titleLabel(QStringLiteral("配送方式")), m_kuaidi));
+    m_kuaidi->addAction(QIcon(QStringLiteral(":/images/xiajiantou.png")), QLineEdit::TrailingPosition);
+    column->addWidget(FormRows::row(rowTitle(QStringLiteral("配送方式")), m_kuaidi));
     column->addSpacing(30);
 
     m_xiadanButton = new QPushButton(QStringLiteral("立即下单"));
@@ -128,8 +146,18 @@ void XiaDanController::buildForm(bool customerButton) {
     column->addWidget(placeRow);
     column->addStretch(1);
 
-    for (QLineEdit* f : {m_nameText, m_moblieText, m_sheng, m_shi, m_qu})
-        f->setStyleSheet(f->styleSheet() + QStringLiteral(" QLineEdit { selection-background-color: rgb(0,122,255); }"));
+    // A picker rising from the bottom must not hide the field it fills.
+    connect(&InputViewHost::instance(), &InputViewHost::inputViewShown, this, [this, column](QWidget* f, QWidget* v) {
+        if (!m_scroll->isAncestorOf(f))
+            return;
+        column->setContentsMargins(0, 0, 0, 20 + v->height());
+        m_scroll->widget()->adjustSize();
+        m_scroll->ensureWidgetVisible(f, 0, v->height() + 10);
+    });
+    connect(&InputViewHost::instance(), &InputViewHost::inputViewHidden, this, [this, column](QWidget* f, QWidget*) {
+        if (m_scroll->isAncestorOf(f))
+            column->setContentsMargins(0, 0, 0, 20);
+    });
     connect(m_fenxiButton, &QPushButton::clicked, this, &XiaDanController::zhinengfenxi);
     connect(m_xiadanButton, &QPushButton::clicked, this, &XiaDanController::kuaisuxiadan);
     m_scroll->setGeometry(rect());
@@ -162,6 +190,15 @@ void XiaDanController::resizeEvent(QResizeEvent* event) {
 
 void XiaDanController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
+    if (m_session != SessionHooks::sessionGeneration()) {
+        // The tab outlives a sign-out: the last seller's consignee and types go.
+        m_session = SessionHooks::sessionGeneration();
+        m_inComeText->setText(QString());
+        fillConsignee({}, {}, {}, {}, {}, {});
+        m_delivery.clear();
+        applyDelivery();
+        setPlacing(false);
+    }
     setproductView();
 }
 

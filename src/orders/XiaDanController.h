@@ -101,6 +101,7 @@ private:
 
     bool m_customerButton;
     bool m_placing = false;
+    quint64 m_session = 0;
     PickCustomView* m_areaPicker = nullptr;
     PickCustomView* m_deliveryPicker = nullptr;
     QScrollArea* m_scroll = nullptr;

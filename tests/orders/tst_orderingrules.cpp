@@ -122,6 +122,8 @@ private slots:
         Lines cart;
         for (int i = 0; i < lines; ++i)
             cart << line(QString::number(i), "S", QString::number(i + 1), "1");
+        for (ShopCarProduct& l : cart)
+            l.size = QStringLiteral("M");
         ProductView strip;
         strip.resize(375, height);
         strip.setImageViewWithData(cart, {});
@@ -129,13 +131,25 @@ private slots:
         QCOMPARE(strip.addButton()->geometry(), addCell);
         for (int i = 0; i < lines; ++i) {
             QCOMPARE(strip.pictures().at(i)->geometry(), ProductView::cellFrame(i, 375).toRect());
-            QCOMPARE(strip.caption(i)->text(), QStringLiteral("红色/M数量x%1").arg(i + 1));
+            QCOMPARE(strip.caption(i)->text(), QStringLiteral("M数量x%1").arg(i + 1));
         }
         // Every cell inside the strip, four to a row.
         for (int i = 0; i <= lines; ++i) {
             const QRectF f = ProductView::cellFrame(i, 375);
             QVERIFY(f.left() > 0 && f.right() < 375 && f.bottom() < height);
         }
+    }
+
+    void longSpecTextGivesWayToTheQuantity() {
+        ProductView strip;
+        strip.resize(375, 82);
+        ShopCarProduct l = line("1", "S", "12", "1");
+        l.size = QStringLiteral("黑色/100ml/礼盒装/限量版");
+        strip.setImageViewWithData({l}, {});
+        QLabel* caption = strip.caption(0);
+        QVERIFY(caption->text().endsWith(QStringLiteral("数量x12")));
+        QVERIFY(caption->text().contains(QChar(0x2026)));
+        QVERIFY(caption->fontMetrics().horizontalAdvance(caption->text()) <= ProductView::kCell);
     }
 
     void stripReportsConfirmedDeletionAndAdd() {

@@ -364,6 +364,20 @@ private slots:
         QCOMPARE(cartTab()->topViewController()->title(), QStringLiteral("在售商品"));
     }
 
+    void anotherSessionFindsAnEmptyForm() {
+        fillCart({line("7", "SKU7-0", "1")});
+        auto* s = openQuickOrder();
+        fillForm(s);
+        s->inComeText()->setText(QStringLiteral("张三 13800138000"));
+        f->app->tabBar()->setSelectedIndex(0);
+        SessionHooks::endSessionGeneration();
+        car().shopCarArray().clear();
+        f->app->tabBar()->setSelectedIndex(AppDelegate::kCartTab);
+        QCOMPARE(form(s), QStringList({"", "", "", "", "", "", ""}));
+        QCOMPARE(s->inComeText()->text(), QString());
+        QVERIFY(!s->delivery().hasType());
+    }
+
     // --- the order for a customer --------------------------------------------------------------
 
     void orderForCustomer() {

@@ -1,0 +1,178 @@
+// ordering-shots OUTDIR: signs the demo seller in against an in-process demo back-end, launches
+// the app and goes the seller's way through ordering: the cart's tab (quick-empty.png), the
+// strip's add button to the goods picker (picker.png), a goods row to the spec sheet
+// (spec-sheet.png), five goods into the cart and back, the pasted consignee analysed and the
+// delivery picker up (quick-order.png, quick-order-form.png), a customer's order
+// (for-customer.png) and the placed order (placed.png).
+#include "DemoSession.h"
+#include "ShotFile.h"
+#include "core/AppDelegate.h"
+#include "core/NetApi.h"
+#include "core/ShopCar.h"
+#include "customers/Contacts.h"
+#include "demo-backend/DemoServer.h"
+#include "finance/AppScenes.h"
+#include "orders/ForHimXiaDanController.h"
+#include "orders/KuaiSuXiaDanController.h"
+#include "orders/ProductView.h"
+#include "orders/SelectViewController.h"
+#include "orders/XianShiController.h"
+#include "platform/foundation/AppConfig.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/sdk/PushService.h"
+#include "platform/sdk/SdkEnvironment.h"
+#include "platform/uikit/Alert.h"
+#include "platform/uikit/NavigationController.h"
+#include "platform/uikit/SemiModalSheet.h"
+#include "platform/uikit/Storyboard.h"
+#include "platform/uikit/Style.h"
+#include "platform/uikit/TabBarController.h"
+#include "platform/uikit/TextView.h"
+#include "platform/uikit/Window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+
+namespace {
+
+constexpr int kWait = 10000;
+
+void fail(const char* what) { std::fprintf(stderr, "ordering-shots: %s\n", what); }
+
+// Opens the sheet of the picker's row, adds its first spec row and answers the question.
+bool addThroughSheet(SelectViewController* picker, int row, int answer, const QString& out, bool shoot) {
+    picker->didSelectRow(picker->tableView(), {0, row});
+    SemiModalSheet* sheet = SemiModalSheet::lastShown();
+    auto* spec = sheet ? qobject_cast<XianShiController*>(sheet->sheetController()) : nullptr;
+    if (!spec || !QTest::qWaitFor([spec] { return spec->addStock().has_value(); }, kWait))
+        return false;
+    if (shoot && !shots::save(picker->window(), out, "spec-sheet.png", 700))
+        return false;
+    spec->goshop();
+    if (!QTest::qWaitFor([] { return Alert::lastShown() != nullptr; }, kWait))
+        return false;
+    Alert::lastShown()->clickButton(answer);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication qapp(argc, argv);
+    QCoreApplication::setApplicationName("merivo");
+    QCoreApplication::setApplicationVersion("1.0.0");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: ordering-shots OUTDIR\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    Style::apply(qapp);
+    registerAppScenes();
+    sdk::setInteractive(false);
+    PushService::shared().setAutoAnswer(0);
+
+    QTemporaryDir data;
+    DemoServer server;
+    QString error;
+    if (!server.start({data.filePath("server"), 0, QStringLiteral("shots-pass-5")}, &error)) {
+        std::fprintf(stderr, "ordering-shots: the demo back-end did not start: %s\n", qPrintable(error));
+        return 1;
+    }
+    Paths::setDataDir(data.filePath("app"));
+    UserDefaults::standardUserDefaults().load(Paths::filePath("defaults.json"));
+    AppConfig::instance().setValues({{AppConfig::kEndpoint, server.endpoint()},
+                                     {AppConfig::kAreaDbPath, QStringLiteral(MERIVO_AREA_DB)}});
+    if (!shots::signIn(server)) {
+        fail("the demo seller could not sign in");
+        return 1;
+    }
+
+    AppDelegate app;
+    app.applicationDidFinishLaunchingWithOptions({});
+    Window* window = app.window();
+    if (!QTest::qWaitForWindowExposed(window))
+        fail("the window did not show");
+    app.tabBar()->setSelectedIndex(AppDelegate::kCartTab);
+    auto* nav = qobject_cast<NavigationController*>(app.tabBar()->selectedViewController());
+    auto* order = nav ? qobject_cast<KuaiSuXiaDanController*>(nav->rootViewController()) : nullptr;
+    if (!order) {
+        fail("no quick order on the cart's tab");
+        return 1;
+    }
+    bool ok = shots::save(window, out, "quick-empty.png", 500);
+
+    order->headview()->addButton()->click();
+    auto* picker = qobject_cast<SelectViewController*>(nav->topViewController());
+    if (!picker || !QTest::qWaitFor([picker] { return !picker->pager().isLoading() && !picker->dataSource().isEmpty(); }, kWait)) {
+        fail("no goods picker");
+        return 1;
+    }
+    ok &= shots::save(window, out, "picker.png", 800);
+    // Five goods (the first row's spec rows start without stock in the samples).
+    for (int row = 1; row <= 5; ++row) {
+        if (!addThroughSheet(picker, row, row == 5 ? 0 : 1, out, row == 1)) {
+            fail("a goods item did not go into the cart");
+            return 1;
+        }
+    }
+    if (!QTest::qWaitFor([nav, order] { return nav->topViewController() == order && order->delivery().hasType(); }, kWait)) {
+        fail("the quick order did not come back with its delivery types");
+        return 1;
+    }
+    order->inComeText()->setText(QStringLiteral("王芳 13912345678 浙江省杭州市西湖区文三路 90 号东部软件园"));
+    order->zhinengfenxi();
+    QTest::qWait(200);
+    ok &= shots::save(window, out, "quick-order-form.png", 1800);
+    order->kuaidi_label()->setFocus();
+    ok &= shots::save(window, out, "quick-order.png", 600);
+    order->endEditing();
+
+    // The order for a customer, reached from the customers' side.
+    QJsonObject members;
+    bool answered = false;
+    NetApi::defaultNetApi().getData({{"c", "memberinfo"},
+                                     {"agent_member_id", UserDefaults::standardUserDefaults().stringForKey("user_sid")}},
+                                    [&](bool, const QJsonObject& reply) {
+                                        members = reply;
+                                        answered = true;
+                                    });
+    QTest::qWaitFor([&] { return answered; }, kWait);
+    const QList<ContactsPtr> customers = Contacts::setData(members);
+    if (customers.isEmpty()) {
+        fail("no customer");
+        return 1;
+    }
+    app.tabBar()->setSelectedIndex(3);
+    auto* people = qobject_cast<NavigationController*>(app.tabBar()->selectedViewController());
+    auto* forHim = qobject_cast<ForHimXiaDanController*>(
+        Storyboard::storyboardWithName("Main")->instantiateViewControllerWithIdentifier(
+            "forHim", {{"kehu", QVariant::fromValue(customers.first())}}));
+    if (!people || !forHim) {
+        fail("no order for a customer");
+        return 1;
+    }
+    forHim->setHidesBottomBarWhenPushed(true);
+    people->pushViewController(forHim, false);
+    QTest::qWaitFor([forHim] { return forHim->delivery().hasType(); }, kWait);
+    ok &= shots::save(window, out, "for-customer.png", 800);
+    people->popViewController(false);
+
+    app.tabBar()->setSelectedIndex(AppDelegate::kCartTab);
+    QTest::qWaitFor([order] { return order->delivery().hasType(); }, kWait);
+    order->kuaisuxiadan();
+    if (!QTest::qWaitFor([nav, order] { return nav->topViewController() != order; }, kWait)) {
+        fail("the order was not placed");
+        return 1;
+    }
+    ok &= shots::save(window, out, "placed.png", 800);
+    return ok ? 0 : 1;
+}
