@@ -8,9 +8,35 @@ add_library(merivo_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch_dummy.cpp)
 target_link_libraries(merivo_pch PUBLIC ${MERIVO_QT_LIBS})
 target_precompile_headers(merivo_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/merivo_pch.h)
 
+# Tests are compiled without optimisation, so they need a precompiled header of their own:
+# optimising test code costs about as much as parsing it and buys nothing.
+add_library(merivo_test_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch_dummy.cpp)
+target_link_libraries(merivo_test_pch PUBLIC ${MERIVO_QT_LIBS})
+target_compile_options(merivo_test_pch PRIVATE -O0)
+target_precompile_headers(merivo_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/merivo_pch.h)
+
+function(merivo_use_test_pch target)
+  target_compile_options(${target} PRIVATE -O0)
+  target_precompile_headers(${target} REUSE_FROM merivo_test_pch)
+  merivo_rescan_moc_on_new_sources(${target})
+  merivo_light_moc_unit(${target})
+endfunction()
+
 function(merivo_use_pch target)
   target_precompile_headers(${target} REUSE_FROM merivo_pch)
   merivo_rescan_moc_on_new_sources(${target})
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    merivo_light_moc_unit(${target})
+  endif()
+endfunction()
+
+# An executable's classes are moc'ed into its own sources (#include "x.moc"), so its moc unit is
+# all but empty; loading the large precompiled header for it would cost seconds for nothing.
+function(merivo_light_moc_unit target)
+  get_target_property(bin_dir ${target} BINARY_DIR)
+  set_source_files_properties(${bin_dir}/${target}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # With Ninja, AUTOMOC re-scans only when a source it already knows changes, so a file that a
@@ -56,7 +82,7 @@ function(merivo_tests)
     set(exe ${area}_${base})
     add_executable(${exe} ${src})
     target_link_libraries(${exe} PRIVATE merivo_test_support ${ARG_LIBS} Qt6::Test)
-    merivo_use_pch(${exe})
+    merivo_use_test_pch(${exe})
     add_test(NAME ${exe} COMMAND ${exe})
     set_tests_properties(${exe} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;MERIVO_SOURCE_DIR=${PROJECT_SOURCE_DIR};MERIVO_BINARY_DIR=${PROJECT_BINARY_DIR}"
