@@ -1,5 +1,6 @@
 #include "account/PavolinArt.h"
 
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -197,6 +198,15 @@ bool knows(const QString& name) {
 QPixmap image(const QString& name, const QSize& size, qreal devicePixelRatio) {
     if (!knows(name) || size.isEmpty())
         return {};
+    // Each picture is drawn once per run: the screen asks for the same few again and again.
+    static QHash<QString, QPixmap> drawn;
+    const QString key = QStringLiteral("%1|%2x%3|%4")
+                            .arg(name)
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(devicePixelRatio);
+    if (const auto it = drawn.constFind(key); it != drawn.constEnd())
+        return *it;
     QPixmap pix(size * devicePixelRatio);
     pix.setDevicePixelRatio(devicePixelRatio);
     pix.fill(Qt::transparent);
@@ -220,6 +230,8 @@ QPixmap image(const QString& name, const QSize& size, qreal devicePixelRatio) {
         drawCode(p, s);
     else if (base == "menu_new")
         drawMenu(p, s);
+    p.end();
+    drawn.insert(key, pix);
     return pix;
 }
 

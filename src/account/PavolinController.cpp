@@ -737,7 +737,8 @@ QPixmap PavolinController::pagePicture(int page) const {
         return *it;
     const QString name = m_pages.at(page).pictureName;
     const QPixmap picture = PavolinArt::knows(name)
-                                ? PavolinArt::image(name, QSize(Window::kWidth, Window::kHeight))
+                                ? PavolinArt::image(name, QSize(Window::kWidth, Window::kHeight),
+                                                    qMax(1.0, devicePixelRatioF()))
                                 : QPixmap(QStringLiteral(":/images/%1").arg(name));
     m_pictures.insert(page, picture);
     return picture;

@@ -146,6 +146,18 @@ AppDelegate* AppDelegate::shared() {
     return qobject_cast<AppDelegate*>(Application::sharedApplication().delegate());
 }
 
+NavigationController* AppDelegate::viewCont() {
+    if (!m_viewCont)
+        m_viewCont = creatLognViewController();
+    return m_viewCont;
+}
+
+ViewController* AppDelegate::novice() {
+    if (!m_novice)
+        m_novice = creatLognViewController2();
+    return m_novice;
+}
+
 bool AppDelegate::isPostPartners() const { return SessionHooks::isPostPartners(); }
 void AppDelegate::setIsPostPartners(bool on) { SessionHooks::setPostPartners(on); }
 
@@ -168,8 +180,6 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap& la
     m_window = std::make_unique<Window>();
     m_window->setWindowTitle(QStringLiteral("Merivo"));
 
-    m_viewCont = creatLognViewController();
-
     ShareService::shared().registerApp(config(AppConfig::kShareAppKey));
     WXApi::registerApp(config(AppConfig::kWeChatAppId));
     {
@@ -186,8 +196,6 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap& la
             defaults().removeObjectForKey(QLatin1String(key));
         defaults().synchronize();
     }
-
-    m_novice = creatLognViewController2();
 
     m_tabBar = qobject_cast<TabBarController*>(mainStoryboard()->instantiateInitialViewController());
     if (!m_tabBar)
@@ -209,7 +217,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap& la
         }
         postRefreshtoken();
     } else {
-        m_window->setRootViewController(m_viewCont);
+        m_window->setRootViewController(viewCont());
     }
 
     // The first frame is whatever widget of the window paints first.

@@ -58,8 +58,10 @@ public:
 
     // --- properties -----------------------------------------------------------------------
     Window* window() const { return m_window.get(); }
-    NavigationController* viewCont() const { return m_viewCont; }
-    ViewController* novice() const { return m_novice; }
+    // The sign-in screen and the help screen are made when first asked for: a signed-in start
+    // shows neither, and a signed-out one does not need the help screen for its first frame.
+    NavigationController* viewCont();
+    ViewController* novice();
     TabBarController* tabBar() const { return m_tabBar; }
     bool isFromOut() const { return m_isFromOut; }
     void setIsFromOut(bool on) { m_isFromOut = on; }
