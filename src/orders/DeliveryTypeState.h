@@ -38,6 +38,10 @@ public:
     // Whether the delivery field takes input.
     bool enabled() const { return !m_list.isEmpty(); }
     bool hasType() const { return !m_id.isEmpty(); }
+    // Whether the list (and the type chosen from it) was loaded for this supplier and brand.
+    bool belongsTo(const QString& supplier, const QString& brand) const {
+        return m_hasOwner && m_supplier == supplier && m_brand == brand;
+    }
     bool isCurrent(const Ticket& ticket) const { return ticket.serial == m_serial; }
 
 private:

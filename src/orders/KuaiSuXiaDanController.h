@@ -30,6 +30,10 @@ public:
 protected:
     void submit(const QList<ShopCarProduct>& lines) override;
     QString workingText() const override { return QStringLiteral("正在生成订单..."); }
+    // A type of another supplier's or brand's list (the cart changed since) is no type.
+    bool hasDeliveryFor(const QList<ShopCarProduct>& lines) const override {
+        return m_delivery.hasType() && m_delivery.belongsTo(lines.last().supplier_id, lines.last().brand_id);
+    }
     void clearAfterPlaced() override;
     void tongxunlu() override;
 

@@ -1,10 +1,12 @@
 #include "orders/ProductView.h"
 
+#include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QIcon>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -91,6 +93,30 @@ void ProductView::setImageViewWithData(const QList<ShopCarProduct>& lines, BackL
     add->setCursor(Qt::PointingHandCursor);
     connect(add, &QPushButton::clicked, this, &ProductView::clickImage);
     add->show();
+}
+
+void ProductView::setImageViewWithData(const QJsonArray& items) {
+    m_lines.clear();
+    m_backLock = {};
+    const double w = width() > 0 ? width() : 375;
+    for (int i = 0; i < items.size(); ++i) {
+        const QJsonObject item = items.at(i).toObject();
+        auto* picture = new QLabel(this);
+        picture->setObjectName(QLatin1String(kPictureName));
+        picture->setGeometry(cellFrame(i, w).toRect());
+        picture->setScaledContents(true);
+        picture->setStyleSheet(QStringLiteral("QLabel#productCell { border: 0.5px solid lightgray; background: white; }"));
+        ImageLoader::shared().setImage(picture, ns::labelText(item.value(QStringLiteral("pic_path"))));
+        auto* caption = new QLabel(QStringLiteral("%1  数量x%2").arg(ns::labelText(item.value(QStringLiteral("true_size"))),
+                                                                     ns::labelText(item.value(QStringLiteral("num")))),
+                                   picture);
+        caption->setGeometry(0, 59, kCell, 15);
+        caption->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgba(0,0,0,77); border: none; }"));
+        QFont f = caption->font();
+        f.setPixelSize(13);
+        caption->setFont(f);
+        picture->show();
+    }
 }
 
 void ProductView::clickButton(int tag) {

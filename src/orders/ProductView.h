@@ -5,6 +5,7 @@
 // screen changes the cart and rebuilds the strip (removing the strip's children first).
 #include "core/ShopCarProduct.h"
 
+#include <QJsonArray>
 #include <QList>
 #include <QRectF>
 #include <QWidget>
@@ -40,6 +41,9 @@ public:
     // Adds the cells for lines and keeps the callback; earlier children stay (the screen
     // removes them first).
     void setImageViewWithData(const QList<ShopCarProduct>& lines, BackLock result);
+    // The read-only grid of items with "pic_path", "true_size" and "num": captions
+    // "<true_size>  数量x<num>", no delete and no add button.
+    void setImageViewWithData(const QJsonArray& items);
     // Removes every child the strip shows.
     void removeAllSubviews();
 

@@ -327,7 +327,7 @@ void XiaDanController::kuaisuxiadan() {
         Hud::showError(QStringLiteral("额~，您没添加商品呢"));
         return;
     }
-    if (!m_delivery.hasType()) {
+    if (!hasDeliveryFor(lines)) {
         Hud::showError(QStringLiteral("请选择配送方式"));
         return;
     }

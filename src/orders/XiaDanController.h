@@ -70,6 +70,11 @@ protected:
     // The screen's own part of placing: send its requests for the lines of the tap and end in
     // placed() or placeFailed().
     virtual void submit(const QList<ShopCarProduct>& lines) = 0;
+    // Whether a delivery type fit for these lines is chosen.
+    virtual bool hasDeliveryFor(const QList<ShopCarProduct>& lines) const {
+        Q_UNUSED(lines)
+        return m_delivery.hasType();
+    }
     // The working text shown while placing.
     virtual QString workingText() const = 0;
     // After an order was placed and the cart emptied: what the screen clears of its form.

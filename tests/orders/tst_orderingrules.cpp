@@ -152,6 +152,17 @@ private slots:
         QVERIFY(caption->fontMetrics().horizontalAdvance(caption->text()) <= ProductView::kCell);
     }
 
+    void readOnlyGridHasNoButtons() {
+        ProductView strip;
+        strip.resize(375, 159);
+        strip.setImageViewWithData(QJsonArray{QJsonObject{{"pic_path", ""}, {"true_size", "L"}, {"num", 2}},
+                                              QJsonObject{{"true_size", "M"}, {"num", "1"}}});
+        QCOMPARE(strip.pictures().size(), 2);
+        QCOMPARE(strip.caption(0)->text(), QStringLiteral("L  数量x2"));
+        QVERIFY(!strip.addButton());
+        QVERIFY(strip.findChildren<QPushButton*>().isEmpty());
+    }
+
     void stripReportsConfirmedDeletionAndAdd() {
         Alert::clearShown();
         Lines cart;
@@ -257,6 +268,8 @@ private slots:
         // A refusal for the same supplier and brand keeps the choice too.
         QCOMPARE(state.failed(state.begin("9001", "201")), DeliveryTypeState::Outcome::Kept);
         QCOMPARE(state.peisongId(), QStringLiteral("2"));
+        QVERIFY(state.belongsTo("9001", "201"));
+        QVERIFY(!state.belongsTo("9001", "202"));
         // Another brand of the same supplier is another list.
         QCOMPARE(state.failed(state.begin("9001", "202")), DeliveryTypeState::Outcome::Dropped);
         QVERIFY(!state.hasType());

@@ -270,6 +270,22 @@ private slots:
         QVERIFY(!s->isPlacing());
     }
 
+    void typesOfAnEarlierCartAreNoChoice() {
+        fillCart({line("7", "SKU7-0", "1")});
+        auto* s = openQuickOrder();
+        // Another supplier's goods came in elsewhere; their types have not answered yet.
+        backend().setReply("deliverytype", FakeReply::codeEnvelope(0, types()).held());
+        car().shopCarArray()[0].supplier_id = QStringLiteral("9002");
+        f->app->tabBar()->setSelectedIndex(0);
+        f->app->tabBar()->setSelectedIndex(AppDelegate::kCartTab);
+        QTRY_COMPARE(backend().heldCount("deliverytype"), 1);
+        s->kuaisuxiadan();
+        QCOMPARE(Hud::lastShown().text, QStringLiteral("请选择配送方式"));
+        QVERIFY(backend().requestsFor("freight").isEmpty());
+        backend().releaseAll();
+        QTRY_VERIFY(s->delivery().belongsTo("9002", "201"));
+    }
+
     void refusedTypesKeepTheSameSuppliersList() {
         fillCart({line("7", "SKU7-0", "1")});
         auto* s = openQuickOrder();
