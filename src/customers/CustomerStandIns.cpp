@@ -12,7 +12,6 @@ void standIn(Storyboard* sb, const QString& scene) {
 
 void registerCustomerStandIns(Storyboard* sb) {
     standIn<StandInForHim>(sb, QStringLiteral("forHim"));
-    standIn<StandInPlacedOrder>(sb, QStringLiteral("订单确认"));
     standIn<StandInStatistics>(sb, QStringLiteral("biao"));
     standIn<StandInTracking>(sb, QStringLiteral("KuaiDi"));
     standIn<StandInShipping>(sb, QStringLiteral("FaHuo"));

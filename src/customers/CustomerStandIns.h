@@ -1,8 +1,7 @@
 #pragma once
 // Stand-ins for screens of later subsystems that the customer screens open: ordering for a
-// customer ("forHim", "快速下单"), the placed-order screen ("订单确认"), the sales statistics
-// ("biao", "销售统计"), express tracking ("KuaiDi") and shipping ("FaHuo"). Each takes the
-// values handed to it and shows its title. Registered only where no real scene is.
+// customer ("forHim", "快速下单"), the sales statistics ("biao", "销售统计"), express tracking
+// ("KuaiDi") and shipping ("FaHuo"). Each takes the values handed to it and shows its title. Registered only where no real scene is.
 #include "customers/Contacts.h"
 #include "platform/uikit/ViewController.h"
 
@@ -14,14 +13,6 @@ class StandInForHim : public ViewController {
 public:
     StandInForHim() { setTitle(QStringLiteral("快速下单")); }
     ContactsPtr kehu;
-};
-
-class StandInPlacedOrder : public ViewController {
-    Q_OBJECT
-    Q_PROPERTY(QString order_id MEMBER order_id)
-public:
-    StandInPlacedOrder() { setTitle(QStringLiteral("订单确认")); }
-    QString order_id;
 };
 
 class StandInStatistics : public ViewController {

@@ -152,20 +152,9 @@ void ChongZhiViewController::zhifuBao() {
         Hud::showError(kExpired);
         return;
     }
-    Order order;
-    order.partner = config(AppConfig::kAlipayPartner);
-    order.seller = config(AppConfig::kAlipaySeller);
-    order.tradeNO = getChargeOutTraeNum(userId, Clock::instance().secsSinceEpoch(),
-                                        QRandomGenerator::system()->generate());
-    order.productName = QStringLiteral("Merivo充值(ios)");
-    order.productDescription = order.productName;
-    order.amount = *amount;
-    order.notifyURL = config(AppConfig::kNotifyBase) + QStringLiteral("/alipay_app_recharge_notify.php");
-    order.service = QStringLiteral("mobile.securitypay.pay");
-    order.paymentType = QStringLiteral("1");
-    order.inputCharset = QStringLiteral("utf-8");
-    order.itBPay = QStringLiteral("30m");
-    order.showUrl = QStringLiteral("m.alipay.com");
+    const Order order = Order::mobilePayment(
+        getChargeOutTraeNum(userId, Clock::instance().secsSinceEpoch(), QRandomGenerator::system()->generate()),
+        QStringLiteral("Merivo充值(ios)"), *amount, QStringLiteral("/alipay_app_recharge_notify.php"));
     const QString signedString = order.signedString(RSADataSignerWithPrivateKey(config(AppConfig::kAlipayPrivateKey)));
     if (signedString.isNull())
         return; // cannot be signed: nothing starts

@@ -4,6 +4,7 @@
 #include "core/NetApi.h"
 #include "customers/SporderActions.h"
 #include "orders/EventHook.h"
+#include "orders/OrderBlocks.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/StringOps.h"
 #include "platform/uikit/Alert.h"
@@ -45,50 +46,6 @@ bool isBlank(const QJsonValue& v) {
 
 QString orElse(const QJsonValue& v, const QString& prefix, const QString& stand_in) {
     return isMissing(v) ? stand_in : prefix + ns::labelText(v);
-}
-
-template <class Label = QLabel>
-Label* makeLabel(int px, const QColor& color, bool bold = false) {
-    auto* l = new Label;
-    QFont f = l->font();
-    f.setPixelSize(px);
-    f.setBold(bold);
-    l->setFont(f);
-    ViewColors::setTextColor(l, color);
-    return l;
-}
-
-QWidget* block(const QColor& background = Qt::white) {
-    auto* w = new QWidget;
-    ViewColors::setBackgroundColor(w, background);
-    auto* v = new QVBoxLayout(w);
-    v->setContentsMargins(15, 6, 15, 6);
-    v->setSpacing(0);
-    return w;
-}
-
-// A titled row of a block: the title, then the value.
-void addRow(QWidget* blockView, const QString& title, QLabel* value, const QColor& color = QColor(102, 102, 102)) {
-    auto* row = new QWidget;
-    row->setFixedHeight(34);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto* t = makeLabel(14, color);
-    t->setText(title);
-    t->setFixedWidth(80);
-    h->addWidget(t);
-    h->addWidget(value, 1);
-    static_cast<QVBoxLayout*>(blockView->layout())->addWidget(row);
-}
-
-QPushButton* barButton(const QColor& color) {
-    auto* b = new QPushButton;
-    // The sheet's size wins over the font's: the application's sheet sets buttons in 17 px.
-    b->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 3px;"
-                                    " background: white; font-size: 14px; padding: 0px; }")
-                         .arg(ViewColors::css(color)));
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
 }
 
 } // namespace
@@ -136,29 +93,29 @@ void DingdanDetailViewController::viewDidLoad() {
     column->setContentsMargins(0, 0, 0, 10);
     column->setSpacing(10);
 
-    QWidget* head = block(kRed);
-    topLable1 = makeLabel(15, Qt::white, true);
-    toplable2 = makeLabel(14, Qt::white);
-    toplable3 = makeLabel(14, Qt::white);
-    addRow(head, QStringLiteral("订单状态:"), topLable1, Qt::white);
-    addRow(head, QStringLiteral("支付状态:"), toplable2, Qt::white);
-    addRow(head, QStringLiteral("订单金额:"), toplable3, Qt::white);
+    QWidget* head = OrderBlocks::block(kRed);
+    topLable1 = OrderBlocks::label(15, Qt::white, true);
+    toplable2 = OrderBlocks::label(14, Qt::white);
+    toplable3 = OrderBlocks::label(14, Qt::white);
+    OrderBlocks::addRow(head, QStringLiteral("订单状态:"), topLable1, Qt::white);
+    OrderBlocks::addRow(head, QStringLiteral("支付状态:"), toplable2, Qt::white);
+    OrderBlocks::addRow(head, QStringLiteral("订单金额:"), toplable3, Qt::white);
     column->addWidget(head);
 
-    QWidget* who = block();
+    QWidget* who = OrderBlocks::block();
     auto* nameRow = new QWidget;
     nameRow->setFixedHeight(34);
     auto* nameLine = new QHBoxLayout(nameRow);
     nameLine->setContentsMargins(0, 0, 0, 0);
-    order_name = makeLabel(15, QColor(51, 51, 51), true);
-    order_tele = makeLabel(15, QColor(51, 51, 51));
+    order_name = OrderBlocks::label(15, QColor(51, 51, 51), true);
+    order_tele = OrderBlocks::label(15, QColor(51, 51, 51));
     order_tele->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     nameLine->addWidget(order_name, 1);
     nameLine->addWidget(order_tele);
-    order_address = makeLabel(14, QColor(102, 102, 102));
+    order_address = OrderBlocks::label(14, QColor(102, 102, 102));
     order_address->setWordWrap(true);
     order_address->setMinimumHeight(40);
-    edit_address = barButton(kRed);
+    edit_address = OrderBlocks::outlineButton(kRed);
     edit_address->setText(QStringLiteral("补全地址"));
     edit_address->setFixedSize(80, 28);
     edit_address->hide();
@@ -172,41 +129,41 @@ void DingdanDetailViewController::viewDidLoad() {
     m_productView->setFixedHeight(0);
     column->addWidget(m_productView);
 
-    QWidget* money = block();
-    yunfei = makeLabel(14, QColor(51, 51, 51));
-    order_price = makeLabel(14, QColor(51, 51, 51), true);
-    yue_label = makeLabel(14, Style::systemBlue(), true);
-    addRow(money, QStringLiteral("运费"), yunfei);
-    addRow(money, QStringLiteral("订单总价"), order_price);
-    addRow(money, QStringLiteral("收益"), yue_label);
+    QWidget* money = OrderBlocks::block();
+    yunfei = OrderBlocks::label(14, QColor(51, 51, 51));
+    order_price = OrderBlocks::label(14, QColor(51, 51, 51), true);
+    yue_label = OrderBlocks::label(14, Style::systemBlue(), true);
+    OrderBlocks::addRow(money, QStringLiteral("运费"), yunfei);
+    OrderBlocks::addRow(money, QStringLiteral("订单总价"), order_price);
+    OrderBlocks::addRow(money, QStringLiteral("收益"), yue_label);
     column->addWidget(money);
 
-    QWidget* ship = block();
-    delivery_name = makeLabel<FittingLabel>(14, QColor(51, 51, 51));
-    delivery_num = makeLabel<FittingLabel>(14, QColor(51, 51, 51));
-    delivery_time = makeLabel<FittingLabel>(14, QColor(51, 51, 51));
-    addRow(ship, QStringLiteral("物流公司"), delivery_name);
-    addRow(ship, QStringLiteral("运单号"), delivery_num);
-    addRow(ship, QStringLiteral("发货时间"), delivery_time);
+    QWidget* ship = OrderBlocks::block();
+    delivery_name = OrderBlocks::label<FittingLabel>(14, QColor(51, 51, 51));
+    delivery_num = OrderBlocks::label<FittingLabel>(14, QColor(51, 51, 51));
+    delivery_time = OrderBlocks::label<FittingLabel>(14, QColor(51, 51, 51));
+    OrderBlocks::addRow(ship, QStringLiteral("物流公司"), delivery_name);
+    OrderBlocks::addRow(ship, QStringLiteral("运单号"), delivery_num);
+    OrderBlocks::addRow(ship, QStringLiteral("发货时间"), delivery_time);
     column->addWidget(ship);
 
-    QWidget* info = block();
-    orderSN = makeLabel(14, QColor(51, 51, 51));
-    orderTime = makeLabel(14, QColor(51, 51, 51));
-    payType = makeLabel(14, QColor(51, 51, 51));
-    payTime = makeLabel(14, QColor(51, 51, 51));
-    addRow(info, QStringLiteral("订单编号"), orderSN);
-    addRow(info, QStringLiteral("下单时间"), orderTime);
-    addRow(info, QStringLiteral("支付方式"), payType);
-    addRow(info, QStringLiteral("支付时间"), payTime);
+    QWidget* info = OrderBlocks::block();
+    orderSN = OrderBlocks::label(14, QColor(51, 51, 51));
+    orderTime = OrderBlocks::label(14, QColor(51, 51, 51));
+    payType = OrderBlocks::label(14, QColor(51, 51, 51));
+    payTime = OrderBlocks::label(14, QColor(51, 51, 51));
+    OrderBlocks::addRow(info, QStringLiteral("订单编号"), orderSN);
+    OrderBlocks::addRow(info, QStringLiteral("下单时间"), orderTime);
+    OrderBlocks::addRow(info, QStringLiteral("支付方式"), payType);
+    OrderBlocks::addRow(info, QStringLiteral("支付时间"), payTime);
     column->addWidget(info);
     column->addStretch(1);
     m_scroll->setWidget(m_content);
 
     toolBackView = new QWidget(this);
     ViewColors::setBackgroundColor(toolBackView, Qt::white);
-    botomLeftBtn = barButton(kDark);
-    botomRightBtn = barButton(kRed);
+    botomLeftBtn = OrderBlocks::outlineButton(kDark);
+    botomRightBtn = OrderBlocks::outlineButton(kRed);
     botomLeftBtn->setParent(toolBackView);
     botomRightBtn->setParent(toolBackView);
     toolBackView->hide();

@@ -1,6 +1,7 @@
 #include "orders/OrdersScenes.h"
 
 #include "orders/OrderingScenes.h"
+#include "orders/PaymentScenes.h"
 #include "orders/PurchaseOrderScenes.h"
 #include "orders/ReturnScenes.h"
 #include "orders/SpecSheetScenes.h"
@@ -17,6 +18,7 @@ void registerScenes() {
     // Before the purchase orders, whose stand-ins fill only scenes nobody registered.
     ReturnScenes::registerScenes();
     PurchaseOrderScenes::registerScenes();
+    PaymentScenes::registerScenes(main);
 }
 
 } // namespace OrdersScenes

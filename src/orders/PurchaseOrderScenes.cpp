@@ -4,7 +4,6 @@
 #include "orders/DingDanFenLeiViewController.h"
 #include "orders/FixAddressController.h"
 #include "orders/MySporderViewController.h"
-#include "orders/PendingOrderScenes.h"
 #include "platform/uikit/Storyboard.h"
 
 namespace PurchaseOrderScenes {
@@ -29,7 +28,6 @@ void registerScenes(Storyboard* sb, Storyboard* second) {
         sb->registerSegue(detail, QStringLiteral("tuihuoliebiao"), Kind::Push, QStringLiteral("returnList"));
     }
     sb->registerScene(QLatin1String(kFixAddress), [] { return new FixAddressController; });
-    registerPendingOrderScenes(sb);
 }
 
 } // namespace PurchaseOrderScenes

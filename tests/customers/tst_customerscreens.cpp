@@ -6,6 +6,7 @@
 #include "customers/AddressFormView.h"
 #include "customers/ContactsViewController.h"
 #include "customers/CustomerScenes.h"
+#include "orders/PaymentScenes.h"
 #include "customers/GroupMangerTableViewController.h"
 #include "customers/KeHuDetailController.h"
 #include "customers/KeHuDetailTableViewController.h"
@@ -101,6 +102,7 @@ private slots:
         ShopCar::defaultShopCar(); // reads the area database named above
         UserDefaults::standardUserDefaults().setObject(QString("7"), "user_sid");
         CustomerScenes::registerScenes();
+        PaymentScenes::registerScenes(); // where a customer's unpaid order leads
         backend().setReply("membergroup", groups({"核心代理", "新人"}));
         backend().setReply("memberinfodist", members({17, 5, 9}, 12));
         backend().setReply("memberinfo", members({21, 22}));

@@ -143,7 +143,8 @@ private slots:
         QCOMPARE(cards.last()[u"bank_name"].toString(), QString("中国工商银行"));
         refreshUserInfo();
         QCOMPARE(NetApi::defaultNetApi().bank().toString(), QString::number(before + 2)); // and the Alipay account
-        QCOMPARE(NetApi::defaultNetApi().tixianCode().toString(), QString("0"));
+        // The demo seller starts with a pay password; setting it anew replaces it.
+        QCOMPARE(NetApi::defaultNetApi().tixianCode().toString(), QString("1"));
         // A card number of letters is refused by the demo.
         const QJsonObject refused = ask(&NetApi::postBindingcard, {{"bank_type", "1"}, {"card_no", "abc"},
                                                                   {"card_name", "王"}, {"bank_id", "1"}});

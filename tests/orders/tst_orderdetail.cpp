@@ -3,7 +3,8 @@
 #include "account/ScreenHost.h"
 #include "orders/DingdanDetailViewController.h"
 #include "orders/FixAddressController.h"
-#include "orders/PendingOrderScenes.h"
+#include "orders/PaymentScenes.h"
+#include "orders/XiaDanScuessController.h"
 #include "orders/PurchaseOrderScenes.h"
 #include "orders/ReturnScenes.h"
 #include "orders/FaHuoTableViewController.h"
@@ -76,6 +77,7 @@ private slots:
         ScreenHost::main()->clear();
         ReturnScenes::registerScenes(ScreenHost::main());
         PurchaseOrderScenes::registerScenes(ScreenHost::main());
+        PaymentScenes::registerScenes(ScreenHost::main());
         host = std::make_unique<ScreenHost>();
     }
     void cleanup() {
@@ -217,9 +219,9 @@ private slots:
         // Pay: the placed-order screen with the order number.
         auto* d = open(order("待付款"));
         d->rightClicked();
-        auto* pay = qobject_cast<PendingPlacedOrder*>(host->nav->topViewController());
+        auto* pay = qobject_cast<XiaDanScuessController*>(host->nav->topViewController());
         QVERIFY(pay);
-        QCOMPARE(pay->order_id, QString("MV2001"));
+        QCOMPARE(pay->order_id(), QString("MV2001"));
         host->nav->popToRootViewController(false);
 
         // Own goods to ship: the shipping screen.

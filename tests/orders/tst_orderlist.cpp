@@ -5,7 +5,8 @@
 #include "orders/DingDanFenLeiViewController.h"
 #include "orders/MySporderViewController.h"
 #include "orders/OrderSegmentBar.h"
-#include "orders/PendingOrderScenes.h"
+#include "orders/PaymentScenes.h"
+#include "orders/XiaDanScuessController.h"
 #include "orders/PurchaseOrderScenes.h"
 #include "orders/ReturnScenes.h"
 #include "orders/FaHuoTableViewController.h"
@@ -72,6 +73,7 @@ private slots:
         Storyboard::storyboardWithName("Second")->clear();
         ReturnScenes::registerScenes(ScreenHost::main());
         PurchaseOrderScenes::registerScenes(ScreenHost::main());
+        PaymentScenes::registerScenes(ScreenHost::main());
         host = std::make_unique<ScreenHost>();
     }
     void cleanup() {
@@ -249,9 +251,9 @@ private slots:
     void payOpensThePlacedOrder() {
         auto* list = open(3);
         list->rowButton(2, {0, 0}, false);
-        auto* pay = qobject_cast<PendingPlacedOrder*>(host->nav->topViewController());
+        auto* pay = qobject_cast<XiaDanScuessController*>(host->nav->topViewController());
         QVERIFY(pay);
-        QCOMPARE(pay->order_id, QString("SN001"));
+        QCOMPARE(pay->order_id(), QString("SN001"));
     }
 
     void remindIsLocal() {

@@ -1,7 +1,6 @@
 // Returns: the records as the list reads them, what each row offers and sends by mode and
 // state, the detail rows, and the return list's paging.
 #include "account/ScreenHost.h"
-#include "orders/PendingOrderScenes.h"
 #include "orders/PurchaseOrderScenes.h"
 #include "orders/ReturnActions.h"
 #include "orders/ReturnGoodViewCell.h"

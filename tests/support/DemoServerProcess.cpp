@@ -26,7 +26,10 @@ bool DemoServerProcess::start(const QString& sellerPassword)
         m_error = m_server.errorString();
         return false;
     }
-    m_seller = waitForLine(QRegularExpression("demo seller: (\\S+) "));
+    // "demo seller: <login> <password> (pay password <pay password>)"
+    const QString seller = waitForLine(QRegularExpression("demo seller: (\\S+ \\S+ \\(pay password \\S+\\))"));
+    m_seller = seller.section(QLatin1Char(' '), 0, 0);
+    m_payPassword = seller.section(QLatin1Char(' '), -1).chopped(seller.isEmpty() ? 0 : 1);
     const QString port = waitForLine(QRegularExpression("listening on (\\d+)"));
     if (port.isEmpty()) {
         m_error = QString::fromLocal8Bit(m_server.readAllStandardError());

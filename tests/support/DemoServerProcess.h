@@ -21,6 +21,7 @@ public:
 
     QString endpoint() const { return m_endpoint; }
     QString seller() const { return m_seller; }
+    QString payPassword() const { return m_payPassword; } // the seller's, made at start
     QString error() const { return m_error; }
     QString dataDir() const { return m_dir.path(); }
     QProcess& process() { return m_server; }
@@ -35,5 +36,6 @@ private:
     QTemporaryDir m_dir;
     QString m_endpoint;
     QString m_seller;
+    QString m_payPassword;
     QString m_error;
 };

@@ -142,10 +142,10 @@ void TestDemoBackend::signInAndReadProfile()
     QVERIFY(!QImage::fromData(logo).isNull());
 
     const QJsonObject stat = signedPost("stat", {}, token);
-    // The 35 sample orders, and the finance seeder's three on each of today, yesterday and, when
-    // it comes earlier, the 1st of the month.
+    // The 35 sample orders, the four unpaid ones to pay, and the finance seeder's three on each
+    // of today, yesterday and, when it comes earlier, the 1st of the month.
     const int seededDays = QDate::currentDate().day() > 2 ? 3 : 2;
-    QCOMPARE(stat["data"][u"order"].toString(), QString::number(35 + 3 * seededDays));
+    QCOMPARE(stat["data"][u"order"].toString(), QString::number(35 + 4 + 3 * seededDays));
     QVERIFY(stat["data"][u"distributor"].toString().toInt() > 0);
     QCOMPARE(signedPost("accountpool", {}, token)[u"data"][u"all_money"].toString(), QStringLiteral("12886.50"));
     const QJsonArray numbers = signedPost("customer", {}, token).value("data").toArray();

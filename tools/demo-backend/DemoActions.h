@@ -1,9 +1,13 @@
 #pragma once
 // One registration per subsystem, each in its own Demo*Actions.cpp, so the subsystems' actions
 // and sample data grow apart from the server's request handling.
-#include <QString>
+#include "demo-backend/DemoServer.h"
 
-class DemoServer;
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <optional>
+
 class DemoStore;
 
 void registerGoodsActions(DemoServer& server);
@@ -13,8 +17,35 @@ void registerOrderingActions(DemoServer& server); // delivery types, freight, pl
 void registerFinanceActions(DemoServer& server);
 void registerMoneyActions(DemoServer& server); // payout accounts, pay password, withdrawal
 void registerWeChatPay(DemoServer& server);    // WeChat's open API as the demo plays it
+void registerPaymentActions(DemoServer& server); // paying orders: balance, notices, pay page
 
 // Books a paid recharge into the seller's account once per trade number; false when it was
 // booked before or names no shop.
 bool bookRecharge(DemoStore& store, qint64 merchantId, const QString& tradeNo, qint64 amountCents,
                   const QString& description);
+
+// ---- shared by the money and payment actions ----------------------------------------------------
+
+// The ledger's balance of a shop, in cents.
+qint64 ledgerBalance(DemoStore& store, qint64 merchantId);
+// Why the session user's pay password is refused (unset, wrong, locked after too many tries);
+// nothing when it holds.
+std::optional<QString> verifyPayPassword(DemoServer& server, const DemoServer::ApiRequest& r, const QString& typed);
+
+// A notice the Alipay stand-in posts to a notify address: its form fields once its signature
+// holds (the stand-in's key, whose public half is in the data folder), else the HTTP status
+// to refuse it with.
+struct AlipayNotice {
+    QMap<QString, QString> fields;
+    int refusal = 0;
+};
+AlipayNotice readAlipayNotice(DemoServer& server, const HttpRequest& request);
+// The plain-text answer a payment service expects to its notice ("success" / "fail").
+DemoReply noticeAnswer(const QByteArray& text, int status = 200);
+
+// The cents an order still open for payment asks (its lines and freight), or nothing when the
+// order is unknown or not open for payment.
+std::optional<qint64> payableCents(DemoStore& store, qint64 orderId);
+// A payment service's word that an order was paid, under its trade number "<order id>-<stamp>":
+// the order turns paid once per trade number, and only for its own amount.
+bool bookOrderPayment(DemoStore& store, const QString& tradeNo, qint64 amountCents, const QString& payType);

@@ -361,7 +361,7 @@ DemoReply memberinfoorder(DemoServer& s, Request& r) {
         o.insert("profit_price", demo::money(selling - purchase));
         const QString thumb = o.value("product_thumb").toString();
         o.insert("product_thumb", thumb.isEmpty() ? QString() : s.attachmentUrl(thumb));
-        o.insert("pay_url", QStringLiteral("%1?order=%2").arg(s.shopUrl(r.merchantId), o.value("order_sn").toString()));
+        o.insert("pay_url", s.payUrl(o.value("order_sn").toString()));
         v = o;
     }
     const QString total = s.store().scalar(

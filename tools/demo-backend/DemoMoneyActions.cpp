@@ -295,7 +295,32 @@ bool verifySignature(const QByteArray& publicKeyPem, const QString& content, con
     return valid;
 }
 
-DemoReply plain(const QByteArray& text, int status = 200)
+// The Alipay stand-in's notice of a paid recharge; booked once per trade number, for the user
+// the trade number names ("-<user id>-<stamp>_<random>").
+DemoReply alipayRechargeNotify(DemoServer& server, const HttpRequest& request)
+{
+    const AlipayNotice notice = readAlipayNotice(server, request);
+    if (notice.refusal)
+        return noticeAnswer("fail", notice.refusal);
+    const QMap<QString, QString>& fields = notice.fields;
+    if (fields.value("trade_status") != u"TRADE_SUCCESS")
+        return noticeAnswer("success");
+    static const QRegularExpression tradeNo(QStringLiteral("^-(\\d{1,18})-\\d{1,12}_\\d{1,4}$"));
+    const auto m = tradeNo.match(fields.value("out_trade_no"));
+    const auto amount = cents(fields.value("total_fee"));
+    if (!m.hasMatch() || !amount || *amount < 1)
+        return noticeAnswer("fail", 400);
+    const qint64 merchantId = server.store().scalar(QStringLiteral("SELECT id FROM merchants WHERE user_id = ?"),
+                                                    {m.captured(1).toLongLong()}).toLongLong();
+    if (merchantId == 0)
+        return noticeAnswer("fail", 400);
+    bookRecharge(server.store(), merchantId, fields.value("out_trade_no"), *amount, QStringLiteral("支付宝充值"));
+    return noticeAnswer("success");
+}
+
+} // namespace
+
+DemoReply noticeAnswer(const QByteArray& text, int status)
 {
     DemoReply r;
     r.status = status;
@@ -304,14 +329,11 @@ DemoReply plain(const QByteArray& text, int status = 200)
     return r;
 }
 
-// The Alipay stand-in's notice of a paid recharge: signed with its key, whose public half the
-// demo finds in its data folder; booked once per trade number, for the user the trade
-// number names ("-<user id>-<stamp>_<random>").
-DemoReply alipayRechargeNotify(DemoServer& server, const HttpRequest& request)
+AlipayNotice readAlipayNotice(DemoServer& server, const HttpRequest& request)
 {
     QList<QPair<QString, QString>> items;
     if (request.method != "POST" || !httpform::parseFormEncodedStrict(request.body, &items))
-        return plain("fail", 400);
+        return {{}, 400};
     QMap<QString, QString> fields;
     for (const auto& [k, v] : items)
         fields.insert(k, v);
@@ -323,23 +345,16 @@ DemoReply alipayRechargeNotify(DemoServer& server, const HttpRequest& request)
     const QByteArray key = keyFile.open(QIODevice::ReadOnly) ? keyFile.readAll() : QByteArray();
     if (fields.value("sign_type") != u"RSA" ||
         !verifySignature(key, signedPairs.join(u'&'), fields.value("sign")))
-        return plain("fail", 403);
-    if (fields.value("trade_status") != u"TRADE_SUCCESS")
-        return plain("success");
-    static const QRegularExpression tradeNo(QStringLiteral("^-(\\d{1,18})-\\d{1,12}_\\d{1,4}$"));
-    const auto m = tradeNo.match(fields.value("out_trade_no"));
-    const auto amount = cents(fields.value("total_fee"));
-    if (!m.hasMatch() || !amount || *amount < 1)
-        return plain("fail", 400);
-    const qint64 merchantId = server.store().scalar(QStringLiteral("SELECT id FROM merchants WHERE user_id = ?"),
-                                                    {m.captured(1).toLongLong()}).toLongLong();
-    if (merchantId == 0)
-        return plain("fail", 400);
-    bookRecharge(server.store(), merchantId, fields.value("out_trade_no"), *amount, QStringLiteral("支付宝充值"));
-    return plain("success");
+        return {{}, 403};
+    return {fields, 0};
 }
 
-} // namespace
+qint64 ledgerBalance(DemoStore& store, qint64 merchantId) { return balanceOf(store, merchantId); }
+
+std::optional<QString> verifyPayPassword(DemoServer& server, const DemoServer::ApiRequest& r, const QString& typed)
+{
+    return checkPayPassword(server, r, typed);
+}
 
 bool bookRecharge(DemoStore& store, qint64 merchantId, const QString& tradeNo, qint64 amountCents,
                   const QString& description)

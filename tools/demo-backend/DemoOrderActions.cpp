@@ -50,7 +50,7 @@ QJsonObject orderJson(DemoServer& server, QJsonObject o) {
     o.insert("express_fee", money(express));
     const QString sn = o.value("order_sn").toString();
     // Someone else pays an unpaid order, or receives a gift, on this page.
-    o.insert("pay_url", QStringLiteral("%1?order=%2").arg(server.shopUrl(o.value("merchant_id").toString().toLongLong()), sn));
+    o.insert("pay_url", server.payUrl(sn));
     return o;
 }
 

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
+#include <QUrl>
 #include <cstdio>
 
 namespace {
@@ -143,6 +144,13 @@ QString DemoServer::attachmentUrl(const QString& file) const
     return QStringLiteral("http://127.0.0.1:%1/scm/attached/%2").arg(m_port).arg(file);
 }
 
+QString DemoServer::payUrl(const QString& orderSn) const
+{
+    return QStringLiteral("http://127.0.0.1:%1/pay_order.php?order_sn=%2")
+        .arg(m_port)
+        .arg(QString::fromLatin1(QUrl::toPercentEncoding(orderSn)));
+}
+
 QString DemoServer::shopUrl(qint64 merchantId) const
 {
     return QStringLiteral("http://127.0.0.1:%1/shop/%2").arg(m_port).arg(merchantId);
@@ -165,6 +173,12 @@ bool DemoServer::start(const Options& options, QString* error)
                  {passwordhash::make(m_sellerPassword), seller});
     for (const auto& seeder : std::as_const(m_seeders))
         seeder(m_store, seller);
+    // After the seeders: the money samples add the column.
+    m_sellerPayPassword = options.sellerPayPassword.isEmpty()
+        ? QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000u), 6, 10, QLatin1Char('0'))
+        : options.sellerPayPassword;
+    m_store.exec(QStringLiteral("UPDATE users SET pay_password_hash = ?, is_set_pay = '1' WHERE id = ?"),
+                 {passwordhash::make(m_sellerPayPassword), seller});
 
     HttpService::Limits limits;
     limits.idleMs = options.idleTimeoutMs;
@@ -412,6 +426,8 @@ void DemoServer::registerActions()
     registerFinanceActions(*this);
     registerOrderActions(*this);
     registerOrderingActions(*this);
+    // After the orders: its sample orders need their columns.
+    registerPaymentActions(*this);
 }
 
 void DemoServer::addAction(const QString& key, unsigned forms, Envelope envelope, Handler handler, bool html)

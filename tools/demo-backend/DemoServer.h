@@ -23,6 +23,7 @@ public:
         QString dataDir;
         quint16 port = 0;
         QString sellerPassword; // empty: a new random one at every start
+        QString sellerPayPassword{}; // empty: six new random digits at every start
         qint64 idleTimeoutMs = 30 * 1000; // a connection without a complete request is closed then
     };
 
@@ -35,6 +36,7 @@ public:
     QString sellerLogin() const { return QStringLiteral("merivo_demo"); }
     QString sellerMobile() const { return QStringLiteral("13800138000"); }
     QString sellerPassword() const { return m_sellerPassword; }
+    QString sellerPayPassword() const { return m_sellerPayPassword; }
     QString smsLogPath() const;
 
     // Ends every session, as when the server restarts with its sessions lost.
@@ -98,6 +100,8 @@ public:
     // the stored file name, or nothing when the part is not a picture.
     std::optional<QString> storeUpload(const httpform::Part& part, const QString& prefix);
     QString shopUrl(qint64 merchantId) const;
+    // The page where someone an order's pay link was shared with pays it.
+    QString payUrl(const QString& orderSn) const;
 
 private:
     struct Action {
@@ -149,5 +153,6 @@ private:
     QList<Seeder> m_seeders;
     QString m_dataDir;
     QString m_sellerPassword;
+    QString m_sellerPayPassword;
     quint16 m_port = 0;
 };

@@ -1,8 +1,8 @@
 // WeChat's open API as the demo plays it, under "/wxapi": the access token, the prepay order
-// (app signature, package signature and amount checked) and, when the WeChat stand-in is
-// answered "paid", the confirmation that books a recharge once per trade number. The WeChat
-// values are the ones scripts/run.sh gave the app, read from "wechat_pay.json" in the data
-// folder; without that file every call is refused.
+// (app signature, package signature and amount checked; an order's amount against the order)
+// and, when the WeChat stand-in is answered "paid", the confirmation that books a recharge or
+// pays an order once per trade number. The WeChat values are the ones scripts/run.sh gave the
+// app, read from "wechat_pay.json" in the data folder; without that file every call is refused.
 #include "demo-backend/DemoActions.h"
 #include "demo-backend/DemoServer.h"
 #include "demo-backend/DemoUtil.h"
@@ -106,7 +106,7 @@ bool readPackage(const QString& package, const QString& partnerKey, QMap<QString
     return md5Upper(text + QStringLiteral("key=") + partnerKey) == pairs.last().mid(5);
 }
 
-DemoReply genprepay(const DemoServer& server, const HttpRequest& request)
+DemoReply genprepay(DemoServer& server, const HttpRequest& request)
 {
     const QJsonObject s = settings(server);
     const QString t = QUrlQuery(QString::fromUtf8(request.rawQuery)).queryItemValue("access_token");
@@ -137,6 +137,14 @@ DemoReply genprepay(const DemoServer& server, const HttpRequest& request)
     const QString notify = package.value("notify_url");
     Prepay p{package.value("out_trade_no"), package.value("total_fee").toLongLong(),
              notify.endsWith(QLatin1String("/wx_app_recharge_notify.php"))};
+    if (!p.recharge) {
+        // An order's payment: the order its trade number names, open, for its own amount.
+        static const QRegularExpression orderTrade(QStringLiteral("^(\\d{1,18})-\\d{14}$"));
+        const auto m = orderTrade.match(p.tradeNo);
+        const auto due = m.hasMatch() ? payableCents(server.store(), m.captured(1).toLongLong()) : std::nullopt;
+        if (!due || *due != p.cents)
+            return refused(49006, QStringLiteral("order not payable or total_fee mismatch"));
+    }
     const QString id = QStringLiteral("wx%1").arg(randomHex(14));
     const QMutexLocker lock(&state().mutex);
     state().prepays.insert(id, p);
@@ -160,9 +168,13 @@ DemoReply confirm(DemoServer& server, const HttpRequest& request)
             return refused(49005, QStringLiteral("unknown prepayid"));
         p = state().prepays.value(id);
     }
+    if (!p.recharge) {
+        const bool booked = bookOrderPayment(server.store(), p.tradeNo, p.cents, QStringLiteral("微信支付"));
+        return answer({{"errcode", 0}, {"errmsg", booked ? "Success" : "ignored"}});
+    }
     static const QRegularExpression tradeNo(QStringLiteral("^\\((\\d{1,18})\\)\\d{1,12}_\\d{1,4}$"));
     const auto m = tradeNo.match(p.tradeNo);
-    if (!p.recharge || !m.hasMatch())
+    if (!m.hasMatch())
         return answer({{"errcode", 0}, {"errmsg", "ignored"}});
     bookRecharge(server.store(), m.captured(1).toLongLong(), p.tradeNo, p.cents, QStringLiteral("微信充值"));
     return answer({{"errcode", 0}, {"errmsg", "Success"}});

@@ -1,4 +1,4 @@
-// merivo-demo-backend [--port N] [--data-dir DIR] [--seller-password TEXT]
+// merivo-demo-backend [--port N] [--data-dir DIR] [--seller-password TEXT] [--seller-pay-password TEXT]
 // A local stand-in for the app's back-end on 127.0.0.1, with sample data.
 #include "demo-backend/DemoServer.h"
 
@@ -44,9 +44,13 @@ int main(int argc, char** argv)
     QCommandLineOption passwordOption(QStringLiteral("seller-password"),
                                       QStringLiteral("Password of the demo seller (default: a new random one at each start)."),
                                       QStringLiteral("TEXT"));
+    QCommandLineOption payPasswordOption(QStringLiteral("seller-pay-password"),
+                                         QStringLiteral("Pay password of the demo seller (default: six new random digits at each start)."),
+                                         QStringLiteral("TEXT"));
     parser.addOption(portOption);
     parser.addOption(dataOption);
     parser.addOption(passwordOption);
+    parser.addOption(payPasswordOption);
     parser.process(app);
 
     bool ok = false;
@@ -61,6 +65,7 @@ int main(int argc, char** argv)
         ? parser.value(dataOption)
         : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     options.sellerPassword = parser.value(passwordOption);
+    options.sellerPayPassword = parser.value(payPasswordOption);
 
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalFd) != 0) {
         std::perror("socketpair");
@@ -93,7 +98,8 @@ int main(int argc, char** argv)
     }
     printLine(QStringLiteral("data folder: %1").arg(QDir::toNativeSeparators(options.dataDir)));
     printLine(QStringLiteral("SMS codes are printed here and written to %1").arg(server.smsLogPath()));
-    printLine(QStringLiteral("demo seller: %1 %2").arg(server.sellerLogin(), server.sellerPassword()));
+    printLine(QStringLiteral("demo seller: %1 %2 (pay password %3)")
+                  .arg(server.sellerLogin(), server.sellerPassword(), server.sellerPayPassword()));
     printLine(QStringLiteral("listening on %1").arg(server.port()));
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "core/alipay/Order.h"
 
 #include "core/alipay/RSADataSigner.h"
+#include "platform/foundation/AppConfig.h"
 
 #include <QRegularExpression>
 
@@ -84,6 +85,25 @@ bool Order::checkValues(QString* badKey) const {
             return fail(key);
     }
     return true;
+}
+
+Order Order::mobilePayment(const QString& tradeNo, const QString& subject, const QString& amount,
+                           const QString& notifyPath) {
+    const AppConfig& config = AppConfig::instance();
+    Order order;
+    order.partner = config.string(QLatin1String(AppConfig::kAlipayPartner));
+    order.seller = config.string(QLatin1String(AppConfig::kAlipaySeller));
+    order.tradeNO = tradeNo;
+    order.productName = subject;
+    order.productDescription = subject;
+    order.amount = amount;
+    order.notifyURL = config.string(QLatin1String(AppConfig::kNotifyBase)) + notifyPath;
+    order.service = QStringLiteral("mobile.securitypay.pay");
+    order.paymentType = QStringLiteral("1");
+    order.inputCharset = QStringLiteral("utf-8");
+    order.itBPay = QStringLiteral("30m");
+    order.showUrl = QStringLiteral("m.alipay.com");
+    return order;
 }
 
 QString Order::signedString(const DataSigner& signer) const {

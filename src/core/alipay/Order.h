@@ -26,6 +26,11 @@ public:
     QString appID;
     QList<QPair<QString, QString>> extraParams; // never filled by the app; kept for the format
 
+    // A mobile payment of the merchant the configuration names: the trade number, the subject
+    // (also the body), the amount in yuan and the notification path on the configured host.
+    static Order mobilePayment(const QString& tradeNo, const QString& subject, const QString& amount,
+                               const QString& notifyPath);
+
     // key="value" pairs joined by '&', in the fixed key order; values inserted unescaped.
     QString description() const;
 

@@ -1,0 +1,50 @@
+#include "orders/OrderBlocks.h"
+
+#include "platform/uikit/ViewColors.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace OrderBlocks {
+
+void setFont(QLabel* label, int px, const QColor& color, bool bold) {
+    QFont f = label->font();
+    f.setPixelSize(px);
+    f.setBold(bold);
+    label->setFont(f);
+    ViewColors::setTextColor(label, color);
+}
+
+QWidget* block(const QColor& background) {
+    auto* w = new QWidget;
+    ViewColors::setBackgroundColor(w, background);
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(15, 6, 15, 6);
+    v->setSpacing(0);
+    return w;
+}
+
+void addRow(QWidget* blockView, const QString& title, QLabel* value, const QColor& titleColor) {
+    auto* row = new QWidget;
+    row->setFixedHeight(34);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* t = label(14, titleColor);
+    t->setText(title);
+    t->setFixedWidth(80);
+    h->addWidget(t);
+    h->addWidget(value, 1);
+    static_cast<QVBoxLayout*>(blockView->layout())->addWidget(row);
+}
+
+QPushButton* outlineButton(const QColor& color) {
+    auto* b = new QPushButton;
+    // The sheet's size wins over the font's: the application's sheet sets buttons in 17 px.
+    b->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 3px;"
+                                    " background: white; font-size: 14px; padding: 0px; }")
+                         .arg(ViewColors::css(color)));
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+} // namespace OrderBlocks

@@ -1,0 +1,27 @@
+#pragma once
+// The pieces the order screens are built of: white blocks of titled rows on the grouped
+// background, labels in pixel sizes, and outlined buttons.
+#include <QColor>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+namespace OrderBlocks {
+
+void setFont(QLabel* label, int px, const QColor& color, bool bold);
+
+template <class Label = QLabel>
+Label* label(int px, const QColor& color, bool bold = false) {
+    auto* l = new Label;
+    setFont(l, px, color, bold);
+    return l;
+}
+
+// A block with a vertical layout of rows.
+QWidget* block(const QColor& background = Qt::white);
+// A titled row of a block: the title (80 wide), then the value.
+void addRow(QWidget* block, const QString& title, QLabel* value, const QColor& titleColor = QColor(102, 102, 102));
+// A white button outlined and lettered in one colour.
+QPushButton* outlineButton(const QColor& color);
+
+} // namespace OrderBlocks

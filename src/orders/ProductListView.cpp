@@ -1,0 +1,138 @@
+#include "orders/ProductListView.h"
+
+#include "account/PavolinStyle.h"
+#include "platform/foundation/NSText.h"
+#include "platform/net/ImageLoader.h"
+#include "platform/uikit/FittingLabel.h"
+#include "platform/uikit/ViewColors.h"
+
+#include <QLabel>
+#include <QResizeEvent>
+
+namespace {
+
+const QColor kGroupedBackground(239, 239, 244);
+
+template <class Label = QLabel>
+Label* label(QWidget* parent, const QRect& frame, const QFont& font, const QColor& color) {
+    auto* l = new Label(parent);
+    l->setFont(font);
+    ViewColors::setTextColor(l, color);
+    l->setGeometry(frame);
+    l->show();
+    return l;
+}
+
+QFont systemFont(int px) {
+    QFont f;
+    f.setPixelSize(px);
+    return f;
+}
+
+} // namespace
+
+ProductListView::ProductListView(QWidget* parent) : QWidget(parent) {
+    ViewColors::setBackgroundColor(this, Qt::white);
+}
+
+int ProductListView::heightFor(int lines, bool expanded) {
+    if (lines <= 2 || expanded)
+        return kLineHeight * lines;
+    return 190;
+}
+
+QString ProductListView::profitText(const SporderProduct& line) {
+    return QString::asprintf("收益:￥%.2f", ns::doubleValue(line.profit));
+}
+
+void ProductListView::clear() {
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        w->hide();
+        w->deleteLater();
+    }
+    m_expand = nullptr;
+    m_shown = 0;
+    m_drawn.clear();
+}
+
+void ProductListView::setListViewWithData(const QList<SporderProduct>& lines, Block block) {
+    clear();
+    if (lines.size() < 3) {
+        m_resultArray.clear();
+        m_block = {};
+        drawLines(lines, int(lines.size()));
+        return;
+    }
+    m_resultArray = lines;
+    m_block = std::move(block);
+    drawLines(lines, 2);
+    const int w = width();
+    m_expand = new QPushButton(QStringLiteral("展开全部"), this);
+    m_expand->setGeometry(20, 2 * kLineHeight, w - 20, 30);
+    m_expand->setFont(systemFont(15));
+    m_expand->setFlat(true);
+    m_expand->setCursor(Qt::PointingHandCursor);
+    m_expand->setStyleSheet(QStringLiteral("QPushButton { color: black; border: none; background: transparent;"
+                                           " font-size: 15px; }"));
+    connect(m_expand, &QPushButton::clicked, this, &ProductListView::zhankai);
+    m_expand->show();
+}
+
+void ProductListView::zhankai() {
+    clear();
+    drawLines(m_resultArray, int(m_resultArray.size()));
+    if (m_block)
+        m_block(1);
+}
+
+void ProductListView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Rows are laid out for the width they were given; a new width lays them out again.
+    if (event->oldSize().width() == width() || (m_shown == 0 && !m_expand))
+        return;
+    const bool folded = m_expand != nullptr;
+    const QList<SporderProduct> drawn = m_drawn;
+    if (folded)
+        setListViewWithData(m_resultArray, m_block);
+    else {
+        clear();
+        drawLines(drawn, int(drawn.size()));
+    }
+}
+
+void ProductListView::drawLines(const QList<SporderProduct>& lines, int count) {
+    const int w = width();
+    const int half = (w - 90) / 2;
+    for (int i = 0; i < count && i < lines.size(); ++i) {
+        const SporderProduct& line = lines.at(i);
+        const int top = kLineHeight * i;
+
+        auto* pic = new QLabel(this);
+        pic->setGeometry(10, top + 10, 60, 60);
+        pic->setScaledContents(true);
+        pic->setStyleSheet(QStringLiteral("QLabel { border: 0.5px solid rgb(220,220,220); }"));
+        pic->show();
+        ImageLoader::shared().setImage(pic, line.pic_path);
+
+        auto* name = label(this, {80, top + 6, w - 87, 30}, PavolinStyle::font(QStringLiteral("STHeitiSC-Light"), 13),
+                           QColor(51, 51, 51));
+        name->setWordWrap(true);
+        name->setText(ns::labelText(line.product_name));
+
+        auto* size = label<FittingLabel>(this, {80, top + 32, w - 90, 20}, systemFont(12), QColor(153, 153, 153));
+        size->setText(QStringLiteral("规格:%1  数量:%2").arg(line.true_size, ns::labelText(line.num)));
+
+        auto* price = label<FittingLabel>(this, {80, top + 45, half, 30}, systemFont(14), QColor(255, 41, 104));
+        price->setText(QStringLiteral("售价:￥") + ns::labelText(line.selling_price));
+
+        auto* profit = label<FittingLabel>(this, {80 + half, top + 45, half, 30}, systemFont(14), QColor(0, 122, 255));
+        profit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        profit->setText(profitText(line));
+
+        auto* separator = new ColorView(kGroupedBackground, this);
+        separator->setGeometry(20, top + kLineHeight, w - 20, 1);
+        separator->show();
+        m_drawn.append(line);
+    }
+    m_shown = int(m_drawn.size());
+}
