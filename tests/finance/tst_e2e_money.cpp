@@ -24,6 +24,7 @@
 #include "platform/uikit/BarButtonItem.h"
 #include "support/Completion.h"
 #include "support/DemoServerProcess.h"
+#include "support/RsaKeyPair.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -33,36 +34,12 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <memory>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/rsa.h>
 
 namespace {
 const QString kSellerPassword = QStringLiteral("money-pass-5");
 constexpr int kWait = 30000; // password hashing is slow on a busy machine
 using Post = void (NetApi::*)(const QVariantMap&, NetApi::Complete);
 
-struct Pem {
-    QString privateKey, publicKey;
-};
-
-Pem makeKey() {
-    EVP_PKEY* key = EVP_RSA_gen(1024);
-    BIO* priv = BIO_new(BIO_s_mem());
-    BIO* pub = BIO_new(BIO_s_mem());
-    PEM_write_bio_PrivateKey(priv, key, nullptr, nullptr, 0, nullptr, nullptr);
-    PEM_write_bio_PUBKEY(pub, key);
-    auto text = [](BIO* bio) {
-        char* data = nullptr;
-        const long len = BIO_get_mem_data(bio, &data);
-        return QString::fromLatin1(data, len);
-    };
-    Pem p{text(priv), text(pub)};
-    BIO_free(priv);
-    BIO_free(pub);
-    EVP_PKEY_free(key);
-    return p;
-}
 } // namespace
 
 class TestE2eMoney : public QObject {
@@ -228,15 +205,9 @@ private slots:
     }
 
     void alipayRechargeIsBookedOnce() {
-        const Pem merchant = makeKey();
-        const Pem standIn = makeKey();
-        QFile keyFile(QDir(m_demo.dataDir()).filePath("alipay_standin_public.pem"));
-        QVERIFY(keyFile.open(QIODevice::WriteOnly));
-        keyFile.write(standIn.publicKey.toLatin1());
-        keyFile.close();
-        env->setConfig(AppConfig::kAlipayPrivateKey, merchant.privateKey);
-        env->setConfig(AppConfig::kAlipayPartner, "2088000000000001");
-        env->setConfig(AppConfig::kNotifyBase, m_demo.endpoint().section("/wsapi.php", 0, 0));
+        const RsaKeyPair merchant = RsaKeyPair::generate();
+        const RsaKeyPair standIn = RsaKeyPair::generate();
+        QVERIFY(m_demo.useAlipay(*env, merchant.privateKey, standIn.publicKey));
         AlipaySDK& alipay = AlipaySDK::defaultService();
         alipay.reset();
         alipay.setResultSigner([key = standIn.privateKey](const QString& content) {
@@ -264,21 +235,7 @@ private slots:
     }
 
     void wechatRechargeIsBookedOnConfirmation() {
-        const QJsonObject wechat{{"wechat_app_id", "wx0123456789abcdef"}, {"wechat_app_secret", "secret-e2e"},
-                                 {"wxpay_partner_id", "1900000109"}, {"wxpay_partner_key", "partner-key-e2e"},
-                                 {"wxpay_app_key", "app-key-e2e"}};
-        QFile file(QDir(m_demo.dataDir()).filePath("wechat_pay.json"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(wechat).toJson());
-        file.close();
-        const QString base = m_demo.endpoint().section("/wsapi.php", 0, 0);
-        env->setConfig(AppConfig::kWeChatAppId, wechat.value("wechat_app_id"));
-        env->setConfig(AppConfig::kWeChatAppSecret, wechat.value("wechat_app_secret"));
-        env->setConfig(AppConfig::kWxPayPartnerId, wechat.value("wxpay_partner_id"));
-        env->setConfig(AppConfig::kWxPayPartnerKey, wechat.value("wxpay_partner_key"));
-        env->setConfig(AppConfig::kWxPayAppKey, wechat.value("wxpay_app_key"));
-        env->setConfig(AppConfig::kNotifyBase, base);
-        env->setConfig(AppConfig::kWeChatOpenApiBase, base + "/wxapi");
+        QVERIFY(m_demo.useWeChatPay(*env));
         const QJsonObject login = ask(&NetApi::postUserinfo, {}); // the session is live
         QCOMPARE(login.value("code").toInt(), 0);
         UserDefaults::standardUserDefaults().setObject(QJsonValue(m_merchantId), "user_shopid");

@@ -16,13 +16,11 @@
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Application.h"
 #include "support/FakeClock.h"
+#include "support/RsaKeyPair.h"
 #include "support/TestEnv.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/rsa.h>
 #include <QtTest>
 #include <memory>
 
@@ -325,14 +323,7 @@ private slots:
 
 // Alipay: a signed order for the typed amount goes to the stand-in with the return scheme.
 void TestRecharge::alipayHandsASignedRechargeOrder() {
-    EVP_PKEY* key = EVP_RSA_gen(1024);
-    BIO* bio = BIO_new(BIO_s_mem());
-    PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
-    char* data = nullptr;
-    const long len = BIO_get_mem_data(bio, &data);
-    env->setConfig(AppConfig::kAlipayPrivateKey, QString::fromLatin1(data, len));
-    BIO_free(bio);
-    EVP_PKEY_free(key);
+    env->setConfig(AppConfig::kAlipayPrivateKey, RsaKeyPair::generate().privateKey);
     env->setConfig(AppConfig::kNotifyBase, "http://127.0.0.1:9");
     sdk::setAppInstalled("alipay", true);
     auto* screen = host->push<ChongZhiViewController>(FinanceScenes::kRecharge);

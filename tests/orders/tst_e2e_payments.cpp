@@ -7,6 +7,7 @@
 #include "account/ScreenHost.h"
 #include "core/AppDelegate.h"
 #include "core/NetApi.h"
+#include "core/alipay/RSADataSigner.h"
 #include "core/ShopCar.h"
 #include "customers/SelectKehuViewController.h"
 #include "finance/AppScenes.h"
@@ -19,6 +20,7 @@
 #include "platform/foundation/AppConfig.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpManager.h"
+#include "platform/sdk/AlipaySDK.h"
 #include "platform/sdk/SdkEnvironment.h"
 #include "platform/sdk/WXApi.h"
 #include "platform/sdk/WXPayClient.h"
@@ -27,6 +29,7 @@
 #include "platform/uikit/SemiModalSheet.h"
 #include "support/Completion.h"
 #include "support/DemoServerProcess.h"
+#include "support/RsaKeyPair.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -164,24 +167,10 @@ private slots:
     }
 
     void paidThroughWeChat() {
-        const QJsonObject wechat{{"wechat_app_id", "wx0123456789abcdef"}, {"wechat_app_secret", "secret-e2e"},
-                                 {"wxpay_partner_id", "1900000109"}, {"wxpay_partner_key", "partner-key-e2e"},
-                                 {"wxpay_app_key", "app-key-e2e"}};
-        QFile file(QDir(m_demo.dataDir()).filePath("wechat_pay.json"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(wechat).toJson());
-        file.close();
-        const QString base = m_demo.endpoint().section("/wsapi.php", 0, 0);
-        env->setConfig(AppConfig::kWeChatAppId, wechat.value("wechat_app_id"));
-        env->setConfig(AppConfig::kWeChatAppSecret, wechat.value("wechat_app_secret"));
-        env->setConfig(AppConfig::kWxPayPartnerId, wechat.value("wxpay_partner_id"));
-        env->setConfig(AppConfig::kWxPayPartnerKey, wechat.value("wxpay_partner_key"));
-        env->setConfig(AppConfig::kWxPayAppKey, wechat.value("wxpay_app_key"));
-        env->setConfig(AppConfig::kNotifyBase, base);
-        env->setConfig(AppConfig::kWeChatOpenApiBase, base + "/wxapi");
+        QVERIFY(m_demo.useWeChatPay(*env));
         sdk::setAppInstalled("wechat", true);
         WXApi::reset();
-        WXApi::registerApp(wechat.value("wechat_app_id").toString());
+        WXApi::registerApp(AppConfig::instance().string(QLatin1String(AppConfig::kWeChatAppId)));
 
         const QString sn = QStringLiteral("MP202600003");
         const qint64 start = balanceCents();
@@ -198,6 +187,31 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(detail(sn).value("pay_status").toString(), QString("已支付"), kWait);
         QCOMPARE(detail(sn).value("pay_type").toString(), QString("微信支付"));
         QCOMPARE(balanceCents(), start); // paid by WeChat, not from the balance
+    }
+
+    void paidThroughAlipay() {
+        const RsaKeyPair merchant = RsaKeyPair::generate();
+        const RsaKeyPair standIn = RsaKeyPair::generate();
+        QVERIFY(m_demo.useAlipay(*env, merchant.privateKey, standIn.publicKey));
+        AlipaySDK& alipay = AlipaySDK::defaultService();
+        alipay.reset();
+        alipay.setResultSigner([key = standIn.privateKey](const QString& content) {
+            return QUrl::fromPercentEncoding(RSADataSignerWithPrivateKey(key).signString(content).toLatin1());
+        });
+        sdk::setAppInstalled("alipay", true);
+
+        const QString sn = QStringLiteral("MP202600004");
+        const qint64 start = balanceCents();
+        auto* s = open(sn);
+        s->Alipay();
+        QTRY_COMPARE_WITH_TIMEOUT(alipay.payRequests.size(), 1, kWait);
+        alipay.answerPay(9000);
+        // The demo books the service's signed notice; the signed result shows the panel.
+        QTRY_COMPARE_WITH_TIMEOUT(detail(sn).value("pay_status").toString(), QString("已支付"), kWait);
+        QCOMPARE(detail(sn).value("pay_type").toString(), QString("支付宝支付"));
+        QTRY_VERIFY_WITH_TIMEOUT(s->zhiFuView()->isVisible(), kWait);
+        QCOMPARE(balanceCents(), start);
+        alipay.reset();
     }
 
     void placedThenPaid() {

@@ -21,6 +21,7 @@
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Application.h"
 #include "support/FakeClock.h"
+#include "support/RsaKeyPair.h"
 #include "support/TestEnv.h"
 
 #include <QJsonArray>
@@ -28,8 +29,6 @@
 #include <QRegularExpression>
 #include <QtTest>
 #include <memory>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
 
 namespace {
 
@@ -79,18 +78,6 @@ QJsonObject orderData(const OrderFixture& f) {
             {"profit_price", "37.45"},
             {"pay_url", "http://127.0.0.1:9/pay_order.php?order_sn=MV2015"},
             {"products", products}};
-}
-
-QString rsaKeyPem() {
-    EVP_PKEY* key = EVP_RSA_gen(1024);
-    BIO* bio = BIO_new(BIO_s_mem());
-    PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
-    char* data = nullptr;
-    const long len = BIO_get_mem_data(bio, &data);
-    const QString pem = QString::fromLatin1(data, len);
-    BIO_free(bio);
-    EVP_PKEY_free(key);
-    return pem;
 }
 
 } // namespace
@@ -520,7 +507,7 @@ private slots:
     }
 
     void alipayHandsASignedOrderString() {
-        env->setConfig(AppConfig::kAlipayPrivateKey, rsaKeyPem());
+        env->setConfig(AppConfig::kAlipayPrivateKey, RsaKeyPair::generate().privateKey);
         FakeClockScope clock(QDateTime(QDate(2026, 12, 14), QTime(23, 5, 9)).toMSecsSinceEpoch());
         auto* s = open();
         delegate->setIsChongZhi(true); // an abandoned recharge

@@ -1,6 +1,13 @@
 #include "support/DemoServerProcess.h"
 
+#include "platform/foundation/AppConfig.h"
+#include "support/TestEnv.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFileInfo>
 #include <QSignalSpy>
 
@@ -36,6 +43,39 @@ bool DemoServerProcess::start(const QString& sellerPassword)
         return false;
     }
     m_endpoint = QStringLiteral("http://127.0.0.1:%1/wsapi.php").arg(port);
+    return true;
+}
+
+bool DemoServerProcess::useWeChatPay(TestEnv& env)
+{
+    const QJsonObject wechat{{AppConfig::kWeChatAppId, "wx0123456789abcdef"},
+                             {AppConfig::kWeChatAppSecret, "secret-e2e"},
+                             {AppConfig::kWxPayPartnerId, "1900000109"},
+                             {AppConfig::kWxPayPartnerKey, "partner-key-e2e"},
+                             {AppConfig::kWxPayAppKey, "app-key-e2e"}};
+    QFile file(QDir(dataDir()).filePath("wechat_pay.json"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(wechat).toJson()) < 0)
+        return false;
+    file.close();
+    for (auto it = wechat.constBegin(); it != wechat.constEnd(); ++it)
+        env.setConfig(it.key(), it.value());
+    const QString base = m_endpoint.section("/wsapi.php", 0, 0);
+    env.setConfig(AppConfig::kNotifyBase, base);
+    env.setConfig(AppConfig::kWeChatOpenApiBase, base + "/wxapi");
+    return true;
+}
+
+bool DemoServerProcess::useAlipay(TestEnv& env, const QString& merchantPrivateKey, const QString& standInPublicKey)
+{
+    QFile file(QDir(dataDir()).filePath("alipay_standin_public.pem"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(standInPublicKey.toLatin1()) < 0)
+        return false;
+    file.close();
+    env.setConfig(AppConfig::kAlipayPrivateKey, merchantPrivateKey);
+    env.setConfig(AppConfig::kAlipayPublicKey, standInPublicKey);
+    env.setConfig(AppConfig::kAlipayPartner, "2088000000000001");
+    env.setConfig(AppConfig::kAlipaySeller, "demo-seller@example.com");
+    env.setConfig(AppConfig::kNotifyBase, m_endpoint.section("/wsapi.php", 0, 0));
     return true;
 }
 

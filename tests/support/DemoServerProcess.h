@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+class TestEnv;
+
 class DemoServerProcess {
 public:
     DemoServerProcess() = default;
@@ -25,6 +27,14 @@ public:
     QString error() const { return m_error; }
     QString dataDir() const { return m_dir.path(); }
     QProcess& process() { return m_server; }
+
+    // Made-up WeChat Pay values that the demo's open API and the app under test (through env's
+    // configuration, with the open API and the notices on this server) both use.
+    bool useWeChatPay(TestEnv& env);
+    // Throwaway Alipay keys: the app signs its orders with the merchant's private key and trusts
+    // results signed by the stand-in's, whose public half the demo trusts for notices too; the
+    // Alipay values and the notify host (this server) go into env's configuration.
+    bool useAlipay(TestEnv& env, const QString& merchantPrivateKey, const QString& standInPublicKey);
 
     // Waits for a line of the server's output matching `re` and returns its first capture; the
     // output up to the match is consumed, so one line is found once.
