@@ -12,6 +12,7 @@
 #include "platform/uikit/PickerView.h"
 #include "platform/uikit/ViewColors.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 
@@ -28,6 +29,12 @@ QLineEdit* rowField(QWidget* parent, const QString& placeholder) {
     f->setFrame(false);
     f->setPlaceholderText(placeholder);
     return f;
+}
+
+// The title on the left; the field's border stands clear of the row's separators.
+void placeRow(QLabel* title, QLineEdit* field, const QSize& row) {
+    title->setGeometry(15, 0, 80, row.height());
+    field->setGeometry(100, 6, row.width() - 115, row.height() - 12);
 }
 
 } // namespace
@@ -57,8 +64,7 @@ void FaHuoOneTableViewCell::setDataSource(const QString& name, const QList<Reaso
 }
 
 void FaHuoOneTableViewCell::layoutDefaultViews() {
-    m_title->setGeometry(15, 0, 80, height());
-    textField->setGeometry(100, 0, width() - 115, height());
+    placeRow(m_title, textField, size());
 }
 
 FaHuoTwoTableViewCell::FaHuoTwoTableViewCell(const QString& id) : TableViewCell(id) {
@@ -78,8 +84,7 @@ void FaHuoTwoTableViewCell::setDataSource(const QString& number, Block block) {
 }
 
 void FaHuoTwoTableViewCell::layoutDefaultViews() {
-    m_title->setGeometry(15, 0, 80, height());
-    textField->setGeometry(100, 0, width() - 115, height());
+    placeRow(m_title, textField, size());
 }
 
 FaHuoTableViewController::FaHuoTableViewController(QWidget* parent)
@@ -110,7 +115,11 @@ void FaHuoTableViewController::viewDidLoad() {
     m_confirm = new QPushButton(QStringLiteral("确认发货"), footer);
     m_confirm->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgb(0,122,255);"
                                             " border-radius: 5px; font-size: 16px; }"));
-    m_confirm->setGeometry(30, 35, width() - 60, 40);
+    m_confirm->setFixedHeight(40);
+    // 30 points in from either side of the table, however wide it is laid out.
+    auto* footerLayout = new QHBoxLayout(footer);
+    footerLayout->setContentsMargins(30, 35, 30, 5);
+    footerLayout->addWidget(m_confirm);
     connect(m_confirm, &QPushButton::clicked, this, &FaHuoTableViewController::tijiao);
     tableView()->setTableFooterView(footer);
 

@@ -76,7 +76,6 @@ void FixAddressController::viewDidLoad() {
     column->addWidget(row(titleLabel(QStringLiteral("城市")), shi_label));
     column->addWidget(row(titleLabel(QStringLiteral("区县")), qu_label));
     auto* street = titleLabel(QStringLiteral("详细地址"));
-    street->setFixedHeight(44);
     column->addWidget(row(street, addres_Text));
     column->addSpacing(30);
 

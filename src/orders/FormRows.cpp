@@ -21,7 +21,7 @@ QLineEdit* field(const QString& placeholder) {
     auto* f = new QLineEdit;
     f->setPlaceholderText(placeholder);
     f->setFrame(false);
-    f->setFixedHeight(44);
+    f->setFixedHeight(kFieldHeight);
     f->setStyleSheet(QStringLiteral("QLineEdit { color: black; background: white; font-size: 15px; }"));
     return f;
 }
@@ -50,8 +50,17 @@ QWidget* row(QWidget* title, QWidget* value) {
     auto* w = new QWidget;
     ViewColors::setBackgroundColor(w, Qt::white);
     auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(15, 0, 15, 0);
-    h->addWidget(title, 0, Qt::AlignTop | Qt::AlignLeft);
+    // A little white around an input field keeps its border off the separators.
+    const bool input = qobject_cast<QLineEdit*>(value) || qobject_cast<QPlainTextEdit*>(value);
+    const int padding = input ? kRowPadding : 0;
+    h->setContentsMargins(15, padding, 15, padding);
+    if (qobject_cast<QPlainTextEdit*>(value)) {
+        // Beside a text box the title stands level with its first line.
+        title->setMinimumHeight(kFieldHeight);
+        h->addWidget(title, 0, Qt::AlignTop | Qt::AlignLeft);
+    } else {
+        h->addWidget(title, 0, Qt::AlignVCenter | Qt::AlignLeft);
+    }
     h->addWidget(value, 1);
     return w;
 }

@@ -30,6 +30,7 @@ using namespace FormRows;
 namespace {
 
 constexpr int kStepBar = 50;
+constexpr int kHeaderRight = 352; // where the header's texts end
 const QColor kOrange(255, 140, 0);
 const QColor kUnmarked(225, 225, 230);
 const QString kPending = QStringLiteral("申请");
@@ -128,13 +129,18 @@ void RejectedViewController::viewDidLoad() {
     mark(state_1);
     resizeEvent(nullptr);
 
-    // The product as the order detail handed it over.
-    for (QLabel* image : std::as_const(m_productImages))
-        ImageLoader::shared().setImage(image, m_product.pic_path);
-    for (QLabel* name : std::as_const(m_productNames))
-        name->setText(QStringLiteral("%1(%2)").arg(ns::labelText(m_product.product_name), m_product.true_size));
-    for (QLabel* price : std::as_const(m_productPrices))
-        price->setText(QStringLiteral("售价:￥%1").arg(ns::labelText(m_product.selling_price)));
+    if (hasProduct()) {
+        // The product as the order detail handed it over.
+        for (QLabel* image : std::as_const(m_productImages))
+            ImageLoader::shared().setImage(image, m_product.pic_path);
+        for (QLabel* name : std::as_const(m_productNames))
+            name->setText(QStringLiteral("%1(%2)").arg(ns::labelText(m_product.product_name), m_product.true_size));
+        for (QLabel* price : std::as_const(m_productPrices))
+            price->setText(QStringLiteral("售价:￥%1").arg(ns::labelText(m_product.selling_price)));
+    } else {
+        // Opened by the record alone: the header waits for the record, which has no price.
+        showRecordHeader(nullptr);
+    }
 
     if (m_type == u"1") {
         showStep(Step::Apply);
@@ -215,17 +221,37 @@ static QWidget* productHeader(QList<QLabel*>& images, QList<QLabel*>& names, QLi
     image->setGeometry(15, 12, 65, 65);
     image->setScaledContents(true);
     auto* name = new QLabel(header);
-    name->setGeometry(92, 10, 260, 42);
+    name->setGeometry(92, 10, kHeaderRight - 92, 42);
     name->setWordWrap(true);
     name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ViewColors::setTextColor(name, QColor(0, 3, 51));
     auto* price = new QLabel(header);
-    price->setGeometry(92, 56, 260, 20);
+    price->setGeometry(92, 56, kHeaderRight - 92, 20);
     ViewColors::setTextColor(price, QColor(255, 41, 104));
     images.append(image);
     names.append(name);
     prices.append(price);
     return header;
+}
+
+bool RejectedViewController::hasProduct() const { return !m_product.product_name.isUndefined(); }
+
+void RejectedViewController::showRecordHeader(const ReturnInfo* record) {
+    const QString picture = record && !record->problem_pic.isEmpty() ? record->problem_pic.first() : QString();
+    for (QLabel* price : std::as_const(m_productPrices))
+        price->hide();
+    for (QLabel* image : std::as_const(m_productImages)) {
+        image->setVisible(!picture.isEmpty());
+        if (!picture.isEmpty())
+            ImageLoader::shared().setImage(image, picture);
+    }
+    for (QLabel* name : std::as_const(m_productNames)) {
+        // Without a picture the name takes the whole row.
+        const int left = picture.isEmpty() ? 15 : 92;
+        name->setGeometry(left, 10, kHeaderRight - left, 70);
+        name->setAlignment(Qt::AlignLeft | (picture.isEmpty() ? Qt::AlignVCenter : Qt::AlignTop));
+        name->setText(record ? ns::labelText(record->product_name) : QString());
+    }
 }
 
 QWidget* RejectedViewController::buildApply() {
@@ -249,7 +275,6 @@ QWidget* RejectedViewController::buildApply() {
     column->addWidget(row(titleLabel(QStringLiteral("联系人")), user));
     column->addWidget(row(titleLabel(QStringLiteral("联系电话")), moblie));
     auto* note = titleLabel(QStringLiteral("问题描述"));
-    note->setFixedHeight(44);
     column->addWidget(row(note, remark));
     column->addSpacing(10);
     auto* pictures = new QWidget;
@@ -293,10 +318,14 @@ QWidget* RejectedViewController::buildWaiting() {
     for (const auto& [title, value] : rows)
         column->addWidget(row(titleLabel(QString::fromUtf8(title)), value));
     auto* pictures = new QWidget;
-    pictures->setFixedHeight(96);
+    pictures->setFixedHeight(30 + 90 + 6);
     ViewColors::setBackgroundColor(pictures, Qt::white);
+    auto* title = new QLabel(QStringLiteral("问题图片"), pictures);
+    ViewColors::setTextColor(title, QColor(51, 51, 51));
+    title->setGeometry(15, 6, 250, 24);
     m_picViewD = new CameraView(pictures);
-    m_picViewD->setGeometry(0, 3, 375, 90);
+    m_picViewD->setGeometry(0, 30, 375, 90);
+    pictures->hide(); // until a record brings pictures
     column->addWidget(pictures);
     return view;
 }
@@ -428,10 +457,8 @@ void RejectedViewController::createUIWithD() {
         return;
     }
     const ReturnInfo& record = m_returnArray.first();
-    if (m_product.product_name.isUndefined()) {
-        for (QLabel* name : std::as_const(m_productNames))
-            name->setText(ns::labelText(record.product_name));
-    }
+    if (!hasProduct())
+        showRecordHeader(&record);
     if (!m_done) {
         showStep(Step::Waiting);
         user_d->setText(ns::labelText(record.consignee));
@@ -444,8 +471,13 @@ void RejectedViewController::createUIWithD() {
         QVariantList pictures;
         for (const QString& address : record.problem_pic)
             pictures.append(address);
-        m_picViewD->setGeometry(0, 3, width(), 90);
+        // A record may hold more pictures than one row of three.
+        const int rows = std::max<int>(1, (int(pictures.size()) + 2) / 3);
+        const int rowsHeight = CameraView::itemFrame(width(), rows * 3 - 1).bottom() + 4;
+        m_picViewD->setGeometry(0, 30, width(), rowsHeight);
         m_picViewD->setImageViewWithData(pictures);
+        m_picViewD->parentWidget()->setFixedHeight(30 + rowsHeight + 6);
+        m_picViewD->parentWidget()->setVisible(!pictures.isEmpty());
         return;
     }
     mark(state_con2);

@@ -86,6 +86,10 @@ public:
     QLineEdit* kuaidi_g = nullptr;
 
     CameraView* picView() const { return m_picView; }
+    // The product header of each step: picture, name and price.
+    const QList<QLabel*>& productImages() const { return m_productImages; }
+    const QList<QLabel*>& productNames() const { return m_productNames; }
+    const QList<QLabel*>& productPrices() const { return m_productPrices; }
     CameraView* picViewD() const { return m_picViewD; }
 
 protected:
@@ -101,6 +105,9 @@ private:
     void loadReasons(bool forApply);
     void loadRecord();
     QString reasonName(const QJsonValue& id) const;
+    bool hasProduct() const;
+    // The header from the record (or empty while it loads) when no order line was handed over.
+    void showRecordHeader(const ReturnInfo* record);
 
     QString m_type;
     SporderProduct m_product;

@@ -1,11 +1,10 @@
 #include "orders/ReturnInfo.h"
 
+#include "core/Attachments.h"
 #include "core/ModelList.h"
-#include "platform/foundation/AppConfig.h"
 
 QList<ReturnInfo> ReturnInfo::setDataSource(const QJsonObject& reply) {
-    const QString base = AppConfig::instance().string(AppConfig::kAttachmentsBase);
-    return ModelList::parse<ReturnInfo>(reply.value(QStringLiteral("data")), [&base](const QJsonObject& o) {
+    return ModelList::parse<ReturnInfo>(reply.value(QStringLiteral("data")), [](const QJsonObject& o) {
         const auto v = [&o](const char* key) { return o.value(QLatin1String(key)); };
         ReturnInfo r;
         r.exchange_id = v("exchange_id");
@@ -25,8 +24,9 @@ QList<ReturnInfo> ReturnInfo::setDataSource(const QJsonObject& reply) {
         r.problem_type = v("problem_type");
         r.exchange_reason_id = v("exchange_reason_id");
         for (const QJsonValue& path : v("problem_pic").toArray()) {
-            if (path.isString())
-                r.problem_pic.append(base + QLatin1Char('/') + path.toString());
+            const QString address = Attachments::url(path.toString());
+            if (!address.isEmpty())
+                r.problem_pic.append(address);
         }
         r.num = v("num");
         r.handle_msg = v("handle_msg");

@@ -29,6 +29,7 @@ public:
     QJsonValue handle_msg{QJsonValue::Undefined};
 
     // The records under "data"; an element that is not an object voids the list. Each picture
-    // path becomes the attachments base, "/" and the path; a path that is not text is skipped.
+    // path becomes its address under the attachments base; a path that is not text, or one
+    // that could leave the attachments folder, is skipped.
     static QList<ReturnInfo> setDataSource(const QJsonObject& reply);
 };

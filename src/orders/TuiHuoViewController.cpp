@@ -110,7 +110,6 @@ void TuiHuoViewController::viewDidLoad() {
     column->addWidget(row(titleLabel(QStringLiteral("退款金额")), m_returnPrice));
     column->addWidget(row(titleLabel(QStringLiteral("退回运费")), m_returnYunfeiField));
     auto* note = titleLabel(QStringLiteral("退款说明"));
-    note->setFixedHeight(44);
     column->addWidget(row(note, m_beizhu));
     column->addSpacing(10);
     m_imageBack = new QWidget;

@@ -7,6 +7,7 @@
 #include "orders/ReturnInfo.h"
 #include "orders/ReturnScenes.h"
 #include "platform/foundation/AppConfig.h"
+#include "platform/net/ImageLoader.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/Alert.h"
@@ -15,6 +16,7 @@
 #include "support/FakeClock.h"
 #include "support/TestEnv.h"
 
+#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -89,9 +91,17 @@ private slots:
 
     void picturesGetTheAttachmentsBase() {
         const ReturnInfo r = records({"申请"}).value(0);
-        const QString base = AppConfig::instance().string(AppConfig::kAttachmentsBase);
-        QCOMPARE(r.problem_pic, (QStringList{base + "/a.jpg", base + "/b.jpg"}));
+        QString base = AppConfig::instance().string(AppConfig::kAttachmentsBase);
+        QVERIFY(base.endsWith("/scm/attached/"));
+        QCOMPARE(r.problem_pic, (QStringList{base + "a.jpg", base + "b.jpg"}));
         QCOMPARE(r.return_status, QJsonValue("申请"));
+
+        // One slash however the path is written; a path out of the folder or to another site
+        // gives no address.
+        QJsonObject odd = info("2", "申请");
+        odd["problem_pic"] = QJsonArray{"/c.jpg", "../../etc/passwd", "http://elsewhere.example/x.jpg", 7, "d e.jpg"};
+        const ReturnInfo o = ReturnInfo::setDataSource(QJsonObject{{"data", QJsonArray{odd}}}).value(0);
+        QCOMPARE(o.problem_pic, (QStringList{base + "c.jpg", base + "d%20e.jpg"}));
     }
 
     void doneRule_data() {
@@ -240,6 +250,59 @@ private slots:
         const RecordedRequest r = env->backend().lastRequest("expressmodify");
         QCOMPARE(r.param("exchange_id"), QString("9"));
         QCOMPARE(r.param("express_num"), QString("YT77"));
+    }
+
+    // Opened by the record's id alone there is no order line: the header shows the record's name
+    // and its first picture, no price; the waiting step loads the pictures from the server.
+    void recordAloneFillsTheHeader_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QJsonArray>("pictures");
+        QTest::addColumn<int>("step");
+        QTest::newRow("waiting, two pictures") << "申请" << QJsonArray{"ev1.png", "ev2.png"} << int(RejectedViewController::Step::Waiting);
+        QTest::newRow("waiting, none") << "申请" << QJsonArray{} << int(RejectedViewController::Step::Waiting);
+        QTest::newRow("handled, one picture") << "已处理" << QJsonArray{"ev1.png"} << int(RejectedViewController::Step::Handled);
+        QTest::newRow("handled, none") << "已处理" << QJsonArray{} << int(RejectedViewController::Step::Handled);
+    }
+    void recordAloneFillsTheHeader() {
+        QFETCH(QString, status);
+        QFETCH(QJsonArray, pictures);
+        QFETCH(int, step);
+        const auto png = [](const QColor& color) {
+            QImage image(40, 40, QImage::Format_RGB32);
+            image.fill(color);
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            return buffer.data();
+        };
+        env->backend().serve("/scm/attached/ev1.png", png(QColor(200, 120, 40)), "image/png");
+        env->backend().serve("/scm/attached/ev2.png", png(QColor(40, 120, 200)), "image/png");
+        ImageLoader::shared().clearMemory();
+        ImageLoader::shared().clearDisk();
+        QJsonObject record = info("9", status);
+        record["problem_pic"] = pictures;
+        auto* screen = show(QJsonArray{record});
+        QTRY_COMPARE(screen->returnArray().size(), 1);
+        QCOMPARE(int(screen->step()), step);
+        const auto colourOf = [](const QLabel* label) {
+            return label->pixmap().isNull() ? QColor() : label->pixmap().toImage().pixelColor(10, 10);
+        };
+        const int shown = int(step == int(RejectedViewController::Step::Waiting) ? 1 : 2);
+        const QLabel* image = screen->productImages().at(shown);
+        QCOMPARE(screen->productNames().at(shown)->text(), QString("精华液"));
+        QVERIFY(screen->productPrices().at(shown)->isHidden());
+        QCOMPARE(image->isHidden(), pictures.isEmpty());
+        if (!pictures.isEmpty())
+            QTRY_COMPARE(colourOf(image), QColor(200, 120, 40));
+        if (step != int(RejectedViewController::Step::Waiting))
+            return;
+        const QList<QLabel*> items = screen->picViewD()->items();
+        QCOMPARE(items.size(), pictures.size());
+        QCOMPARE(screen->picViewD()->parentWidget()->isHidden(), pictures.isEmpty());
+        if (!pictures.isEmpty()) {
+            QTRY_COMPARE(colourOf(items.at(0)), QColor(200, 120, 40));
+            QTRY_COMPARE(colourOf(items.at(1)), QColor(40, 120, 200));
+        }
     }
 
     void noRecordShowsAnEmptyWaitingStep() {

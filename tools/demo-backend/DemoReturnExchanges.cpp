@@ -40,7 +40,7 @@ void prepareExchanges(DemoStore& store, qint64 sellerUserId) {
         return;
     // One handled request on the seller's oldest finished order.
     const auto line = store.row(QStringLiteral(
-        "SELECT p.id, p.order_id, o.merchant_id, o.consignee, o.mobile, m.user_id FROM order_products p"
+        "SELECT p.id, p.order_id, p.thumb, o.merchant_id, o.consignee, o.mobile, m.user_id FROM order_products p"
         " JOIN orders o ON o.id = p.order_id JOIN merchants m ON m.id = o.merchant_id"
         " WHERE o.state_text = '交易成功' AND m.user_id = ? ORDER BY p.id LIMIT 1"), {sellerUserId});
     if (!line)
@@ -48,13 +48,15 @@ void prepareExchanges(DemoStore& store, qint64 sellerUserId) {
     store.insert(QStringLiteral("INSERT INTO exchanges (shop_id, channels_user_id, order_id, order_product_id, consignee,"
                                 " telephone, message, express_num, create_time, return_status, finish_time, appearance,"
                                 " packaging, problem_type, exchange_reason_id, num, handle_msg, pics)"
-                                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '已处理', ?, '1', '2', '1', '5', '1', ?, '[]')"),
+                                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '已处理', ?, '1', '2', '1', '5', '1', ?, ?)"),
                  {line->value("merchant_id").toString(), line->value("user_id").toString(),
                   line->value("order_id").toString(), line->value("id").toString(),
                   line->value("consignee").toString(), line->value("mobile").toString(),
                   QStringLiteral("瓶口有裂痕，麻烦换一瓶"), QStringLiteral("SF1029384756"),
                   QStringLiteral("2024-03-12 09:30:00"), QStringLiteral("2024-03-14 16:05:00"),
-                  QStringLiteral("已为您换新，请注意查收")});
+                  QStringLiteral("已为您换新，请注意查收"),
+                  // the goods' own picture stands in for the buyer's photo of them
+                  QString::fromUtf8(QJsonDocument(QJsonArray{line->value("thumb").toString()}).toJson(QJsonDocument::Compact))});
 }
 
 std::optional<QJsonObject> record(DemoServer& server, const Request& r) {

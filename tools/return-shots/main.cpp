@@ -1,8 +1,9 @@
 // return-shots OUTDIR: signs the demo seller in against an in-process demo back-end, launches
 // the app and saves returns-mine.png, returns-customers.png, return-detail.png,
 // return-request.png, return-request-reasons.png, exchange-apply.png, exchange-waiting.png,
-// exchange-handled.png, ship-order.png, ship-return.png and tracking.png of the running app's
-// window, each screen reached the way the seller reaches it.
+// exchange-waiting-pictures.png, exchange-record.png, exchange-handled.png, ship-order.png,
+// ship-return.png and tracking.png of the running app's window, each screen reached the way
+// the seller reaches it (the two records opened by their id alone).
 #include "DemoSession.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
@@ -24,6 +25,7 @@
 #include "platform/sdk/SdkEnvironment.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/AssetPickerController.h"
+#include "platform/uikit/InputViewHost.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/SegmentedControl.h"
 #include "platform/uikit/Storyboard.h"
@@ -37,6 +39,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -107,7 +111,10 @@ int main(int argc, char* argv[]) {
     }
     Paths::setDataDir(data.filePath("app"));
     UserDefaults::standardUserDefaults().load(Paths::filePath("defaults.json"));
-    AppConfig::instance().setValues({{AppConfig::kEndpoint, server.endpoint()}});
+    // Pictures of the records (evidence, goods) come from the demo back-end's attachments.
+    const QString host = server.endpoint().section(QLatin1Char('/'), 0, 2);
+    AppConfig::instance().setValues({{AppConfig::kEndpoint, server.endpoint()},
+                                     {AppConfig::kAttachmentsBase, host + QStringLiteral("/scm/attached/")}});
     if (!shots::signIn(server))
         { fail("the demo seller could not sign in"); return 1; }
 
@@ -178,8 +185,19 @@ int main(int argc, char* argv[]) {
             ask->clickButton(0);
         request->beizhu()->setPlainText(QStringLiteral("外盒压坏，瓶身有划痕"));
         ok &= shots::save(window, out, "return-request.png", 600);
+        // Under Xvfb the window may not hold the keyboard focus, so the picker is docked
+        // directly when focusing the field does not bring it up.
+        window->activateWindow();
+        QTest::qWaitForWindowActive(window, 2000);
         request->returnCause()->setFocus();
-        ok &= shots::save(window, out, "return-request-reasons.png", 400);
+        if (!QTest::qWaitFor([] { return InputViewHost::instance().shownInputView() != nullptr; }, 500))
+            InputViewHost::instance().showFor(request->returnCause());
+        if (InputViewHost::instance().editingField() == request->returnCause() &&
+            InputViewHost::instance().shownInputView()->isVisible())
+            ok &= shots::save(window, out, "return-request-reasons.png", 400);
+        else
+            ok = fail("the reason picker did not show");
+        InputViewHost::instance().hide();
         request->returnCause()->clearFocus();
     } else {
         ok = fail("no return request");
@@ -195,8 +213,22 @@ int main(int argc, char* argv[]) {
         exchange->clickButton();
         QTest::qWaitFor([exchange] { return !exchange->returnArray().isEmpty(); }, kWait);
         ok &= shots::save(window, out, "exchange-waiting.png", 600);
+        // Scrolled down to the evidence pictures, as the server sends them back.
+        if (auto* scroll = exchange->findChild<QScrollArea*>())
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        ok &= shots::save(window, out, "exchange-waiting-pictures.png", 600);
     } else {
         ok = fail("no exchange screen");
+    }
+    nav->popToRootViewController(false);
+    // The waiting request just made, opened by its id alone.
+    const QString waiting = server.store()
+                                .scalar(QStringLiteral("SELECT MAX(id) FROM exchanges WHERE return_status = '申请'"))
+                                .toString();
+    if (auto* record = pushScene<RejectedViewController>(nav, QStringLiteral("rejected"),
+                                                         {{"type", "0"}, {"exchange_id", waiting}})) {
+        QTest::qWaitFor([record] { return !record->returnArray().isEmpty(); }, kWait);
+        ok &= shots::save(window, out, "exchange-record.png", 600);
     }
     nav->popToRootViewController(false);
     // The handled sample.
