@@ -72,10 +72,13 @@ int main(int argc, char* argv[]) {
             cache.consaveArchiver();
         }));
         load.push_back(timeMs([&] { cache.conloadArchiver(); }));
-        const PartnerSearch::Snapshot snapshot = PartnerSearch::snapshot(cache.group->contacts);
+        // The snapshot is made on the first search of a list; each keystroke then takes it
+        // as made and filters it.
+        PartnerSearch::SnapshotCache snapshots;
+        (void)snapshots.of(cache.group);
         double worst = 0;
         for (const QString& text : {QStringLiteral("1"), QStringLiteral("13"), QStringLiteral("138"), QStringLiteral("张")})
-            worst = std::max(worst, timeMs([&] { (void)PartnerSearch::filter(snapshot, text); }));
+            worst = std::max(worst, timeMs([&] { (void)PartnerSearch::filter(snapshots.of(cache.group), text); }));
         keystroke.push_back(worst);
     }
     if (cache.group->contacts.size() != 10000) {

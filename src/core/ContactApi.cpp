@@ -27,7 +27,9 @@ QList<T> convertList(const QJsonValue& data, Make make) {
     const QJsonValue list = ModelList::member(data, QStringLiteral("list"));
     if (!list.isArray())
         return out;
-    for (const QJsonValue& entry : list.toArray()) {
+    const QJsonArray entries = list.toArray();
+    out.reserve(entries.size());
+    for (const QJsonValue& entry : entries) {
         if (entry.isObject())
             make(entry.toObject(), out);
     }

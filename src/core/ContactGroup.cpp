@@ -5,6 +5,8 @@
 #include "platform/foundation/NSText.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -31,32 +33,63 @@ void ContactGroup::makeInitIfNecessary() {
 
 void ContactGroup::generateSectionsArray() {
     makeInitIfNecessary();
-    // Each name is converted and keyed once, not inside every comparison of the sort.
-    struct Keyed {
-        QByteArray key;
-        ContactHolderPtr contact;
+    // Each name is keyed once, into one buffer; one sort orders every section. Whoever is in
+    // a section already comes before the contacts added to it, and equal names keep their
+    // order.
+    struct Item {
+        int section;
+        int seq;
+        qsizetype keyAt;
+        qsizetype keyLength;
     };
-    QList<QList<Keyed>> keyed(sectionsArray.size());
+    QList<ContactHolderPtr> who;
+    std::vector<Item> items;
+    QByteArray keys;
+    qsizetype expected = contacts.size();
+    for (const auto& section : std::as_const(sectionsArray))
+        expected += section.size();
+    who.reserve(expected);
+    items.reserve(size_t(expected));
+    keys.reserve(expected * 24);
+    const auto add = [&](const ContactHolderPtr& c, int section, const QString& name) {
+        const qsizetype at = keys.size();
+        IndexedCollation::appendSortKey(name, keys);
+        items.push_back({section, int(who.size()), at, keys.size() - at});
+        who.append(c);
+    };
     for (int s = 0; s < sectionsArray.size(); ++s) {
         for (const ContactHolderPtr& c : std::as_const(sectionsArray[s]))
             if (c)
-                keyed[s].append({IndexedCollation::sortKey(nameText(c)), c});
+                add(c, s, nameText(c));
     }
+    IndexedCollation::SectionCache sections;
     for (const ContactHolderPtr& c : std::as_const(contacts)) {
         if (!c)
             continue;
         const QString name = nameText(c);
-        keyed[IndexedCollation::sectionForName(name)].append({IndexedCollation::sortKey(name), c});
+        add(c, sections.sectionForName(name), name);
     }
+
+    const char* const key = keys.constData();
+    std::sort(items.begin(), items.end(), [key](const Item& a, const Item& b) {
+        if (a.section != b.section)
+            return a.section < b.section;
+        const int byKey = std::memcmp(key + a.keyAt, key + b.keyAt, size_t(std::min(a.keyLength, b.keyLength)));
+        if (byKey != 0)
+            return byKey < 0;
+        if (a.keyLength != b.keyLength)
+            return a.keyLength < b.keyLength;
+        return a.seq < b.seq;
+    });
+    QList<qsizetype> counts(sectionsArray.size(), 0);
+    for (const Item& item : items)
+        ++counts[item.section];
     for (int s = 0; s < sectionsArray.size(); ++s) {
-        QList<Keyed>& list = keyed[s];
-        std::stable_sort(list.begin(), list.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
-        QList<ContactHolderPtr>& section = sectionsArray[s];
-        section.clear();
-        section.reserve(list.size());
-        for (const Keyed& k : list)
-            section.append(k.contact);
+        sectionsArray[s].clear();
+        sectionsArray[s].reserve(counts[s]);
     }
+    for (const Item& item : items)
+        sectionsArray[item.section].append(who.at(item.seq));
 }
 
 void ContactGroup::addNewContact(const ContactHolderPtr& contact) {

@@ -12,9 +12,15 @@ namespace IndexedCollation {
 
 namespace {
 
+// A read-only view of the text, no copy.
 icu::UnicodeString toIcu(const QString& s) {
-    return icu::UnicodeString(reinterpret_cast<const UChar*>(s.utf16()), int32_t(s.size()));
+    return icu::UnicodeString(false, reinterpret_cast<const UChar*>(s.utf16()), int32_t(s.size()));
 }
+
+// CJK Unified Ideographs and Extension A: every name starting with one of them falls in the
+// same section as the character alone.
+constexpr char16_t kFirstIdeograph = 0x3400;
+constexpr char16_t kLastIdeograph = 0x9fff;
 
 struct Collation {
     std::unique_ptr<icu::AlphabeticIndex::ImmutableIndex> index;
@@ -87,24 +93,45 @@ int compare(const QString& a, const QString& b) {
 }
 
 QByteArray sortKey(const QString& name) {
+    QByteArray key;
+    appendSortKey(name, key);
+    return key;
+}
+
+void appendSortKey(const QString& name, QByteArray& keys) {
     const Collation& c = collation();
+    const qsizetype at = keys.size();
     if (!c.collator) {
         // Byte order of UTF-16 big-endian is QString::compare's order of code units.
-        QByteArray key;
-        key.reserve(name.size() * 2);
-        for (QChar ch : name)
-            key.append(char(ch.unicode() >> 8)).append(char(ch.unicode() & 0xff));
-        return key;
+        keys.resize(at + name.size() * 2);
+        char* p = keys.data() + at;
+        for (QChar ch : name) {
+            *p++ = char(ch.unicode() >> 8);
+            *p++ = char(ch.unicode() & 0xff);
+        }
+        return;
     }
-    const icu::UnicodeString text = toIcu(name);
-    QByteArray key(64, Qt::Uninitialized);
-    int32_t n = c.collator->getSortKey(text, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
-    if (n > key.size()) {
-        key.resize(n);
-        n = c.collator->getSortKey(text, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
+    const auto* text = reinterpret_cast<const UChar*>(name.utf16());
+    constexpr int32_t kRoom = 64;
+    keys.resize(at + kRoom);
+    int32_t n = c.collator->getSortKey(text, int32_t(name.size()), reinterpret_cast<uint8_t*>(keys.data() + at), kRoom);
+    if (n > kRoom) {
+        keys.resize(at + n);
+        n = c.collator->getSortKey(text, int32_t(name.size()), reinterpret_cast<uint8_t*>(keys.data() + at), n);
     }
-    key.resize(std::max<int32_t>(n, 0));
-    return key;
+    keys.resize(at + std::max<int32_t>(n, 0));
+}
+
+int SectionCache::sectionForName(const QString& name) {
+    const char16_t first = name.isEmpty() ? 0 : name.front().unicode();
+    if (first < kFirstIdeograph || first > kLastIdeograph)
+        return IndexedCollation::sectionForName(name);
+    if (m_ofIdeograph.empty())
+        m_ofIdeograph.assign(kLastIdeograph - kFirstIdeograph + 1, qint8(-1));
+    qint8& section = m_ofIdeograph[first - kFirstIdeograph];
+    if (section < 0)
+        section = qint8(IndexedCollation::sectionForName(QString(QChar(first))));
+    return section;
 }
 
 } // namespace IndexedCollation

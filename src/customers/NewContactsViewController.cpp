@@ -518,8 +518,7 @@ void NewContactsViewController::beginSearchContacts(const QString& text) {
 
 void NewContactsViewController::runFilter(const PartnerSearchQueue::Job& job) {
     // The worker gets its own copy of the keys and records, never the live list.
-    const PartnerSearch::Snapshot snapshot =
-        PartnerSearch::snapshot(m_group ? m_group->contacts : QList<ContactHolderPtr>{});
+    const PartnerSearch::Snapshot snapshot = m_snapshots.of(m_group);
     const QString text = job.text;
     const quint64 generation = SessionHooks::sessionGeneration();
     dispatch::background(
@@ -537,6 +536,7 @@ void NewContactsViewController::runFilter(const PartnerSearchQueue::Job& job) {
 
 void NewContactsViewController::searchContextChanged() {
     m_searchQueue.changeContext();
+    m_snapshots = {};
     ++m_searchSerial;
 }
 

@@ -147,6 +147,7 @@ private:
 
     // Search
     PartnerSearchQueue m_searchQueue;
+    PartnerSearch::SnapshotCache m_snapshots;
     quint64 m_searchSerial = 0;
     QList<ContactHolderPtr> m_partnerResults;
     QList<gonyingModle> m_supplierResults;

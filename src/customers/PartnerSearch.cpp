@@ -14,6 +14,18 @@ Snapshot snapshot(const QList<ContactHolderPtr>& contacts) {
     return out;
 }
 
+Snapshot SnapshotCache::of(const std::shared_ptr<ContactGroup>& group) {
+    if (!group)
+        return {};
+    if (m_group.lock() != group || m_list != group->contacts.constData() || m_size != group->contacts.size()) {
+        m_snapshot = snapshot(group->contacts);
+        m_group = group;
+        m_list = group->contacts.constData();
+        m_size = group->contacts.size();
+    }
+    return m_snapshot;
+}
+
 QList<ContactHolderPtr> filter(const Snapshot& snapshot, const QString& text) {
     QList<ContactHolderPtr> out;
     for (const Entry& e : snapshot) {

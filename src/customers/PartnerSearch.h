@@ -19,6 +19,20 @@ struct Entry {
 using Snapshot = QList<Entry>;
 
 Snapshot snapshot(const QList<ContactHolderPtr>& contacts);
+
+// The snapshot of a group's list, made on the first search and kept while the list stays the
+// one it was made of: the same group, not emptied or grown in place (a sign-out empties it).
+// Main thread.
+class SnapshotCache {
+public:
+    Snapshot of(const std::shared_ptr<ContactGroup>& group);
+
+private:
+    std::weak_ptr<ContactGroup> m_group;
+    const ContactHolderPtr* m_list = nullptr;
+    qsizetype m_size = -1;
+    Snapshot m_snapshot;
+};
 // The records whose key contains text (literal, case-sensitive), in list order.
 QList<ContactHolderPtr> filter(const Snapshot& snapshot, const QString& text);
 

@@ -5,6 +5,7 @@
 #include "core/ShopCar.h"
 #include "orders/XiaDanRules.h"
 #include "platform/foundation/NSText.h"
+#include "platform/uikit/NavigationBar.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Storyboard.h"
 #include "platform/uikit/TextView.h"
@@ -16,6 +17,7 @@ KuaiSuXiaDanController::KuaiSuXiaDanController(QWidget* parent) : XiaDanControll
 
 void KuaiSuXiaDanController::viewDidLoad() {
     XiaDanController::viewDidLoad();
+    setProperty(NavigationBar::kBackBarButtonTitle, QStringLiteral("返回"));
     m_clean = new BarButtonItem(QStringLiteral("清空联系人"), this);
     setRightBarButtonItem(m_clean);
     connect(m_clean, &BarButtonItem::triggered, this, &KuaiSuXiaDanController::cleanInfo);

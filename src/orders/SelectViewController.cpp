@@ -9,6 +9,7 @@
 #include "goods/SelectViewCell.h"
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/NavigationBar.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/PullToRefresh.h"
 #include "platform/uikit/SearchBar.h"
@@ -35,6 +36,7 @@ SelectViewController::~SelectViewController() {
 }
 
 void SelectViewController::viewDidLoad() {
+    setProperty(NavigationBar::kBackBarButtonTitle, QStringLiteral("返回"));
     ViewColors::setBackgroundColor(this, QColor(240, 240, 243));
     m_brandHolder = new QWidget(this);
     ViewColors::setBackgroundColor(m_brandHolder, Qt::white);

@@ -1,9 +1,12 @@
 #include "core/ContactApi.h"
+#include "core/IndexedCollation.h"
 #include "platform/foundation/NSText.h"
 #include "platform/foundation/Paths.h"
 #include "support/FakeClock.h"
 
+#include <QDataStream>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -37,6 +40,47 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
 }
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The parts of a binary cache, written by hand so each can be damaged on its own. The
+// defaults make a whole cache of one partner, 张三.
+struct CacheParts {
+    quint32 version = 3;
+    quint32 count = 1;
+    QByteArray values = R"(["1","张三","13800000001","a.jpg"])";
+    QByteArray gongxian = QByteArray("\0\0\0\x02\0\x35", 6); // "5"
+    QList<quint32> contacts{0};
+    QList<QList<quint32>> sections;
+    QByteArray tail;
+
+    QByteArray bytes() const {
+        QByteArray b;
+        QDataStream out(&b, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_4);
+        out.writeRawData("MVPC", 4);
+        out << version << qint32(4) << QString() << count << values;
+        for (quint32 i = 0; i < count && i < 4; ++i) {
+            out << quint8(0);
+            out.writeRawData(gongxian.constData(), int(gongxian.size()));
+            out << QString("2") << qint32(0);
+        }
+        const auto indexes = [&out](const QList<quint32>& list) {
+            out << quint32(list.size());
+            for (quint32 i : list)
+                out << i;
+        };
+        indexes(contacts);
+        out << quint32(sections.size());
+        for (const auto& s : sections)
+            indexes(s);
+        out.writeRawData(tail.constData(), int(tail.size()));
+        return b;
+    }
+};
 
 const char* const kPartners = R"([
     {"partner_id":"1","real_name":"张三","partner_mobile":"13800000001","partner_rebate":12.5,"partner_num":3,"partner_logo":"a.jpg"},
@@ -97,6 +141,39 @@ private slots:
         QCOMPARE(sections(*group), expected);
         // The sections hold the list's own records.
         QCOMPARE(group->sectionsArray.at(0).first(), group->contacts.at(2));
+    }
+
+    // Sections and order as the collation gives them name by name; equal names keep the
+    // list's order.
+    void sectionsFollowTheCollation() {
+        const QStringList list{"张三", "章程", "张三", "Zoe", "zoe", "阿里", "Amy", "白", "Bob", "123店", "",
+                               "😀笑", "㐀", "鿿", "李四", "李", "李四娘", "Émile", "_x", "张三"};
+        ContactGroup g;
+        for (int i = 0; i < list.size(); ++i) {
+            auto c = std::make_shared<ContactHolder>();
+            c->name = list.at(i);
+            c->mobile = QString::number(i);
+            g.contacts.append(c);
+        }
+        g.generateSectionsArray();
+        QCOMPARE(g.sectionsArray.size(), ContactGroup::sectionTitles().size());
+        for (int s = 0; s < g.sectionsArray.size(); ++s) {
+            QList<ContactHolderPtr> expected;
+            for (const ContactHolderPtr& c : g.contacts)
+                if (IndexedCollation::sectionForName(ns::text(c->name)) == s)
+                    expected.append(c);
+            std::stable_sort(expected.begin(), expected.end(), [](const ContactHolderPtr& a, const ContactHolderPtr& b) {
+                return IndexedCollation::compare(ns::text(a->name), ns::text(b->name)) < 0;
+            });
+            QCOMPARE(g.sectionsArray.at(s), expected);
+        }
+    }
+
+    void sectionCacheAgreesWithTheCollation() {
+        IndexedCollation::SectionCache cache;
+        for (const char* name : {"张", "张三", "张Z", "阿", "阿0", "㐀", "㐀a", "鿿", "鿿x", "一", "Amy", "amy", "123", "",
+                                 " 张", "😀", "\u33ff", "\ua000", "\u3400\u0301"})
+            QCOMPARE(cache.sectionForName(QString::fromUtf8(name)), IndexedCollation::sectionForName(QString::fromUtf8(name)));
     }
 
     void malformedRepliesGiveAnEmptyGroup_data() {
@@ -170,6 +247,125 @@ private slots:
         QCOMPARE(ContactApi().group->contacts.size(), 7);
     }
 
+    // Every kind of value a partner's fields can hold from the server comes back the same:
+    // same type, same text.
+    void archiveKeepsEveryKindOfValue_data() {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::newRow("text") << QJsonValue("张三");
+        QTest::newRow("empty text") << QJsonValue("");
+        QTest::newRow("quotes and backslashes") << QJsonValue("a\"b\\c\\\"d");
+        QTest::newRow("control characters") << QJsonValue(QString::fromUtf8("a\nb\tc\x01d\x1f\x7f"));
+        QTest::newRow("beyond the first plane") << QJsonValue(QString::fromUtf8("王😀"));
+        QTest::newRow("lone half of a pair") << QJsonValue(QString(QChar(0xd800)) + "x" + QChar(0xdc00));
+        QTest::newRow("whole number") << QJsonValue(42);
+        QTest::newRow("mobile as a number") << QJsonValue(13800000001.0);
+        QTest::newRow("fraction") << QJsonValue(12.5);
+        QTest::newRow("small fraction") << QJsonValue(1e-7);
+        QTest::newRow("large number") << QJsonValue(1e300);
+        QTest::newRow("true") << QJsonValue(true);
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null);
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("object") << QJsonValue(QJsonObject{{"a", 1}, {"b", "x"}});
+        QTest::newRow("array") << QJsonValue(QJsonArray{1, "x", QJsonValue::Null});
+    }
+    void archiveKeepsEveryKindOfValue() {
+        QFETCH(QJsonValue, value);
+        auto odd = std::make_shared<ContactHolder>();
+        odd->idd = odd->name = odd->mobile = odd->headimg = value;
+        auto plain = std::make_shared<ContactHolder>();
+        plain->idd = QJsonValue("2");
+        plain->name = QJsonValue("李四");
+        plain->mobile = QJsonValue("13800000002");
+        plain->isRead = true;
+        {
+            ContactApi api;
+            api.group->contacts = {odd, plain};
+            api.group->generateSectionsArray();
+            QVERIFY(api.consaveArchiver());
+        }
+        ContactApi next;
+        QCOMPARE(next.group->contacts.size(), 2);
+        const ContactHolder& back = *next.group->contacts.at(0);
+        for (const QJsonValue& field : {back.idd, back.name, back.mobile, back.headimg}) {
+            QCOMPARE(field.type(), value.type());
+            QCOMPARE(ns::text(field), ns::text(value));
+        }
+        // The next record's values are its own, not shifted.
+        const ContactHolder& after = *next.group->contacts.at(1);
+        QCOMPARE(after.idd, QJsonValue("2"));
+        QCOMPARE(after.name, QJsonValue("李四"));
+        QCOMPARE(after.mobile, QJsonValue("13800000002"));
+        QVERIFY(after.headimg.isUndefined());
+        QVERIFY(after.isRead);
+        QVERIFY(!back.isRead);
+    }
+
+    void damagedCacheReadsEmpty_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("partners");
+        const CacheParts whole;
+        QTest::newRow("whole") << whole.bytes() << 1;
+        CacheParts p = whole;
+        p.sections = QList<QList<quint32>>(27);
+        p.sections[25] = {0};
+        QTest::newRow("whole, with sections") << p.bytes() << 1;
+        p = whole;
+        p.version = 2;
+        QTest::newRow("an earlier binary form") << p.bytes() << 0;
+        p.version = 4;
+        QTest::newRow("a later form") << p.bytes() << 0;
+        p = whole;
+        p.values = "[\"1\",\"张三\",\"1380";
+        QTest::newRow("values cut short") << p.bytes() << 0;
+        p.values = R"({"a":"1","b":"张三","c":"1","d":"a"})";
+        QTest::newRow("values not a list") << p.bytes() << 0;
+        p.values = R"(["1","张三","13800000001"])";
+        QTest::newRow("fewer values than the record takes") << p.bytes() << 0;
+        p = whole;
+        p.gongxian = QByteArray("\0\0\0\x03\0\x35\0", 7);
+        QTest::newRow("a text of odd length") << p.bytes() << 0;
+        p.gongxian = QByteArray("\0\0\x10\0\0\x35", 6);
+        QTest::newRow("a text longer than the file") << p.bytes() << 0;
+        p = whole;
+        p.contacts = {1};
+        QTest::newRow("an index past the records") << p.bytes() << 0;
+        p.contacts = {0, 0};
+        QTest::newRow("more members than records") << p.bytes() << 0;
+        p = whole;
+        p.sections = QList<QList<quint32>>(3);
+        QTest::newRow("a section count of another collation") << p.bytes() << 0;
+        p = whole;
+        p.tail = "x";
+        QTest::newRow("bytes after the end") << p.bytes() << 0;
+        p = whole;
+        p.count = 0x7f000000;
+        QTest::newRow("a record count past the file") << p.bytes() << 0;
+        QTest::newRow("cut in the header") << whole.bytes().left(14) << 0;
+        QTest::newRow("cut in the values") << whole.bytes().left(30) << 0;
+        QTest::newRow("cut in the records") << whole.bytes().chopped(14) << 0;
+        QTest::newRow("cut in the members") << whole.bytes().chopped(6) << 0;
+    }
+    void damagedCacheReadsEmpty() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, partners);
+        writeFile(ContactApi::archivePath(), bytes);
+        ContactApi api;
+        QCOMPARE(api.group->contacts.size(), partners);
+        if (partners) {
+            QCOMPARE(api.group->idd, 4);
+            QCOMPARE(names(api.group->contacts), QStringList{"张三"});
+            QCOMPARE(api.group->contacts.first()->gongxian, QStringLiteral("5"));
+            QCOMPARE(api.group->contacts.first()->num, QStringLiteral("2"));
+            QCOMPARE(api.group->contacts.first()->headimg, QJsonValue("a.jpg"));
+            return;
+        }
+        // A damaged cache is dropped: the next launch starts clean and a new list saves.
+        QVERIFY(!QFile::exists(ContactApi::archivePath()));
+        api.jsonChangeContactGroup(reply(kPartners));
+        QVERIFY(api.consaveArchiver());
+        QCOMPARE(ContactApi().group->contacts.size(), 7);
+    }
+
     // A cache written by the earlier keyed form is read after an upgrade and saved anew.
     void earlierArchiveIsReadAfterAnUpgrade() {
         writeFile(ContactApi::archivePath(), QByteArray(R"({"archive":"contact","version":1,"fields":{"idd":4,)"
@@ -182,6 +378,7 @@ private slots:
         QCOMPARE(api.group->contacts.at(0)->index, 3);
         QVERIFY(api.group->contacts.at(1)->num.isNull());
         QVERIFY(api.consaveArchiver());
+        QVERIFY(readFile(ContactApi::archivePath()).startsWith("MVPC")); // in the current form
         ContactApi next;
         QCOMPARE(names(next.group->contacts), (QStringList{"张三", "Bob"}));
         QCOMPARE(next.group->name, QStringLiteral("合伙人"));

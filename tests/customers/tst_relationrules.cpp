@@ -56,6 +56,27 @@ private slots:
         QCOMPARE(names(PartnerSearch::filter(snap, "小")), QStringList({"王小明", "李小红"}));
     }
 
+    // Made once per list; a list emptied in place (sign-out) or replaced, even by one of the
+    // same size, is made anew.
+    void snapshotIsKeptWhileItsListIs() {
+        auto group = std::make_shared<ContactGroup>();
+        group->contacts = {partner("王小明", "13800001111"), partner("李小红", "13912345678")};
+        PartnerSearch::SnapshotCache cache;
+        const PartnerSearch::Snapshot first = cache.of(group);
+        QCOMPARE(names(PartnerSearch::filter(first, "小")), QStringList({"王小明", "李小红"}));
+        QCOMPARE(cache.of(group).constData(), first.constData()); // not made again
+        group->contacts.clear();
+        QVERIFY(PartnerSearch::filter(cache.of(group), "小").isEmpty());
+        group->contacts = {partner("王小明", "13800001111"), partner("李小红", "13912345678")};
+        QCOMPARE(names(PartnerSearch::filter(cache.of(group), "小")), QStringList({"王小明", "李小红"}));
+        group->contacts = {partner("赵小六", "13700000006"), partner("钱七", "13700000007")};
+        QCOMPARE(names(PartnerSearch::filter(cache.of(group), "小")), QStringList({"赵小六"}));
+        auto next = std::make_shared<ContactGroup>();
+        next->contacts = {partner("孙小八", "13700000008")};
+        QCOMPARE(names(PartnerSearch::filter(cache.of(next), "小")), QStringList({"孙小八"}));
+        QVERIFY(cache.of(nullptr).isEmpty());
+    }
+
     void queueRunsTheFirstAndTheLastText() {
         PartnerSearchQueue q;
         auto first = q.begin("1");

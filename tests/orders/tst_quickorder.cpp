@@ -13,6 +13,7 @@
 #include "orders/ProductView.h"
 #include "orders/XiaDanRules.h"
 #include "platform/foundation/Base64.h"
+#include "platform/uikit/NavigationBar.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/TabBarItem.h"
@@ -378,6 +379,7 @@ private slots:
 
         s->headview()->addButton()->click();
         QCOMPARE(cartTab()->topViewController()->title(), QStringLiteral("在售商品"));
+        QCOMPARE(cartTab()->navigationBar()->backButtonTitle(), QStringLiteral("返回"));
     }
 
     void anotherSessionFindsAnEmptyForm() {

@@ -107,7 +107,12 @@ void NavigationBar::showItemsOf(ViewController* top, ViewController* previous) {
     BarButtonItem* left = top->leftBarButtonItem();
     const bool back = previous && !top->hidesBackButton() && !left;
     if (back) {
-        const QString title = previous->title().isEmpty() ? kBackTitle : previous->title();
+        // A screen may name the back button of the screens pushed over it (the phone's
+        // backBarButtonItem) in its "backBarButtonTitle" property; else its title stands.
+        const QString named = previous->property(kBackBarButtonTitle).toString();
+        const QString title = !named.isEmpty()              ? named
+                              : previous->title().isEmpty() ? kBackTitle
+                                                            : previous->title();
         m_back->setText(kChevron + title);
         m_back->setProperty("backTitle", title);
     }

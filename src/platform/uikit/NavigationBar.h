@@ -15,6 +15,8 @@ class NavigationBar : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 44;
+    // The property of a screen that names the back button of the screens pushed over it.
+    static constexpr const char* kBackBarButtonTitle = "backBarButtonTitle";
 
     explicit NavigationBar(QWidget* parent = nullptr);
 
