@@ -50,9 +50,7 @@ class TestE2eMoney : public QObject {
     QString m_merchantId;
 
     QJsonObject ask(Post post, const QVariantMap& params) {
-        const Outcome out = completed([&](NetApi::Complete done) {
-            (NetApi::defaultNetApi().*post)(params, std::move(done));
-        }, kWait);
+        const Outcome out = requested(NetApi::defaultNetApi(), post, params, kWait);
         [&] { QCOMPARE(out.calls, 1); }();
         return out.reply;
     }

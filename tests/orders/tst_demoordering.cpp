@@ -31,9 +31,7 @@ class TestDemoOrdering : public QObject {
     QString m_shopId;
 
     QJsonObject ask(Post post, const QVariantMap& params) {
-        const Outcome out = completed([&](NetApi::Complete done) {
-            (NetApi::defaultNetApi().*post)(params, std::move(done));
-        });
+        const Outcome out = requested(NetApi::defaultNetApi(), post, params);
         [&] { QVERIFY(out.ok); }();
         return out.reply;
     }

@@ -26,9 +26,7 @@ class TestDemoOrders : public QObject {
     std::unique_ptr<TestEnv> env;
 
     QJsonObject ask(Post post, const QVariantMap& params) {
-        const Outcome out = completed([&](NetApi::Complete done) {
-            (NetApi::defaultNetApi().*post)(params, std::move(done));
-        });
+        const Outcome out = requested(NetApi::defaultNetApi(), post, params);
         [&] { QVERIFY(out.ok); }();
         return out.reply;
     }

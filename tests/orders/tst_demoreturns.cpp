@@ -33,7 +33,7 @@ class TestDemoReturns : public QObject {
     QString m_shop;
 
     QJsonObject ask(Post post, const QVariantMap& params) {
-        const Outcome out = completed([&](NetApi::Complete done) { (NetApi::defaultNetApi().*post)(params, std::move(done)); });
+        const Outcome out = requested(NetApi::defaultNetApi(), post, params);
         [&] { QVERIFY(out.ok); }();
         return out.reply;
     }

@@ -42,8 +42,7 @@ class TestE2eReturns : public QObject {
     std::unique_ptr<ScreenHost> host;
 
     QJsonObject ask(void (NetApi::*post)(const QVariantMap&, NetApi::Complete), const QVariantMap& params) {
-        return completed([&](NetApi::Complete done) { (NetApi::defaultNetApi().*post)(params, std::move(done)); }, kWait)
-            .reply;
+        return requested(NetApi::defaultNetApi(), post, params, kWait).reply;
     }
     ReturnListViewController* openReturns() {
         auto* my = qobject_cast<MyTableViewController*>(host->push<ViewController>(QLatin1String(MyScenes::kMyPage)));

@@ -4,6 +4,7 @@
 //   NetApi::defaultNetApi().postStat({}, recorder(out));
 //   QTRY_COMPARE(out->calls, 1);
 #include <QJsonObject>
+#include <QVariantMap>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -32,4 +33,12 @@ inline Outcome completed(const std::function<void(std::function<void(bool, const
     // A timeout shows as calls == 0 to the caller.
     (void)QTest::qWaitFor([&out] { return out->calls > 0; }, timeoutMs);
     return *out;
+}
+
+// One request of an API object (a member like NetApi::postStat) through completed().
+template <class Api, class Post>
+Outcome requested(Api& api, Post post, const QVariantMap& params, int timeoutMs = 15000) {
+    return completed([&](std::function<void(bool, const QJsonObject&)> done) {
+        (api.*post)(params, std::move(done));
+    }, timeoutMs);
 }
