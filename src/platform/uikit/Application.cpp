@@ -49,10 +49,10 @@ Application& Application::sharedApplication() {
     return *app;
 }
 
-Window* Application::keyWindow() const { return m_keyWindow; }
+Window* Application::keyWindow() const { return qobject_cast<Window*>(m_keyWindow.data()); }
 
 void Application::setKeyWindow(Window* window) {
-    Window* old = m_keyWindow;
+    QWidget* old = m_keyWindow;
     m_keyWindow = window;
     if (m_followingDesktop)
         watchKeyWindow(old, window);
@@ -208,7 +208,7 @@ void Application::followApplicationState(QGuiApplication* app) {
     watchKeyWindow(nullptr, m_keyWindow);
 }
 
-void Application::watchKeyWindow(Window* old, Window* window) {
+void Application::watchKeyWindow(QWidget* old, QWidget* window) {
     if (old)
         old->removeEventFilter(this);
     if (window)

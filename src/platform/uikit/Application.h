@@ -88,14 +88,16 @@ protected:
 
 private:
     Application() = default;
-    void watchKeyWindow(Window* old, Window* window);
+    void watchKeyWindow(QWidget* old, QWidget* window);
     bool keyWindowIsAway() const; // minimised or hidden
     void quitThroughBackground();
     void terminationSignalReceived();
 
     QVariantMap m_launchOptions;
     QPointer<QObject> m_delegate;
-    QPointer<Window> m_keyWindow;
+    // Held as a plain widget: the filter still sees its events while ~QWidget runs, when it is
+    // no longer a Window and a typed pointer to it would be a bad downcast.
+    QPointer<QWidget> m_keyWindow;
     int m_badge = 0;
     QHash<QString, URLHandler> m_handlers;
     SystemOpener m_opener;

@@ -26,6 +26,10 @@ SearchDisplayController::~SearchDisplayController() {
         m_contents->removeEventFilter(this);
 }
 
+ViewController* SearchDisplayController::searchContentsController() const {
+    return qobject_cast<ViewController*>(m_contents.data());
+}
+
 void SearchDisplayController::setSearchResultsDataSource(TableViewDataSource* dataSource) {
     m_results->setDataSource(dataSource);
 }

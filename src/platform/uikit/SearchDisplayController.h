@@ -26,7 +26,7 @@ public:
     ~SearchDisplayController() override;
 
     SearchBar* searchBar() const { return m_bar; }
-    ViewController* searchContentsController() const { return m_contents; }
+    ViewController* searchContentsController() const;
     TableView* searchResultsTableView() const { return m_results; }
     void setSearchResultsDataSource(TableViewDataSource* dataSource);
     void setSearchResultsDelegate(TableViewDelegate* delegate);
@@ -43,7 +43,8 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QPointer<SearchBar> m_bar;
-    QPointer<ViewController> m_contents;
+    // A plain widget: this controller dies among its children, after ~ViewController has run.
+    QPointer<QWidget> m_contents;
     TableView* m_results = nullptr; // a child of the contents controller's view
     bool m_active = false;
 };
