@@ -2,7 +2,8 @@
 // for the app signed out, the app signed in (a pre-seeded defaults.json), and an empty Qt
 // window started the same way. Prints the median of each and the app/empty ratios, then the
 // resident memory of the app signed out and of the empty window, idle a second after their
-// first frame.
+// first frame. The same figures follow against a second baseline, the window showing one line
+// of Chinese text: the empty window sets up no fonts before its first frame, every screen does.
 //   startup_bench [--runs N] [--app PATH] [--empty PATH]
 #include <QCoreApplication>
 #include <QDir>
@@ -133,6 +134,7 @@ int main(int argc, char* argv[]) {
         {"empty Qt window", emptyPath, {}, {}},
         {"app, signed out", appPath, {"--config", config, "--data-dir", signedOut}, {}},
         {"app, signed in", appPath, {"--config", config, "--data-dir", signedIn}, {}},
+        {"window, one label", emptyPath, {"--label"}, {}},
     };
     for (int r = 0; r < runs; ++r) {
         for (Case& c : cases) {
@@ -146,16 +148,17 @@ int main(int argc, char* argv[]) {
     }
     const double base = median(cases[0].samples);
     std::printf("start-up to first frame, offscreen, median of %d runs\n", runs);
-    for (const Case& c : cases) {
-        const double m = median(c.samples);
-        std::printf("  %-16s %8.1f ms   ratio to empty window %.2f\n", c.name, m, m / base);
+    for (int i = 0; i < 3; ++i) {
+        const double m = median(cases[i].samples);
+        std::printf("  %-16s %8.1f ms   ratio to empty window %.2f\n", cases[i].name, m, m / base);
     }
 
-    std::vector<double> emptyRss, appRss;
+    std::vector<double> emptyRss, labelRss, appRss;
     for (int r = 0; r < runs; ++r) {
         emptyRss.push_back(idleResidentMemory(cases[0].program, cases[0].args));
+        labelRss.push_back(idleResidentMemory(cases[3].program, cases[3].args));
         appRss.push_back(idleResidentMemory(cases[1].program, cases[1].args));
-        if (emptyRss.back() < 0 || appRss.back() < 0) {
+        if (emptyRss.back() < 0 || labelRss.back() < 0 || appRss.back() < 0) {
             std::fprintf(stderr, "startup_bench: no idle memory figure\n");
             return 1;
         }
@@ -163,5 +166,16 @@ int main(int argc, char* argv[]) {
     const double appMb = median(appRss);
     std::printf("idle resident memory, signed out: %.1f MB, ratio to empty window %.2f\n", appMb,
                 appMb / median(emptyRss));
+
+    const double labelBase = median(cases[3].samples);
+    std::printf("against a window showing one line of text (%.1f ms, %.1f MB)\n", labelBase,
+                median(labelRss));
+    for (int i = 1; i < 3; ++i) {
+        const double m = median(cases[i].samples);
+        std::printf("  %-16s %8.1f ms   ratio to that window %.2f\n", cases[i].name, m,
+                    m / labelBase);
+    }
+    std::printf("idle resident memory, signed out: ratio to that window %.2f\n",
+                appMb / median(labelRss));
     return 0;
 }

@@ -152,6 +152,19 @@ NavigationController* AppDelegate::viewCont() {
     return m_viewCont;
 }
 
+TabBarController* AppDelegate::tabBar() {
+    if (!m_tabBar) {
+        m_tabBar =
+            qobject_cast<TabBarController*>(mainStoryboard()->instantiateInitialViewController());
+        if (!m_tabBar)
+            m_tabBar = new TabBarController();
+        m_tabBar->setAutoDelete(false);
+        createTabbar();
+        applyCartBadge();
+    }
+    return m_tabBar;
+}
+
 ViewController* AppDelegate::novice() {
     if (!m_novice)
         m_novice = creatLognViewController2();
@@ -197,17 +210,14 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap& la
         defaults().synchronize();
     }
 
-    m_tabBar = qobject_cast<TabBarController*>(mainStoryboard()->instantiateInitialViewController());
-    if (!m_tabBar)
-        m_tabBar = new TabBarController();
-    m_tabBar->setAutoDelete(false);
-    createTabbar();
+    // Every navigation bar: black title on a clear bar.
+    m_window->setStyleSheet(QStringLiteral(
+        "NavigationBar { background: transparent; } NavigationBar QLabel { color: black; }"));
 
     ShopCar::defaultShopCar().saveArchiver();
-    applyCartBadge();
 
     if (api().isLogined()) {
-        m_window->setRootViewController(m_tabBar);
+        m_window->setRootViewController(tabBar());
         if (defaultsEquals("user_baocun", "1")) {
             const int count = int(m_tabBar->viewControllers().size());
             const int stored =
@@ -346,11 +356,6 @@ void AppDelegate::createTabbar() {
         item->setTitleColor(QColor::fromRgb(kTitleColorNormal), TabBarItem::State::Normal);
         item->setTitleColor(QColor::fromRgb(kTitleColorSelected), TabBarItem::State::Selected);
     }
-    // Every navigation bar: black title on a clear bar.
-    if (m_window) {
-        m_window->setStyleSheet(QStringLiteral(
-            "NavigationBar { background: transparent; } NavigationBar QLabel { color: black; }"));
-    }
 }
 
 void AppDelegate::applyCartBadge() {
@@ -468,8 +473,10 @@ void AppDelegate::networkDidReceiveMessage() {
 // ---- background and foreground ------------------------------------------------------------------
 
 void AppDelegate::applicationDidEnterBackground() {
-    if (defaultsEquals("user_baocun", "1") && m_tabBar)
-        defaults().setObject(m_tabBar->selectedIndex(), QStringLiteral("user_tabbarnum"));
+    // A tab bar not made yet was never left on another tab than the first.
+    if (defaultsEquals("user_baocun", "1"))
+        defaults().setObject(m_tabBar ? m_tabBar->selectedIndex() : 0,
+                             QStringLiteral("user_tabbarnum"));
     else
         defaults().removeObjectForKey(QStringLiteral("user_tabbarnum"));
 }

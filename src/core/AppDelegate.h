@@ -58,11 +58,12 @@ public:
 
     // --- properties -----------------------------------------------------------------------
     Window* window() const { return m_window.get(); }
-    // The sign-in screen and the help screen are made when first asked for: a signed-in start
-    // shows neither, and a signed-out one does not need the help screen for its first frame.
+    // The sign-in screen, the help screen and the tab bar are made when first asked for: a
+    // signed-in start shows neither screen, and a signed-out one needs no tab bar for its
+    // first frame.
     NavigationController* viewCont();
     ViewController* novice();
-    TabBarController* tabBar() const { return m_tabBar; }
+    TabBarController* tabBar();
     bool isFromOut() const { return m_isFromOut; }
     void setIsFromOut(bool on) { m_isFromOut = on; }
     bool isChongZhi() const { return m_isChongZhi; }

@@ -14,11 +14,14 @@
 #include "platform/uikit/Window.h"
 #include "support/FakeClock.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QSignalSpy>
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -178,6 +181,11 @@ void TestAppDelegate::launchDecision() {
     f.seed(stored);
     AppDelegate& app = f.launch();
 
+    // Signed out, the tab bar is made only when first asked for.
+    const QWidgetList widgets = QApplication::allWidgets();
+    QCOMPARE(std::any_of(widgets.begin(), widgets.end(),
+                         [](QWidget* w) { return qobject_cast<TabBarController*>(w) != nullptr; }),
+             tabBarShown);
     QCOMPARE(app.window()->rootViewController(),
              tabBarShown ? static_cast<ViewController*>(app.tabBar())
                          : static_cast<ViewController*>(app.viewCont()));
