@@ -187,6 +187,16 @@ void DravikWebViewController::finishLoad() {
     setNetworkActivity(false);
 }
 
+// The blank page a disappearance loads can land after the next appearance asked for its page;
+// the engine then drops that request, so it is asked again.
+bool DravikWebViewController::blankLandedLate() {
+    const QUrl blank(QStringLiteral("about:blank"));
+    if (!m_firstPagePending || m_url == blank || m_webView->url() != blank)
+        return false;
+    load();
+    return true;
+}
+
 void DravikWebViewController::didStartLoad() {
     if (!m_delegateActive)
         return;
@@ -195,7 +205,7 @@ void DravikWebViewController::didStartLoad() {
 }
 
 void DravikWebViewController::didFinishLoad() {
-    if (!m_delegateActive)
+    if (!m_delegateActive || blankLandedLate())
         return;
     finishLoad();
     QPointer<DravikWebViewController> self(this);
@@ -210,7 +220,7 @@ void DravikWebViewController::didFinishLoad() {
 }
 
 void DravikWebViewController::didFailLoad() {
-    if (!m_delegateActive)
+    if (!m_delegateActive || blankLandedLate())
         return;
     finishLoad();
 }

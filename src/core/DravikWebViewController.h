@@ -53,6 +53,7 @@ public:
     void setpNavBar();
     void toggleState();
     void finishLoad();
+    bool blankLandedLate();
     QWidget* setupDravikProgressSubviewWithTintColor(const QColor& tint);
     void viewUpdatesForPercentage(double percentage, const QColor& tint);
 

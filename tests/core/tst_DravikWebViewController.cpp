@@ -46,6 +46,44 @@ QByteArray page(const QString& title, const QStringList& links, const QString& s
     html += "</body></html>";
     return html.toUtf8();
 }
+// An engine the test drives: it notes each load and reports only what the test tells it to.
+struct ScriptedView : WebEngineView {
+    ScriptedView(QWidget* parent, Handlers h) : view(new QWidget(parent)), handlers(std::move(h)) {}
+    QWidget* widget() override { return view; }
+    QWidget* renderWidget() override { return view; }
+    void load(const QUrl& url) override { loads << (current = url); }
+    void stop() override {}
+    void reload() override {}
+    void back() override {}
+    void forward() override {}
+    bool canGoBack() const override { return false; }
+    bool canGoForward() const override { return false; }
+    void clearHistory() override {}
+    QUrl url() const override { return current; }
+    void runJavaScript(const QString&, std::function<void(const QVariant&)> done) override {
+        done(documentTitle);
+    }
+    void setTransparentBackground() override {}
+    // The engine shows `url` with that title and reports the load as finished.
+    void land(const QUrl& url, const QString& title) {
+        current = url;
+        documentTitle = title;
+        handlers.finished(true);
+    }
+
+    QWidget* view; // owned by its parent
+    Handlers handlers;
+    QList<QUrl> loads;
+    QUrl current;
+    QString documentTitle;
+};
+
+struct ScriptedFactory : WebEngineFactory {
+    WebEngineView* createView(QWidget* parent, WebEngineView::Handlers handlers) override {
+        return last = new ScriptedView(parent, std::move(handlers));
+    }
+    ScriptedView* last = nullptr;
+};
 } // namespace
 
 class BrowserTest : public QObject {
@@ -220,6 +258,31 @@ private slots:
         QCOMPARE(b->rightBarButtonItem(), nullptr);
         b->leftBarButton()->trigger();
         QVERIFY(m_nav->topViewController() != b);
+    }
+
+    // The engine drops a load asked for while the blank page of the last cover is on its way;
+    // when that blank page lands after the return, the page is asked for again.
+    void aBlankPageLandingAfterTheReturnLoadsThePageAgain() {
+        ScriptedFactory engine;
+        WebEngine::setFactory(&engine);
+        auto* b = open(at("/p2"));
+        WebEngine::setFactory(nullptr);
+        ScriptedView* view = engine.last;
+        QVERIFY(view);
+        view->land(at("/p2"), "第二页");
+        QCOMPARE(b->title(), QString("第二页"));
+
+        m_nav->pushViewController(new ViewController, false);
+        const QUrl blank("about:blank");
+        QCOMPARE(view->loads, (QList<QUrl>{at("/p2"), blank}));
+        m_nav->popViewController(false);
+        QCOMPARE(view->loads.size(), 3); // the return asks for the page
+        view->land(blank, QString());     // ... but the blank page lands after it
+        QCOMPARE(view->loads, (QList<QUrl>{at("/p2"), blank, at("/p2"), at("/p2")}));
+        QCOMPARE(b->title(), QString());
+        view->land(at("/p2"), "第二页");
+        QCOMPARE(b->title(), QString("第二页"));
+        QCOMPARE(view->loads.size(), 4);
     }
 
     void onlyWebAddressesAreLoaded_data() {

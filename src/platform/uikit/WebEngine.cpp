@@ -38,6 +38,8 @@ void setSearchPaths(const QStringList& dirs) {
     state().factory = nullptr; // the next page view searches again
 }
 
+void setFactory(WebEngineFactory* factory) { state().factory = factory; }
+
 WebEngineFactory* factory() {
     LoaderState& s = state();
     if (s.factory)

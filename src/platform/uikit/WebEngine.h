@@ -59,4 +59,5 @@ QString errorString();
 // Folders searched for the module, in order: beside the executable, then the build's own.
 QStringList searchPaths();
 void setSearchPaths(const QStringList& dirs); // tests; an empty list restores the default
+void setFactory(WebEngineFactory* factory);   // tests: an engine of their own; nullptr searches again
 } // namespace WebEngine
