@@ -18,6 +18,17 @@ TransferGuard::TransferGuard(QNetworkReply* reply, qint64 idleMs, qint64 maxByte
     : QObject(reply), m_reply(reply), m_idleMs(idleMs), m_maxBytes(maxBytes),
       m_sink(std::move(sink)) {
     m_lastMove = Clock::instance().msecsSinceEpoch();
+    // Without a bound the network thread takes in all it is sent, however slowly this side
+    // reads: a reply far over the limit would sit in memory before the limit is seen.
+    reply->setReadBufferSize(kReadBufferBytes);
+    // A request with a body starts its network side a turn of the event loop later, and that
+    // side misses a bound set before: it is set again once it has started.
+    QMetaObject::invokeMethod(
+        this, [this] {
+            if (m_reply)
+                m_reply->setReadBufferSize(kReadBufferBytes);
+        },
+        Qt::QueuedConnection);
     connect(reply, &QNetworkReply::uploadProgress, this, [this] { moved(); });
     connect(reply, &QNetworkReply::downloadProgress, this, [this] { moved(); });
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] {

@@ -17,6 +17,8 @@ class TransferGuard : public QObject {
     Q_OBJECT
 public:
     enum Verdict { Running, Stalled, TooLarge, SinkFailed };
+    // The most the network thread holds for a watched reply before this side has read it.
+    static constexpr qint64 kReadBufferBytes = 512 * 1024;
     // Takes a chunk of the body; false stops the transfer.
     using Sink = std::function<bool(const QByteArray& chunk)>;
 
