@@ -284,7 +284,9 @@ void PavolinController::setupView() {
 
     // Layers and scroll surface.
     auto* gradient = static_cast<ImageLayer*>(m_gradientView);
-    gradient->setPixmap(PavolinArt::image("background-gradient.png", QSize(375, 200)));
+    // Drawn for this screen, as the pages are: twice its pixels would be four times the memory.
+    gradient->setPixmap(PavolinArt::image("background-gradient.png", QSize(375, 200),
+                                          qMax(1.0, devicePixelRatioF())));
     m_scrollView->setFrameShape(QFrame::NoFrame);
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

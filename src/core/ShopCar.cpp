@@ -78,10 +78,7 @@ QString ShopCar::defaultAreaDbPath() {
 
 QString ShopCar::archivePath() { return Paths::filePath(QStringLiteral("shopCar.dat")); }
 
-ShopCar::ShopCar(const QString& areaDbPath) : m_path(areaDbPath) {
-    m_sheng = getShengList();
-    loadArchiver();
-}
+ShopCar::ShopCar(const QString& areaDbPath) : m_path(areaDbPath) { loadArchiver(); }
 
 // --- cart ---------------------------------------------------------------------------------
 
@@ -180,11 +177,18 @@ QList<SarnelAreaHolder> ShopCar::getQuList(int cityId) const {
     return lookUp(m_path, kDistrictSql, 4, cityId, true);
 }
 
+const QList<SarnelAreaHolder>& ShopCar::shengArray() const {
+    // The first screen has no use for the provinces: the start does not open the database.
+    if (!m_sheng)
+        m_sheng = getShengList();
+    return *m_sheng;
+}
+
 void ShopCar::jiance(const QString& text, const JianceBlock& block) {
     m_shi.clear();
     m_qu.clear();
     const ParsedAddress parsed = AddressParser::parse(
-        text, m_sheng,
+        text, shengArray(),
         [this](int id) { return m_shi = getShiList(id); },
         [this](int id) { return m_qu = getQuList(id); });
     if (block)

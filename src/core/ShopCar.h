@@ -70,7 +70,7 @@ public:
 
     // --- area database ----------------------------------------------------------------
     QString path() const { return m_path; }
-    const QList<SarnelAreaHolder>& shengArray() const { return m_sheng; } // read at creation
+    const QList<SarnelAreaHolder>& shengArray() const; // read when first asked for, then kept
     const QList<SarnelAreaHolder>& shiArray() const { return m_shi; }     // of the last parse
     const QList<SarnelAreaHolder>& quArray() const { return m_qu; }       // of the last parse
 
@@ -81,14 +81,14 @@ public:
     QList<SarnelAreaHolder> getShiList(int provinceId) const;
     QList<SarnelAreaHolder> getQuList(int cityId) const;
 
-    // Parses a pasted text against the provinces read at creation; calls block exactly once,
+    // Parses a pasted text against the provinces of shengArray(); calls block exactly once,
     // before returning.
     void jiance(const QString& text, const JianceBlock& block);
 
 private:
     QString m_path;
     QList<ShopCarProduct> m_lines;
-    QList<SarnelAreaHolder> m_sheng;
+    mutable std::optional<QList<SarnelAreaHolder>> m_sheng;
     QList<SarnelAreaHolder> m_shi;
     QList<SarnelAreaHolder> m_qu;
 };

@@ -205,8 +205,8 @@ private slots:
     // and the last parse's lists are kept.
     void jianceThroughTheDatabase() {
         const QString dbPath = m_dir.filePath("fixture.db");
+        ShopCar car(dbPath); // made before the file exists: the provinces are read on first use
         QVERIFY(writeFixtureDb(dbPath));
-        ShopCar car(dbPath);
         QCOMPARE(car.shengArray().size(), 5);
         QCOMPARE(car.shengArray().first().areaParentId, 0);
 
