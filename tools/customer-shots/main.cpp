@@ -4,7 +4,7 @@
 // invitation.png and invite-code.png of its window; then the customer screens: list.png (a
 // group open), form.png, groups.png, import.png, member.png, orders.png, card.png and
 // picker.png.
-#include "DemoSession.h"
+#include "DemoApp.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
 #include "customers/AddKehuController.h"
@@ -18,27 +18,18 @@
 #include "customers/SelectKehuViewController.h"
 #include "customers/JiaRuViewController.h"
 #include "customers/NewContactsViewController.h"
-#include "demo-backend/DemoServer.h"
-#include "finance/AppScenes.h"
 #include "platform/foundation/AppConfig.h"
-#include "platform/foundation/Paths.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/sdk/PushService.h"
-#include "platform/sdk/SdkEnvironment.h"
 #include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/BarButtonItem.h"
 #include "platform/uikit/Storyboard.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/SearchBar.h"
-#include "platform/uikit/Style.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/Window.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 
@@ -55,44 +46,16 @@ bool waitFor(const std::function<bool()>& done, const char* what) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    QApplication qapp(argc, argv);
-    QCoreApplication::setApplicationName("merivo");
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: customer-shots OUTDIR\n");
-        return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
-    Style::apply(qapp);
-    registerAppScenes();
-    sdk::setInteractive(false);
-    PushService::shared().setAutoAnswer(0);
-
-    QTemporaryDir data;
-    DemoServer server;
-    QString error;
-    if (!server.start({data.filePath("server"), 0, QStringLiteral("shots-pass-2")}, &error)) {
-        std::fprintf(stderr, "customer-shots: the demo back-end did not start: %s\n", qPrintable(error));
-        return 1;
-    }
-    Paths::setDataDir(data.filePath("app"));
-    UserDefaults::standardUserDefaults().load(Paths::filePath("defaults.json"));
+    shots::DemoApp demo("customer-shots", argc, argv, shots::DemoApp::OwnHome);
     // The area database of the source tree, for the form's pasted-address analysis.
     const QString areaDb = QDir(QCoreApplication::applicationDirPath()).filePath("../../../resources/area.db");
-    AppConfig::instance().setValues({{AppConfig::kEndpoint, server.endpoint()},
-                                     {AppConfig::kAreaDbPath, QFileInfo::exists(areaDb) ? areaDb : QString()}});
-    if (!shots::signIn(server)) {
-        std::fprintf(stderr, "customer-shots: the demo seller could not sign in\n");
-        return 1;
-    }
+    if (int rc = demo.start({.sellerPassword = QStringLiteral("shots-pass-2"),
+                             .config = {{AppConfig::kAreaDbPath, QFileInfo::exists(areaDb) ? areaDb : QString()}}}))
+        return rc;
+    const QString& out = demo.outDir();
 
-    AppDelegate app;
-    app.applicationDidFinishLaunchingWithOptions({});
+    AppDelegate& app = demo.launch();
     Window* window = app.window();
-    if (!QTest::qWaitForWindowExposed(window))
-        std::fprintf(stderr, "customer-shots: the window did not show\n");
     app.tabBar()->setSelectedIndex(kRelationsTab);
     auto* nav = qobject_cast<NavigationController*>(app.tabBar()->selectedViewController());
     auto* hub = nav ? qobject_cast<NewContactsViewController*>(nav->rootViewController()) : nullptr;

@@ -6,7 +6,7 @@
 // bind-form.png, set-password.png, money-status-set.png, change-password.png, card-pick.png,
 // withdrawal.png and recharge.png; then stops the back-end and saves home-offline.png,
 // overview-offline.png, records-offline.png and details-offline.png.
-#include "DemoSession.h"
+#include "DemoApp.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
 #include "core/NetApi.h"
@@ -21,74 +21,34 @@
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/InputViewHost.h"
 #include "demo-backend/DemoServer.h"
-#include "finance/AppScenes.h"
 #include "finance/CollectionController.h"
 #include "finance/CustomFindController.h"
 #include "finance/HmoeViewController.h"
 #include "finance/MyInComeViewController.h"
 #include "finance/SpAccountController.h"
 #include "platform/foundation/AppConfig.h"
-#include "platform/foundation/Paths.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/sdk/PushService.h"
-#include "platform/sdk/SdkEnvironment.h"
 #include "platform/uikit/BarButtonItem.h"
 #include "platform/uikit/DatePicker.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/SegmentedControl.h"
-#include "platform/uikit/Style.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/Window.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
-#include <memory>
 
 int main(int argc, char* argv[]) {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(".config").toLocal8Bit());
-    QApplication qapp(argc, argv);
-    QCoreApplication::setApplicationName("merivo");
-    QCoreApplication::setApplicationVersion("1.0.0");
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: finance-shots OUTDIR\n");
-        return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
-    Style::apply(qapp);
-    registerAppScenes();
-    sdk::setInteractive(false);
-    PushService::shared().setAutoAnswer(0);
-
-    QTemporaryDir data;
-    auto server = std::make_unique<DemoServer>();
-    QString error;
-    if (!server->start({data.filePath("server"), 0, QStringLiteral("shots-pass-1")}, &error)) {
-        std::fprintf(stderr, "finance-shots: the demo back-end did not start: %s\n", qPrintable(error));
-        return 1;
-    }
-    Paths::setDataDir(data.filePath("app"));
-    UserDefaults::standardUserDefaults().load(Paths::filePath("defaults.json"));
-    AppConfig::instance().setValues({{AppConfig::kEndpoint, server->endpoint()},
-                                     {AppConfig::kInstalledApps, "wechat,alipay"}});
     QString lastCode; // what the demo "texts"
-    QObject::connect(server.get(), &DemoServer::smsSent, &qapp,
+    shots::DemoApp demo("finance-shots", argc, argv, shots::DemoApp::OwnHome);
+    if (int rc = demo.start({.sellerPassword = QStringLiteral("shots-pass-1"),
+                             .config = {{AppConfig::kInstalledApps, "wechat,alipay"}}}))
+        return rc;
+    const QString& out = demo.outDir();
+    QObject::connect(&demo.server(), &DemoServer::smsSent,
                      [&lastCode](const QString&, const QString&, const QString& code) { lastCode = code; });
-    if (!shots::signIn(*server)) {
-        std::fprintf(stderr, "finance-shots: the demo seller could not sign in\n");
-        return 1;
-    }
 
-    AppDelegate app;
-    app.applicationDidFinishLaunchingWithOptions({});
+    AppDelegate& app = demo.launch();
     Window* window = app.window();
-    if (!QTest::qWaitForWindowExposed(window))
-        std::fprintf(stderr, "finance-shots: the window did not show\n");
     app.tabBar()->setSelectedIndex(0);
     auto* nav = qobject_cast<NavigationController*>(app.tabBar()->selectedViewController());
     auto* homeTab = nav ? qobject_cast<HmoeViewController*>(nav->rootViewController()) : nullptr;
@@ -230,7 +190,7 @@ int main(int argc, char* argv[]) {
     nav->popToRootViewController(false);
 
     // The same screens with the back-end gone.
-    server.reset();
+    demo.stopServer();
     ok &= shots::save(window, out, "home-offline.png", 1500);
     homeTab->incomeTapped();
     ok &= shots::save(window, out, "overview-offline.png", 1500);

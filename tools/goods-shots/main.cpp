@@ -2,12 +2,10 @@
 // app on the goods tab and saves goods-tab.png, warehouse.png, popover.png, search.png,
 // spec-sheet.png, publish-form.png, publish-picker.png, publish-album.png, publish-progress.png,
 // edit-form.png, allgoods.png, allgoods-search.png and pictures.png of the running app's window.
-#include "DemoSession.h"
+#include "DemoApp.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
 #include "core/NetApi.h"
-#include "demo-backend/DemoServer.h"
-#include "finance/AppScenes.h"
 #include "goods/AllGoodsTableViewController.h"
 #include "goods/FaBuTableViewController.h"
 #include "goods/GoodsGuiGeTableViewCell.h"
@@ -15,11 +13,6 @@
 #include "goods/GoodsManageViewController.h"
 #include "goods/ProductDetailViewController.h"
 #include "goods/SearchViewController.h"
-#include "platform/foundation/AppConfig.h"
-#include "platform/foundation/Paths.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/sdk/PushService.h"
-#include "platform/sdk/SdkEnvironment.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/AssetPickerController.h"
 #include "platform/uikit/CircleProgressView.h"
@@ -30,17 +23,14 @@
 #include "platform/uikit/SearchBar.h"
 #include "platform/uikit/SegmentedControl.h"
 #include "platform/uikit/SemiModalSheet.h"
-#include "platform/uikit/Style.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/Window.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 
@@ -170,41 +160,13 @@ bool publishingShots(NavigationController* nav, GoodsManageViewController* tab, 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication qapp(argc, argv);
-    QCoreApplication::setApplicationName("merivo");
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: goods-shots OUTDIR\n");
-        return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
-    Style::apply(qapp);
-    registerAppScenes();
-    sdk::setInteractive(false);
-    PushService::shared().setAutoAnswer(0);
+    shots::DemoApp demo("goods-shots", argc, argv);
+    if (int rc = demo.start({.sellerPassword = QStringLiteral("shots-pass-1"), .attachments = true}))
+        return rc;
+    const QString& out = demo.outDir();
 
-    QTemporaryDir data;
-    DemoServer server;
-    QString error;
-    if (!server.start({data.filePath("server"), 0, QStringLiteral("shots-pass-1")}, &error)) {
-        std::fprintf(stderr, "goods-shots: the demo back-end did not start: %s\n", qPrintable(error));
-        return 1;
-    }
-    Paths::setDataDir(data.filePath("app"));
-    UserDefaults::standardUserDefaults().load(Paths::filePath("defaults.json"));
-    const QString base = server.endpoint().section(QLatin1Char('/'), 0, 2);
-    AppConfig::instance().setValues({{AppConfig::kEndpoint, server.endpoint()},
-                                     {AppConfig::kAttachmentsBase, base + QStringLiteral("/scm/attached/")}});
-    if (!shots::signIn(server)) {
-        std::fprintf(stderr, "goods-shots: the demo seller could not sign in\n");
-        return 1;
-    }
-
-    AppDelegate app;
-    app.applicationDidFinishLaunchingWithOptions({});
+    AppDelegate& app = demo.launch();
     Window* window = app.window();
-    if (!QTest::qWaitForWindowExposed(window))
-        std::fprintf(stderr, "goods-shots: the window did not show\n");
     app.tabBar()->setSelectedIndex(kGoodsTab);
     auto* nav = qobject_cast<NavigationController*>(app.tabBar()->selectedViewController());
     auto* tab = nav ? qobject_cast<GoodsManageViewController*>(nav->rootViewController()) : nullptr;

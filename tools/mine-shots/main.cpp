@@ -1,35 +1,24 @@
 // mine-shots OUTDIR: signs the demo seller in against an in-process demo back-end, launches the
 // app and saves my-page.png, settings.png, myinfo.png, name-alert.png, logo-sheet.png,
 // picker.png, cropper.png, mobile-bind.png and password.png of the running app's window.
-#include "DemoSession.h"
+#include "DemoApp.h"
 #include "ShotFile.h"
-#include "finance/AppScenes.h"
 #include "account/MyInfoViewController.h"
 #include "core/AppDelegate.h"
-#include "demo-backend/DemoServer.h"
-#include "platform/foundation/AppConfig.h"
-#include "platform/foundation/Paths.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/sdk/PushService.h"
-#include "platform/sdk/SdkEnvironment.h"
 #include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/ImageCropperViewController.h"
 #include "platform/uikit/ImagePickerController.h"
 #include "platform/uikit/ImageScaling.h"
 #include "platform/uikit/NavigationController.h"
-#include "platform/uikit/Style.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/Window.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -61,48 +50,17 @@ QImage samplePhoto() {
 
 int main(int argc, char* argv[]) {
     // A home folder of our own whose Pictures folder holds the photo the picker lists.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(".config").toLocal8Bit());
-    QApplication qapp(argc, argv);
-    QCoreApplication::setApplicationName("merivo");
-    QCoreApplication::setApplicationVersion("1.0.0");
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: mine-shots OUTDIR\n");
-        return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
-    Style::apply(qapp);
-    registerAppScenes();
-    sdk::setInteractive(false);
-    PushService::shared().setAutoAnswer(0);
-
-    QDir(home.path()).mkpath("Pictures");
+    shots::DemoApp demo("mine-shots", argc, argv, shots::DemoApp::OwnHome);
+    const QDir home(demo.homePath());
+    home.mkpath("Pictures");
     samplePhoto().save(home.filePath("Pictures/货架.jpg"), "JPEG", 85);
     samplePhoto().mirrored(true, false).save(home.filePath("Pictures/新品.jpg"), "JPEG", 85);
+    if (int rc = demo.start({.sellerPassword = QStringLiteral("shots-pass-1")}))
+        return rc;
+    const QString& out = demo.outDir();
 
-    QTemporaryDir data;
-    DemoServer server;
-    QString error;
-    if (!server.start({data.filePath("server"), 0, QStringLiteral("shots-pass-1")}, &error)) {
-        std::fprintf(stderr, "mine-shots: the demo back-end did not start: %s\n",
-                     qPrintable(error));
-        return 1;
-    }
-    Paths::setDataDir(data.filePath("app"));
-    UserDefaults::standardUserDefaults().load(Paths::filePath("defaults.json"));
-    AppConfig::instance().setValues({{AppConfig::kEndpoint, server.endpoint()}});
-    if (!shots::signIn(server)) {
-        std::fprintf(stderr, "mine-shots: the demo seller could not sign in\n");
-        return 1;
-    }
-
-    AppDelegate app;
-    app.applicationDidFinishLaunchingWithOptions({});
+    AppDelegate& app = demo.launch();
     Window* window = app.window();
-    if (!QTest::qWaitForWindowExposed(window))
-        std::fprintf(stderr, "mine-shots: the window did not show\n");
     app.tabBar()->setSelectedIndex(kMyTab);
     auto* nav = qobject_cast<NavigationController*>(app.tabBar()->selectedViewController());
     if (!nav) {

@@ -2,32 +2,21 @@
 // the app, goes from the My page to the purchase orders and saves list-all.png,
 // list-to-ship.png, kind-chooser.png, search.png, detail-four-lines.png,
 // detail-shipped.png and address-picker.png of the running app's window.
-#include "DemoSession.h"
+#include "DemoApp.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
 #include "core/NetApi.h"
 #include "core/ShopCar.h"
-#include "demo-backend/DemoServer.h"
-#include "finance/AppScenes.h"
 #include "orders/DingdanDetailViewController.h"
 #include "orders/FixAddressController.h"
 #include "orders/MySporderViewController.h"
 #include "orders/OrderSegmentBar.h"
-#include "platform/foundation/AppConfig.h"
 #include "platform/foundation/NSText.h"
-#include "platform/foundation/Paths.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/sdk/PushService.h"
-#include "platform/sdk/SdkEnvironment.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/SearchBar.h"
-#include "platform/uikit/Style.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/Window.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 
@@ -71,40 +60,13 @@ DingdanDetailViewController* openDetail(
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication qapp(argc, argv);
-    QCoreApplication::setApplicationName("merivo");
-    QCoreApplication::setApplicationVersion("1.0.0");
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: order-shots OUTDIR\n");
-        return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
-    Style::apply(qapp);
-    registerAppScenes();
-    sdk::setInteractive(false);
-    PushService::shared().setAutoAnswer(0);
+    shots::DemoApp demo("order-shots", argc, argv);
+    if (int rc = demo.start({.sellerPassword = QStringLiteral("shots-pass-2")}))
+        return rc;
+    const QString& out = demo.outDir();
 
-    QTemporaryDir data;
-    DemoServer server;
-    QString error;
-    if (!server.start({data.filePath("server"), 0, QStringLiteral("shots-pass-2")}, &error)) {
-        std::fprintf(stderr, "order-shots: the demo back-end did not start: %s\n", qPrintable(error));
-        return 1;
-    }
-    Paths::setDataDir(data.filePath("app"));
-    UserDefaults::standardUserDefaults().load(Paths::filePath("defaults.json"));
-    AppConfig::instance().setValues({{AppConfig::kEndpoint, server.endpoint()}});
-    if (!shots::signIn(server)) {
-        std::fprintf(stderr, "order-shots: the demo seller could not sign in\n");
-        return 1;
-    }
-
-    AppDelegate app;
-    app.applicationDidFinishLaunchingWithOptions({});
+    AppDelegate& app = demo.launch();
     Window* window = app.window();
-    if (!QTest::qWaitForWindowExposed(window))
-        std::fprintf(stderr, "order-shots: the window did not show\n");
     app.tabBar()->setSelectedIndex(kMyTab);
     auto* nav = qobject_cast<NavigationController*>(app.tabBar()->selectedViewController());
     if (!nav) {

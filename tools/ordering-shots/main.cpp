@@ -4,40 +4,31 @@
 // (spec-sheet.png), five goods into the cart and back, the pasted consignee analysed and the
 // delivery picker up (quick-order.png, quick-order-form.png), a customer's order
 // (for-customer.png) and the placed order (placed.png).
-#include "DemoSession.h"
+#include "DemoApp.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
 #include "core/NetApi.h"
 #include "core/ShopCar.h"
 #include "customers/Contacts.h"
-#include "demo-backend/DemoServer.h"
-#include "finance/AppScenes.h"
 #include "orders/ForHimXiaDanController.h"
 #include "orders/KuaiSuXiaDanController.h"
 #include "orders/ProductView.h"
 #include "orders/SelectViewController.h"
 #include "orders/XianShiController.h"
 #include "platform/foundation/AppConfig.h"
-#include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/sdk/PushService.h"
-#include "platform/sdk/SdkEnvironment.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/SemiModalSheet.h"
 #include "platform/uikit/Storyboard.h"
-#include "platform/uikit/Style.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/TextView.h"
 #include "platform/uikit/Window.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 
@@ -66,41 +57,14 @@ bool addThroughSheet(SelectViewController* picker, int row, int answer, const QS
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication qapp(argc, argv);
-    QCoreApplication::setApplicationName("merivo");
-    QCoreApplication::setApplicationVersion("1.0.0");
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: ordering-shots OUTDIR\n");
-        return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
-    Style::apply(qapp);
-    registerAppScenes();
-    sdk::setInteractive(false);
-    PushService::shared().setAutoAnswer(0);
+    shots::DemoApp demo("ordering-shots", argc, argv);
+    if (int rc = demo.start({.sellerPassword = QStringLiteral("shots-pass-5"),
+                             .config = {{AppConfig::kAreaDbPath, QStringLiteral(MERIVO_AREA_DB)}}}))
+        return rc;
+    const QString& out = demo.outDir();
 
-    QTemporaryDir data;
-    DemoServer server;
-    QString error;
-    if (!server.start({data.filePath("server"), 0, QStringLiteral("shots-pass-5")}, &error)) {
-        std::fprintf(stderr, "ordering-shots: the demo back-end did not start: %s\n", qPrintable(error));
-        return 1;
-    }
-    Paths::setDataDir(data.filePath("app"));
-    UserDefaults::standardUserDefaults().load(Paths::filePath("defaults.json"));
-    AppConfig::instance().setValues({{AppConfig::kEndpoint, server.endpoint()},
-                                     {AppConfig::kAreaDbPath, QStringLiteral(MERIVO_AREA_DB)}});
-    if (!shots::signIn(server)) {
-        fail("the demo seller could not sign in");
-        return 1;
-    }
-
-    AppDelegate app;
-    app.applicationDidFinishLaunchingWithOptions({});
+    AppDelegate& app = demo.launch();
     Window* window = app.window();
-    if (!QTest::qWaitForWindowExposed(window))
-        fail("the window did not show");
     app.tabBar()->setSelectedIndex(AppDelegate::kCartTab);
     auto* nav = qobject_cast<NavigationController*>(app.tabBar()->selectedViewController());
     auto* order = nav ? qobject_cast<KuaiSuXiaDanController*>(nav->rootViewController()) : nullptr;

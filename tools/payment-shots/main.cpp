@@ -2,30 +2,21 @@
 // the app, goes from the My page to the unpaid purchase orders, taps the pay button of the
 // three-line sample and saves unpaid-folded.png, unpaid-expanded.png, pay-password.png and
 // paid-panel.png of the running app's window.
-#include "DemoSession.h"
+#include "DemoApp.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
 #include "demo-backend/DemoServer.h"
-#include "finance/AppScenes.h"
 #include "orders/MySporderViewController.h"
 #include "orders/OrderSegmentBar.h"
 #include "orders/ProductListView.h"
 #include "orders/XiaDanScuessController.h"
 #include "platform/foundation/AppConfig.h"
 #include "platform/foundation/NSText.h"
-#include "platform/foundation/Paths.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/sdk/PushService.h"
-#include "platform/sdk/SdkEnvironment.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/NavigationController.h"
-#include "platform/uikit/Style.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/Window.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 
@@ -43,39 +34,15 @@ int fail(const char* what) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication qapp(argc, argv);
-    QCoreApplication::setApplicationName("merivo");
-    QCoreApplication::setApplicationVersion("1.0.0");
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: payment-shots OUTDIR\n");
-        return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
-    Style::apply(qapp);
-    registerAppScenes();
-    sdk::setInteractive(false);
-    PushService::shared().setAutoAnswer(0);
+    shots::DemoApp demo("payment-shots", argc, argv);
+    if (int rc = demo.start({.sellerPassword = QStringLiteral("shots-pass-3"),
+                             .config = {{AppConfig::kInstalledApps, QStringLiteral("wechat,alipay")}}}))
+        return rc;
+    const QString& out = demo.outDir();
+    DemoServer& server = demo.server();
 
-    QTemporaryDir data;
-    DemoServer server;
-    QString error;
-    if (!server.start({data.filePath("server"), 0, QStringLiteral("shots-pass-3")}, &error)) {
-        std::fprintf(stderr, "payment-shots: the demo back-end did not start: %s\n", qPrintable(error));
-        return 1;
-    }
-    Paths::setDataDir(data.filePath("app"));
-    UserDefaults::standardUserDefaults().load(Paths::filePath("defaults.json"));
-    AppConfig::instance().setValues({{AppConfig::kEndpoint, server.endpoint()},
-                                     {AppConfig::kInstalledApps, QStringLiteral("wechat,alipay")}});
-    if (!shots::signIn(server))
-        return fail("the demo seller could not sign in");
-
-    AppDelegate app;
-    app.applicationDidFinishLaunchingWithOptions({});
+    AppDelegate& app = demo.launch();
     Window* window = app.window();
-    if (!QTest::qWaitForWindowExposed(window))
-        std::fprintf(stderr, "payment-shots: the window did not show\n");
     app.tabBar()->setSelectedIndex(kMyTab);
     auto* nav = qobject_cast<NavigationController*>(app.tabBar()->selectedViewController());
     if (!nav)

@@ -4,11 +4,10 @@
 // exchange-waiting-pictures.png, exchange-record.png, exchange-handled.png, ship-order.png,
 // ship-return.png and tracking.png of the running app's window, each screen reached the way
 // the seller reaches it (the two records opened by their id alone).
-#include "DemoSession.h"
+#include "DemoApp.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
 #include "demo-backend/DemoServer.h"
-#include "finance/AppScenes.h"
 #include "orders/DingDanView.h"
 #include "orders/DingdanDetailViewController.h"
 #include "orders/FaHuoTableViewController.h"
@@ -17,31 +16,22 @@
 #include "orders/RejectedViewController.h"
 #include "orders/ReturnListViewController.h"
 #include "orders/TuiHuoViewController.h"
-#include "platform/foundation/AppConfig.h"
 #include "platform/foundation/NSText.h"
-#include "platform/foundation/Paths.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/sdk/PushService.h"
-#include "platform/sdk/SdkEnvironment.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/AssetPickerController.h"
 #include "platform/uikit/InputViewHost.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/SegmentedControl.h"
 #include "platform/uikit/Storyboard.h"
-#include "platform/uikit/Style.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/Window.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QLinearGradient>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 
@@ -88,41 +78,15 @@ DingdanDetailViewController* openDetail(NavigationController* nav, const QString
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication qapp(argc, argv);
-    QCoreApplication::setApplicationName("merivo");
-    QCoreApplication::setApplicationVersion("1.0.0");
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: return-shots OUTDIR\n");
-        return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
-    Style::apply(qapp);
-    registerAppScenes();
-    sdk::setInteractive(false);
-    PushService::shared().setAutoAnswer(0);
-
-    QTemporaryDir data;
-    DemoServer server;
-    QString error;
-    if (!server.start({data.filePath("server"), 0, QStringLiteral("shots-pass-5")}, &error)) {
-        std::fprintf(stderr, "return-shots: the demo back-end did not start: %s\n", qPrintable(error));
-        return 1;
-    }
-    Paths::setDataDir(data.filePath("app"));
-    UserDefaults::standardUserDefaults().load(Paths::filePath("defaults.json"));
     // Pictures of the records (evidence, goods) come from the demo back-end's attachments.
-    const QString host = server.endpoint().section(QLatin1Char('/'), 0, 2);
-    AppConfig::instance().setValues({{AppConfig::kEndpoint, server.endpoint()},
-                                     {AppConfig::kAttachmentsBase, host + QStringLiteral("/scm/attached/")}});
-    if (!shots::signIn(server))
-        { fail("the demo seller could not sign in"); return 1; }
+    shots::DemoApp demo("return-shots", argc, argv);
+    if (int rc = demo.start({.sellerPassword = QStringLiteral("shots-pass-5"), .attachments = true}))
+        return rc;
+    const QString& out = demo.outDir();
+    DemoServer& server = demo.server();
 
-    AppDelegate app;
-    app.applicationDidFinishLaunchingWithOptions({});
+    AppDelegate& app = demo.launch();
     Window* window = app.window();
-    if (!QTest::qWaitForWindowExposed(window))
-        fail("the window did not show");
     app.tabBar()->setSelectedIndex(kMyTab);
     auto* nav = qobject_cast<NavigationController*>(app.tabBar()->selectedViewController());
     if (!nav)
