@@ -15,6 +15,7 @@
 #include "platform/uikit/PickerView.h"
 #include "support/Completion.h"
 #include "support/DemoServerProcess.h"
+#include "support/DemoSignIn.h"
 #include "support/TestEnv.h"
 
 #include <QTest>
@@ -42,18 +43,11 @@ private slots:
     void cleanupTestCase() { QVERIFY(m_demo.stop()); }
     void init() {
         env = std::make_unique<TestEnv>();
-        env->setConfig(AppConfig::kEndpoint, m_demo.endpoint());
         Storyboard::storyboardWithName(QStringLiteral("Main"))->clear();
         ShopScenes::registerScenes();
-        const Outcome out = completed(
-            [this](NetApi::Complete done) {
-                NetApi::defaultNetApi().postLoginparams(
-                    {{"username", m_demo.seller()}, {"password", kSellerPassword}}, false, std::move(done));
-            },
-            kWait);
+        const Outcome out = signInDemoSeller(m_demo, *env, kSellerPassword, kWait);
         QCOMPARE(out.calls, 1);
         QCOMPARE(out.reply.value("code").toInt(), 0);
-        env->setToken(out.reply[u"data"][u"token"].toString());
     }
     void cleanup() {
         Alert::clearShown();

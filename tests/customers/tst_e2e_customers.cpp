@@ -21,6 +21,7 @@
 #include "platform/uikit/BarButtonItem.h"
 #include "support/Completion.h"
 #include "support/DemoServerProcess.h"
+#include "support/DemoSignIn.h"
 #include "support/TestEnv.h"
 
 #include <QJsonArray>
@@ -52,17 +53,10 @@ private slots:
     void initTestCase() {
         QVERIFY2(m_demo.start(kSellerPassword), qPrintable(m_demo.error()));
         env = std::make_unique<TestEnv>();
-        env->setConfig(AppConfig::kEndpoint, m_demo.endpoint());
         env->setConfig(AppConfig::kAreaDbPath, qEnvironmentVariable("MERIVO_SOURCE_DIR", ".") + "/resources/area.db");
-        ShopCar::defaultShopCar(); // reads the area database named above
-        const Outcome out = completed(
-            [this](NetApi::Complete done) {
-                NetApi::defaultNetApi().postLoginparams(
-                    {{"username", m_demo.seller()}, {"password", kSellerPassword}}, false, std::move(done));
-            },
-            kWait);
+        ShopCar::defaultShopCar(); // takes the area database named above
+        const Outcome out = signInDemoSeller(m_demo, *env, kSellerPassword, kWait);
         QCOMPARE(out.reply.value("code").toInt(), 0);
-        env->setToken(out.reply[u"data"][u"token"].toString());
         m_userId = out.reply[u"data"][u"user_id"].toVariant().toString();
         QVERIFY(!m_userId.isEmpty());
         UserDefaults::standardUserDefaults().setObject(m_userId, "user_sid");

@@ -15,6 +15,7 @@
 #include "platform/foundation/AppConfig.h"
 #include "support/Completion.h"
 #include "support/DemoServerProcess.h"
+#include "support/DemoSignIn.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
@@ -35,15 +36,8 @@ private slots:
     void initTestCase() {
         QVERIFY2(m_demo.start(kSellerPassword), qPrintable(m_demo.error()));
         env = std::make_unique<TestEnv>();
-        env->setConfig(AppConfig::kEndpoint, m_demo.endpoint());
-        const Outcome out = completed(
-            [this](NetApi::Complete done) {
-                NetApi::defaultNetApi().postLoginparams(
-                    {{"username", m_demo.seller()}, {"password", kSellerPassword}}, false, std::move(done));
-            },
-            kWait);
+        const Outcome out = signInDemoSeller(m_demo, *env, kSellerPassword, kWait);
         QCOMPARE(out.reply.value("code").toInt(), 0);
-        env->setToken(out.reply[u"data"][u"token"].toString());
         ContactApi::shareInstance().clearForSignOut();
         Storyboard::storyboardWithName(QStringLiteral("Main"))->clear();
         CustomerScenes::registerScenes();

@@ -16,6 +16,7 @@
 #include "platform/uikit/SegmentedControl.h"
 #include "support/Completion.h"
 #include "support/DemoServerProcess.h"
+#include "support/DemoSignIn.h"
 #include "support/TestEnv.h"
 
 #include <QJsonArray>
@@ -75,13 +76,8 @@ private slots:
     void cleanupTestCase() { QVERIFY(m_demo.stop()); }
     void init() {
         env = std::make_unique<TestEnv>();
-        env->setConfig(AppConfig::kEndpoint, m_demo.endpoint());
-        const Outcome out = completed([&](NetApi::Complete done) {
-            NetApi::defaultNetApi().postLoginparams({{"username", m_demo.seller()}, {"password", kSellerPassword}},
-                                                    false, std::move(done));
-        }, kWait);
-        QCOMPARE(out.reply.value("code").toInt(), 0);
-        env->setToken(out.reply[u"data"][u"token"].toString());
+        const Outcome login = signInDemoSeller(m_demo, *env, kSellerPassword, kWait);
+        QCOMPARE(login.reply.value("code").toInt(), 0);
         host = std::make_unique<ScreenHost>();
     }
     void cleanup() {

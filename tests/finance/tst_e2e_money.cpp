@@ -24,6 +24,7 @@
 #include "platform/uikit/BarButtonItem.h"
 #include "support/Completion.h"
 #include "support/DemoServerProcess.h"
+#include "support/DemoSignIn.h"
 #include "support/RsaKeyPair.h"
 #include "support/TestEnv.h"
 
@@ -77,14 +78,9 @@ private slots:
     void cleanupTestCase() { QVERIFY(m_demo.stop()); }
     void init() {
         env = std::make_unique<TestEnv>();
-        env->setConfig(AppConfig::kEndpoint, m_demo.endpoint());
-        const Outcome out = completed([&](NetApi::Complete done) {
-            NetApi::defaultNetApi().postLoginparams({{"username", m_demo.seller()}, {"password", kSellerPassword}},
-                                                    false, std::move(done));
-        }, kWait);
-        QCOMPARE(out.reply.value("code").toInt(), 0);
-        const QJsonObject data = out.reply.value("data").toObject();
-        env->setToken(data.value("token").toString());
+        const Outcome login = signInDemoSeller(m_demo, *env, kSellerPassword, kWait);
+        QCOMPARE(login.reply.value("code").toInt(), 0);
+        const QJsonObject data = login.reply.value("data").toObject();
         UserDefaults::standardUserDefaults().setObject(data.value("user_id"), "user_sid");
         m_merchantId = data.value("merchant_id").toString();
         NetApi::defaultNetApi().setMobile("13800138000");

@@ -1,7 +1,7 @@
 // The goods tab against the real demo back-end: sign in, page the goods on sale to their end,
 // put a supplier's goods on sale from the warehouse, and add goods to the cart through the spec
 // sheet.
-#include "DemoSignIn.h"
+#include "DemoLaunch.h"
 #include "goods/GoodsManageViewController.h"
 #include "orders/XianShiController.h"
 #include "platform/foundation/NotificationCenter.h"

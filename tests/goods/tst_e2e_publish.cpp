@@ -2,7 +2,7 @@
 // pictures and two spec rows goes on sale and shows in the goods tab; editing it deletes a
 // stored picture and adds one; the product read back holds what was sent. Then what the
 // server refuses.
-#include "DemoSignIn.h"
+#include "DemoLaunch.h"
 #include "goods/FaBuTableViewController.h"
 #include "goods/GoodsGuiGeTableViewCell.h"
 #include "goods/GoodsInfoTableViewCell.h"

@@ -7,6 +7,7 @@
 #include "platform/foundation/AppConfig.h"
 #include "support/Completion.h"
 #include "support/DemoServerProcess.h"
+#include "support/DemoSignIn.h"
 #include "support/TestEnv.h"
 
 #include <QJsonArray>
@@ -99,13 +100,8 @@ private slots:
     void cleanupTestCase() { QVERIFY(m_demo.stop()); }
     void init() {
         env = std::make_unique<TestEnv>();
-        env->setConfig(AppConfig::kEndpoint, m_demo.endpoint());
-        const Outcome login = completed([this](NetApi::Complete done) {
-            NetApi::defaultNetApi().postLoginparams({{"username", m_demo.seller()}, {"password", kPassword}}, false,
-                                                    std::move(done));
-        });
+        const Outcome login = signInDemoSeller(m_demo, *env, kPassword);
         QCOMPARE(login.reply.value("code").toInt(), 0);
-        env->setToken(login.reply[u"data"][u"token"].toString());
         m_userId = login.reply[u"data"][u"user_id"].toString();
         m_shopId = login.reply[u"data"][u"merchant_id"].toString();
         QVERIFY(!m_userId.isEmpty() && !m_shopId.isEmpty());

@@ -17,6 +17,7 @@
 #include "platform/uikit/Alert.h"
 #include "support/Completion.h"
 #include "support/DemoServerProcess.h"
+#include "support/DemoSignIn.h"
 #include "support/TestEnv.h"
 
 #include <QTest>
@@ -67,15 +68,10 @@ private slots:
     void cleanupTestCase() { QVERIFY(m_demo.stop()); }
     void init() {
         env = std::make_unique<TestEnv>();
-        env->setConfig(AppConfig::kEndpoint, m_demo.endpoint());
         ScreenHost::main()->clear();
         registerAppScenes();
-        const Outcome login = completed([this](NetApi::Complete done) {
-            NetApi::defaultNetApi().postLoginparams({{"username", m_demo.seller()}, {"password", kPassword}}, false,
-                                                    std::move(done));
-        }, kWait);
+        const Outcome login = signInDemoSeller(m_demo, *env, kPassword, kWait);
         QCOMPARE(login.reply.value("code").toInt(), 0);
-        env->setToken(login.reply[u"data"][u"token"].toString());
         host = std::make_unique<ScreenHost>();
     }
     void cleanup() {

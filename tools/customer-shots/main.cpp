@@ -56,8 +56,7 @@ int main(int argc, char* argv[]) {
 
     AppDelegate& app = demo.launch();
     Window* window = app.window();
-    app.tabBar()->setSelectedIndex(kRelationsTab);
-    auto* nav = qobject_cast<NavigationController*>(app.tabBar()->selectedViewController());
+    auto* nav = demo.showTab(kRelationsTab);
     auto* hub = nav ? qobject_cast<NewContactsViewController*>(nav->rootViewController()) : nullptr;
     if (!hub) {
         std::fprintf(stderr, "customer-shots: no relations hub on tab 3\n");

@@ -49,8 +49,7 @@ int main(int argc, char* argv[]) {
 
     AppDelegate& app = demo.launch();
     Window* window = app.window();
-    app.tabBar()->setSelectedIndex(0);
-    auto* nav = qobject_cast<NavigationController*>(app.tabBar()->selectedViewController());
+    auto* nav = demo.showTab(0);
     auto* homeTab = nav ? qobject_cast<HmoeViewController*>(nav->rootViewController()) : nullptr;
     if (!homeTab) {
         std::fprintf(stderr, "finance-shots: the home tab is not the dashboard\n");
@@ -108,8 +107,7 @@ int main(int argc, char* argv[]) {
     nav->popToRootViewController(false);
 
     // The money screens: from the My page's "银行卡/支付密码".
-    app.tabBar()->setSelectedIndex(4);
-    auto* myNav = qobject_cast<NavigationController*>(app.tabBar()->selectedViewController());
+    auto* myNav = demo.showTab(4);
     auto* my = myNav ? qobject_cast<MyTableViewController*>(myNav->rootViewController()) : nullptr;
     if (!my) {
         std::fprintf(stderr, "finance-shots: no My page\n");

@@ -167,8 +167,7 @@ int main(int argc, char* argv[]) {
 
     AppDelegate& app = demo.launch();
     Window* window = app.window();
-    app.tabBar()->setSelectedIndex(kGoodsTab);
-    auto* nav = qobject_cast<NavigationController*>(app.tabBar()->selectedViewController());
+    auto* nav = demo.showTab(kGoodsTab);
     auto* tab = nav ? qobject_cast<GoodsManageViewController*>(nav->rootViewController()) : nullptr;
     if (!tab) {
         std::fprintf(stderr, "goods-shots: no goods tab\n");

@@ -67,8 +67,7 @@ int main(int argc, char* argv[]) {
 
     AppDelegate& app = demo.launch();
     Window* window = app.window();
-    app.tabBar()->setSelectedIndex(kMyTab);
-    auto* nav = qobject_cast<NavigationController*>(app.tabBar()->selectedViewController());
+    auto* nav = demo.showTab(kMyTab);
     if (!nav) {
         std::fprintf(stderr, "order-shots: no My tab\n");
         return 1;

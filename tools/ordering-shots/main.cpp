@@ -65,8 +65,7 @@ int main(int argc, char* argv[]) {
 
     AppDelegate& app = demo.launch();
     Window* window = app.window();
-    app.tabBar()->setSelectedIndex(AppDelegate::kCartTab);
-    auto* nav = qobject_cast<NavigationController*>(app.tabBar()->selectedViewController());
+    auto* nav = demo.showTab(AppDelegate::kCartTab);
     auto* order = nav ? qobject_cast<KuaiSuXiaDanController*>(nav->rootViewController()) : nullptr;
     if (!order) {
         fail("no quick order on the cart's tab");
@@ -115,8 +114,7 @@ int main(int argc, char* argv[]) {
         fail("no customer");
         return 1;
     }
-    app.tabBar()->setSelectedIndex(3);
-    auto* people = qobject_cast<NavigationController*>(app.tabBar()->selectedViewController());
+    auto* people = demo.showTab(3);
     auto* forHim = qobject_cast<ForHimXiaDanController*>(
         Storyboard::storyboardWithName("Main")->instantiateViewControllerWithIdentifier(
             "forHim", {{"kehu", QVariant::fromValue(customers.first())}}));

@@ -9,7 +9,9 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sdk/PushService.h"
 #include "platform/sdk/SdkEnvironment.h"
+#include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Style.h"
+#include "platform/uikit/TabBarController.h"
 #include "platform/uikit/Window.h"
 
 #include <QDir>
@@ -79,6 +81,14 @@ AppDelegate& DemoApp::launch() {
     if (!QTest::qWaitForWindowExposed(m_app->window()))
         say("the window did not show");
     return *m_app;
+}
+
+NavigationController* DemoApp::showTab(int index) {
+    TabBarController* tabs = m_app ? m_app->tabBar() : nullptr;
+    if (!tabs)
+        return nullptr;
+    tabs->setSelectedIndex(index);
+    return qobject_cast<NavigationController*>(tabs->selectedViewController());
 }
 
 void DemoApp::stopServer() { m_server.reset(); }

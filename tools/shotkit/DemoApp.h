@@ -11,6 +11,7 @@
 
 class AppDelegate;
 class DemoServer;
+class NavigationController;
 
 namespace shots {
 
@@ -39,6 +40,8 @@ public:
     int start(const Options& options);
     // Launches the app and waits for its window to show.
     AppDelegate& launch();
+    // Selects tab `index` of the launched app; its navigation stack, or nullptr.
+    NavigationController* showTab(int index);
 
     const QString& outDir() const { return m_out; }
     QString homePath() const { return m_home ? m_home->path() : QString(); }

@@ -5,21 +5,13 @@
 #include "core/LaunchFixture.h"
 #include "goods/GoodsScenes.h"
 #include "orders/OrdersScenes.h"
-#include "support/Completion.h"
-#include "support/DemoServerProcess.h"
+#include "support/DemoSignIn.h"
 
 inline bool signInToDemo(LaunchFixture& f, const DemoServerProcess& demo, const QString& password,
                          int timeoutMs) {
-    f.env.setConfig(AppConfig::kEndpoint, demo.endpoint());
     GoodsScenes::registerScenes();
     OrdersScenes::registerScenes();
-    const QString seller = demo.seller();
-    const Outcome login = completed(
-        [&](NetApi::Complete done) {
-            NetApi::defaultNetApi().postLoginparams({{"username", seller}, {"password", password}}, false,
-                                                    std::move(done));
-        },
-        timeoutMs);
+    const Outcome login = signInDemoSeller(demo, f.env, password, timeoutMs);
     if (login.reply.value("code").toInt(-1) != 0)
         return false;
     const QJsonObject data = login.reply.value("data").toObject();
