@@ -12,8 +12,6 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/uikit/NavigationController.h"
-#include "platform/uikit/TabBarController.h"
-#include "platform/uikit/TabBarItem.h"
 #include "platform/uikit/Window.h"
 
 namespace {
@@ -119,11 +117,9 @@ void NetApi::signOutLocally() {
     if (app && app->window() && app->viewCont())
         setCustomAnimation(app->window(), app->viewCont());
     clearSession();
-    if (app && app->tabBar()) {
-        const QList<TabBarItem*> items = app->tabBar()->tabBarItems();
-        if (items.size() > AppDelegate::kCartTab)
-            items.at(AppDelegate::kCartTab)->setBadgeValue(QString());
-    }
+    // The emptied cart shows no badge; a tab bar not made yet is left unmade.
+    if (app)
+        app->applyCartBadge();
 }
 
 void NetApi::setCustomAnimation(Window* window, ViewController* newRoot,

@@ -329,8 +329,10 @@ void TestAppDelegate::expiredSessionAtLaunchSignsOut() {
     f.seedSession();
     f.seed({{"user_baocun", "1"}});
     f.env.backend().setReply("refreshtoken", FakeReply::codeEnvelope(403, QJsonValue(), "expired"));
+    ShopCar::defaultShopCar().shopCarArray().append(line("2"));
     AppDelegate& app = f.launch();
     QCOMPARE(app.window()->rootViewController(), app.tabBar());
+    QCOMPARE(cartItem(app)->badgeValue(), QStringLiteral("2"));
 
     QTRY_COMPARE(Hud::lastShown().text, QStringLiteral("登陆信息已过期,请重新登陆!"));
     QTRY_COMPARE(app.window()->rootViewController(), app.viewCont());
@@ -342,6 +344,7 @@ void TestAppDelegate::expiredSessionAtLaunchSignsOut() {
         QVERIFY2(disk.contains(QLatin1String(key)), key);
     QVERIFY(app.isFromOut());
     QVERIFY(!NetApi::defaultNetApi().isLogined());
+    QVERIFY(!cartItem(app)->hasBadge()); // the cart went with the session
 }
 
 // ---- background, foreground ---------------------------------------------------------------
