@@ -19,6 +19,9 @@ void registerMoneyActions(DemoServer& server); // payout accounts, pay password,
 void registerWeChatPay(DemoServer& server);    // WeChat's open API as the demo plays it
 void registerPaymentActions(DemoServer& server); // paying orders: balance, notices, pay page
 
+// The seller's goods on sale, counted as the goods tab counts them.
+qint64 goodsOnSale(DemoStore& store, qint64 merchantId);
+
 // Books a paid recharge into the seller's account once per trade number; false when it was
 // booked before or names no shop.
 bool bookRecharge(DemoStore& store, qint64 merchantId, const QString& tradeNo, qint64 amountCents,

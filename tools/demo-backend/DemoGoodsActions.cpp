@@ -379,7 +379,7 @@ qint64 countWhere(DemoStore& store, qint64 seller, const QString& where) {
 DemoReply count(DemoServer& server, Request& r) {
     DemoStore& store = server.store();
     return DemoServer::ok(r, QJsonObject{
-        {"in_sale", countWhere(store, r.merchantId, QLatin1String(kOnSale) + QLatin1String(kHasStock))},
+        {"in_sale", goodsOnSale(store, r.merchantId)},
         {"sold_out", countWhere(store, r.merchantId, QLatin1String(kOnSale) + QLatin1String(kNoStock))},
         {"for_sale", countWhere(store, r.merchantId, QLatin1String(kWarehouse) +
                                                          QStringLiteral(" AND COALESCE(g.is_add, 0) = 0"))},
@@ -719,6 +719,10 @@ DemoReply goodspage(DemoServer& server, Request& r) {
 }
 
 } // namespace
+
+qint64 goodsOnSale(DemoStore& store, qint64 merchantId) {
+    return countWhere(store, merchantId, QLatin1String(kOnSale) + QLatin1String(kHasStock));
+}
 
 void registerGoodsActions(DemoServer& server)
 {

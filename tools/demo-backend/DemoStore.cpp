@@ -93,6 +93,8 @@ bool DemoStore::transaction() { return !exec(QStringLiteral("BEGIN IMMEDIATE")).
 
 bool DemoStore::commit() { return !exec(QStringLiteral("COMMIT")).lastError().isValid(); }
 
+bool DemoStore::rollback() { return !exec(QStringLiteral("ROLLBACK")).lastError().isValid(); }
+
 QSqlQuery DemoStore::exec(const QString& sql, const QVariantList& binds)
 {
     QSqlQuery q(database());
@@ -136,6 +138,12 @@ qint64 DemoStore::insert(const QString& sql, const QVariantList& binds)
     if (!q.isActive())
         return -1;
     return q.lastInsertId().toLongLong();
+}
+
+int DemoStore::change(const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery q = exec(sql, binds);
+    return q.isActive() ? q.numRowsAffected() : -1;
 }
 
 qint64 DemoStore::prepare(const QString& sellerLogin)

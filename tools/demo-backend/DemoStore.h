@@ -32,10 +32,13 @@ public:
     std::optional<QJsonObject> row(const QString& sql, const QVariantList& binds = {});
     QVariant scalar(const QString& sql, const QVariantList& binds = {});
     qint64 insert(const QString& sql, const QVariantList& binds = {}); // last row id, -1 on failure
+    // One INSERT, UPDATE or DELETE: the rows it changed, -1 when it failed.
+    int change(const QString& sql, const QVariantList& binds = {});
 
     // Takes the write lock at once, so two threads' transactions queue instead of failing.
     bool transaction();
     bool commit();
+    bool rollback();
 
 private:
     QSqlDatabase database(); // the calling thread's connection
