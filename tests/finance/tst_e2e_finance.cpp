@@ -34,6 +34,7 @@ class TestE2eFinance : public QObject {
     DemoServerProcess m_demo;
     std::unique_ptr<TestEnv> env;
     std::unique_ptr<ScreenHost> host;
+    QString m_userId;
 
     QJsonObject ask(Post post, const QVariantMap& params) {
         const Outcome out = requested(NetApi::defaultNetApi(), post, params, kWait);
@@ -78,6 +79,7 @@ private slots:
         env = std::make_unique<TestEnv>();
         const Outcome login = signInDemoSeller(m_demo, *env, kSellerPassword, kWait);
         QCOMPARE(login.reply.value("code").toInt(), 0);
+        m_userId = login.reply[u"data"][u"user_id"].toString();
         host = std::make_unique<ScreenHost>();
     }
     void cleanup() {
@@ -181,20 +183,27 @@ private slots:
         QVERIFY(!reply.value("msg").toString().isEmpty());
     }
 
-    void aCustomersStatisticsAreThatCustomers() {
+    void aPartnersStatisticsAreThatPartners() {
+        // The partner detail's "销售量" hands over the micro-merchant's sub_agent_member_id.
+        const Outcome partners = completed([&](NetApi::Complete done) {
+            NetApi::defaultNetApi().getData({{"c", "memberinfodist"}, {"agent_member_id", m_userId}}, std::move(done));
+        }, kWait);
+        const QString partner = partners.reply[u"data"][u"member_info_list"][0][u"sub_agent_member_id"].toString();
+        QVERIFY(!partner.isEmpty());
         const QString today = NetApi::getToday();
-        auto sales = [&](const QVariantMap& extra) {
-            QVariantMap p{{"start_time", "2000-01-01"}, {"end_time", today}, {"type", "1"}};
+        auto sales = [&](const QString& type, const QVariantMap& extra) {
+            QVariantMap p{{"start_time", "2000-01-01"}, {"end_time", today}, {"type", type}};
             p.insert(extra);
+            const QJsonObject reply = ask(&NetApi::postCollection, p);
+            [&] { QCOMPARE(reply.value("code").toInt(), 0); }();
             int orders = 0;
-            for (const QJsonValue& v : ask(&NetApi::postCollection, p).value("data").toArray())
+            for (const QJsonValue& v : reply.value("data").toArray())
                 orders += v[u"order_num"].toString().toInt();
             return orders;
         };
-        const int all = sales({});
-        const int first = sales({{"sub_agent_member_id", "1"}});
-        QVERIFY(first > 0);
-        QVERIFY(first < all);
+        const int own = sales("1", {{"sub_agent_member_id", partner}});
+        QVERIFY(own > 0);
+        QVERIFY(own < sales("1", {}) + sales("2", {}));
     }
 };
 

@@ -110,7 +110,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "绑定成功"), kWait);
         const QJsonArray cards = ask(&NetApi::postAccountlist, {{"bank_type", "1"}}).value("data").toArray();
         QCOMPARE(cards.size(), before + 1);
-        QCOMPARE(cards.last()[u"card_no"].toString(), QString("6217000010001234567"));
+        QCOMPARE(cards.last()[u"card_no"].toString(), QString("**** **** **** 4567")); // as banks show it
         QCOMPARE(cards.last()[u"bank_name"].toString(), QString("中国工商银行"));
         refreshUserInfo();
         QCOMPARE(NetApi::defaultNetApi().bank().toString(), QString::number(before + 2)); // and the Alipay account

@@ -77,7 +77,7 @@ private slots:
         // The customer conversation's figure stays.
         const QJsonObject firstCustomer = ask(&NetApi::postOrders, {{"page", "1"}, {"per_num", "10"},
                                                                     {"status", "0"}, {"address_id", "1"}});
-        QCOMPARE(firstCustomer[u"data"][u"total"].toString(), QString("25"));
+        QCOMPARE(firstCustomer[u"data"][u"total"].toString(), QString("21"));
     }
 
     void filters_data() {

@@ -424,7 +424,7 @@ void TestDemoBackend::pagingOfMessagesAndOrders()
     for (int page = 1; page <= 3; ++page) {
         const QJsonObject r = signedPost("orders", {{"page", QString::number(page)}, {"per_num", "10"},
                                                     {"status", "0"}, {"address_id", "1"}}, token);
-        QCOMPARE(r["data"][u"total"].toString(), QStringLiteral("25"));
+        QCOMPARE(r["data"][u"total"].toString(), QStringLiteral("21"));
         const QJsonArray orders = r["data"][u"orders"].toArray();
         sizes << int(orders.size());
         for (const auto& o : orders) {
@@ -434,8 +434,8 @@ void TestDemoBackend::pagingOfMessagesAndOrders()
             QVERIFY(o[u"product_thumb"].toString().startsWith("http://127.0.0.1:"));
         }
     }
-    QCOMPARE(sizes, (QList<int>{10, 10, 5}));
-    QCOMPARE(seen.size(), 25);
+    QCOMPARE(sizes, (QList<int>{10, 10, 1}));
+    QCOMPARE(seen.size(), 21);
     const QJsonObject other = signedPost("orders", {{"page", "1"}, {"per_num", "10"}, {"status", "0"},
                                                     {"address_id", "1 OR 1=1"}}, token);
     QCOMPARE(other["data"][u"total"].toString(), QStringLiteral("0"));

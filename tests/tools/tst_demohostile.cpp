@@ -62,7 +62,7 @@ void TestDemoHostile::paging_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("size");
     QTest::addColumn<int>("rows"); // -1: refused
-    // The seller has 45 notices, and 25 orders of the first customer.
+    // The seller has 45 notices, and 21 orders of the first customer.
     QTest::newRow("page 0") << "contents" << "0" << "20" << -1;
     QTest::newRow("negative page") << "contents" << "-1" << "20" << -1;
     QTest::newRow("page not a number") << "contents" << "x" << "20" << -1;
@@ -77,7 +77,7 @@ void TestDemoHostile::paging_data()
     QTest::newRow("orders page 0") << "orders" << "0" << "10" << -1;
     QTest::newRow("orders size 101") << "orders" << "1" << "101" << -1;
     QTest::newRow("orders page 1") << "orders" << "1" << "10" << 10;
-    QTest::newRow("orders last page") << "orders" << "3" << "10" << 5;
+    QTest::newRow("orders last page") << "orders" << "3" << "10" << 1;
     QTest::newRow("orders past the end") << "orders" << "4" << "10" << 0;
     QTest::newRow("orders offset past 32 bits") << "orders" << "21474838" << "100" << 0;
 }
@@ -101,7 +101,7 @@ void TestDemoHostile::paging()
     }
     QCOMPARE(reply.value("code").toInt(), 0);
     const QJsonObject data = reply.value("data").toObject();
-    QCOMPARE(data.value(notices ? "num" : "total").toString(), notices ? QStringLiteral("45") : QStringLiteral("25"));
+    QCOMPARE(data.value(notices ? "num" : "total").toString(), notices ? QStringLiteral("45") : QStringLiteral("21"));
     QCOMPARE(data.value(notices ? "data" : "orders").toArray().size(), rows);
 }
 
@@ -166,7 +166,7 @@ void TestDemoHostile::leftOutFiltersSelectEverything_data()
     QTest::newRow("no filter fields") << DemoClient::Fields{} << -1;
     QTest::newRow("status only") << DemoClient::Fields{{"status", "0"}} << -1;
     QTest::newRow("empty customer") << DemoClient::Fields{{"status", "0"}, {"address_id", ""}} << -1;
-    QTest::newRow("one customer") << DemoClient::Fields{{"address_id", "1"}} << 25;
+    QTest::newRow("one customer") << DemoClient::Fields{{"address_id", "1"}} << 21;
     QTest::newRow("unknown customer") << DemoClient::Fields{{"address_id", "999"}} << 0;
 }
 

@@ -22,6 +22,7 @@ const QString kOtherSeller = QStringLiteral("merivo_sample2");
 
 const QString kUnknownSupplier = QStringLiteral("供应商不存在");
 const QString kBadParams = QStringLiteral("参数错误");
+const QString kNotSaved = QStringLiteral("保存失败,请稍后再试");
 
 QJsonObject refuse(const Request& r, const QString& msg) { return DemoServer::failure(r.envelope, 1, msg); }
 
@@ -235,6 +236,8 @@ DemoReply mysuppliers(DemoServer& s, Request& r)
     return DemoServer::ok(r, listOf(list, total));
 }
 
+// The seller's customers as addresses: the same records as the member list's customers, so a
+// customer added in the customer list can be picked for an order.
 DemoReply myaddress(DemoServer& s, Request& r)
 {
     const auto page = demo::page(r.field("page_num"), r.field("per_page"));
@@ -243,14 +246,15 @@ DemoReply myaddress(DemoServer& s, Request& r)
     if (r.field("status") != QLatin1String("0"))
         return refuse(r, kBadParams);
     const QVariant search = demo::optionalFilter(r.field("consignee"));
-    const QString where = QStringLiteral(" FROM customers c WHERE c.merchant_id = ? AND (? IS NULL OR instr(c.name, ?) > 0)");
-    const QVariantList binds{r.merchantId, search, search};
+    const QString where = QStringLiteral(" FROM mem_members m WHERE m.user_id = ? AND m.contact_type = '2'"
+                                         " AND (? IS NULL OR instr(m.member_name, ?) > 0)");
+    const QVariantList binds{r.userId, search, search};
     const qint64 total = s.store().scalar(QStringLiteral("SELECT COUNT(*)") + where, binds).toLongLong();
     const QJsonArray rows = s.store().rows(
-        QStringLiteral("SELECT c.id AS id, c.name AS consignee, c.mobile AS mobile,"
-                       " (SELECT COUNT(*) FROM orders o WHERE o.customer_id = c.id) AS trade_num,"
-                       " c.province AS province, c.city AS city, c.district AS district,"
-                       " c.detail_address AS detail_address") + where + QStringLiteral(" ORDER BY c.id LIMIT ? OFFSET ?"),
+        QStringLiteral("SELECT m.id AS id, m.member_name AS consignee, m.phone AS mobile,"
+                       " (SELECT COUNT(*) FROM mem_member_orders o WHERE o.member_id = m.id) AS trade_num,"
+                       " m.province AS province, m.city AS city, m.district AS district,"
+                       " m.street AS detail_address") + where + QStringLiteral(" ORDER BY m.id LIMIT ? OFFSET ?"),
         binds + QVariantList{page->size, page->offset});
     return DemoServer::ok(r, listOf(rows, total));
 }
@@ -327,9 +331,10 @@ DemoReply invitecode(DemoServer& s, Request& r)
         for (int i = 0; i < 8; ++i)
             code += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet) - 1)]);
     } while (s.store().scalar(QStringLiteral("SELECT COUNT(*) FROM rel_invite_codes WHERE code = ?"), {code}).toInt());
-    s.store().insert("INSERT INTO rel_invite_codes VALUES (?, ?, ?, ?, ?, ?)",
-                     {code, r.userId, supplier, r.field("agent_level"), uses,
-                      demo::nowMs() + r.field("hours").toLongLong() * 3600 * 1000});
+    if (s.store().change("INSERT INTO rel_invite_codes VALUES (?, ?, ?, ?, ?, ?)",
+                         {code, r.userId, supplier, r.field("agent_level"), uses,
+                          demo::nowMs() + r.field("hours").toLongLong() * 3600 * 1000}) != 1)
+        return refuse(r, kNotSaved);
     return DemoServer::ok(r, code);
 }
 
@@ -363,7 +368,8 @@ DemoReply useinvitecode(DemoServer& s, Request& r)
 {
     const QString code = r.field("code").trimmed();
     // Checked and spent under one write lock: two sellers cannot both take the last use.
-    s.store().transaction();
+    if (!s.store().transaction())
+        return refuse(r, kNotSaved);
     const auto invite = s.store().row(QStringLiteral("SELECT user_id, supplier_id, agent_level, uses_left, expires_at,"
                                                      " (SELECT real_name FROM users WHERE id = c.user_id) AS owner"
                                                      " FROM rel_invite_codes c WHERE code = ?"), {code});
@@ -371,13 +377,18 @@ DemoReply useinvitecode(DemoServer& s, Request& r)
         s.store().commit();
         return refuse(r, *refusal);
     }
-    s.store().exec(QStringLiteral("UPDATE rel_invite_codes SET uses_left = uses_left - 1 WHERE code = ?"), {code});
-    s.store().insert("INSERT INTO rel_seller_suppliers (user_id, supplier_id, agent_level, referee_id, referee_name,"
-                     " start_date) VALUES (?, ?, ?, ?, ?, ?)",
-                     {r.userId, invite->value("supplier_id").toString(), invite->value("agent_level").toString(),
-                      invite->value("user_id").toString(), invite->value("owner").toString(),
-                      QDate::currentDate().toString("yyyy-MM-dd")});
-    s.store().commit();
+    const bool spent = s.store().change(QStringLiteral("UPDATE rel_invite_codes SET uses_left = uses_left - 1"
+                                                       " WHERE code = ? AND uses_left > 0"), {code}) == 1;
+    if (!spent || s.store().change("INSERT INTO rel_seller_suppliers (user_id, supplier_id, agent_level, referee_id,"
+                                   " referee_name, start_date) VALUES (?, ?, ?, ?, ?, ?)",
+                                   {r.userId, invite->value("supplier_id").toString(),
+                                    invite->value("agent_level").toString(), invite->value("user_id").toString(),
+                                    invite->value("owner").toString(),
+                                    QDate::currentDate().toString("yyyy-MM-dd")}) != 1
+        || !s.store().commit()) {
+        s.store().rollback();
+        return refuse(r, kNotSaved);
+    }
     return DemoServer::ok(r);
 }
 

@@ -18,6 +18,7 @@ using Env = DemoServer::Envelope;
 const QString kUnknownMember = QStringLiteral("会员不存在");
 const QString kUnknownGroup = QStringLiteral("分组不存在");
 const QString kNotYours = QStringLiteral("无权操作");
+const QString kNotSaved = QStringLiteral("保存失败,请稍后再试");
 constexpr int kCustomers = 30;
 constexpr int kDistributors = 12;
 constexpr int kMemberOrders = 21;
@@ -245,8 +246,9 @@ DemoReply membergroupadd(DemoServer& s, Request& r) {
         return refuse(r, QStringLiteral("组名不能为空"));
     if (!validType(r.field("type")))
         return refuse(r, QStringLiteral("参数错误"));
-    s.store().insert("INSERT INTO mem_groups (user_id, type, group_name) VALUES (?, ?, ?)",
-                     {r.userId, r.field("type"), r.field("group_name")});
+    if (s.store().insert("INSERT INTO mem_groups (user_id, type, group_name) VALUES (?, ?, ?)",
+                         {r.userId, r.field("type"), r.field("group_name")}) <= 0)
+        return refuse(r, kNotSaved);
     return DemoServer::ok(r);
 }
 
@@ -257,7 +259,9 @@ DemoReply membergroupmodify(DemoServer& s, Request& r) {
         return refuse(r, kUnknownGroup);
     if (blank(r.field("group_name")))
         return refuse(r, QStringLiteral("组名不能为空"));
-    s.store().exec(QStringLiteral("UPDATE mem_groups SET group_name = ? WHERE id = ?"), {r.field("group_name"), r.field("group_id")});
+    if (s.store().change(QStringLiteral("UPDATE mem_groups SET group_name = ? WHERE id = ? AND user_id = ?"),
+                         {r.field("group_name"), r.field("group_id"), r.userId}) != 1)
+        return refuse(r, kNotSaved);
     return DemoServer::ok(r);
 }
 
@@ -266,10 +270,15 @@ DemoReply membergroupdel(DemoServer& s, Request& r) {
         return refuse(r, kNotYours);
     if (!ownGroup(s, r, r.field("group_id")))
         return refuse(r, kUnknownGroup);
-    s.store().transaction();
-    s.store().exec(QStringLiteral("DELETE FROM mem_group_members WHERE group_id = ?"), {r.field("group_id")});
-    s.store().exec(QStringLiteral("DELETE FROM mem_groups WHERE id = ?"), {r.field("group_id")});
-    s.store().commit();
+    if (!s.store().transaction())
+        return refuse(r, kNotSaved);
+    if (s.store().change(QStringLiteral("DELETE FROM mem_group_members WHERE group_id = ?"), {r.field("group_id")}) < 0
+        || s.store().change(QStringLiteral("DELETE FROM mem_groups WHERE id = ? AND user_id = ?"),
+                            {r.field("group_id"), r.userId}) != 1
+        || !s.store().commit()) {
+        s.store().rollback();
+        return refuse(r, kNotSaved);
+    }
     return DemoServer::ok(r);
 }
 
@@ -286,11 +295,19 @@ DemoReply groupmemberadd(DemoServer& s, Request& r) {
         if (!member || member->value("contact_type").toString() != group->value("type").toString())
             return refuse(r, kUnknownMember);
     }
-    s.store().transaction();
-    for (const QString& id : ids)
-        s.store().exec(QStringLiteral("INSERT OR IGNORE INTO mem_group_members (group_id, member_id) VALUES (?, ?)"),
-                       {r.field("group_id"), id});
-    s.store().commit();
+    if (!s.store().transaction())
+        return refuse(r, kNotSaved);
+    for (const QString& id : ids) {
+        if (s.store().change(QStringLiteral("INSERT OR IGNORE INTO mem_group_members (group_id, member_id) VALUES (?, ?)"),
+                             {r.field("group_id"), id}) < 0) {
+            s.store().rollback();
+            return refuse(r, kNotSaved);
+        }
+    }
+    if (!s.store().commit()) {
+        s.store().rollback();
+        return refuse(r, kNotSaved);
+    }
     return DemoServer::ok(r);
 }
 
@@ -301,8 +318,9 @@ DemoReply groupmemberdel(DemoServer& s, Request& r) {
         return refuse(r, kUnknownGroup);
     if (!ownMember(s, r, r.field("member_id")))
         return refuse(r, kUnknownMember);
-    s.store().exec(QStringLiteral("DELETE FROM mem_group_members WHERE group_id = ? AND member_id = ?"),
-                   {r.field("group_id"), r.field("member_id")});
+    if (s.store().change(QStringLiteral("DELETE FROM mem_group_members WHERE group_id = ? AND member_id = ?"),
+                         {r.field("group_id"), r.field("member_id")}) < 0)
+        return refuse(r, kNotSaved);
     return DemoServer::ok(r);
 }
 
@@ -326,9 +344,10 @@ DemoReply memberstatusmodify(DemoServer& s, Request& r) {
         {r.field("sub_agent_member_id"), r.userId});
     if (!member)
         return refuse(r, kUnknownMember);
-    s.store().exec(QStringLiteral("UPDATE mem_members SET member_status = ? WHERE id = ?"),
-                   {status == QLatin1String("1") ? QStringLiteral("已审核") : QStringLiteral("冻结"),
-                    member->value("id").toString()});
+    if (s.store().change(QStringLiteral("UPDATE mem_members SET member_status = ? WHERE id = ?"),
+                         {status == QLatin1String("1") ? QStringLiteral("已审核") : QStringLiteral("冻结"),
+                          member->value("id").toString()}) != 1)
+        return refuse(r, kNotSaved);
     return DemoServer::ok(r);
 }
 
@@ -371,12 +390,18 @@ DemoReply memberinfoorder(DemoServer& s, Request& r) {
     return DemoServer::ok(r, QJsonObject{{"orders", rows}, {"total_num", total}});
 }
 
+// Why a customer's form cannot be stored, or nothing when it can: name, an 11-digit mobile and
+// the address (a city without districts sends an empty district) must all be there.
 std::optional<QString> checkForm(const Request& r) {
     static const QRegularExpression mobile(QStringLiteral("^1[0-9]{10}$"));
     if (blank(r.field("member_name")))
         return QStringLiteral("请输入客户姓名");
     if (!mobile.match(r.field("phone")).hasMatch())
         return QStringLiteral("请输入正确的11位手机号码");
+    if (blank(r.field("province")) || blank(r.field("city")) || !r.has("district"))
+        return QStringLiteral("请选择客户所在的省市区");
+    if (blank(r.field("street")))
+        return QStringLiteral("请输入客户的详细地址");
     return std::nullopt;
 }
 
@@ -385,10 +410,11 @@ DemoReply memberinfoadd(DemoServer& s, Request& r) {
         return refuse(r, kNotYours);
     if (const auto error = checkForm(r))
         return refuse(r, *error);
-    s.store().insert("INSERT INTO mem_members (user_id, contact_type, member_name, phone, province, city, district,"
-                     " street, member_status, nick_name) VALUES (?, '2', ?, ?, ?, ?, ?, ?, ?, ?)",
-                     {r.userId, r.field("member_name"), r.field("phone"), r.field("province"), r.field("city"),
-                      r.field("district"), r.field("street"), QStringLiteral("已审核"), QStringLiteral("备注空")});
+    if (s.store().insert("INSERT INTO mem_members (user_id, contact_type, member_name, phone, province, city, district,"
+                         " street, member_status, nick_name) VALUES (?, '2', ?, ?, ?, ?, ?, ?, ?, ?)",
+                         {r.userId, r.field("member_name"), r.field("phone"), r.field("province"), r.field("city"),
+                          r.field("district"), r.field("street"), QStringLiteral("已审核"), QStringLiteral("备注空")}) <= 0)
+        return refuse(r, kNotSaved);
     return DemoServer::ok(r);
 }
 
@@ -399,12 +425,14 @@ DemoReply memberinfomodify(DemoServer& s, Request& r) {
         return refuse(r, kUnknownMember);
     if (const auto error = checkForm(r))
         return refuse(r, *error);
-    s.store().exec(QStringLiteral("UPDATE mem_members SET member_name = ?, phone = ?, province = ?, city = ?,"
-                                  " district = ?, street = ?, nick_name = CASE WHEN ? THEN ? ELSE nick_name END"
-                                  " WHERE id = ?"),
-                   {r.field("member_name"), r.field("phone"), r.field("province"), r.field("city"), r.field("district"),
-                    r.field("street"), r.has("nick_name") ? 1 : 0,
-                    blank(r.field("nick_name")) ? QStringLiteral("备注空") : r.field("nick_name"), r.field("member_id")});
+    if (s.store().change(QStringLiteral("UPDATE mem_members SET member_name = ?, phone = ?, province = ?, city = ?,"
+                                        " district = ?, street = ?, nick_name = CASE WHEN ? THEN ? ELSE nick_name END"
+                                        " WHERE id = ? AND user_id = ?"),
+                         {r.field("member_name"), r.field("phone"), r.field("province"), r.field("city"),
+                          r.field("district"), r.field("street"), r.has("nick_name") ? 1 : 0,
+                          blank(r.field("nick_name")) ? QStringLiteral("备注空") : r.field("nick_name"),
+                          r.field("member_id"), r.userId}) != 1)
+        return refuse(r, kNotSaved);
     return DemoServer::ok(r);
 }
 

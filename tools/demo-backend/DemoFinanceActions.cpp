@@ -110,17 +110,37 @@ void seedBrands(DemoStore& store)
                      {QString::fromUtf8(b.product), b.id, QString::fromUtf8(b.name)});
 }
 
+// The member id of the seller's first micro-merchant, who sells as an agent; 0 when none.
+qint64 firstAgent(DemoStore& store, qint64 sellerUserId)
+{
+    return store.scalar(QStringLiteral("SELECT sub_agent_member_id FROM mem_members WHERE user_id = ?"
+                                       " AND contact_type = '1' AND sub_agent_member_id IS NOT NULL ORDER BY id LIMIT 1"),
+                        {sellerUserId}).toLongLong();
+}
+
+// An agent's sale names the agent by the member id the app knows it by. Data folders of earlier
+// runs named a customer row instead: those sales go to the first micro-merchant.
+void nameAgentsByMemberId(DemoStore& store, qint64 merchantId, qint64 sellerUserId)
+{
+    const qint64 agent = firstAgent(store, sellerUserId);
+    if (agent == 0)
+        return;
+    store.exec(QStringLiteral("UPDATE orders SET agent_member_id = ? WHERE merchant_id = ? AND agent_member_id IS NOT NULL"
+                              " AND agent_member_id NOT IN (SELECT sub_agent_member_id FROM mem_members"
+                              " WHERE user_id = ? AND sub_agent_member_id IS NOT NULL)"),
+               {agent, merchantId, sellerUserId});
+}
+
 // Orders on today, yesterday and an earlier day of this month, when that day has none, so every
 // period of the statistics has rows.
-void seedRecentOrders(DemoStore& store, qint64 merchantId)
+void seedRecentOrders(DemoStore& store, qint64 merchantId, qint64 sellerUserId)
 {
-    const QJsonArray customers = store.rows(
-        QStringLiteral("SELECT id FROM customers WHERE merchant_id = ? ORDER BY id"), {merchantId});
-    if (customers.size() < 2)
+    const QVariant buyer = store.scalar(
+        QStringLiteral("SELECT id FROM customers WHERE merchant_id = ? ORDER BY id DESC LIMIT 1"), {merchantId});
+    const qint64 agent = firstAgent(store, sellerUserId);
+    if (!buyer.isValid() || agent == 0)
         return;
-    // The seller's last customer buys; the second sells as an agent.
-    const qint64 buyer = customers.last()[u"id"].toString().toLongLong();
-    const qint64 agent = customers.at(1)[u"id"].toString().toLongLong();
+    // The seller's last customer buys; the first micro-merchant sells one as an agent.
     const QJsonArray products = store.rows(QStringLiteral("SELECT product_name FROM sales_brands ORDER BY rowid"));
     if (products.isEmpty())
         return;
@@ -224,7 +244,8 @@ void seed(DemoStore& store, qint64 sellerUserId)
     const QString seller = store.scalar(QStringLiteral("SELECT login_name FROM users WHERE id = ?"), {sellerUserId}).toString();
     store.transaction();
     seedBrands(store);
-    seedRecentOrders(store, merchantId);
+    seedRecentOrders(store, merchantId, sellerUserId);
+    nameAgentsByMemberId(store, merchantId, sellerUserId);
     seedLedger(store, merchantId, seller);
     seedDetails(store, merchantId);
     store.commit();
@@ -232,32 +253,42 @@ void seed(DemoStore& store, qint64 sellerUserId)
 
 // ---- actions ----------------------------------------------------------------------------------
 
-// The home figures beside the My page's: orders, customers and sales, goods on sale and today's
-// orders.
+// A sale the figures count: every order of the shop but a cancelled one.
+const QString kSale = QStringLiteral("o.status <> 5");
+// An order's money and pieces, from its lines.
+const QString kOrderCents =
+    QStringLiteral("(SELECT COALESCE(SUM(p.selling_cents * p.num), 0) FROM order_products p WHERE p.order_id = o.id)");
+const QString kOrderPieces = QStringLiteral("(SELECT COALESCE(SUM(p.num), 0) FROM order_products p WHERE p.order_id = o.id)");
+
+// The home figures beside the My page's: orders, micro-merchants and sales, goods on sale and
+// today's orders, each counted as the screen that lists them counts it.
 DemoReply stat(DemoStore& store, Request& r)
 {
     const QString today = QDate::currentDate().toString(kDay);
     const auto s = store.row(QStringLiteral(
         "SELECT (SELECT COUNT(*) FROM orders WHERE merchant_id = ?) AS order_count,"
-        " (SELECT COUNT(*) FROM customers WHERE merchant_id = ?) AS distributor,"
-        " (SELECT COALESCE(SUM(selling_cents * quantity), 0) FROM orders WHERE merchant_id = ? AND status = 4) AS sales,"
-        " (SELECT COUNT(*) FROM sales_brands) AS sale_product,"
-        " (SELECT COUNT(*) FROM orders WHERE merchant_id = ? AND substr(order_time, 1, 10) = ?) AS today_order"),
-        {r.merchantId, r.merchantId, r.merchantId, r.merchantId, today});
+        " (SELECT COUNT(*) FROM mem_members WHERE user_id = ? AND contact_type = '1') AS distributor,"
+        " (SELECT COALESCE(SUM(%1), 0) FROM orders o WHERE o.merchant_id = ? AND o.status = 4) AS sales,"
+        " (SELECT COUNT(*) FROM orders o WHERE o.merchant_id = ? AND %2 AND substr(o.order_time, 1, 10) = ?)"
+        " AS today_order").arg(kOrderCents, kSale),
+        {r.merchantId, r.userId, r.merchantId, r.merchantId, today});
     QJsonObject d = s.value_or(QJsonObject());
     d.insert("order", d.take("order_count"));
     d.insert("sales", money(d.value("sales").toString().toLongLong()));
+    d.insert("sale_product", QString::number(goodsOnSale(store, r.merchantId)));
     return DemoServer::ok(r, d);
 }
 
-// Balance, money not yet credited and cumulative income, all read from the ledger.
+// Balance, money not yet credited and cumulative income, all read from the ledger. A recharge
+// is balance, not income.
 DemoReply accountpool(DemoStore& store, Request& r)
 {
     const auto m = store.row(QStringLiteral(
         "SELECT money_cents, frozen_cents,"
         " (SELECT COALESCE(SUM(CASE outin WHEN 1 THEN account_cents ELSE -account_cents END), 0)"
         "  FROM account_records WHERE merchant_id = ?) AS balance,"
-        " (SELECT COALESCE(SUM(account_cents), 0) FROM account_records WHERE merchant_id = ? AND outin = 1) AS income,"
+        " (SELECT COALESCE(SUM(account_cents), 0) FROM account_records WHERE merchant_id = ? AND outin = 1"
+        "  AND keyword <> 'recharge') AS income,"
         " (SELECT COALESCE(SUM(profit_cents), 0) FROM rebate_details WHERE merchant_id = ? AND kind = 0) AS coming"
         " FROM merchants WHERE id = ?"), {r.merchantId, r.merchantId, r.merchantId, r.merchantId});
     auto cents = [&](const char* key) { return m ? m->value(key).toString().toLongLong() : 0; };
@@ -269,7 +300,9 @@ DemoReply accountpool(DemoStore& store, Request& r)
 }
 
 // Sales per brand over start_time…end_time (days, inclusive): type 1 the seller's own, 2 its
-// agents'; with sub_agent_member_id only that member's orders. Cancelled orders do not count.
+// agents'. With sub_agent_member_id (a micro-merchant's member id) the statistics are that
+// member's: type 1 its own sales, 2 those of its agents, which the demo has none of. An order
+// counts under the brand of its first goods, with the money and pieces of all its lines.
 DemoReply collection(DemoStore& store, Request& r)
 {
     const auto from = day(r.field("start_time"));
@@ -282,20 +315,21 @@ DemoReply collection(DemoStore& store, Request& r)
     QVariant member;
     if (r.has("sub_agent_member_id")) {
         const auto id = number(r.field("sub_agent_member_id"), 1, std::numeric_limits<qint64>::max());
-        if (!id || store.scalar(QStringLiteral("SELECT COUNT(*) FROM customers WHERE id = ? AND merchant_id = ?"),
-                                {*id, r.merchantId}).toInt() == 0)
+        if (!id || store.scalar(QStringLiteral("SELECT COUNT(*) FROM mem_members WHERE sub_agent_member_id = ?"
+                                               " AND user_id = ?"), {*id, r.userId}).toInt() == 0)
             return refuse(r, QStringLiteral("会员不存在"));
         member = *id;
     }
     QJsonArray rows = store.rows(QStringLiteral(
         "SELECT COALESCE(b.brand_id, 0) AS brand_id, COALESCE(b.brand_name, '其他') AS brand_name,"
-        " SUM(o.selling_cents * o.quantity) AS cents, COUNT(*) AS order_num, SUM(o.quantity) AS num"
+        " SUM(%1) AS cents, COUNT(*) AS order_num, SUM(%2) AS num"
         " FROM orders o LEFT JOIN sales_brands b ON b.product_name = o.product_name"
-        " WHERE o.merchant_id = ? AND o.status <> 5 AND substr(o.order_time, 1, 10) BETWEEN ? AND ?"
-        " AND ((? = 1 AND o.agent_member_id IS NULL) OR (? = 2 AND o.agent_member_id IS NOT NULL))"
-        " AND (? IS NULL OR o.customer_id = ?)"
-        " GROUP BY 1, 2 ORDER BY 1"),
-        {r.merchantId, from->toString(kDay), to->toString(kDay), type.toInt(), type.toInt(), member, member});
+        " WHERE o.merchant_id = ? AND %3 AND substr(o.order_time, 1, 10) BETWEEN ? AND ?"
+        " AND CASE WHEN ? IS NULL THEN (? = 1 AND o.agent_member_id IS NULL) OR (? = 2 AND o.agent_member_id IS NOT NULL)"
+        " ELSE ? = 1 AND o.agent_member_id = ? END"
+        " GROUP BY 1, 2 ORDER BY 1").arg(kOrderCents, kOrderPieces, kSale),
+        {r.merchantId, from->toString(kDay), to->toString(kDay), member, type.toInt(), type.toInt(), type.toInt(),
+         member});
     for (auto&& v : rows) {
         QJsonObject o = v.toObject();
         o.insert("selling_prices", money(o.take("cents").toString().toLongLong()));
@@ -314,15 +348,15 @@ DemoReply accountinfo(DemoStore& store, Request& r)
     if (!outin)
         return refuse(r, QStringLiteral("收支类型错误"));
     QJsonArray rows = store.rows(QStringLiteral(
-        "SELECT id, merchant_id, account_cents, account_type, balance_cents, keyword, operation_date, operation_ip,"
+        "SELECT id, merchant_id, outin, account_cents, account_type, balance_cents, keyword, operation_date, operation_ip,"
         " operation_user, opertion_desc, order_sn, status FROM account_records"
         " WHERE merchant_id = ? AND (? = 0 OR outin = ?) ORDER BY operation_date DESC, id DESC LIMIT ? OFFSET ?"),
         {r.merchantId, *outin, *outin, page->size, page->offset});
     for (auto&& v : rows) {
         QJsonObject o = v.toObject();
         const qint64 cents = o.take("account_cents").toString().toLongLong();
-        // An expense is written with its sign, as the movement it is.
-        o.insert("account", (o.value("keyword").toString() == u"withdraw" ? QStringLiteral("-") : QString()) + money(cents));
+        // Money going out (a withdrawal, an order paid from the balance) is written negative.
+        o.insert("account", (o.take("outin").toString() == u"2" ? QStringLiteral("-") : QString()) + money(cents));
         o.insert("balance", money(o.take("balance_cents").toString().toLongLong()));
         v = o;
     }

@@ -27,6 +27,7 @@ const QString kDateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString kPayPasswordCode = QStringLiteral("2");
 const QString kWithdrawCode = QStringLiteral("11");
 constexpr int kMinPayPassword = 6;
+const QString kNotSaved = QStringLiteral("保存失败,请稍后再试");
 
 DemoReply refuse(const Request& r, const QString& msg) { return DemoServer::failure(r.envelope, 1, msg); }
 
@@ -124,15 +125,29 @@ DemoReply banklist(DemoStore& store, Request& r)
     return DemoServer::ok(r, store.rows(QStringLiteral("SELECT id, bank_name FROM banks ORDER BY id")));
 }
 
+// A bank card number as banks show it: only its last four digits.
+QString maskedCard(const QString& number)
+{
+    return QStringLiteral("**** **** **** ") + number.right(4);
+}
+
 DemoReply accountlist(DemoStore& store, Request& r)
 {
     const QString type = r.field("bank_type");
     if (type != u"1" && type != u"2")
         return refuse(r, QStringLiteral("账户类型错误"));
-    return DemoServer::ok(r, store.rows(QStringLiteral(
+    QJsonArray rows = store.rows(QStringLiteral(
         "SELECT a.id, a.merchant_id, a.bank_type, a.bank_id, COALESCE(b.bank_name, '') AS bank_name,"
         " a.card_name, a.card_no, a.update_time FROM payout_accounts a LEFT JOIN banks b ON b.id = a.bank_id"
-        " WHERE a.merchant_id = ? AND a.bank_type = ? ORDER BY a.id"), {r.merchantId, type.toInt()}));
+        " WHERE a.merchant_id = ? AND a.bank_type = ? ORDER BY a.id"), {r.merchantId, type.toInt()});
+    if (type == u"1") {
+        for (auto&& v : rows) {
+            QJsonObject o = v.toObject();
+            o.insert("card_no", maskedCard(o.value("card_no").toString()));
+            v = o;
+        }
+    }
+    return DemoServer::ok(r, rows);
 }
 
 DemoReply bindingcard(DemoStore& store, Request& r)
@@ -141,8 +156,22 @@ DemoReply bindingcard(DemoStore& store, Request& r)
     if (type != u"1" && type != u"2")
         return refuse(r, QStringLiteral("账户类型错误"));
     const bool card = type == u"1";
+    std::optional<QJsonObject> edited;
+    if (r.has("id")) {
+        const auto id = whole(r.field("id"));
+        edited = id ? store.row(QStringLiteral("SELECT id, bank_type, card_no FROM payout_accounts"
+                                               " WHERE id = ? AND merchant_id = ?"), {*id, r.merchantId})
+                    : std::nullopt;
+        if (!edited)
+            return refuse(r, QStringLiteral("账户不存在"));
+        if (edited->value("bank_type").toVariant().toString() != type)
+            return refuse(r, QStringLiteral("账户类型不能修改"));
+    }
     const QString holder = r.field("card_name").trimmed();
-    const QString number = r.field("card_no").trimmed();
+    QString number = r.field("card_no").trimmed();
+    // A card edited without retyping its number comes back as the list showed it.
+    if (card && edited && number == maskedCard(edited->value("card_no").toString()))
+        number = edited->value("card_no").toString();
     if (holder.isEmpty() || holder.size() > 30)
         return refuse(r, QStringLiteral("请填写户主姓名"));
     if (card ? !isCardNumber(number) : !isAlipayAccount(number))
@@ -155,21 +184,17 @@ DemoReply bindingcard(DemoStore& store, Request& r)
         bankId = *id;
     }
     const QString when = QDateTime::currentDateTime().toString(kDateTime);
-    if (r.has("id")) {
-        const auto id = whole(r.field("id"));
-        const auto row = id ? store.row(QStringLiteral("SELECT bank_type FROM payout_accounts WHERE id = ? AND merchant_id = ?"),
-                                        {*id, r.merchantId})
-                            : std::nullopt;
-        if (!row)
-            return refuse(r, QStringLiteral("账户不存在"));
-        if (row->value("bank_type").toVariant().toString() != type)
-            return refuse(r, QStringLiteral("账户类型不能修改"));
-        store.exec(QStringLiteral("UPDATE payout_accounts SET bank_id = ?, card_name = ?, card_no = ?, update_time = ?"
-                                  " WHERE id = ? AND merchant_id = ?"), {bankId, holder, number, when, *id, r.merchantId});
+    if (edited) {
+        if (store.change(QStringLiteral("UPDATE payout_accounts SET bank_id = ?, card_name = ?, card_no = ?,"
+                                        " update_time = ? WHERE id = ? AND merchant_id = ?"),
+                         {bankId, holder, number, when, edited->value("id").toString(), r.merchantId}) != 1)
+            return refuse(r, kNotSaved);
         return DemoServer::ok(r, QJsonValue(), QStringLiteral("修改成功"));
     }
-    store.insert(QStringLiteral("INSERT INTO payout_accounts (merchant_id, bank_type, bank_id, card_name, card_no, update_time)"
-                                " VALUES (?, ?, ?, ?, ?, ?)"), {r.merchantId, type.toInt(), bankId, holder, number, when});
+    if (store.insert(QStringLiteral("INSERT INTO payout_accounts (merchant_id, bank_type, bank_id, card_name, card_no,"
+                                    " update_time) VALUES (?, ?, ?, ?, ?, ?)"),
+                     {r.merchantId, type.toInt(), bankId, holder, number, when}) <= 0)
+        return refuse(r, kNotSaved);
     return DemoServer::ok(r, QJsonValue(), QStringLiteral("绑定成功"));
 }
 
@@ -202,7 +227,8 @@ DemoReply cashapply(DemoServer& server, Request& r)
     if (const auto refused = checkPayPassword(server, r, r.field("pay_pwd")))
         return refuse(r, *refused);
     // Checked and booked in one write, so two requests cannot both spend the same balance.
-    store.transaction();
+    if (!store.transaction())
+        return refuse(r, QStringLiteral("提现失败,请稍后再试"));
     const qint64 balance = balanceOf(store, r.merchantId);
     if (*amount > balance) {
         store.commit();
@@ -215,15 +241,22 @@ DemoReply cashapply(DemoServer& server, Request& r)
     const auto account = store.row(QStringLiteral("SELECT bank_type, card_no FROM payout_accounts WHERE id = ?"), {*id});
     const QString number = account ? account->value("card_no").toString() : QString();
     const bool toCard = account && account->value("bank_type").toVariant().toInt() == 1;
-    store.insert(QStringLiteral(
-        "INSERT INTO account_records (merchant_id, outin, account_cents, account_type, balance_cents, keyword,"
-        " operation_date, operation_ip, operation_user, opertion_desc, order_sn, status)"
-        " VALUES (?, 2, ?, ?, ?, 'withdraw', ?, '127.0.0.1', ?, ?, '', '0')"),
-        {r.merchantId, *amount, QStringLiteral("提现"), balance - *amount,
-         QDateTime::currentDateTime().toString(kDateTime), userMobile(store, r.userId),
-         QStringLiteral("提现到%1 尾号%2").arg(toCard ? QStringLiteral("银行卡") : QStringLiteral("支付宝"), number.right(4))});
-    store.exec(QStringLiteral("UPDATE merchants SET money_cents = MAX(0, money_cents - ?) WHERE id = ?"), {*amount, r.merchantId});
-    store.commit();
+    const bool booked =
+        store.insert(QStringLiteral(
+            "INSERT INTO account_records (merchant_id, outin, account_cents, account_type, balance_cents, keyword,"
+            " operation_date, operation_ip, operation_user, opertion_desc, order_sn, status)"
+            " VALUES (?, 2, ?, ?, ?, 'withdraw', ?, '127.0.0.1', ?, ?, '', '0')"),
+            {r.merchantId, *amount, QStringLiteral("提现"), balance - *amount,
+             QDateTime::currentDateTime().toString(kDateTime), userMobile(store, r.userId),
+             QStringLiteral("提现到%1 尾号%2").arg(toCard ? QStringLiteral("银行卡") : QStringLiteral("支付宝"),
+                                                 number.right(4))}) > 0 &&
+        store.change(QStringLiteral("UPDATE merchants SET money_cents = MAX(0, money_cents - ?) WHERE id = ?"),
+                     {*amount, r.merchantId}) == 1 &&
+        store.commit();
+    if (!booked) {
+        store.rollback();
+        return refuse(r, QStringLiteral("提现失败,请稍后再试"));
+    }
     return DemoServer::ok(r, QJsonObject{{"money", money(*amount)}}, QStringLiteral("提现申请已提交"));
 }
 
@@ -244,8 +277,9 @@ DemoReply setPayPassword(DemoServer& server, Request& r)
         return refuse(r, QStringLiteral("新密码不能少于6位"));
     if (const auto refused = server.takeCode(user->value("mobile").toString(), kPayPasswordCode, r.field("sms_code")))
         return refuse(r, *refused);
-    store.exec(QStringLiteral("UPDATE users SET pay_password_hash = ?, is_set_pay = '1' WHERE id = ?"),
-               {passwordhash::make(password), r.userId});
+    if (store.change(QStringLiteral("UPDATE users SET pay_password_hash = ?, is_set_pay = '1' WHERE id = ?"),
+                     {passwordhash::make(password), r.userId}) != 1)
+        return refuse(r, kNotSaved);
     return DemoServer::ok(r, QJsonValue(), QStringLiteral("设置成功"));
 }
 
@@ -256,8 +290,9 @@ DemoReply changePayPassword(DemoServer& server, Request& r)
     const QString password = r.field("new_pay_password");
     if (password.size() < kMinPayPassword)
         return refuse(r, QStringLiteral("新支付密码不能少于6位"));
-    server.store().exec(QStringLiteral("UPDATE users SET pay_password_hash = ? WHERE id = ?"),
-                        {passwordhash::make(password), r.userId});
+    if (server.store().change(QStringLiteral("UPDATE users SET pay_password_hash = ? WHERE id = ?"),
+                              {passwordhash::make(password), r.userId}) != 1)
+        return refuse(r, kNotSaved);
     return DemoServer::ok(r, QJsonValue(), QStringLiteral("修改成功"));
 }
 
@@ -363,22 +398,26 @@ bool bookRecharge(DemoStore& store, qint64 merchantId, const QString& tradeNo, q
         store.scalar(QStringLiteral("SELECT COUNT(*) FROM merchants WHERE id = ?"), {merchantId}).toInt() == 0)
         return false;
     const QString when = QDateTime::currentDateTime().toString(kDateTime);
-    store.transaction();
-    if (store.exec(QStringLiteral("INSERT OR IGNORE INTO recharges (trade_no, merchant_id, cents, booked_at)"
-                                  " VALUES (?, ?, ?, ?)"), {tradeNo, merchantId, amountCents, when})
-            .numRowsAffected() != 1) {
-        store.commit();
+    if (!store.transaction())
+        return false;
+    if (store.change(QStringLiteral("INSERT OR IGNORE INTO recharges (trade_no, merchant_id, cents, booked_at)"
+                                    " VALUES (?, ?, ?, ?)"), {tradeNo, merchantId, amountCents, when}) != 1) {
+        store.rollback();
         return false; // told before: booked once
     }
     const qint64 balance = balanceOf(store, merchantId) + amountCents;
-    store.insert(QStringLiteral(
-        "INSERT INTO account_records (merchant_id, outin, account_cents, account_type, balance_cents, keyword,"
-        " operation_date, operation_ip, operation_user, opertion_desc, order_sn, status)"
-        " VALUES (?, 1, ?, ?, ?, 'recharge', ?, '127.0.0.1', '', ?, ?, '1')"),
-        {merchantId, amountCents, QStringLiteral("充值"), balance, when, description, tradeNo});
-    store.exec(QStringLiteral("UPDATE merchants SET money_cents = money_cents + ? WHERE id = ?"), {amountCents, merchantId});
-    store.commit();
-    return true;
+    const bool booked =
+        store.insert(QStringLiteral(
+            "INSERT INTO account_records (merchant_id, outin, account_cents, account_type, balance_cents, keyword,"
+            " operation_date, operation_ip, operation_user, opertion_desc, order_sn, status)"
+            " VALUES (?, 1, ?, ?, ?, 'recharge', ?, '127.0.0.1', '', ?, ?, '1')"),
+            {merchantId, amountCents, QStringLiteral("充值"), balance, when, description, tradeNo}) > 0 &&
+        store.change(QStringLiteral("UPDATE merchants SET money_cents = money_cents + ? WHERE id = ?"),
+                     {amountCents, merchantId}) == 1 &&
+        store.commit();
+    if (!booked)
+        store.rollback(); // not booked: the service's next notice books it
+    return booked;
 }
 
 void registerMoneyActions(DemoServer& server)

@@ -73,12 +73,14 @@ DemoReply orders(DemoServer& server, Request& r) {
         const QString v = r.field(QLatin1String(key));
         return v.isNull() ? QStringLiteral("") : v;
     };
+    // A customer of the customer lists: its orders are the member's.
     const QString customer = text("address_id");
     const bool byPhone = r.has("phone");
     const bool byName = r.has("consignee");
     const QString where = QStringLiteral(
         " FROM orders o WHERE o.merchant_id = ? AND (? = 0 OR o.status = ?) AND (? = 0 OR o.kind = ?)"
-        " AND (? = '' OR o.customer_id = ?) AND (? = 0 OR instr(COALESCE(o.mobile, ''), ?) > 0)"
+        " AND (? = '' OR o.id IN (SELECT order_id FROM mem_member_orders WHERE member_id = ?))"
+        " AND (? = 0 OR instr(COALESCE(o.mobile, ''), ?) > 0)"
         " AND (? = 0 OR instr(COALESCE(o.consignee, ''), ?) > 0)");
     const QVariantList binds{r.merchantId, status, status, kind, kind, customer, customer,
                              int(byPhone), text("phone"), int(byName), text("consignee")};
