@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kSize = 80;
-using Glyph = std::function<void(QPainter&)>;
+using iconkit::Glyph;
 
 void orders(QPainter& p) { // a sheet with a list
     p.drawRoundedRect(QRectF(26, 20, 28, 40), 3, 3);
@@ -69,22 +69,12 @@ void messages(QPainter& p) { // an envelope
 }
 
 QImage shortcut(const Glyph& glyph, const QColor& color) {
-    QImage image(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    p.drawEllipse(QRectF(2, 2, kSize - 4, kSize - 4));
-    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    glyph(p);
-    return image;
+    return iconkit::onPlate(kSize, color, [](QPainter& p) { p.drawEllipse(QRectF(2, 2, kSize - 4, kSize - 4)); }, 4,
+                            glyph);
 }
 
 QImage downArrow() { // 14 points at 2x
-    QImage image(28, 28, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = iconkit::canvas(28, 28);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -94,29 +84,18 @@ QImage downArrow() { // 14 points at 2x
 }
 
 QImage checkMark() { // 22 points at 2x
-    QImage image(44, 44, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(255, 59, 48), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    QPainterPath tick;
-    tick.moveTo(10, 23);
-    tick.lineTo(19, 32);
-    tick.lineTo(35, 13);
-    p.drawPath(tick);
-    return image;
+    return iconkit::lineArt(44, 44, QColor(255, 59, 48), 4, [](QPainter& p) {
+        QPainterPath tick;
+        tick.moveTo(10, 23);
+        tick.lineTo(19, 32);
+        tick.lineTo(35, 13);
+        p.drawPath(tick);
+    });
 }
 
 // 80 points at 2x, light grey line art.
 QImage emptyPicture(const Glyph& glyph) {
-    QImage image(160, 160, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(200, 200, 205), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    glyph(p);
-    return image;
+    return iconkit::lineArt(160, 160, QColor(200, 200, 205), 6, glyph);
 }
 
 void noRecords(QPainter& p) { // an empty receipt
@@ -158,19 +137,12 @@ void noNetwork(QPainter& p) { // a crossed-out signal
 } // namespace
 
 int main(int argc, char* argv[]) {
-    struct Icon {
-        const char* name;
-        Glyph glyph;
-        QColor color;
-    };
-    const Icon icons[] = {
+    std::vector<iconkit::Picture> pictures;
+    iconkit::addBadges(pictures, {
         {"xiadan", orders, QColor(0, 122, 255)},      {"shouyi2", inviteCode, QColor(255, 149, 0)},
         {"fabu", publish, QColor(76, 190, 100)},      {"tongji", statistics, QColor(255, 59, 48)},
         {"shenqing", invitation, QColor(88, 86, 214)}, {"message2", messages, QColor(52, 170, 220)},
-    };
-    std::vector<iconkit::Picture> pictures;
-    for (const Icon& i : icons)
-        pictures.push_back({QString::fromLatin1(i.name), [i] { return shortcut(i.glyph, i.color); }});
+    }, shortcut);
     pictures.push_back({QStringLiteral("xiajiantou"), downArrow});
     pictures.push_back({QStringLiteral("duihao"), checkMark});
     pictures.push_back({QStringLiteral("nodingdan"), [] { return emptyPicture(noRecords); }});

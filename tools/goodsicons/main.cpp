@@ -5,34 +5,20 @@
 //   "addgood", delete mark "shanchu" and add-spec mark "addguige", and the order strip's add
 //   cell "Addthegoods".
 //   goodsicons resources/images
-#include <QDir>
-#include <QGuiApplication>
+#include "IconTool.h"
+
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <cstdio>
 #include <functional>
 
 namespace {
 
+using iconkit::canvas;
+using iconkit::lineArt;
+
 const QColor kBlue(0, 122, 255);
-
-QImage canvas(int w, int h) {
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-QImage drawn(int w, int h, const QColor& color, double width, const std::function<void(QPainter&)>& glyph) {
-    QImage image = canvas(w, h);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    glyph(p);
-    return image;
-}
 
 QImage more() { // three dots in a row
     QImage image = canvas(44, 44);
@@ -46,7 +32,7 @@ QImage more() { // three dots in a row
 }
 
 QImage shopSetting() { // a shop front with a small gear
-    return drawn(44, 44, kBlue, 2.6, [](QPainter& p) {
+    return lineArt(44, 44, kBlue, 2.6, [](QPainter& p) {
         QPainterPath awning;
         awning.moveTo(7, 17);
         awning.lineTo(11, 9);
@@ -69,33 +55,27 @@ QImage shopSetting() { // a shop front with a small gear
 }
 
 QImage searchItem() {
-    return drawn(44, 44, kBlue, 3, [](QPainter& p) {
+    return lineArt(44, 44, kBlue, 3, [](QPainter& p) {
         p.drawEllipse(QRectF(9, 9, 19, 19));
         p.drawLine(QPointF(25, 25), QPointF(34, 34));
     });
 }
 
 QImage fenxiang() { // share: a box with an arrow leaving it, white on a dark disc
-    QImage image = canvas(64, 64);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 80));
-    p.drawEllipse(QRectF(2, 2, 60, 60));
-    p.setPen(QPen(Qt::white, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    QPainterPath box;
-    box.moveTo(25, 27);
-    box.lineTo(19, 27);
-    box.lineTo(19, 46);
-    box.lineTo(45, 46);
-    box.lineTo(45, 27);
-    box.lineTo(39, 27);
-    p.drawPath(box);
-    p.drawLine(QPointF(32, 14), QPointF(32, 36));
-    p.drawLine(QPointF(25, 21), QPointF(32, 14));
-    p.drawLine(QPointF(39, 21), QPointF(32, 14));
-    return image;
+    const auto disc = [](QPainter& p) { p.drawEllipse(QRectF(2, 2, 60, 60)); };
+    return iconkit::onPlate(64, QColor(0, 0, 0, 80), disc, 3.2, [](QPainter& p) {
+        QPainterPath box;
+        box.moveTo(25, 27);
+        box.lineTo(19, 27);
+        box.lineTo(19, 46);
+        box.lineTo(45, 46);
+        box.lineTo(45, 27);
+        box.lineTo(39, 27);
+        p.drawPath(box);
+        p.drawLine(QPointF(32, 14), QPointF(32, 36));
+        p.drawLine(QPointF(25, 21), QPointF(32, 14));
+        p.drawLine(QPointF(39, 21), QPointF(32, 14));
+    });
 }
 
 QImage banner() {
@@ -129,7 +109,7 @@ QImage noheadImage() { // a head and shoulders on light grey
 }
 
 QImage shelfMark(bool up) { // an arrow in a tray: up puts on sale, down takes off
-    return drawn(32, 32, QColor(102, 102, 102), 2.4, [up](QPainter& p) {
+    return lineArt(32, 32, QColor(102, 102, 102), 2.4, [up](QPainter& p) {
         p.drawLine(QPointF(6, 26), QPointF(26, 26));
         const double tip = up ? 5 : 21;
         const double tail = up ? 21 : 5;
@@ -140,34 +120,38 @@ QImage shelfMark(bool up) { // an arrow in a tray: up puts on sale, down takes o
     });
 }
 
-QImage addgood() { // the add tile: a dashed grey square with a plus
-    QImage image = canvas(140, 140);
+// A size × size add tile: a light square in a dashed grey frame, with a plus of `plusColor`
+// whose arms reach `arm` from `centre`.
+QImage dashedTile(int size, const QColor& tileColor, const QColor& frameColor, const QColor& plusColor,
+                  QPointF centre, double arm, const std::function<void(QPainter&)>& more = {}) {
+    QImage image = canvas(size, size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(QRectF(2, 2, 136, 136), QColor(248, 248, 248));
-    p.setPen(QPen(QColor(190, 190, 190), 3, Qt::DashLine));
-    p.drawRoundedRect(QRectF(3, 3, 134, 134), 8, 8);
-    p.setPen(QPen(QColor(170, 170, 170), 6, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(70, 44), QPointF(70, 96));
-    p.drawLine(QPointF(44, 70), QPointF(96, 70));
+    p.fillRect(QRectF(2, 2, size - 4, size - 4), tileColor);
+    p.setPen(QPen(frameColor, 3, Qt::DashLine));
+    p.drawRoundedRect(QRectF(3, 3, size - 6, size - 6), 8, 8);
+    p.setPen(QPen(plusColor, 6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(centre - QPointF(0, arm), centre + QPointF(0, arm));
+    p.drawLine(centre - QPointF(arm, 0), centre + QPointF(arm, 0));
+    if (more)
+        more(p);
     return image;
+}
+
+QImage addgood() { // the add tile: a dashed grey square with a plus
+    return dashedTile(140, QColor(248, 248, 248), QColor(190, 190, 190), QColor(170, 170, 170), {70, 70}, 26);
 }
 
 QImage shanchu() { // delete: a white cross on a red disc
-    QImage image = canvas(44, 44);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 59, 48));
-    p.drawEllipse(QRectF(4, 4, 36, 36));
-    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(15, 15), QPointF(29, 29));
-    p.drawLine(QPointF(29, 15), QPointF(15, 29));
-    return image;
+    const auto disc = [](QPainter& p) { p.drawEllipse(QRectF(4, 4, 36, 36)); };
+    return iconkit::onPlate(44, QColor(255, 59, 48), disc, 4, [](QPainter& p) {
+        p.drawLine(QPointF(15, 15), QPointF(29, 29));
+        p.drawLine(QPointF(29, 15), QPointF(15, 29));
+    });
 }
 
 QImage addguige() { // add a spec row: a blue plus in a ring
-    return drawn(44, 44, kBlue, 3, [](QPainter& p) {
+    return lineArt(44, 44, kBlue, 3, [](QPainter& p) {
         p.drawEllipse(QRectF(5, 5, 34, 34));
         p.drawLine(QPointF(22, 13), QPointF(22, 31));
         p.drawLine(QPointF(13, 22), QPointF(31, 22));
@@ -175,50 +159,29 @@ QImage addguige() { // add a spec row: a blue plus in a ring
 }
 
 QImage addthegoods() { // the order strip's add cell: a dashed tile, a plus and "添加商品"
-    QImage image = canvas(148, 148);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(QRectF(2, 2, 144, 144), QColor(250, 250, 250));
-    p.setPen(QPen(QColor(200, 200, 200), 3, Qt::DashLine));
-    p.drawRoundedRect(QRectF(3, 3, 142, 142), 8, 8);
-    p.setPen(QPen(QColor(255, 41, 104), 6, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(74, 34), QPointF(74, 82));
-    p.drawLine(QPointF(50, 58), QPointF(98, 58));
-    QFont f;
-    f.setPixelSize(24);
-    p.setFont(f);
-    p.setPen(QColor(150, 150, 150));
-    p.drawText(QRectF(0, 94, 148, 34), Qt::AlignCenter, QStringLiteral("添加商品"));
-    return image;
+    return dashedTile(148, QColor(250, 250, 250), QColor(200, 200, 200), QColor(255, 41, 104), {74, 58}, 24,
+                      [](QPainter& p) {
+                          QFont f;
+                          f.setPixelSize(24);
+                          p.setFont(f);
+                          p.setPen(QColor(150, 150, 150));
+                          p.drawText(QRectF(0, 94, 148, 34), Qt::AlignCenter, QStringLiteral("添加商品"));
+                      });
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: goodsicons OUTPUT_DIR\n");
-        return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    if (!out.exists() && !QDir().mkpath(out.path())) {
-        std::fprintf(stderr, "goodsicons: cannot create %s\n", argv[1]);
-        return 1;
-    }
-    const std::pair<const char*, QImage> images[] = {
-        {"more", more()},         {"shopSetting", shopSetting()}, {"searchItem", searchItem()},
-        {"fenxiang1", fenxiang()}, {"banner", banner()},          {"noheadImage", noheadImage()},
-        {"shangjia", shelfMark(true)},
-        {"down", shelfMark(false)},
-        {"addgood", addgood()},   {"shanchu", shanchu()},         {"addguige", addguige()},
-        {"Addthegoods", addthegoods()},
+    const std::pair<const char*, std::function<QImage()>> images[] = {
+        {"more", more},         {"shopSetting", shopSetting}, {"searchItem", searchItem},
+        {"fenxiang1", fenxiang}, {"banner", banner},          {"noheadImage", noheadImage},
+        {"shangjia", [] { return shelfMark(true); }},
+        {"down", [] { return shelfMark(false); }},
+        {"addgood", addgood},   {"shanchu", shanchu},         {"addguige", addguige},
+        {"Addthegoods", addthegoods},
     };
-    for (const auto& [name, image] : images) {
-        const QString file = out.filePath(QString::fromLatin1(name) + ".png");
-        if (!image.save(file)) {
-            std::fprintf(stderr, "goodsicons: cannot write %s\n", qPrintable(file));
-            return 1;
-        }
-    }
-    return 0;
+    std::vector<iconkit::Picture> pictures;
+    for (const auto& [name, draw] : images)
+        pictures.push_back({QString::fromLatin1(name), draw});
+    return iconkit::run(argc, argv, "goodsicons", pictures);
 }

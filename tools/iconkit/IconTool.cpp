@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QPainter>
 #include <cstdio>
 
 namespace iconkit {
@@ -25,6 +26,41 @@ int run(int argc, char* argv[], const char* tool, const std::vector<Picture>& pi
         }
     }
     return 0;
+}
+
+QImage canvas(int w, int h) {
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+QImage lineArt(int w, int h, const QColor& color, double width, const Glyph& glyph, const QBrush& fill) {
+    QImage image = canvas(w, h);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(fill);
+    glyph(p);
+    return image;
+}
+
+QImage onPlate(int size, const QColor& color, const Glyph& plate, double width, const Glyph& glyph) {
+    QImage image = canvas(size, size);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    plate(p);
+    p.setPen(QPen(Qt::white, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    glyph(p);
+    return image;
+}
+
+void addBadges(std::vector<Picture>& pictures, std::initializer_list<Badge> badges,
+               const std::function<QImage(const Glyph&, const QColor&)>& draw) {
+    for (const Badge& b : badges)
+        pictures.push_back({QString::fromLatin1(b.name), [b, draw] { return draw(b.glyph, b.color); }});
 }
 
 } // namespace iconkit

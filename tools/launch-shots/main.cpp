@@ -103,12 +103,9 @@ std::unique_ptr<AppDelegate> launch(const Backend& backend, const QString& dataD
 
 int main(int argc, char* argv[]) {
     QApplication qapp(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: launch-shots OUTDIR\n");
+    const QString out = shots::outDir("launch-shots");
+    if (out.isEmpty())
         return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
     Style::apply(qapp);
     registerAppScenes();
     sdk::setInteractive(true);

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int kSize = 44;
-using Glyph = std::function<void(QPainter&)>;
+using iconkit::Glyph;
 
 void refund(QPainter& p) { // an arrow turning back
     QPainterPath path;
@@ -93,17 +93,8 @@ void history(QPainter& p) { // a clock
 }
 
 QImage icon(const Glyph& glyph, const QColor& color) {
-    QImage image(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    p.drawRoundedRect(QRectF(0, 0, kSize, kSize), 10, 10);
-    p.setPen(QPen(Qt::white, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    glyph(p);
-    return image;
+    return iconkit::onPlate(kSize, color, [](QPainter& p) { p.drawRoundedRect(QRectF(0, 0, kSize, kSize), 10, 10); },
+                            2.6, glyph);
 }
 
 // A light grey square with a shop front: the logo until the real one has loaded.
@@ -130,21 +121,14 @@ QImage placeholder() {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    struct Icon {
-        const char* name;
-        Glyph glyph;
-        QColor color;
-    };
-    const Icon icons[] = {
+    std::vector<iconkit::Picture> pictures;
+    iconkit::addBadges(pictures, {
         {"shouHou", refund, QColor(255, 149, 0)},        {"Allorders", orders, QColor(0, 122, 255)},
         {"Myincome", income, QColor(255, 59, 48)},       {"myCash", card, QColor(52, 170, 220)},
         {"Rookiehelp", help, QColor(76, 217, 100)},      {"kefu", service, QColor(88, 86, 214)},
         {"feedback", feedback, QColor(255, 45, 85)},     {"Set", settings, QColor(142, 142, 147)},
         {"lishiDingdan", history, QColor(90, 200, 250)},
-    };
-    std::vector<iconkit::Picture> pictures;
-    for (const Icon& i : icons)
-        pictures.push_back({QString::fromLatin1(i.name), [i] { return icon(i.glyph, i.color); }});
+    }, icon);
     pictures.push_back({QStringLiteral("zhanwei"), placeholder});
     return iconkit::run(argc, argv, "mineicons", pictures);
 }

@@ -90,12 +90,9 @@ QImage background() {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: shop-shots OUTDIR\n");
+    const QString out = shots::outDir("shop-shots");
+    if (out.isEmpty())
         return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
     Style::apply(app);
     QTemporaryDir data;
     Paths::setDataDir(data.path());

@@ -1,6 +1,7 @@
 #include "DemoApp.h"
 
 #include "DemoSession.h"
+#include "ShotFile.h"
 #include "core/AppDelegate.h"
 #include "demo-backend/DemoServer.h"
 #include "finance/AppScenes.h"
@@ -43,13 +44,9 @@ DemoApp::DemoApp(const char* tool, int& argc, char** argv, Home home)
 DemoApp::~DemoApp() = default;
 
 int DemoApp::start(const Options& options) {
-    const QStringList args = QCoreApplication::arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR\n", m_tool);
+    m_out = shots::outDir(m_tool);
+    if (m_out.isEmpty())
         return 2;
-    }
-    m_out = args.at(1);
-    QDir().mkpath(m_out);
     Style::apply(m_qapp);
     registerAppScenes();
     sdk::setInteractive(false);

@@ -9,6 +9,16 @@
 
 namespace shots {
 
+QString outDir(const char* tool) {
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: %s OUTDIR\n", tool);
+        return {};
+    }
+    QDir().mkpath(args.at(1));
+    return args.at(1);
+}
+
 bool save(QWidget* widget, const QString& dir, const QString& name, int settleMs) {
     if (settleMs > 0)
         QTest::qWait(settleMs);

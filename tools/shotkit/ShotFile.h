@@ -1,10 +1,15 @@
 #pragma once
-// What the screenshot tools share: a widget grabbed into OUTDIR/name as PNG, its path printed.
+// What the screenshot tools share: their OUTDIR argument, and a widget grabbed into OUTDIR/name
+// as PNG, its path printed.
 #include <QString>
 
 class QWidget;
 
 namespace shots {
+
+// OUTDIR, the running application's first argument, made when missing; empty, with the usage
+// said on stderr in the name of `tool`, when it is not given.
+QString outDir(const char* tool);
 
 // Lets pending work settle for settleMs (events only when 0), then writes the PNG; false, with
 // a message on stderr, when the file cannot be written.

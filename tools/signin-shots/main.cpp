@@ -18,12 +18,9 @@ namespace {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: signin-shots OUTDIR\n");
+    const QString out = shots::outDir("signin-shots");
+    if (out.isEmpty())
         return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
     Style::apply(app);
 
     Window window;

@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <functional>
 
 namespace {
 
@@ -14,7 +13,7 @@ constexpr int kSize = 60; // 30 points at 2x
 const QColor kNormal(94, 100, 110);
 const QColor kSelected(0, 122, 255);
 
-using Glyph = std::function<void(QPainter&)>;
+using iconkit::Glyph;
 
 void home(QPainter& p) {
     QPainterPath roof;
@@ -62,17 +61,9 @@ void mine(QPainter& p) {
 }
 
 QImage draw(const Glyph& glyph, const QColor& color, bool filled) {
-    QImage image(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPen pen(color, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    p.setPen(pen);
     QColor fill = color;
     fill.setAlpha(filled ? 60 : 0);
-    p.setBrush(fill);
-    glyph(p);
-    return image;
+    return iconkit::lineArt(kSize, kSize, color, 3.0, glyph, fill);
 }
 
 } // namespace

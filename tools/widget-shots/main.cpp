@@ -1,6 +1,7 @@
 // widget-shots OUTDIR: saves brand-bar.png, browser.png and browser-history.png (a second
 // page with a long title, so the close button shows) of the shared widgets in a
 // phone-sized window, with made-up shop data and a page served on loopback.
+#include "ShotFile.h"
 #include "core/DravikWebViewController.h"
 #include "core/FootView.h"
 #include "core/StrikeThroughLabel.h"
@@ -206,8 +207,9 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     Style::apply(app);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(out);
+    const QString out = shots::outDir("widget-shots");
+    if (out.isEmpty())
+        return 2;
 
     // 1. The goods tab: brand bar over the list, load-more footer below.
     {
