@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+. scripts/as-invoking-user.sh
+continue_as_invoking_user "$PWD/scripts/run.sh" "$@"
 cmake --preset default -DMERIVO_BUILD_TESTS=OFF
 cmake --build --preset default -j "$(nproc)"
 run_dir="${MERIVO_RUN_DIR:-$HOME/.local/share/merivo-demo}"

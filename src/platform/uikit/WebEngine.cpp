@@ -1,5 +1,7 @@
 #include "platform/uikit/WebEngine.h"
 
+#include "platform/uikit/WebEngineSandbox.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -51,6 +53,8 @@ WebEngineFactory* factory() {
         s.error = QStringLiteral("the application was started without shared OpenGL contexts");
         return nullptr;
     }
+    // Whether the engine keeps its sandbox is settled before it is mapped: it reads that once.
+    WebEngineSandbox::prepare();
     s.error = QStringLiteral("%1 not found").arg(QLatin1String(kModuleName));
     for (const QString& dir : searchPaths()) {
         const QString path = QDir(dir).filePath(QLatin1String(kModuleName));
