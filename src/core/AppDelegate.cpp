@@ -368,6 +368,25 @@ void AppDelegate::applyCartBadge() {
     items.at(kCartTab)->setBadgeValue(badge ? *badge : QString());
 }
 
+void AppDelegate::popTabsToRoots() {
+    if (!m_tabBar)
+        return;
+    if (m_window && m_window->isTransitioning()) {
+        // Once the tabs have left the screen: the screens on top get their disappearance
+        // calls first, and the roots get none while the tabs are away.
+        QPointer<TabBarController> tabs = m_tabBar;
+        connect(
+            m_window.get(), &Window::transitionFinished, this,
+            [tabs] {
+                if (tabs)
+                    tabs->popAllToRootViewControllers();
+            },
+            Qt::SingleShotConnection);
+        return;
+    }
+    m_tabBar->popAllToRootViewControllers();
+}
+
 void AppDelegate::openMessageScene(bool animated) {
     if (!m_tabBar)
         return;

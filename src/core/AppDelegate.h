@@ -81,6 +81,10 @@ public:
     void createTabbar();
     // The cart badge of tab item 1 from the cart's lines; none for an empty cart.
     void applyCartBadge();
+    // Every tab back at its root screen and nothing presented over the tabs, so that the next
+    // sign-in starts there; while the window swaps away from the tabs, once it has. A tab bar
+    // not made yet is left unmade.
+    void popTabsToRoots();
     // Connects the sharing platforms one by one (not called at launch: trusteeship is used).
     void initializePlatForTrusteeship();
     // Parses a "safepay" URL's query as an Alipay result; nothing for any other URL.

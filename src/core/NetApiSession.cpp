@@ -117,9 +117,11 @@ void NetApi::signOutLocally() {
     if (app && app->window() && app->viewCont())
         setCustomAnimation(app->window(), app->viewCont());
     clearSession();
-    // The emptied cart shows no badge; a tab bar not made yet is left unmade.
-    if (app)
+    // The old session's screens go with it; the emptied cart shows no badge.
+    if (app) {
+        app->popTabsToRoots();
         app->applyCartBadge();
+    }
 }
 
 void NetApi::setCustomAnimation(Window* window, ViewController* newRoot,

@@ -100,6 +100,20 @@ ShopCarProduct line(const QString& num) {
     return p;
 }
 
+// A screen pushed or presented over a tab; counts its viewDidDisappear calls.
+class CountingScreen : public ViewController {
+public:
+    explicit CountingScreen(int* disappeared) : m_disappeared(disappeared) {}
+    void viewDidDisappear(bool) override { ++*m_disappeared; }
+
+private:
+    int* m_disappeared;
+};
+
+NavigationController* tabStack(AppDelegate& app, int index) {
+    return qobject_cast<NavigationController*>(app.tabBar()->viewControllers().value(index));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(FakeReply)
@@ -115,6 +129,8 @@ private slots:
     void tokenRefresh_data();
     void tokenRefresh();
     void expiredSessionAtLaunchSignsOut();
+    void signingOutTakesEveryTabBackToItsRoot_data();
+    void signingOutTakesEveryTabBackToItsRoot();
     void backgroundAndForeground();
     void theDesktopWindowLeavesAndComesBack();
     void pushArrivalWhileRunning();
@@ -345,6 +361,61 @@ void TestAppDelegate::expiredSessionAtLaunchSignsOut() {
     QVERIFY(app.isFromOut());
     QVERIFY(!NetApi::defaultNetApi().isLogined());
     QVERIFY(!cartItem(app)->hasBadge()); // the cart went with the session
+}
+
+void TestAppDelegate::signingOutTakesEveryTabBackToItsRoot_data() {
+    QTest::addColumn<bool>("expiry");
+    QTest::newRow("local sign-out") << false;
+    QTest::newRow("session expired on return to the foreground") << true;
+}
+
+// The next seller must not meet the previous one's screens.
+void TestAppDelegate::signingOutTakesEveryTabBackToItsRoot() {
+    QFETCH(bool, expiry);
+    LaunchFixture f;
+    f.seedSession();
+    AppDelegate& app = f.launch();
+    QTRY_COMPARE(f.env.backend().requestsFor("refreshtoken").size(), 1);
+    TabBarController* tabs = app.tabBar();
+    const int tabCount = int(tabs->viewControllers().size());
+    QList<ViewController*> roots;
+    for (int i = 0; i < tabCount; ++i)
+        roots << tabStack(app, i)->rootViewController();
+
+    // Statistics pushed on the home tab, a payment on the order tab, a sheet over the tabs.
+    int disappeared = 0;
+    QPointer<ViewController> stats = new CountingScreen(&disappeared);
+    QPointer<ViewController> payment = new CountingScreen(&disappeared);
+    QPointer<ViewController> sheet = new CountingScreen(&disappeared);
+    tabStack(app, 0)->pushViewController(stats, false);
+    tabStack(app, 1)->pushViewController(payment, false);
+    QVERIFY(tabs->presentViewController(sheet, false));
+    QCOMPARE(disappeared, 1); // the statistics went under the sheet
+
+    if (expiry) {
+        f.env.backend().setReply("refreshtoken",
+                                 FakeReply::codeEnvelope(403, QJsonValue(), "expired"));
+        Application::sharedApplication().enterBackground();
+        Application::sharedApplication().enterForeground();
+    } else {
+        NetApi::defaultNetApi().tuiChu();
+    }
+    QTRY_COMPARE(app.window()->rootViewController(), app.viewCont());
+    app.window()->finishTransition();
+    QCOMPARE(disappeared, 2); // the sheet left the screen before it went
+    QCOMPARE(tabs->presentedViewController(), nullptr);
+    for (int i = 0; i < tabCount; ++i)
+        QCOMPARE(tabStack(app, i)->viewControllers(), QList<ViewController*>{roots.at(i)});
+    QTRY_VERIFY(!stats && !payment && !sheet);
+    QCOMPARE(app.tabBar(), tabs);
+
+    // The next sign-in shows the tab bar again, at the root of the selected tab.
+    f.seedSession(QStringLiteral("T2"));
+    app.window()->setRootViewController(tabs);
+    auto* selected = qobject_cast<NavigationController*>(tabs->selectedViewController());
+    QVERIFY(selected);
+    QCOMPARE(selected->topViewController(), selected->rootViewController());
+    QVERIFY(selected->rootViewController()->isAppeared());
 }
 
 // ---- background, foreground ---------------------------------------------------------------

@@ -287,6 +287,41 @@ private slots:
         QCOMPARE(tabs.selectedIndex(), 0);
     }
 
+    void touchingTheSelectedTabAgainTakesItsStackToTheRoot() {
+        TabBarController tabs;
+        auto* rootA = new Recorder("A", &log);
+        auto* navA = new NavigationController(rootA);
+        auto* navB = new NavigationController(new ViewController);
+        tabs.setViewControllers({navA, navB});
+        tabs.resize(375, 667);
+        tabs.show();
+        QPointer<ViewController> detail = new Recorder("D", &log);
+        QPointer<ViewController> deeper = new Recorder("E", &log);
+        navA->pushViewController(detail, false);
+        navA->pushViewController(deeper, false);
+        auto* otherDetail = new ViewController;
+        navB->pushViewController(otherDetail, false);
+        log.clear();
+
+        QSignalSpy changed(&tabs, &TabBarController::selectedIndexChanged);
+        tabs.tabBar()->pressItem(0);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(navA->viewControllers(), QList<ViewController*>{rootA});
+        QCOMPARE(log, QStringList({"E:willDisappear", "A:willAppear", "E:didDisappear",
+                                   "A:didAppear"}));
+        flushDeletes();
+        QVERIFY(!detail && !deeper);
+        tabs.tabBar()->pressItem(0); // at the root already: nothing happens
+        QCOMPARE(log.size(), 4);
+
+        // Touching another tab only selects it; its stack stays until touched again.
+        tabs.tabBar()->pressItem(1);
+        QCOMPARE(tabs.selectedIndex(), 1);
+        QCOMPARE(navB->topViewController(), otherDetail);
+        tabs.tabBar()->pressItem(1);
+        QCOMPARE(navB->viewControllers().size(), 1);
+    }
+
     void tabItemsCarryBadgeImagesAndColours() {
         TabBarController tabs;
         tabs.setViewControllers({new ViewController, new ViewController});

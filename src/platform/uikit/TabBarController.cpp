@@ -6,7 +6,7 @@
 
 TabBarController::TabBarController(QWidget* parent)
     : ViewController(parent), m_bar(new TabBar(this)) {
-    connect(m_bar, &TabBar::itemPressed, this, &TabBarController::setSelectedIndex);
+    connect(m_bar, &TabBar::itemPressed, this, &TabBarController::itemPressed);
     layoutContent();
 }
 
@@ -87,6 +87,23 @@ void TabBarController::setSelectedViewController(ViewController* vc) {
     for (int i = 0; i < m_vcs.size(); ++i)
         if (vc && m_vcs.at(i) == vc)
             setSelectedIndex(i);
+}
+
+void TabBarController::itemPressed(int index) {
+    if (index != m_selected) {
+        setSelectedIndex(index);
+        return;
+    }
+    if (auto* nav = qobject_cast<NavigationController*>(selectedViewController()))
+        nav->popToRootViewController(true);
+}
+
+void TabBarController::popAllToRootViewControllers() {
+    if (presentedViewController())
+        dismissViewController(false);
+    for (ViewController* vc : viewControllers())
+        if (auto* nav = qobject_cast<NavigationController*>(vc))
+            nav->popToRootViewController(false);
 }
 
 bool TabBarController::isTabBarShown() const {

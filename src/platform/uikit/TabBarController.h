@@ -1,6 +1,7 @@
 #pragma once
 // Controllers behind a tab bar; the selected one fills the area above the bar. The bar hides
-// while the selected navigation stack holds a controller that hides the bottom bar.
+// while the selected navigation stack holds a controller that hides the bottom bar. Touching
+// the selected tab again takes its navigation stack back to its root.
 #include "platform/uikit/ViewController.h"
 
 class TabBar;
@@ -23,6 +24,9 @@ public:
     TabBar* tabBar() const { return m_bar; }
     QList<TabBarItem*> tabBarItems() const; // one per controller, in order
     bool isTabBarShown() const;
+    // Every tab's navigation stack back to its root, and what is presented over the tabs
+    // dismissed, without animation. Loads no view that was not loaded.
+    void popAllToRootViewControllers();
 
 signals:
     void selectedIndexChanged(int index);
@@ -32,6 +36,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void itemPressed(int index);
     void layoutContent();
     void watchSelected();
 
