@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QThread>
 #include <QUuid>
+#include <mutex>
+#include <sqlite3.h>
 
 namespace {
 
@@ -40,6 +42,16 @@ struct ThreadConnections {
 };
 thread_local ThreadConnections t_connections;
 
+// By default SQLite keeps process-wide memory statistics, and every allocation and free on any
+// connection takes the one mutex that guards them: under many concurrent requests the server
+// spent most of its time waiting on it. Nothing here reads those statistics. The setting only
+// takes before SQLite's first use in the process; later it is refused and changes nothing.
+void keepNoMemoryStatistics()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
 } // namespace
 
 DemoStore::DemoStore() : m_connection(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
@@ -48,6 +60,7 @@ DemoStore::~DemoStore() { close(); }
 
 bool DemoStore::open(const QString& path, QString* error)
 {
+    keepNoMemoryStatistics();
     m_path = path;
     QSqlDatabase db = database();
     if (!db.isOpen()) {
