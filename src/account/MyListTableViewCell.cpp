@@ -13,7 +13,8 @@ MyListTableViewCell::MyListTableViewCell(const QString& reuseIdentifier)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    const QString captions[3] = {QStringLiteral("余额"), QStringLiteral("订单"),
+    // The first figure is the total income ("all_money"), not the balance.
+    const QString captions[3] = {QStringLiteral("累计收益"), QStringLiteral("订单"),
                                  QStringLiteral("微商")};
     QLabel** values[3] = {&m_totalMoney, &m_onscaleNum, &m_wuscaleNum};
     for (int i = 0; i < 3; ++i) {

@@ -120,6 +120,11 @@ private slots:
         QCOMPARE(cell->total_money()->text(), QStringLiteral("88.50"));
         QCOMPARE(cell->onscale_num()->text(), QStringLiteral("12"));
         QCOMPARE(cell->wuscale_num()->text(), QStringLiteral("5"));
+        // "all_money" is the income of all time, not the balance 我的账户 shows.
+        QStringList moneyCaptions;
+        for (const QLabel* label : cell->total_moneyView()->findChildren<QLabel*>())
+            moneyCaptions << label->text();
+        QCOMPARE(moneyCaptions, (QStringList{"88.50", "累计收益"}));
 
         // Each action goes signed with nothing but the token.
         for (const char* c : {"merchantinfo", "stat", "accountpool"}) {
