@@ -7,12 +7,42 @@
 #include "platform/uikit/NavigationController.h"
 
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
 
-// A row whose whole width is the button: caption on the left, state on the right.
+// A tap anywhere on the row (caption, blank space, arrow) acts as its state button does: the
+// labels leave mouse events to the row, which clicks the button on release inside it.
+class StatusRowTaps : public QObject {
+public:
+    StatusRowTaps(QFrame* row, QPushButton* button) : QObject(row), m_button(button) {
+        row->installEventFilter(this);
+        row->setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* row = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::MouseButtonPress) {
+            event->accept();
+            return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton && row->rect().contains(mouse->position().toPoint()))
+                m_button->click();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QPushButton* m_button;
+};
+
+// A row of a caption on the left and the state on the right, all of it tappable.
 QPushButton* statusRow(QVBoxLayout* layout, QWidget* parent, const QString& caption) {
     QFrame* row = MoneyForm::row(parent, caption);
     static_cast<QHBoxLayout*>(row->layout())->addStretch(1);
@@ -20,6 +50,7 @@ QPushButton* statusRow(QVBoxLayout* layout, QWidget* parent, const QString& capt
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     row->layout()->addWidget(button);
+    new StatusRowTaps(row, button);
     auto* arrow = new QLabel(QStringLiteral("›"), row);
     arrow->setStyleSheet(QStringLiteral("font-size: 20px; color: rgb(199,199,204);"));
     row->layout()->addWidget(arrow);

@@ -144,6 +144,34 @@ private slots:
 
     // ---- payout accounts ------------------------------------------------------------------------
     void listShowsTheKindAskedFor() {
+    void wholeStatusRowLeadsOn() {
+        backend().setReply("banklist", banks());
+        NetApi::defaultNetApi().setBank("0");
+        NetApi::defaultNetApi().setTixianCode("1");
+        auto* status = host->push<AccountViewController>(FinanceScenes::kAccount);
+        const QList<QPair<QPushButton*, QString>> rows{{status->bindCard(), "绑定银行卡"},
+                                                       {status->tixianCode(), "修改支付密码"}};
+        for (const auto& [button, screen] : rows) {
+            QWidget* row = button->parentWidget();
+            const QList<QLabel*> labels = row->findChildren<QLabel*>(); // the caption and the arrow
+            QCOMPARE(labels.size(), 2);
+            const QPoint blank(button->x() - 20, row->height() / 2); // between caption and state
+            QVERIFY(!row->childAt(blank));
+            const QList<QPair<QWidget*, QPoint>> spots{{labels.first(), QPoint()}, {labels.last(), QPoint()},
+                                                       {row, blank}};
+            for (const auto& [spot, at] : spots) {
+                QTest::mouseClick(spot, Qt::LeftButton, {}, at);
+                QCOMPARE(top()->title(), screen);
+                host->nav->popViewController(false);
+            }
+        }
+        // A press that is dragged off the row before its release is no tap.
+        QWidget* row = status->bindCard()->parentWidget();
+        QTest::mousePress(row, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(5, row->height() + 30));
+        QCOMPARE(top(), status);
+    }
+
         backend().setReply("accountlist", accounts({account(1, "1", "6225880112346688")}));
         auto* list = host->push<MycardViewController>(FinanceScenes::kCardList);
         QTRY_COMPARE(list->dataSource().size(), 1);
