@@ -16,18 +16,3 @@ QList<BankInfo> BankInfo::setDataSource(const QJsonObject& reply) {
         return b;
     });
 }
-
-QString BankInfo::maskedNumber(const QString& number) {
-    const QString digits = number.trimmed();
-    if (digits.size() <= 4)
-        return digits;
-    // Groups of four, as the card is printed, so the hidden part keeps the card's length.
-    QString masked = QString(digits.size() - 4, QLatin1Char('*')) + digits.right(4);
-    QString grouped;
-    for (int i = 0; i < masked.size(); ++i) {
-        if (i > 0 && (masked.size() - i) % 4 == 0)
-            grouped += QLatin1Char(' ');
-        grouped += masked.at(i);
-    }
-    return grouped;
-}

@@ -22,9 +22,6 @@ public:
 
     // The accounts under "data" of an "accountlist" reply, in the server's order.
     static QList<BankInfo> setDataSource(const QJsonObject& reply);
-
-    // A card number as rows show it: every character but the last four hidden.
-    static QString maskedNumber(const QString& number);
 };
 
 Q_DECLARE_METATYPE(BankInfo)

@@ -12,7 +12,7 @@ BankTableViewCell::BankTableViewCell(const QString& reuseIdentifier)
 
 void BankTableViewCell::setDataSource(const BankInfo& bank) {
     name->setText(ns::labelText(bank.card_name));
-    bankNum->setText(BankInfo::maskedNumber(ns::labelText(bank.card_no)));
+    bankNum->setText(ns::labelText(bank.card_no)); // the back-end masks it
     bankName->setText(ns::labelText(bank.bank_name));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A bank-card row of the payout accounts: holder, bank and the card number with all but its
-// last four digits hidden, drawn as a card.
+// A bank-card row of the payout accounts: holder, bank and the card number as the back-end
+// sends it (already masked), drawn as a card.
 #include "finance/BankInfo.h"
 #include "platform/uikit/TableView.h"
 

@@ -112,14 +112,15 @@ void MycardViewController::didSelectRow(TableView* tv, const IndexPath& ip) {
         performSegue(QStringLiteral("changeCard"), QVariant::fromValue(bank));
         return;
     }
+    // The tapped account is the withdrawal's at once; the question only decides whether to go
+    // back to it ("确定") or stay on the list ("取消").
+    if (auto* d = dynamic_cast<MycardViewControllerDelegate*>(m_delegate.data()))
+        d->selectBank(bank);
     QPointer<MycardViewController> self(this);
     Alert::showAlert(QStringLiteral("已选择%1").arg(ns::text(bank.card_name)), QString(),
-                     QStringLiteral("取消"), {QStringLiteral("确定")},
-                     [self, bank](Alert*, int index) {
+                     QStringLiteral("取消"), {QStringLiteral("确定")}, [self](Alert*, int index) {
                          if (!self || index != 1)
                              return;
-                         if (auto* d = dynamic_cast<MycardViewControllerDelegate*>(self->m_delegate.data()))
-                             d->selectBank(bank);
                          if (NavigationController* nav = self->navigationController())
                              nav->popViewController(true);
                      });

@@ -1,8 +1,8 @@
 #pragma once
 // The payout accounts ("银行卡列表"): bank cards or Alipay accounts, fetched on every
 // appearance. In list mode a row opens the account for changing and "添加" an empty binding
-// form; in pick mode (isSelect set, pushed by the withdrawal) a row asks "已选择…" and the
-// account goes to the delegate on "确定".
+// form; in pick mode (isSelect set, pushed by the withdrawal) a tapped row's account goes to
+// the delegate at once, and "确定" on the "已选择…" question goes back to it.
 #include "finance/BankInfo.h"
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/ViewController.h"

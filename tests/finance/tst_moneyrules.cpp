@@ -68,20 +68,6 @@ private slots:
         QCOMPARE(PayStatus::isBankBound(value), bankBound);
     }
 
-    void maskedNumbers_data() {
-        QTest::addColumn<QString>("number");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("16 digits") << "6225880112346688" << "**** **** **** 6688";
-        QTest::newRow("19 digits") << "6222021001123456789" << "*** **** **** **** 6789";
-        QTest::newRow("four") << "1234" << "1234";
-        QTest::newRow("empty") << "" << "";
-    }
-    void maskedNumbers() {
-        QFETCH(QString, number);
-        QFETCH(QString, shown);
-        QCOMPARE(BankInfo::maskedNumber(number), shown);
-    }
-
     void accountsParse() {
         const QJsonObject reply{{"code", 0},
                                 {"data", QJsonArray{QJsonObject{{"id", "7"}, {"bank_type", "1"}, {"bank_id", "5"},

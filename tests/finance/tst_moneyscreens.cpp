@@ -172,20 +172,21 @@ private slots:
         QCOMPARE(top(), status);
     }
 
-        backend().setReply("accountlist", accounts({account(1, "1", "6225880112346688")}));
+        // The back-end masks the number; the row shows it as sent.
+        backend().setReply("accountlist", accounts({account(1, "1", "**** 6688")}));
         auto* list = host->push<MycardViewController>(FinanceScenes::kCardList);
         QTRY_COMPARE(list->dataSource().size(), 1);
         QCOMPARE(backend().lastRequest("accountlist").param("bank_type"), QString("1"));
         auto* cell = qobject_cast<BankTableViewCell*>(list->tableView()->cellForRow({0, 0}));
         QVERIFY(cell);
-        QCOMPARE(cell->bankNum->text(), QString("**** **** **** 6688"));
+        QCOMPARE(cell->bankNum->text(), QString("**** 6688"));
         QCOMPARE(cell->bankName->text(), QString("招商银行"));
 
         // A card list still on its way when the kind changes never shows under Alipay.
         backend().setReply("accountlist", accounts({account(2, "1", "6222021001123456789")}).held());
         list->changeState(0);
         QTRY_COMPARE(backend().heldCount("accountlist"), 1);
-        backend().setReply("accountlist", accounts({account(3, "2", "13800138000", "0", "")}));
+        backend().setReply("accountlist", accounts({account(3, "2", "138****8000", "0", "")}));
         list->segment()->selectSegment(1);
         QCOMPARE(list->type(), QString("2"));
         QTRY_COMPARE(list->dataSource().size(), 1);
@@ -195,7 +196,9 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(list->dataSource().size(), 1);
         QCOMPARE(list->dataSource().first().card_id, QJsonValue("3"));
-        QVERIFY(qobject_cast<ZhiFuBaoTableViewCell*>(list->tableView()->cellForRow({0, 0})));
+        auto* alipayCell = qobject_cast<ZhiFuBaoTableViewCell*>(list->tableView()->cellForRow({0, 0}));
+        QVERIFY(alipayCell);
+        QCOMPARE(alipayCell->nun->text(), QString("138****8000"));
 
         // A refusal on the next appearance keeps the rows and says why.
         backend().setReply("accountlist", FakeReply::codeEnvelope(1, QJsonValue(), "账户异常"));
@@ -227,28 +230,49 @@ private slots:
         QVERIFY(add->seg()->isVisibleTo(add));
     }
 
-    void pickModeHandsTheAccountOverOnConfirm() {
-        backend().setReply("accountlist", accounts({account(1, "1", "6225880112346688")}));
+    void pickModeHandsTheAccountOverOnTap() {
+        backend().setReply("accountlist", accounts({account(1, "1", "**** 6688"), account(2, "1", "**** 1234")}));
         Picker picker;
         auto* list = host->push<MycardViewController>(FinanceScenes::kCardList);
         list->setIsSelect("1");
         list->setDelegate(&picker);
-        QTRY_COMPARE(list->dataSource().size(), 1);
+        QTRY_COMPARE(list->dataSource().size(), 2);
+        // The tap itself hands the account over; "取消" keeps that choice and stays on the list.
         list->tableView()->tapRow({0, 0});
         QVERIFY(Alert::lastShown());
         QCOMPARE(Alert::lastShown()->title(), QString("已选择王小明"));
-        Alert::lastShown()->clickButton(0); // 取消
-        QVERIFY(picker.picked.isEmpty());
-        QCOMPARE(top(), list);
-        list->tableView()->tapRow({0, 0});
-        Alert::lastShown()->clickButton(1); // 确定
         QCOMPARE(picker.picked.size(), 1);
-        QCOMPARE(picker.picked.first().card_id, QJsonValue("1"));
+        QCOMPARE(picker.picked.last().card_id, QJsonValue("1"));
+        Alert::lastShown()->clickButton(0); // 取消
+        QCOMPARE(picker.picked.size(), 1);
+        QCOMPARE(top(), list);
+        // Another tap changes the choice; "确定" goes back with it.
+        list->tableView()->tapRow({0, 1});
+        QCOMPARE(picker.picked.size(), 2);
+        QCOMPARE(picker.picked.last().card_id, QJsonValue("2"));
+        Alert::lastShown()->clickButton(1); // 确定
+        QCOMPARE(picker.picked.size(), 2);
         QVERIFY(top() != list);
     }
 
     // ---- binding --------------------------------------------------------------------------------
     void bindingParameters_data() {
+    void pickedAccountShowsOnTheWithdrawal() {
+        backend().setReply("accountlist", accounts({account(4, "1", "**** 6688")}));
+        auto* cash = host->push<SpapplyCashController>(FinanceScenes::kWithdraw, {{"moneyMax", "100.00"}});
+        cash->chooseAccount();
+        auto* list = qobject_cast<MycardViewController*>(top());
+        QVERIFY(list);
+        QTRY_COMPARE(list->dataSource().size(), 1);
+        list->tableView()->tapRow({0, 0});
+        QCOMPARE(cash->card_id()->text(), QString("招商银行/王小明"));
+        Alert::lastShown()->clickButton(0); // 取消: the choice stays
+        host->nav->popViewController(false);
+        QCOMPARE(top(), cash);
+        QCOMPARE(cash->bankinfo().card_id, QJsonValue("4"));
+        QCOMPARE(cash->card_id()->text(), QString("招商银行/王小明"));
+    }
+
         QTest::addColumn<QString>("mode"); // add, alipay, change, changeAlipay
         QTest::addColumn<int>("turnTo");   // picker row turned to, -1 none
         QTest::addColumn<QStringList>("expected"); // bank_type, card_no, card_name, bank_id, id
