@@ -511,6 +511,35 @@ private slots:
         QCOMPARE(custom->rightBarButtonItem(), custom->bar1());
     }
 
+    void customPeriodEndingBeforeItStartsIsRefused() {
+        FakeClockScope clock(QDateTime(QDate(2015, 6, 17), QTime(10, 0)).toMSecsSinceEpoch());
+        backend().setReply("collection", FakeReply::json(brands("x")));
+        auto* stats = host->push<CollectionController>(FinanceScenes::kStatistics);
+        QTRY_COMPARE(requests("collection"), 1);
+        stats->rightBarButtonItem()->trigger();
+        auto* custom = qobject_cast<CustomFindController*>(host->nav->topViewController());
+        QVERIFY(custom);
+        custom->startPicker()->userSelectDate(QDate(2015, 6, 10));
+        custom->stopPicker()->userSelectDate(QDate(2015, 6, 9));
+        custom->bar1()->trigger();
+        QCOMPARE(Hud::lastShown().kind, Hud::Kind::Error);
+        QCOMPARE(Hud::lastShown().text, QString("结束时间不能早于开始时间"));
+        QVERIFY(!custom->scrollview()->isHidden()); // the pickers stay, with their dates
+        QVERIFY(custom->tableView()->isHidden());
+        QCOMPARE(custom->rightBarButtonItem(), custom->bar1());
+        QCOMPARE(custom->stopPicker()->date(), QDate(2015, 6, 9));
+        QTest::qWait(20);
+        QCOMPARE(requests("collection"), 1);
+
+        // One day is a period.
+        custom->stopPicker()->userSelectDate(QDate(2015, 6, 10));
+        custom->bar1()->trigger();
+        QTRY_COMPARE(requests("collection"), 2);
+        QCOMPARE(backend().lastRequest("collection").param("start_time"), QString("2015-06-10"));
+        QCOMPARE(backend().lastRequest("collection").param("end_time"), QString("2015-06-10"));
+        QTRY_COMPARE(custom->dataSource().size(), 1);
+    }
+
     void customTitleByKind_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("title");
