@@ -113,9 +113,26 @@ void SpapplyCashController::setBusy(bool busy) {
     m_submit->setEnabled(!busy);
 }
 
+QString SpapplyCashController::amountError(const QString& typed) {
+    if (MoneyText::normalized(typed))
+        return {};
+    // Nothing, zero, a negative or no leading number at all is "below zero"; a number with
+    // letters after it or a third decimal is not an amount that can be paid out.
+    if (ns::floatValue(typed) <= 0)
+        return QStringLiteral("提现金额不能少于0元");
+    return QStringLiteral("请输入正确的金额");
+}
+
 void SpapplyCashController::doneToDo() {
     if (m_busy)
         return;
+    // The amount is the first field: it is checked first.
+    if (const QString wrong = amountError(m_moneyField->text()); !wrong.isEmpty()) {
+        Hud::showError(wrong);
+        m_moneyField->setFocus();
+        return;
+    }
+    const QString amount = *MoneyText::normalized(m_moneyField->text());
     const QString code = m_checkF->text();
     switch (m_sender->check(code)) {
     case SmsCodeSender::Check::NoCode:
@@ -132,12 +149,6 @@ void SpapplyCashController::doneToDo() {
         m_passWord->setFocus();
         return;
     }
-    const std::optional<QString> amount = MoneyText::normalized(m_moneyField->text());
-    if (!amount) {
-        Hud::showError(QStringLiteral("提现金额不能少于0元"));
-        m_moneyField->setFocus();
-        return;
-    }
     if (m_bankinfo.isEmpty()) {
         Hud::showError(QStringLiteral("请选择银行卡或支付宝"));
         return;
@@ -151,7 +162,7 @@ void SpapplyCashController::doneToDo() {
     setBusy(true);
     m_hud = Hud::showWorking(QStringLiteral("请等待..."), Hud::Touches::Block);
     QPointer<SpapplyCashController> self(this);
-    NetApi::defaultNetApi().postSpapplyCash({{QStringLiteral("money"), *amount},
+    NetApi::defaultNetApi().postSpapplyCash({{QStringLiteral("money"), amount},
                                              {QStringLiteral("merchant_message"), QStringLiteral("Merivo提现申请")},
                                              {QStringLiteral("pay_pwd"), m_passWord->text()},
                                              {QStringLiteral("id"), ns::text(m_bankinfo.card_id)},
@@ -170,6 +181,7 @@ void SpapplyCashController::doneToDo() {
 
 void SpapplyCashController::applied() {
     Hud::dismiss(m_hud);
+    readAvailable();
     // The code is spent and the amount asked for: a further withdrawal starts afresh.
     m_sender->spend();
     m_checkF->clear();
@@ -184,4 +196,23 @@ void SpapplyCashController::applied() {
                          if (index == 1 && self->navigationController())
                              self->navigationController()->popViewController(true);
                      });
+}
+
+void SpapplyCashController::setMoneyMax(const QString& v) {
+    m_moneyMax = v;
+    if (m_moneyMaxLabel)
+        m_moneyMaxLabel->setText(QStringLiteral("￥%1").arg(v));
+}
+
+void SpapplyCashController::readAvailable() {
+    // The balance after the withdrawal, as the account overview reads it; a failure keeps the
+    // old figure and says nothing over the success alert.
+    QPointer<SpapplyCashController> self(this);
+    NetApi::defaultNetApi().postAccountpool({}, [self](bool ok, const QJsonObject& reply) {
+        if (!self || !ok || !Envelope::isSuccess(reply))
+            return;
+        const QJsonValue balance = Envelope::data(reply).toObject().value(QStringLiteral("account_money"));
+        if (!balance.isUndefined() && !balance.isNull())
+            self->setMoneyMax(ns::text(balance));
+    });
 }

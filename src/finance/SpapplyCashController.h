@@ -2,6 +2,7 @@
 // The withdrawal ("提现"): an amount of the balance to one of the payout accounts, picked on
 // the account list, with an SMS code and the pay password. The amount goes as exact
 // two-decimal text; the code goes with the request for the back-end to check and spend.
+// After a withdrawal the available amount is read again.
 #include "finance/BankInfo.h"
 #include "finance/MycardViewController.h"
 #include "platform/uikit/Hud.h"
@@ -21,7 +22,7 @@ public:
     explicit SpapplyCashController(QWidget* parent = nullptr);
 
     QString moneyMax() const { return m_moneyMax; }
-    void setMoneyMax(const QString& v) { m_moneyMax = v; }
+    void setMoneyMax(const QString& v);
     QString yueMoney() const { return m_yueMoney; }
     void setYueMoney(const QString& v) { m_yueMoney = v; }
 
@@ -36,6 +37,8 @@ public:
 
     // What the account row reads for a chosen account.
     static QString accountText(const BankInfo& bank);
+    // Why a typed amount cannot be sent, or nothing when it can.
+    static QString amountError(const QString& typed);
 
     QLabel* money_max() const { return m_moneyMaxLabel; }
     QLineEdit* moneyField() const { return m_moneyField; }
@@ -50,6 +53,7 @@ public:
 private:
     void setBusy(bool busy);
     void applied();
+    void readAvailable();
 
     QString m_moneyMax;
     QString m_yueMoney;

@@ -51,6 +51,8 @@ public:
 
 } // namespace
 
+Q_DECLARE_METATYPE(FakeReply)
+
 class TestMoneyScreens : public QObject {
     Q_OBJECT
     std::unique_ptr<TestEnv> env;
@@ -142,8 +144,6 @@ private slots:
         QCOMPARE(status->tixianCode()->text(), QString("已设置"));
     }
 
-    // ---- payout accounts ------------------------------------------------------------------------
-    void listShowsTheKindAskedFor() {
     void wholeStatusRowLeadsOn() {
         backend().setReply("banklist", banks());
         NetApi::defaultNetApi().setBank("0");
@@ -172,6 +172,8 @@ private slots:
         QCOMPARE(top(), status);
     }
 
+    // ---- payout accounts ------------------------------------------------------------------------
+    void listShowsTheKindAskedFor() {
         // The back-end masks the number; the row shows it as sent.
         backend().setReply("accountlist", accounts({account(1, "1", "**** 6688")}));
         auto* list = host->push<MycardViewController>(FinanceScenes::kCardList);
@@ -239,10 +241,10 @@ private slots:
         QTRY_COMPARE(list->dataSource().size(), 2);
         // The tap itself hands the account over; "取消" keeps that choice and stays on the list.
         list->tableView()->tapRow({0, 0});
-        QVERIFY(Alert::lastShown());
-        QCOMPARE(Alert::lastShown()->title(), QString("已选择王小明"));
         QCOMPARE(picker.picked.size(), 1);
         QCOMPARE(picker.picked.last().card_id, QJsonValue("1"));
+        QVERIFY(Alert::lastShown());
+        QCOMPARE(Alert::lastShown()->title(), QString("已选择王小明"));
         Alert::lastShown()->clickButton(0); // 取消
         QCOMPARE(picker.picked.size(), 1);
         QCOMPARE(top(), list);
@@ -255,8 +257,6 @@ private slots:
         QVERIFY(top() != list);
     }
 
-    // ---- binding --------------------------------------------------------------------------------
-    void bindingParameters_data() {
     void pickedAccountShowsOnTheWithdrawal() {
         backend().setReply("accountlist", accounts({account(4, "1", "**** 6688")}));
         auto* cash = host->push<SpapplyCashController>(FinanceScenes::kWithdraw, {{"moneyMax", "100.00"}});
@@ -273,6 +273,8 @@ private slots:
         QCOMPARE(cash->card_id()->text(), QString("招商银行/王小明"));
     }
 
+    // ---- binding --------------------------------------------------------------------------------
+    void bindingParameters_data() {
         QTest::addColumn<QString>("mode"); // add, alipay, change, changeAlipay
         QTest::addColumn<int>("turnTo");   // picker row turned to, -1 none
         QTest::addColumn<QStringList>("expected"); // bank_type, card_no, card_name, bank_id, id
@@ -401,12 +403,17 @@ private slots:
         const QJsonValue none(QJsonValue::Null);
         const QJsonValue carried("0123");
         const QJsonValue kept(QJsonValue::Undefined);
+        // The amount, the first field, comes first.
+        QTest::newRow("all empty") << none << "" << "" << "" << false << "提现金额不能少于0元";
+        QTest::newRow("letters, nothing else") << none << "" << "" << "12abc" << false << "请输入正确的金额";
         QTest::newRow("no code") << none << "0123" << "pw" << "12" << true << "请先发送验证码";
         QTest::newRow("short code") << carried << "123" << "pw" << "12" << true << "请填写正确的验证码";
         QTest::newRow("no password") << carried << "0123" << "" << "12" << true << "支付密码不能为空";
         QTest::newRow("zero") << carried << "0123" << "pw" << "0" << true << "提现金额不能少于0元";
-        QTest::newRow("letters") << carried << "0123" << "pw" << "12abc" << true << "提现金额不能少于0元";
-        QTest::newRow("third decimal") << carried << "0123" << "pw" << "0.001" << true << "提现金额不能少于0元";
+        QTest::newRow("negative") << carried << "0123" << "pw" << "-3" << true << "提现金额不能少于0元";
+        QTest::newRow("no number") << carried << "0123" << "pw" << "abc" << true << "提现金额不能少于0元";
+        QTest::newRow("letters after") << carried << "0123" << "pw" << "12abc" << true << "请输入正确的金额";
+        QTest::newRow("third decimal") << carried << "0123" << "pw" << "0.001" << true << "请输入正确的金额";
         QTest::newRow("no account") << carried << "0123" << "pw" << "12" << false << "请选择银行卡或支付宝";
         QTest::newRow("wrong code") << carried << "0124" << "pw" << "12" << true << "验证码无效，请重新获取";
         QTest::newRow("code kept by server, none typed") << kept << "" << "pw" << "12" << true << "请填写正确的验证码";
@@ -430,11 +437,14 @@ private slots:
         cash->doneToDo();
         QCOMPARE(Hud::lastShown().text, message);
         QCOMPARE(requests("cashapply"), 0);
+        if (message.contains("金额"))
+            QCOMPARE(cash->focusWidget(), cash->moneyField());
     }
 
     void withdrawalSendsItsBodyAndStartsAfresh() {
         FakeClockScope clock;
         backend().setReply("cashapply", FakeReply::codeEnvelope(0).held());
+        backend().setReply("accountpool", FakeReply::codeEnvelope(0, QJsonObject{{"account_money", "87.50"}}));
         auto* cash = host->push<SpapplyCashController>(FinanceScenes::kWithdraw, {{"moneyMax", "100.00"}});
         QCOMPARE(cash->money_max()->text(), QString("￥100.00"));
         sendCode(cash->check_B(), QJsonValue(QJsonValue::Undefined)); // the back-end keeps the code
@@ -459,6 +469,9 @@ private slots:
         QTRY_VERIFY(Alert::lastShown());
         QCOMPARE(Alert::lastShown()->title(), QString("恭喜"));
         QCOMPARE(requests("cashapply"), 1);
+        // What is left to withdraw is read again.
+        QTRY_COMPARE(cash->money_max()->text(), QString("￥87.50"));
+        QCOMPARE(cash->moneyMax(), QString("87.50"));
         // The code is spent and the typed values gone; the account stays chosen.
         QVERIFY(cash->checkF()->text().isEmpty());
         QVERIFY(cash->passWord()->text().isEmpty());
@@ -466,8 +479,33 @@ private slots:
         Alert::lastShown()->clickButton(0); // 继续
         QCOMPARE(top(), cash);
         Hud::reset();
+        cash->moneyField()->setText("10");
         cash->doneToDo();
         QCOMPARE(Hud::lastShown().text, QString("请先发送验证码"));
+    }
+
+    void availableAmountStaysWhenItCannotBeRead_data() {
+        QTest::addColumn<FakeReply>("pool");
+        QTest::newRow("dropped") << FakeReply::dropped();
+        QTest::newRow("refused") << FakeReply::codeEnvelope(1, QJsonValue(), "稍后再试");
+        QTest::newRow("no balance") << FakeReply::codeEnvelope(0, QJsonObject{{"all_money", "300.00"}});
+    }
+    void availableAmountStaysWhenItCannotBeRead() {
+        QFETCH(FakeReply, pool);
+        backend().setReply("cashapply", FakeReply::codeEnvelope(0));
+        backend().setReply("accountpool", pool);
+        auto* cash = host->push<SpapplyCashController>(FinanceScenes::kWithdraw, {{"moneyMax", "100.00"}});
+        sendCode(cash->check_B(), QJsonValue("1234"));
+        cash->selectBank(BankInfo::setDataSource(QJsonObject{{"data", QJsonArray{account(4, "1", "**** 6688")}}}).first());
+        cash->checkF()->setText("1234");
+        cash->passWord()->setText("pw");
+        cash->moneyField()->setText("10");
+        cash->doneToDo();
+        QTRY_COMPARE(requests("accountpool"), 1);
+        QTRY_VERIFY(Alert::lastShown());
+        QTest::qWait(50);
+        QCOMPARE(cash->money_max()->text(), QString("￥100.00"));
+        QVERIFY(!hud(Hud::Kind::Error, "稍后再试")); // nothing over the success alert
     }
 
     void codeButtonCountsDown() {
