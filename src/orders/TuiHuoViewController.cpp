@@ -48,9 +48,11 @@ QString TuiHuoViewController::check(const QString& typeId, const QString& causeI
         return QStringLiteral("请选择退款方式");
     if (ns::intValue(causeId) == 0)
         return QStringLiteral("请选择退款原因");
+    if (StringOps::trim(price).isEmpty())
+        return QStringLiteral("请输入退款金额");
     const auto refund = moneyCents(price);
     if (!refund || *refund == 0)
-        return QStringLiteral("请输入退款金额");
+        return QStringLiteral("请输入正确的金额");
     const auto fee = moneyCents(yunfei);
     if (!fee)
         return QStringLiteral("请输入正确的运费");

@@ -435,6 +435,12 @@ void XiaDanScuessController::askPayPassword() {
             self->end();
             return;
         }
+        // Nothing typed is no password to check: say so instead of sending it.
+        if (a->textFieldText().isEmpty()) {
+            self->m_hud = Hud::showError(QStringLiteral("请输入支付密码"));
+            self->end();
+            return;
+        }
         self->sendPayment(a->textFieldText());
     });
     alert->show();

@@ -394,6 +394,15 @@ private slots:
         QVERIFY(s->yueZhiFu->isEnabled());
     }
 
+    void emptyPayPasswordIsAskedFor() {
+        auto* s = open();
+        payFromBalance(s, "");
+        QVERIFY(ScreenHost::hudShowed(Hud::Kind::Error, "请输入支付密码"));
+        QCOMPARE(sent("orderpay"), 0);
+        QVERIFY(!s->isBusy());
+        QVERIFY(s->yueZhiFu->isEnabled());
+    }
+
     void noPayPasswordLeadsToSetting() {
         NetApi::defaultNetApi().setTixianCode(QJsonValue("0"));
         auto* s = open();

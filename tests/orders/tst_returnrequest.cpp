@@ -85,9 +85,10 @@ private slots:
         QTest::newRow("no mode") << "0" << "0" << "" << "x" << "请选择退款方式";
         QTest::newRow("no reason") << "2" << "0" << "" << "x" << "请选择退款原因";
         QTest::newRow("refund empty") << "2" << "5" << "  " << "0" << "请输入退款金额";
-        QTest::newRow("refund not a number") << "2" << "5" << "abc" << "0" << "请输入退款金额";
-        QTest::newRow("refund zero") << "1" << "1" << "0.00" << "0" << "请输入退款金额";
-        QTest::newRow("refund three decimals") << "1" << "1" << "1.005" << "0" << "请输入退款金额";
+        QTest::newRow("refund not a number") << "2" << "5" << "abc" << "0" << "请输入正确的金额";
+        QTest::newRow("refund with letters") << "2" << "5" << "12abc" << "0" << "请输入正确的金额";
+        QTest::newRow("refund zero") << "1" << "1" << "0.00" << "0" << "请输入正确的金额";
+        QTest::newRow("refund three decimals") << "1" << "1" << "1.005" << "0" << "请输入正确的金额";
         QTest::newRow("freight not a number") << "2" << "5" << "14" << "abc" << "请输入正确的运费";
         QTest::newRow("freight above the order's") << "2" << "5" << "14" << "5" << "退回运费不能大于订单运费";
         QTest::newRow("freight equal in cents") << "2" << "5" << "14" << "4.50" << "";
