@@ -622,6 +622,9 @@ void AppDelegate::onResp(const BaseResp& resp) {
                                                      : QStringLiteral("ALI_PAY_SUCCESS"));
         }
         setIsChongZhi(false);
+        // A payment that did not go through says so in the client's alert, as its own failures do.
+        if (resp.errCode != 0)
+            WXPayClient::showError(QStringLiteral("支付失败"));
         center.postNotificationName(QStringLiteral("HUDDismissNotification"));
     }
 }

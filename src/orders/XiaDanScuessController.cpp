@@ -538,7 +538,9 @@ void XiaDanScuessController::WxPaySucess() {
 
 void XiaDanScuessController::hideHUD() {
     Hud::dismiss(m_hud);
-    if (m_awaiting == Awaiting::WeChat) {
+    // Either service's answer, paid or not, ends the hand-over: a later stray success is not
+    // this payment's.
+    if (m_awaiting != Awaiting::None) {
         m_awaiting = Awaiting::None;
         end();
     }

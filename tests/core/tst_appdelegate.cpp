@@ -769,6 +769,13 @@ void TestAppDelegate::payDialogAnswersThroughTheUrlEntry() {
 
     QTRY_COMPARE(log.posted, expected);
     QVERIFY(!app.isChongZhi());
+    // A WeChat payment that did not go through ends in the client's "错误" alert; Alipay's
+    // result only frees the screen.
+    const bool weChatFailed = service == u"wechat" && !paid;
+    const Alert* after = Alert::lastShown();
+    QCOMPARE(after && after->title() == QStringLiteral("错误"), weChatFailed);
+    if (weChatFailed)
+        QCOMPARE(after->message(), QStringLiteral("支付失败"));
     if (service == u"wechat")
         QCOMPARE(WXApi::record().handledUrls.size(), 1);
     else

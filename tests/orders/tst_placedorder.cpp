@@ -515,6 +515,43 @@ private slots:
         QVERIFY(!s->zhiFuView()->isVisible());
     }
 
+    void wechatFailureShowsTheClientsAlert() {
+        backend().serve("/wxapi/cgi-bin/token", FakeReply::json(QJsonObject{{"access_token", "T"}}));
+        backend().serve("/wxapi/pay/genprepay", FakeReply::json(QJsonObject{{"prepayid", "P1"}}));
+        auto* s = open();
+        s->WxPay();
+        QTRY_COMPARE(WXApi::record().payRequests.size(), 1);
+        QCOMPARE(Hud::text(), QString("请等待..."));
+        QVERIFY(!Alert::lastShown());
+        PayResp answer; // WeChat comes back unpaid
+        answer.errCode = WXApi::WXErrCodeUserCancel;
+        delegate->onResp(answer);
+        QVERIFY(Alert::lastShown());
+        QCOMPARE(Alert::lastShown()->title(), QString("错误"));
+        QCOMPARE(Alert::lastShown()->message(), QString("支付失败"));
+        QVERIFY(!Hud::isVisible());
+        QVERIFY(!s->isBusy());
+        QVERIFY(!s->zhiFuView()->isVisible());
+    }
+
+    void alipayFailureEndsThePayment() {
+        env->setConfig(AppConfig::kAlipayPrivateKey, RsaKeyPair::generate().privateKey);
+        auto* s = open();
+        s->Alipay();
+        QTRY_COMPARE(AlipaySDK::defaultService().payRequests.size(), 1);
+        // Alipay comes back unpaid: no notice of payment, nothing over the screen, no HUD.
+        delegate->applicationOpenURL(AlipaySDK::resultUrl("merivo", 6001, "用户中途取消", QString(), QString()),
+                                     QLatin1String(AlipaySDK::kSourceApplication), QVariant());
+        QVERIFY(!Alert::lastShown());
+        QVERIFY(!Hud::isVisible());
+        QVERIFY(!s->isBusy());
+        QVERIFY(s->yueZhiFu->isEnabled());
+        QVERIFY(!s->zhiFuView()->isVisible());
+        // That payment is over: another's success is not this screen's.
+        NotificationCenter::defaultCenter().postNotificationName("ALI_PAY_SUCCESS");
+        QVERIFY(!s->zhiFuView()->isVisible());
+    }
+
     void alipayHandsASignedOrderString() {
         env->setConfig(AppConfig::kAlipayPrivateKey, RsaKeyPair::generate().privateKey);
         FakeClockScope clock(QDateTime(QDate(2026, 12, 14), QTime(23, 5, 9)).toMSecsSinceEpoch());

@@ -288,9 +288,13 @@ void WXPayClient::sendPayRequest(const QString& prepayId) {
     emit finished(true);
 }
 
+void WXPayClient::showError(const QString& message) {
+    Alert::showAlert(QStringLiteral("错误"), message, QStringLiteral("OK"));
+}
+
 void WXPayClient::fail(const QString& message) {
     m_running = false;
-    Alert::showAlert(QStringLiteral("错误"), message, QStringLiteral("OK"));
+    showError(message);
     NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("HUDDismissNotification"));
     emit finished(false);
 }

@@ -42,6 +42,9 @@ public:
     void setAddressSource(std::function<QString()> source) { m_address = std::move(source); }
 
     void payProduct(const OrdersDemo& order);
+    // The client's failure alert: "错误" with the message and "OK". Also for a payment that
+    // WeChat answers as not paid.
+    static void showError(const QString& message);
     bool isRunning() const { return m_running; }
     const OrdersDemo& payorder() const { return m_payorder; }
 
