@@ -3,10 +3,12 @@
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Style.h"
 #include "platform/uikit/ViewController.h"
 #include "platform/uikit/Window.h"
 #include "support/FakeClock.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -105,6 +107,42 @@ private slots:
         QVERIFY(shortMs >= 1000);
         QVERIFY(longMs > shortMs);
         QVERIFY(Hud::displayDurationMs(QString(10000, 'x')) <= 5000);
+    }
+
+    // Messages that fit the HUD stay on one line: its box is as high as a short one's.
+    void messagesThatFitStayOnOneLine() {
+        // In the app's own font, where a rounded advance once fell short of the text.
+        struct AppFont {
+            QFont saved = QApplication::font();
+            AppFont() {
+                QFont font = saved;
+                font.setFamilies(Style::fontFamilies());
+                QApplication::setFont(font);
+            }
+            ~AppFont() { QApplication::setFont(saved); }
+        } appFont;
+        Window window;
+        window.makeKeyAndVisible();
+        const auto boxHeight = [](const QString& text) {
+            Hud::showError(text);
+            QWidget* overlay = Hud::overlay();
+            QImage image(overlay->size(), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            overlay->render(&image);
+            int top = -1, bottom = -1;
+            for (int y = 0; y < image.height(); ++y) {
+                if (qGray(image.pixel(image.width() / 2, y)) < 128) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                }
+            }
+            return bottom - top;
+        };
+        const int oneLine = boxHeight("网络错误");
+        QVERIFY(oneLine > 0);
+        for (const char* text : {"提现金额不能少于0元", "请输入正确的金额", "结束时间不能早于开始时间"})
+            QCOMPARE(boxHeight(QString::fromUtf8(text)), oneLine);
+        QVERIFY(boxHeight("登陆信息已过期,请重新登陆!请重新登陆!请重新登陆!") > oneLine);
     }
 
     void touchesPassOrAreBlockedOnTheWindow() {

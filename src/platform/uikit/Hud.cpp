@@ -45,9 +45,9 @@ protected:
         QFont f = font();
         f.setPixelSize(15);
         const QFontMetrics fm(f);
-        const int textWidth = qMin(220, fm.horizontalAdvance(m_text));
-        const QRect textRect =
-            fm.boundingRect(QRect(0, 0, qMax(textWidth, 1), 400), Qt::TextWordWrap, m_text);
+        // Laid out at the widest a message may be: a text that fits stays on one line (its
+        // rounded advance can be a fraction short and would push the last character down).
+        const QRect textRect = fm.boundingRect(QRect(0, 0, 220, 400), Qt::TextWordWrap, m_text);
         const int w = qMax(100, textRect.width() + 32);
         const int h = 100 + (m_text.isEmpty() ? -20 : textRect.height() - 10);
         const QRect box(width() / 2 - w / 2, height() / 2 - h / 2, w, h);
