@@ -1,11 +1,12 @@
 // finance-shots OUTDIR: signs the demo seller in against an in-process demo back-end, launches
 // the app and saves home.png, statistics.png, statistics-month.png, kind-picker.png,
-// statistics-agents.png, custom-period.png, custom-result.png, overview.png, records.png,
-// records-expense.png, details-pending.png and details-rebates.png of the running app's
-// window; the money screens money-status.png, card-list.png, card-list-alipay.png,
-// bind-form.png, set-password.png, money-status-set.png, change-password.png, card-pick.png,
-// withdrawal.png and recharge.png; then stops the back-end and saves home-offline.png,
-// overview-offline.png, records-offline.png and details-offline.png.
+// statistics-agents.png, custom-backwards.png, custom-period.png, custom-result.png,
+// overview.png, records.png, records-expense.png, details-pending.png and details-rebates.png
+// of the running app's window; the money screens money-status.png, card-list.png,
+// card-list-alipay.png, bind-form.png, set-password.png, money-status-set.png,
+// change-password.png, card-pick.png, withdrawal-zero.png, withdrawal-amount.png, withdrawal.png,
+// withdrawal-done.png, withdrawal-after.png and recharge.png; then stops the back-end and saves
+// home-offline.png, overview-offline.png, records-offline.png and details-offline.png.
 #include "DemoApp.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
@@ -79,8 +80,13 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "finance-shots: no custom-period screen\n");
         return 1;
     }
-    custom->startPicker()->userSelectDate(custom->startPicker()->date().addDays(-40));
-    ok &= shots::save(window, out, "custom-period.png", 500);
+    const QDate today = custom->stopPicker()->date();
+    custom->startPicker()->userSelectDate(today.addDays(-40));
+    custom->stopPicker()->userSelectDate(today.addDays(-41));
+    custom->bar1()->trigger(); // ends before it starts: refused on the spot
+    ok &= shots::save(window, out, "custom-backwards.png", 300);
+    custom->stopPicker()->userSelectDate(today);
+    ok &= shots::save(window, out, "custom-period.png", 1800);
     custom->bar1()->trigger();
     ok &= shots::save(window, out, "custom-result.png", 800);
     nav->popToRootViewController(false);
@@ -170,13 +176,26 @@ int main(int argc, char* argv[]) {
                 if (Alert* alert = Alert::lastShown())
                     alert->clickButton(1);
             }
+            cash->moneyField()->setText(QStringLiteral("abc"));
+            cash->doneToDo();
+            ok &= shots::save(window, out, "withdrawal-zero.png", 300);
+            cash->moneyField()->setText(QStringLiteral("12abc"));
+            cash->doneToDo();
+            ok &= shots::save(window, out, "withdrawal-amount.png", 300);
             cash->moneyField()->setText(QStringLiteral("100"));
-            cash->passWord()->setText(QStringLiteral("pay-123456"));
+            cash->passWord()->setText(demo.server().sellerPayPassword());
             lastCode.clear();
             cash->check_B()->click();
             QTest::qWaitFor([&] { return !lastCode.isEmpty(); }, 5000);
             cash->checkF()->setText(lastCode);
             ok &= shots::save(window, out, "withdrawal.png", 3500);
+            const QString before = cash->money_max()->text();
+            cash->doneToDo();
+            QTest::qWaitFor([&] { return cash->money_max()->text() != before; }, 5000);
+            ok &= shots::save(window, out, "withdrawal-done.png", 500);
+            if (Alert* alert = Alert::lastShown())
+                alert->clickButton(0); // 继续
+            ok &= shots::save(window, out, "withdrawal-after.png", 500);
         }
         nav->popToViewController(overview, false);
         overview->tableView()->tapRow({0, 1});

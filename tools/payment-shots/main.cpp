@@ -1,7 +1,8 @@
 // payment-shots OUTDIR: signs the demo seller in against an in-process demo back-end, launches
 // the app, goes from the My page to the unpaid purchase orders, taps the pay button of the
-// three-line sample and saves unpaid-folded.png, unpaid-expanded.png, pay-password.png and
-// paid-panel.png of the running app's window.
+// three-line sample and saves unpaid-folded.png, unpaid-expanded.png, wechat-waiting.png,
+// wechat-failed.png, alipay-failed.png, pay-password.png and paid-panel.png of the running
+// app's window. The WeChat Pay and Alipay stand-ins answer "not paid" for the two failures.
 #include "DemoApp.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
@@ -15,10 +16,17 @@
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/TabBarController.h"
+#include "platform/sdk/AlipaySDK.h"
+#include "platform/sdk/WXApi.h"
 #include "platform/uikit/Window.h"
 
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
 #include <QTest>
 #include <cstdio>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
 
 namespace {
 
@@ -31,6 +39,40 @@ int fail(const char* what) {
     return 1;
 }
 
+// A throwaway merchant key for signing the Alipay order string (PEM, PKCS #8).
+QString merchantKey() {
+    EVP_PKEY* key = EVP_RSA_gen(1024);
+    BIO* bio = BIO_new(BIO_s_mem());
+    PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(bio, &data);
+    const QString pem = QString::fromLatin1(data, int(size));
+    BIO_free(bio);
+    EVP_PKEY_free(key);
+    return pem;
+}
+
+// The demo back-end plays WeChat's open API with the values the app is configured with.
+bool useWeChatPay(DemoServer& server) {
+    const QJsonObject wechat{{AppConfig::kWeChatAppId, "wx0123456789abcdef"},
+                             {AppConfig::kWeChatAppSecret, "shots-secret"},
+                             {AppConfig::kWxPayPartnerId, "1900000109"},
+                             {AppConfig::kWxPayPartnerKey, "shots-partner-key"},
+                             {AppConfig::kWxPayAppKey, "shots-app-key"}};
+    QFile file(QDir(server.dataDir()).filePath("wechat_pay.json"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(wechat).toJson()) < 0)
+        return false;
+    QJsonObject config = AppConfig::instance().values();
+    for (auto it = wechat.constBegin(); it != wechat.constEnd(); ++it)
+        config.insert(it.key(), it.value());
+    const QString base = server.endpoint().section(QStringLiteral("/wsapi.php"), 0, 0);
+    config.insert(AppConfig::kNotifyBase, base);
+    config.insert(AppConfig::kWeChatOpenApiBase, base + QStringLiteral("/wxapi"));
+    config.insert(AppConfig::kAlipayPrivateKey, merchantKey());
+    AppConfig::instance().setValues(config);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -40,6 +82,9 @@ int main(int argc, char* argv[]) {
         return rc;
     const QString& out = demo.outDir();
     DemoServer& server = demo.server();
+
+    if (!useWeChatPay(server))
+        return fail("the WeChat Pay settings could not be written");
 
     AppDelegate& app = demo.launch();
     Window* window = app.window();
@@ -70,6 +115,24 @@ int main(int argc, char* argv[]) {
         return fail("the sample is not folded");
     pay->productView()->expandButton()->click();
     ok &= shots::save(window, out, "unpaid-expanded.png", 500);
+
+    // WeChat Pay comes back unpaid: the client's "错误" alert, the HUD gone.
+    pay->WxPay();
+    if (!QTest::qWaitFor([] { return !WXApi::record().payRequests.isEmpty(); }, 10000))
+        return fail("no WeChat pay request");
+    ok &= shots::save(window, out, "wechat-waiting.png", 300);
+    WXApi::answerPay(WXApi::WXErrCodeUserCancel);
+    if (!Alert::lastShown() || Alert::lastShown()->title() != QStringLiteral("错误"))
+        return fail("no alert for the failed WeChat payment");
+    ok &= shots::save(window, out, "wechat-failed.png", 300);
+    Alert::lastShown()->clickButton(0);
+
+    // Alipay comes back unpaid: nothing is paid, the screen is free again.
+    pay->Alipay();
+    if (!QTest::qWaitFor([] { return !AlipaySDK::defaultService().payRequests.isEmpty(); }, 10000))
+        return fail("no Alipay pay request");
+    AlipaySDK::defaultService().answerPay(6001, QStringLiteral("用户中途取消"));
+    ok &= shots::save(window, out, "alipay-failed.png", 500);
 
     pay->yePay();
     if (!QTest::qWaitFor([] { return Alert::lastShown() && Alert::lastShown()->tag() == 111; }, 10000))
