@@ -193,7 +193,7 @@ private slots:
         pickAndAnswer(screen, {picture(1000, 2000), picture(500, 400)}, 0); // "取消": kept uncropped
         QCOMPARE(screen->imageArray().size(), 2);
         QCOMPARE(screen->imageArray().at(0).size(), QSize(640, 1280));
-        QCOMPARE(screen->imageArray().at(1).size(), QSize(500, 400)); // never enlarged
+        QCOMPARE(screen->imageArray().at(1).size(), QSize(500, 400)); // narrower than 640: as it is
         QVERIFY(screen->cropQueue()->isIdle());
         QVERIFY(screen->cameraView()->addButton());
 
@@ -234,7 +234,8 @@ private slots:
     void uploadSendsPartsThenPops() {
         FakeClockScope clock;
         auto* screen = open();
-        pickAndAnswer(screen, {picture(1000, 2000), picture(300, 300), picture(200, 100)}, 0);
+        // The third is wide and lower than 640: enlarged until its height is 640.
+        pickAndAnswer(screen, {picture(1000, 2000), picture(300, 300), picture(1000, 400)}, 0);
         QVERIFY(!screen->cameraView()->addButton());
         screen->beizhu()->setPlainText("盒子压坏了");
         screen->return_yunfei()->setText("4.50");
@@ -263,7 +264,7 @@ private slots:
             sizes.append(sent.size());
         }
         QCOMPARE(names, (QStringList{"FILES[0].jpg", "FILES[1].jpg", "FILES[2].jpg"}));
-        QCOMPARE(sizes, (QList<QSize>{{640, 1280}, {300, 300}, {200, 100}}));
+        QCOMPARE(sizes, (QList<QSize>{{640, 1280}, {300, 300}, {1600, 640}}));
 
         env->backend().releaseAll();
         QTRY_VERIFY(ScreenHost::hudShowed(Hud::Kind::Success, "退货申请成功!"));

@@ -58,7 +58,7 @@ private slots:
 
     // --- scaling for upload ------------------------------------------------------------------
 
-    void uploadScalingShrinksTheShorterSideTo640AndNeverEnlarges_data() {
+    void uploadScalingPutsTheShorterSideAt640_data() {
         QTest::addColumn<QSize>("in");
         QTest::addColumn<QSize>("out");
         QTest::newRow("narrow and tall stays") << QSize(500, 2000) << QSize(500, 2000);
@@ -67,11 +67,14 @@ private slots:
         QTest::newRow("4:3 landscape") << QSize(1280, 960) << QSize(853, 640);
         QTest::newRow("4:3 portrait") << QSize(960, 1280) << QSize(640, 853);
         QTest::newRow("portrait photo") << QSize(2000, 3000) << QSize(640, 960);
-        QTest::newRow("wide but low is not enlarged") << QSize(1500, 300) << QSize(1500, 300);
+        QTest::newRow("wide but low is enlarged") << QSize(1500, 300) << QSize(3200, 640);
+        QTest::newRow("wide, just under 640 high") << QSize(800, 639) << QSize(801, 640);
+        QTest::newRow("a long strip stops at the longest side") << QSize(10000, 20) << QSize(16384, 33);
+        QTest::newRow("a strip already longer is kept") << QSize(20000, 500) << QSize(20000, 500);
         QTest::newRow("exactly 640 square") << QSize(640, 640) << QSize(640, 640);
         QTest::newRow("one over square") << QSize(641, 641) << QSize(640, 640);
     }
-    void uploadScalingShrinksTheShorterSideTo640AndNeverEnlarges() {
+    void uploadScalingPutsTheShorterSideAt640() {
         QFETCH(QSize, in);
         QFETCH(QSize, out);
         QCOMPARE(ImageScaling::uploadSizeFor(in), out);

@@ -2,16 +2,19 @@
 
 #include <QtMath>
 
+#include <algorithm>
+
 namespace ImageScaling {
 
 QSize uploadSizeFor(const QSize& size) {
     const int w = size.width();
     const int h = size.height();
-    if (w <= 0 || h <= 0 || qMin(w, h) <= kUploadShortSide)
+    if (w <= 0 || h <= 0 || w < kUploadShortSide)
         return size;
-    if (w > h)
-        return {qMax(1, qRound(double(w) * kUploadShortSide / h)), kUploadShortSide};
-    return {kUploadShortSide, qMax(1, qRound(double(h) * kUploadShortSide / w))};
+    // The width is at least 640 here, so only a wide picture can be enlarged.
+    const double factor = std::min(double(kUploadShortSide) / std::min(w, h),
+                                   std::max(1.0, double(kMaxUploadSide) / std::max(w, h)));
+    return {qMax(1, qRound(w * factor)), qMax(1, qRound(h * factor))};
 }
 
 QImage imageByScalingToMaxSize(const QImage& image) {

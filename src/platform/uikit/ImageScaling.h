@@ -1,16 +1,19 @@
 #pragma once
-// The one scaling every picked picture goes through before it is cropped and uploaded: the
-// shorter side becomes 640 pixels and the other side follows in proportion. A picture whose
-// shorter side is 640 or less is returned unchanged: uploads are never enlarged.
+// The one scaling every picked picture goes through before it is cropped and uploaded: a
+// picture narrower than 640 pixels is used as it is; any other gets its shorter side at 640
+// and the other side in proportion, so a wide picture lower than 640 is enlarged.
 #include <QImage>
 #include <QSize>
 
 namespace ImageScaling {
 
 inline constexpr int kUploadShortSide = 640;
+// Enlarging a very long strip stops at this longer side (its shorter side then stays under
+// 640), so an odd picture cannot ask for gigabytes.
+inline constexpr int kMaxUploadSide = 16384;
 
-// The size imageByScalingToMaxSize gives a picture of this size (the size itself when it
-// needs no shrinking; an empty size stays empty).
+// The size imageByScalingToMaxSize gives a picture of this size (the size itself when it is
+// narrower than 640; an empty size stays empty).
 QSize uploadSizeFor(const QSize& size);
 
 // Scales a picked picture for upload (see above). The result has a pixel ratio of 1.
