@@ -431,7 +431,8 @@ void NewContactsViewController::chooseType(int index) {
 
 void NewContactsViewController::goPaiHangVC() {
     if (!m_group || m_group->contacts.isEmpty()) {
-        Hud::showWorking(QStringLiteral("没有合伙人哦"));
+        // Held like every message of this screen, so it ends when the screen disappears.
+        m_hud.showWorking(QStringLiteral("没有合伙人哦"));
         return;
     }
     Storyboard* board = storyboard() ? storyboard() : Storyboard::storyboardWithName(QStringLiteral("Main"));

@@ -236,6 +236,11 @@ private slots:
         QCOMPARE(Hud::lastShown().kind, Hud::Kind::Working);
         QCOMPARE(Hud::lastShown().text, QString("没有合伙人哦"));
         QVERIFY(!hub->presentedViewController());
+        // It stays until the hub disappears, and not over the next screen.
+        QVERIFY(Hud::isVisible());
+        host->tabs->setSelectedIndex(2);
+        QVERIFY(!Hud::isVisible());
+        host->tabs->setSelectedIndex(0);
 
         env->backend().setReply("mypartners", FakeReply::json(partnersReply(25)));
         hub->refreshButton()->trigger();
