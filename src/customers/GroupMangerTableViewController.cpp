@@ -1,6 +1,7 @@
 #include "customers/GroupMangerTableViewController.h"
 
 #include "core/Envelope.h"
+#include "core/SessionHooks.h"
 #include "customers/MemberQuery.h"
 #include "customers/RelationArt.h"
 #include "customers/RelationLabel.h"
@@ -128,23 +129,45 @@ void GroupMangerTableViewController::deleteGroup(const ContactsPtr& group) {
 }
 
 void GroupMangerTableViewController::change(const QString& action, const QVariantMap& params, const QString& success) {
+    m_changes.append({action, params, success, SessionHooks::sessionGeneration()});
     if (m_busy)
-        return; // one change at a time: a second tap sends nothing
+        return;
+    m_changeFailed = false; // a new run
+    sendNextChange();
+}
+
+void GroupMangerTableViewController::sendNextChange() {
+    // What a signed-out session asked for never goes out under the next one.
+    while (!m_changes.isEmpty() && m_changes.first().session != SessionHooks::sessionGeneration())
+        m_changes.removeFirst();
+    if (m_changes.isEmpty()) {
+        m_busy = false;
+        return;
+    }
     m_busy = true;
-    m_hud = Hud::showWorking(QStringLiteral("请等待..."));
+    const quint64 serial = ++m_changeSerial;
+    const Change next = m_changes.takeFirst();
+    // An earlier failure's message stays readable; the later changes still go out.
+    if (!m_changeFailed)
+        m_hud = Hud::showWorking(QStringLiteral("请等待..."));
     QPointer<GroupMangerTableViewController> self(this);
-    MemberQuery::send(action, params, [self, success](bool ok, const QJsonObject& reply) {
+    MemberQuery::send(next.action, next.params, [self, serial, success = next.success](bool ok,
+                                                                                      const QJsonObject& reply) {
         if (!self)
             return;
-        self->m_busy = false;
         Hud::dismiss(self->m_hud);
-        if (!Envelope::acceptOrShowError(self, ok, reply, kNetworkError, Envelope::Error))
-            return;
-        dispatch::after(400, self, [self, success] {
-            if (self && Hud::mayShowFor(self))
-                Hud::showSuccess(success);
-        });
-        self->getTagTitle();
+        if (Envelope::acceptOrShowError(self, ok, reply, kNetworkError, Envelope::Error)) {
+            dispatch::after(400, self, [self, serial, success] {
+                // Only the last change of a run that went through says so; a failure stays.
+                if (self && !self->m_busy && serial == self->m_changeSerial && !self->m_changeFailed &&
+                    Hud::mayShowFor(self))
+                    Hud::showSuccess(success);
+            });
+            self->getTagTitle();
+        } else {
+            self->m_changeFailed = true;
+        }
+        self->sendNextChange();
     });
 }
 

@@ -22,6 +22,7 @@ public:
     QVariantList contatcs() const { return m_contatcs; }
     void setContatcs(const QVariantList& list) { m_contatcs = list; }
     const QList<ContactsPtr>& groupTitle() const { return m_groupTitle; }
+    // A change runs, or waits for the one before it.
     bool isBusy() const { return m_busy; }
 
     void viewDidLoad() override;
@@ -45,12 +46,23 @@ public:
     void prepareForSegue(const StoryboardSegue& segue, const QVariant& sender) override;
 
 private:
+    struct Change {
+        QString action;
+        QVariantMap params;
+        QString success;
+        quint64 session; // the session it was asked in
+    };
+    // Queues the change; changes go out one after another, in the order asked.
     void change(const QString& action, const QVariantMap& params, const QString& success);
+    void sendNextChange();
 
     QString m_groupType;
     QVariantList m_contatcs;
     QList<ContactsPtr> m_groupTitle;
     quint64 m_loadSerial = 0;
     bool m_busy = false;
+    QList<Change> m_changes;
+    bool m_changeFailed = false; // a change of this run failed: its message stays on
+    quint64 m_changeSerial = 0;
     Hud::Token m_hud;
 };

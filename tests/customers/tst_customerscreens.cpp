@@ -24,6 +24,7 @@
 #include "platform/uikit/SearchBar.h"
 #include "platform/uikit/SearchDisplayController.h"
 #include "platform/uikit/Switch.h"
+#include "support/FakeClock.h"
 #include "support/TestEnv.h"
 
 #include <QJsonArray>
@@ -323,8 +324,6 @@ private slots:
             return;
         }
         QTRY_COMPARE(backend().heldCount(action), 1);
-        groupsVC->addGroup("again"); // nothing more while one change runs
-        QTest::qWait(50);
         QCOMPARE(backend().requests().size(), 1);
         const RecordedRequest r = backend().lastRequest(action);
         QCOMPARE(r.param("agent_member_id"), QString("7"));
@@ -337,6 +336,72 @@ private slots:
         backend().release(action);
         QTRY_COMPARE(backend().requestsFor("membergroup").size(), 1); // the list again at once
         QTRY_VERIFY(!groupsVC->isBusy());
+    }
+
+    // Changes asked for while one runs go out after it, one at a time and in order; a failure
+    // in between neither stops the rest nor is hidden by them.
+    void groupChangesQueueInOrder() {
+        FakeClockScope clock;
+        auto* groupsVC = host->push<GroupMangerTableViewController>("groupMangerVC", {{"groupType", "1"}});
+        QTRY_COMPARE(groupsVC->groupTitle().size(), 3);
+        const ContactsPtr first = groupsVC->groupTitle().at(1);
+        const ContactsPtr second = groupsVC->groupTitle().at(2);
+        backend().clear();
+        for (const char* action : {"membergroupadd", "membergroupmodify", "membergroupdel"})
+            backend().setReply(action, FakeReply::errorEnvelope(0).held());
+        backend().setReply("membergroupmodify", FakeReply::errorEnvelope(1, QJsonValue(), "组名重复").held());
+
+        groupsVC->addGroup("新组");
+        groupsVC->renameGroup(second, "老客户");
+        groupsVC->deleteGroup(first);
+        groupsVC->addGroup("又一组");
+        QTRY_COMPARE(backend().heldCount(), 1);
+        QTest::qWait(50);
+        QCOMPARE(backend().requests().size(), 1); // one at a time
+        QVERIFY(groupsVC->isBusy());
+
+        auto changes = [this] {
+            QList<RecordedRequest> sent;
+            for (const RecordedRequest& r : backend().requests())
+                if (r.action != "membergroup")
+                    sent.append(r);
+            return sent;
+        };
+        const QStringList expected{"membergroupadd", "membergroupmodify", "membergroupdel", "membergroupadd"};
+        for (int i = 0; i < expected.size(); ++i) {
+            QTRY_COMPARE(backend().heldCount(), 1);
+            QCOMPARE(changes().size(), i + 1);
+            QCOMPARE(changes().last().action, expected[i]);
+            QCOMPARE(Hud::kind(), i == 2 || i == 3 ? Hud::Kind::Error : Hud::Kind::Working);
+            backend().releaseNext();
+            if (i == 1)
+                QTRY_COMPARE(Hud::text(), QString("组名重复"));
+        }
+        QTRY_VERIFY(!groupsVC->isBusy());
+        const QList<RecordedRequest> sent = changes();
+        QCOMPARE(sent.size(), 4);
+        QCOMPARE(sent[0].param("group_name"), QString("新组"));
+        QCOMPARE(sent[1].param("group_id"), second->groupId.toString());
+        QCOMPARE(sent[1].param("group_name"), QString("老客户"));
+        QCOMPARE(sent[2].param("group_id"), first->groupId.toString());
+        QCOMPARE(sent[3].param("group_name"), QString("又一组"));
+        // No success message covers the failure.
+        clock->advance(400);
+        QTest::qWait(50);
+        QCOMPARE(Hud::text(), QString("组名重复"));
+        QVERIFY(!ScreenHost::hudShowed(Hud::Kind::Success, "添加成功"));
+
+        // A run that goes through says so once, 0.4 s after its last change.
+        backend().setReply("membergroupadd", FakeReply::errorEnvelope(0));
+        backend().setReply("membergroupdel", FakeReply::errorEnvelope(0));
+        groupsVC->addGroup("第三组");
+        groupsVC->deleteGroup(second);
+        QTRY_VERIFY(!groupsVC->isBusy());
+        QCOMPARE(changes().size(), 6);
+        QCOMPARE(changes().last().action, QString("membergroupdel"));
+        clock->advance(400);
+        QTRY_COMPARE(Hud::lastShown().text, QString("成功删除"));
+        QVERIFY(!ScreenHost::hudShowed(Hud::Kind::Success, "添加成功"));
     }
 
     // ---- the import -------------------------------------------------------------------------------
