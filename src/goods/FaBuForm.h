@@ -32,11 +32,15 @@ bool isLocked(const AddStock& row);
 // The text a value is checked and shown as: a missing value or null is empty.
 QString valueText(const QJsonValue& value);
 
-// The first failing check's message, in order: a picture, the name, the category, the brand,
-// then per row the spec text, the price and the stock (each blank after trimming); nullopt
-// when everything passes.
+// The one price rule of the form's price and of every spec row's: not blank after trimming,
+// then an amount above zero with at most two decimals. The message when it fails.
+std::optional<QString> checkPrice(const QString& price);
+
+// The first failing check's message, in order: a picture, the name, the price, the category,
+// the brand, then per row the spec text, the price and the stock (each blank after trimming;
+// the prices by checkPrice); nullopt when everything passes.
 std::optional<QString> check(const QList<Picture>& pictures, const QString& proName,
-                             const Reason& fenLei, const Reason& pinPai,
+                             const QString& price, const Reason& fenLei, const Reason& pinPai,
                              const QList<AddStock>& rows);
 
 // The "stock_list" rows: {"sku_str", "price", "stock_num"} for a new row; when editing, a

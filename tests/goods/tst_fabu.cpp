@@ -170,38 +170,50 @@ private slots:
     void checksRunInOrder_data() {
         QTest::addColumn<QList<Picture>>("pictures");
         QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("brand");
         QTest::addColumn<QList<AddStock>>("rows");
         QTest::addColumn<QString>("message");
         const QList<Picture> one{picked()};
         const QList<AddStock> good{row("红色", "9", "1")};
-        QTest::newRow("no picture wins") << QList<Picture>{} << "" << "" << "" << QList<AddStock>{row("", "", "")}
+        QTest::newRow("no picture wins") << QList<Picture>{} << "" << "" << "" << "" << QList<AddStock>{row("", "", "")}
                                          << "请添加商品图片";
-        QTest::newRow("no name") << one << "" << "美妆" << "自营" << good << "请添写商品名称";
-        QTest::newRow("a name of spaces passes") << one << "   " << "美妆" << "自营" << good << "";
-        QTest::newRow("no category") << one << "面膜" << "" << "自营" << good << "请选择商品分类";
-        QTest::newRow("no brand") << one << "面膜" << "美妆" << "" << good << "请选择商品品牌";
-        QTest::newRow("a spec of spaces") << one << "面膜" << "美妆" << "自营"
+        QTest::newRow("no name") << one << "" << "abc" << "美妆" << "自营" << good << "请添写商品名称";
+        QTest::newRow("a name of spaces passes") << one << "   " << "9" << "美妆" << "自营" << good << "";
+        QTest::newRow("no price") << one << "面膜" << " " << "" << "自营" << good << "商品价格不能为空";
+        QTest::newRow("a price of letters") << one << "面膜" << "abc" << "" << "自营" << good << "请输入正确的商品价格";
+        QTest::newRow("three decimals") << one << "面膜" << "9.999" << "美妆" << "自营" << good << "请输入正确的商品价格";
+        QTest::newRow("a zero price") << one << "面膜" << "0" << "美妆" << "自营" << good << "请输入正确的商品价格";
+        QTest::newRow("two decimals, spaces around") << one << "面膜" << " 12.50 " << "美妆" << "自营" << good << "";
+        QTest::newRow("no category") << one << "面膜" << "9" << "" << "自营" << good << "请选择商品分类";
+        QTest::newRow("no brand") << one << "面膜" << "9" << "美妆" << "" << good << "请选择商品品牌";
+        QTest::newRow("a spec of spaces") << one << "面膜" << "9" << "美妆" << "自营"
                                           << QList<AddStock>{row("  ", "9", "1")} << "商品规格不能为空";
-        QTest::newRow("an absent price") << one << "面膜" << "美妆" << "自营"
+        QTest::newRow("an absent price") << one << "面膜" << "9" << "美妆" << "自营"
                                          << QList<AddStock>{row("红色", QJsonValue(), "1")} << "商品价格不能为空";
-        QTest::newRow("a null stock") << one << "面膜" << "美妆" << "自营"
+        QTest::newRow("a row price of letters") << one << "面膜" << "9" << "美妆" << "自营"
+                                                << QList<AddStock>{row("红色", "abc", "1")} << "请输入正确的商品价格";
+        QTest::newRow("a server row's number price") << one << "面膜" << "9" << "美妆" << "自营"
+                                                     << QList<AddStock>{row("红色", 99.5, "1")} << "";
+        QTest::newRow("a null stock") << one << "面膜" << "9" << "美妆" << "自营"
                                       << QList<AddStock>{row("红色", "9", QJsonValue::Null)} << "商品库存不能为空";
-        QTest::newRow("second row without stock") << one << "面膜" << "美妆" << "自营"
+        QTest::newRow("second row without stock") << one << "面膜" << "9" << "美妆" << "自营"
                                                   << QList<AddStock>{row("红色", "9", "1"), row("蓝色", "9", " ")}
                                                   << "商品库存不能为空";
-        QTest::newRow("a stored picture counts") << QList<Picture>{stored("http://x/a.jpg")} << "面膜" << "美妆"
+        QTest::newRow("a stored picture counts") << QList<Picture>{stored("http://x/a.jpg")} << "面膜" << "9" << "美妆"
                                                  << "自营" << good << "";
     }
     void checksRunInOrder() {
         QFETCH(QList<Picture>, pictures);
         QFETCH(QString, name);
+        QFETCH(QString, price);
         QFETCH(QString, category);
         QFETCH(QString, brand);
         QFETCH(QList<AddStock>, rows);
         QFETCH(QString, message);
-        const auto failed = FaBuForm::check(pictures, name, Reason("1", category), Reason("101", brand), rows);
+        const auto failed =
+            FaBuForm::check(pictures, name, price, Reason("1", category), Reason("101", brand), rows);
         QCOMPARE(failed.value_or(QString()), message);
     }
 
@@ -342,6 +354,20 @@ private slots:
         form->done();
         QCOMPARE(Hud::lastShown().text, QStringLiteral("请添加商品图片"));
         QVERIFY(form->submitButton()->isEnabled());
+        QCOMPARE(countOf("addproduct"), 0);
+    }
+
+    // The price typed in the form is held to the spec rows' rule before anything is sent.
+    void aPriceOfLettersIsRefused() {
+        open();
+        fillIn();
+        infoCell()->shiChangPrice()->setText(QStringLiteral("abc"));
+        infoCell()->handOver();
+        form->done();
+        QCOMPARE(Hud::lastShown().kind, Hud::Kind::Error);
+        QCOMPARE(Hud::lastShown().text, QStringLiteral("请输入正确的商品价格"));
+        QCOMPARE(infoCell()->shiChangPrice()->text(), QStringLiteral("abc")); // kept for correcting
+        QTest::qWait(50);
         QCOMPARE(countOf("addproduct"), 0);
     }
 
