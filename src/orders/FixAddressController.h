@@ -23,7 +23,8 @@ public:
     SporderDetail order_Detail() const { return m_detail; }
     void setOrder_Detail(const SporderDetail& detail) { m_detail = detail; }
 
-    // The first check that fails ("" when all pass): name, mobile, city, street.
+    // The first check that fails ("" when all pass): name, mobile (there, then a mobile
+    // number), city, street.
     static QString checkFields(const QString& name, const QString& mobile, const QString& city,
                                const QString& street);
 

@@ -59,11 +59,14 @@ private slots:
         QTest::addColumn<QString>("street");
         QTest::addColumn<QString>("error");
         QTest::newRow("all empty") << "" << "" << "" << "" << "请输入收件人姓名";
-        QTest::newRow("blank name") << " \n" << "1" << "c" << "s" << "请输入收件人姓名";
+        QTest::newRow("blank name") << " \n" << "13912345678" << "c" << "s" << "请输入收件人姓名";
         QTest::newRow("no mobile") << "a" << " " << "" << "" << "请输入收件人电话";
-        QTest::newRow("no city") << "a" << "1" << "" << "" << "请输入收件人地址";
-        QTest::newRow("no street") << "a" << "1" << "c" << "\n" << "请输入收件人详细地址";
-        QTest::newRow("complete") << "a" << "1" << "c" << "s" << "";
+        QTest::newRow("a short number") << "a" << "12345" << "" << "" << "请输入正确的11位手机号码";
+        QTest::newRow("eleven digits, not a mobile") << "a" << "23912345678" << "c" << "s" << "请输入正确的11位手机号码";
+        QTest::newRow("letters in it") << "a" << "1391234567x" << "c" << "s" << "请输入正确的11位手机号码";
+        QTest::newRow("no city") << "a" << "13912345678" << "" << "" << "请输入收件人地址";
+        QTest::newRow("no street") << "a" << "13912345678" << "c" << "\n" << "请输入收件人详细地址";
+        QTest::newRow("complete") << "a" << "13912345678" << "c" << "s" << "";
     }
     void checkOrder() {
         QFETCH(QString, name);
@@ -104,6 +107,19 @@ private slots:
         QCOMPARE(Alert::lastShown()->message(), QString("修改成功"));
         Alert::lastShown()->clickButton(0);
         QCOMPARE(host->nav->topViewController(), host->nav->rootViewController());
+    }
+
+    // A number that adding a customer refuses is refused here too, before anything is sent.
+    void aMalformedMobileIsNotSaved() {
+        auto* fix = open();
+        fix->tele_Text->setText("12345");
+        fix->baocunClicked();
+        QCOMPARE(Hud::lastShown().kind, Hud::Kind::Error);
+        QCOMPARE(Hud::lastShown().text, QString("请输入正确的11位手机号码"));
+        QCOMPARE(fix->tele_Text->text(), QString("12345"));
+        QTest::qWait(50);
+        QCOMPARE(env->backend().requestsFor("ordermodify").size(), 0);
+        QVERIFY(!Alert::lastShown());
     }
 
     void refusalKeepsTheFields() {
