@@ -12,6 +12,7 @@
 #include "platform/uikit/SemiModalSheet.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QTest>
@@ -206,6 +207,21 @@ private slots:
         picker->searchdispalyCtrl()->setActive(false);
         QVERIFY(picker->resultData().isEmpty());
         QVERIFY(!picker->leftBarButtonItem());
+    }
+
+    // One click in the search field is enough: what is typed next goes into it, even though
+    // starting the search changes the navigation bar around it.
+    void oneClickStartsTyping() {
+        auto* picker = open();
+        QVERIFY(QTest::qWaitForWindowActive(picker->window()));
+        QLineEdit* field = picker->searchBar()->findChild<QLineEdit*>();
+        QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+        QTRY_VERIFY(picker->searchdispalyCtrl()->isActive());
+        QVERIFY(picker->leftBarButtonItem());
+        QCOMPARE(QApplication::focusWidget(), field);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab"));
+        QCOMPARE(picker->searchBar()->text(), QStringLiteral("ab"));
+        QTRY_COMPARE(backend().lastRequest("productlist").param("product_name"), QStringLiteral("ab"));
     }
 
     void olderSearchAnsweringLastIsDropped() {

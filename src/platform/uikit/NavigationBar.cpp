@@ -84,7 +84,10 @@ void NavigationBar::clearButtons() {
 
 void NavigationBar::showItemsOf(ViewController* top, ViewController* previous) {
     clearButtons();
-    if (m_titleView) {
+    QWidget* const titleView = top ? top->titleView() : nullptr;
+    // A title view that stays is left as it is: hiding it would take the focus out of it
+    // (a search field in the title would stop taking what is typed).
+    if (m_titleView && m_titleView != titleView) {
         m_titleView->hide();
         m_titleView = nullptr;
     }
@@ -95,10 +98,12 @@ void NavigationBar::showItemsOf(ViewController* top, ViewController* previous) {
         return;
     }
     m_titleText = top->title();
-    if (QWidget* view = top->titleView()) {
-        view->setParent(this);
-        m_titleView = view;
-        view->show();
+    if (titleView) {
+        if (m_titleView != titleView) {
+            titleView->setParent(this);
+            m_titleView = titleView;
+            titleView->show();
+        }
         m_title->hide();
     } else {
         m_title->show();
