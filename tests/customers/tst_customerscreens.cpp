@@ -28,6 +28,7 @@
 #include "support/TestEnv.h"
 
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QtTest>
 #include <memory>
 
@@ -600,6 +601,24 @@ private slots:
         QCOMPARE(picked.chosen.size(), 1);
         QCOMPARE(picked.chosen[0].name.toString(), picker->searchContactsResult().value(0).name.toString());
         QVERIFY(picked.chosen[0].name.toString() != picker->dataSouce()[0].name.toString());
+    }
+
+    // Searching from a list scrolled a little brings the whole bar back into view, so what is
+    // typed shows above the results instead of being cut off with the bar.
+    void pickerSearchShowsTheWholeBar() {
+        backend().setResponder("myaddress", [](const RecordedRequest& r) { return addressPage(r, 40); });
+        auto* picker = host->push<SelectKehuViewController>("selectcontact");
+        QTRY_COMPARE(picker->dataSouce().size(), 20);
+        QTRY_VERIFY(!picker->pager().isLoading());
+        picker->tableView()->setContentOffset(30);
+        QLineEdit* field = picker->searchBar()->findChild<QLineEdit*>();
+        QVERIFY(field->mapTo(picker, QPoint(0, 0)).y() < 0); // cut off at the top
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(60, field->height() - 3));
+        QTRY_VERIFY(picker->searchDisplayController()->isActive());
+        QCOMPARE(picker->tableView()->contentOffset(), 0.0);
+        const QRect shown(field->mapTo(picker, QPoint(0, 0)), field->size());
+        QVERIFY(picker->rect().contains(shown));
+        QVERIFY(picker->searchDisplayController()->searchResultsTableView()->geometry().top() >= shown.bottom());
     }
 
     void cardWithoutANumberCallsNothing() {

@@ -2,8 +2,8 @@
 // the relations tab of the running app and saves partners.png, dropdown.png, suppliers.png,
 // customers.png, search.png, ranking.png, partner-detail.png, supplier-detail.png,
 // invitation.png and invite-code.png of its window; then the customer screens: list.png (a
-// group open), form.png, groups.png, import.png, member.png, orders.png, card.png and
-// picker.png.
+// group open), form.png, groups.png, import.png, member.png, orders.png, card.png, picker.png
+// and picker-search.png (a number typed into the picker's search).
 #include "DemoApp.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
@@ -28,8 +28,10 @@
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/Window.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTest>
 #include <cstdio>
 
@@ -192,6 +194,17 @@ int main(int argc, char* argv[]) {
         auto* p = qobject_cast<SelectKehuViewController*>(picker);
         ok &= waitFor([p] { return p && !p->dataSouce().isEmpty(); }, "the picker");
         ok &= shots::save(window, out, "picker.png", 500);
+        // Typed as a person types, into a list scrolled a little: a click in the search field,
+        // then keys.
+        if (p) {
+            p->tableView()->setContentOffset(30);
+            window->activateWindow();
+            QTest::qWaitForWindowActive(window);
+            QLineEdit* field = p->searchBar()->findChild<QLineEdit*>();
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(60, field->height() - 3));
+            QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : field, QStringLiteral("138"));
+            ok &= shots::save(window, out, "picker-search.png", 1200);
+        }
     }
     return ok ? 0 : 1;
 }

@@ -44,6 +44,7 @@ void SearchDisplayController::setActive(bool active) {
     m_active = active;
     if (active) {
         m_bar->setShowsCancelButton(true);
+        revealBar();
         layoutResults();
         m_results->reloadData();
         m_results->show();
@@ -57,6 +58,18 @@ void SearchDisplayController::setActive(bool active) {
     m_results->hide();
     emit didEndSearch();
     m_results->reloadData();
+}
+
+void SearchDisplayController::revealBar() {
+    // A bar heading a list that was scrolled would be cut off, and what is typed into it with
+    // it: the list goes back to its top, as the phone brings the bar into view.
+    for (QWidget* w = m_bar->parentWidget(); w && w != m_contents; w = w->parentWidget()) {
+        if (auto* table = qobject_cast<TableView*>(w)) {
+            if (table->contentOffset() > 0)
+                table->setContentOffset(0);
+            return;
+        }
+    }
 }
 
 void SearchDisplayController::layoutResults() {

@@ -39,6 +39,7 @@ signals:
     void didEndSearch();
 
 private:
+    void revealBar();
     void layoutResults();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
