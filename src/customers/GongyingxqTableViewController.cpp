@@ -12,6 +12,7 @@ SupplierCardCell::SupplierCardCell()
     : TableViewCell(QStringLiteral("cell0")), logoView(new RoundedImageView(8, this)), nameLabel(new QLabel(this)),
       m_line(new ColorView(QColor(239, 239, 244), this)) {
     setSelectionHighlight(false);
+    logoView->setAspectFill(true); // the hub's logo, unsquashed here too
     QFont f = nameLabel->font();
     f.setPixelSize(18);
     f.setBold(true);

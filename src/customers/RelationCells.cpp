@@ -74,7 +74,9 @@ void WeiShangTableViewCell::layoutDefaultViews() {
 GongYingTableViewCell::GongYingTableViewCell(const QString& reuseIdentifier)
     : TableViewCell(reuseIdentifier), LogoView(new RoundedImageView(4, this)),
       titleLab(RelationLabel::make(this, 15, QColor(51, 51, 51))),
-      shangxinLab(RelationLabel::make(this, 12, QColor(150, 150, 150))) {}
+      shangxinLab(RelationLabel::make(this, 12, QColor(150, 150, 150))) {
+    LogoView->setAspectFill(true); // logos come in any shape; none is squashed
+}
 
 void GongYingTableViewCell::setDataWith(const gonyingModle& supplier) {
     titleLab->setText(ns::labelText(supplier.title));

@@ -17,7 +17,7 @@ void RoundedImageView::paintEvent(QPaintEvent*) {
     painter.setClipPath(clip);
     painter.fillRect(rect(), QColor(238, 238, 238));
     if (!pixmap().isNull())
-        painter.drawPixmap(rect(), pixmap());
+        painter.drawPixmap(pictureRect(), pixmap());
     if (m_borderWidth > 0) {
         const double inset = m_borderWidth / 2;
         painter.setClipping(false);
@@ -32,4 +32,17 @@ void RoundedImageView::setBorder(const QColor& color, double width) {
     m_borderColor = color;
     m_borderWidth = width;
     update();
+}
+
+void RoundedImageView::setAspectFill(bool aspectFill) {
+    m_aspectFill = aspectFill;
+    update();
+}
+
+QRect RoundedImageView::pictureRect() const {
+    const QPixmap pm = pixmap();
+    if (!m_aspectFill || pm.isNull() || pm.size().isEmpty())
+        return rect();
+    const QSize scaled = pm.deviceIndependentSize().toSize().scaled(size(), Qt::KeepAspectRatioByExpanding);
+    return {QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled};
 }

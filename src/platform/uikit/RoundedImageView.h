@@ -1,6 +1,7 @@
 #pragma once
 // An image view whose picture (scaled to fill it) is clipped to rounded corners, on a light
-// grey ground while it has none.
+// grey ground while it has none. The picture is stretched to the view unless it is set to
+// fill the view keeping its aspect ratio (the middle shows, what overflows is cut off).
 #include <QLabel>
 
 class RoundedImageView : public QLabel {
@@ -12,6 +13,10 @@ public:
     void setBorder(const QColor& color, double width);
     QColor borderColor() const { return m_borderColor; }
     double borderWidth() const { return m_borderWidth; }
+    void setAspectFill(bool aspectFill);
+    bool isAspectFill() const { return m_aspectFill; }
+    // Where the picture is drawn, in the view's coordinates (the view itself when stretched).
+    QRect pictureRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -20,4 +25,5 @@ private:
     double m_radius;
     QColor m_borderColor;
     double m_borderWidth = 0;
+    bool m_aspectFill = false;
 };
