@@ -1,5 +1,7 @@
 #include "goods/HeadView.h"
 
+#include "goods/ShopNameLabel.h"
+
 #include "core/NetApi.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
@@ -63,9 +65,9 @@ HeadView::HeadView(const QRect& frame, QWidget* parent) : QWidget(parent) {
     m_share->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     m_share->setCursor(Qt::PointingHandCursor);
     connect(m_share, &QPushButton::clicked, this, [this] { fenxiang(); });
-    m_name = new QLabel(QStringLiteral("未设置"), this);
-    m_name->setGeometry(90, (h - 60) / 2, w - 80, 30);
-    m_name->setStyleSheet(QStringLiteral("color: white; font-size: 14px; font-weight: bold;"));
+    m_name = new ShopNameLabel(QStringLiteral("未设置"), this);
+    // Up to the share button, so a long name never runs under it.
+    m_name->setGeometry(90, (h - 60) / 2, w - 60 - 8 - 90, 30);
 }
 
 void HeadView::setData(const std::optional<QJsonObject>& shop) {

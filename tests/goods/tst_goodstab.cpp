@@ -6,6 +6,7 @@
 #include "goods/GoodsManageViewController.h"
 #include "goods/GoodsScenes.h"
 #include "goods/HeadView.h"
+#include "goods/ShopNameLabel.h"
 #include "goods/SearchViewController.h"
 #include "orders/OrdersScenes.h"
 #include "platform/uikit/NavigationController.h"
@@ -16,6 +17,7 @@
 #include "platform/uikit/TabBarController.h"
 
 #include <QJsonArray>
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -112,6 +114,39 @@ private slots:
         QVERIFY(tab->seg()->geometry().right() <= w + 2);
         QCOMPARE(tab->seg()->segmentAt(QPoint(tab->seg()->width() - 10, 15)), 2);
         QVERIFY(tab->headView()->headFen()->geometry().right() <= w);
+    }
+
+    // The shop's name reads over any banner: on its own dark band as wide as the text, left of
+    // the share button; a long name ends in "…" and is still shared whole.
+    void theShopNameStaysLegible_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("shortened");
+        QTest::newRow("short") << QStringLiteral("小美") << false;
+        QTest::newRow("long") << QStringLiteral("星河优选美妆护肤旗舰店·官方授权正品保障专营店铺") << true;
+    }
+    void theShopNameStaysLegible() {
+        QFETCH(QString, name);
+        QFETCH(bool, shortened);
+        HeadView head(QRect(0, 0, 375, 160));
+        head.setData(QJsonObject{{"merchant_name", name}, {"url", "http://shop"}});
+        auto* label = qobject_cast<ShopNameLabel*>(head.headName());
+        QVERIFY(label);
+        QCOMPARE(label->text(), name);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(label->shownText() != name, shortened);
+        QCOMPARE(label->shownText().endsWith(QChar(0x2026)), shortened);
+        const QRect band = label->bandRect().translated(label->pos());
+        QVERIFY(!band.isEmpty());
+        QVERIFY(band.right() < head.headFen()->x());
+        QVERIFY(band.width() <= label->fontMetrics().horizontalAdvance(label->shownText()) + 16);
+        // Over a white banner the band under the text is dark.
+        QImage shot(head.size(), QImage::Format_ARGB32);
+        shot.fill(Qt::white);
+        QPainter p(&shot);
+        label->render(&p, label->pos());
+        p.end();
+        QVERIFY(qGray(shot.pixel(band.left() + 3, band.center().y())) < 200);
+        QCOMPARE(HeadView::shareFor(label->text(), {}, {}).title, name + QStringLiteral("的小店"));
     }
 
     void pagingEndsUnlessAFullPage_data() {

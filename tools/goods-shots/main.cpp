@@ -1,5 +1,6 @@
 // goods-shots OUTDIR: signs the demo seller in against an in-process demo back-end, launches the
-// app on the goods tab and saves goods-tab.png, warehouse.png, popover.png, search.png,
+// app on the goods tab and saves goods-tab.png, header-long-name.png, header-short-name.png,
+// warehouse.png, popover.png, search.png,
 // spec-sheet.png, publish-form.png, publish-picker.png, publish-album.png, publish-progress.png,
 // edit-form.png, allgoods.png, allgoods-search.png and pictures.png of the running app's window.
 #include "DemoApp.h"
@@ -175,6 +176,15 @@ int main(int argc, char* argv[]) {
     }
     waitFor([tab] { return tab->dataSource().size() >= 20; }, "the goods on sale");
     bool ok = shots::save(window, out, "goods-tab.png", 1200);
+    // The shop's name over the banner, however long the name.
+    if (QLabel* name = tab->headView()->headName()) {
+        const QString own = name->text();
+        name->setText(QStringLiteral("星河优选美妆护肤旗舰店·官方授权正品保障专营"));
+        ok &= shots::save(window, out, "header-long-name.png", 300);
+        name->setText(QStringLiteral("小美"));
+        ok &= shots::save(window, out, "header-short-name.png", 300);
+        name->setText(own);
+    }
 
     tab->upData();
     ok &= shots::save(window, out, "popover.png", 400);
