@@ -9,10 +9,33 @@ void AttemptLimits::dropOlderThan(QList<qint64>* times, qint64 limit)
                  times->end());
 }
 
+void AttemptLimits::forgetPassed(qint64 now)
+{
+    if (now - m_lastSweep < 60 * 1000 && now >= m_lastSweep)
+        return;
+    m_lastSweep = now;
+    m_passwords.removeIf([now](const QHash<QString, Password>::iterator& it) {
+        return it->lockedUntil <= now && (it->failures == 0 || now - it->firstFailure >= kPasswordLockMs);
+    });
+    m_codes.removeIf([now](const QHash<QString, Code>::iterator& it) {
+        dropOlderThan(&it->sends, now - kHourMs);
+        dropOlderThan(&it->failures, now - kHourMs);
+        return it->blockedUntil <= now && it->sends.isEmpty() && it->failures.isEmpty();
+    });
+}
+
+qsizetype AttemptLimits::remembered()
+{
+    const QMutexLocker lock(&m_mutex);
+    forgetPassed(m_clock());
+    return m_passwords.size() + m_codes.size();
+}
+
 qint64 AttemptLimits::beginPasswordAttempt(const QString& account)
 {
     const QMutexLocker lock(&m_mutex);
     const qint64 now = m_clock();
+    forgetPassed(now);
     Password& p = m_passwords[account];
     if (p.lockedUntil > now)
         return p.lockedUntil - now;
@@ -38,6 +61,7 @@ AttemptLimits::Send AttemptLimits::mayCodeBeSent(const QString& key)
 {
     const QMutexLocker lock(&m_mutex);
     const qint64 now = m_clock();
+    forgetPassed(now);
     Code& c = m_codes[key];
     if (c.blockedUntil > now)
         return Send::Blocked;
@@ -61,6 +85,7 @@ void AttemptLimits::codeGuessFailed(const QString& key)
 {
     const QMutexLocker lock(&m_mutex);
     const qint64 now = m_clock();
+    forgetPassed(now);
     Code& c = m_codes[key];
     dropOlderThan(&c.failures, now - kHourMs);
     c.failures.append(now);

@@ -35,6 +35,10 @@ public:
     qint64 codesBlockedFor(const QString& key);
     void codeGuessFailed(const QString& key);
 
+    // Accounts and numbers remembered: those whose every window has passed are forgotten, so
+    // names a client makes up do not pile up.
+    qsizetype remembered();
+
 private:
     struct Password {
         int failures = 0;
@@ -47,9 +51,12 @@ private:
         qint64 blockedUntil = 0;
     };
     static void dropOlderThan(QList<qint64>* times, qint64 limit);
+    // Forgets what no longer counts; at most once a minute of the clock. Under the mutex.
+    void forgetPassed(qint64 now);
 
     Clock m_clock;
     QMutex m_mutex;
     QHash<QString, Password> m_passwords;
     QHash<QString, Code> m_codes;
+    qint64 m_lastSweep = 0;
 };

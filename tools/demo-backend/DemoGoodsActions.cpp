@@ -427,8 +427,9 @@ DemoReply changeprostatus(DemoServer& server, Request& r) {
     const QString status = r.field("status");
     if (status != QLatin1String("1") && status != QLatin1String("2"))
         return DemoServer::failure(r.envelope, 1, QStringLiteral("状态错误"));
-    server.store().exec(QStringLiteral("UPDATE goods_products SET status = ? WHERE id = ?"),
-                        {status.toInt(), r.field("product_id").toLongLong()});
+    if (server.store().change(QStringLiteral("UPDATE goods_products SET status = ? WHERE id = ?"),
+                              {status.toInt(), r.field("product_id").toLongLong()}) != 1)
+        return DemoServer::failure(r.envelope, 1, demo::writeFailedMessage());
     return DemoServer::ok(r);
 }
 
@@ -436,8 +437,9 @@ DemoReply delproduct(DemoServer& server, Request& r) {
     const auto a = access(server.store(), r.merchantId, r.field("product_id"));
     if (!a || !a->granted)
         return DemoServer::failure(r.envelope, 1, kUnknownProduct);
-    server.store().exec(QStringLiteral("UPDATE goods_grants SET is_add = 0 WHERE product_id = ? AND seller_id = ?"),
-                        {r.field("product_id").toLongLong(), r.merchantId});
+    if (server.store().change(QStringLiteral("UPDATE goods_grants SET is_add = 0 WHERE product_id = ? AND seller_id = ?"),
+                              {r.field("product_id").toLongLong(), r.merchantId}) != 1)
+        return DemoServer::failure(r.envelope, 1, demo::writeFailedMessage());
     return DemoServer::ok(r);
 }
 
@@ -450,8 +452,9 @@ DemoReply agentproduct(DemoServer& server, Request& r) {
     // The signed action names the supplier that grants it.
     if (!byTemplate && r.field("supplier_id") != QString::number(a->owner))
         return DemoServer::failure(r.envelope, 1, kUnknownProduct);
-    server.store().exec(QStringLiteral("UPDATE goods_grants SET is_add = 1 WHERE product_id = ? AND seller_id = ?"),
-                        {productId.toLongLong(), r.merchantId});
+    if (server.store().change(QStringLiteral("UPDATE goods_grants SET is_add = 1 WHERE product_id = ? AND seller_id = ?"),
+                              {productId.toLongLong(), r.merchantId}) != 1)
+        return DemoServer::failure(r.envelope, 1, demo::writeFailedMessage());
     return DemoServer::ok(r);
 }
 
@@ -541,12 +544,16 @@ DemoReply productpicdel(DemoServer& server, Request& r) {
         if (path.isEmpty() || server.attachmentUrl(pic.value("path").toString()) != path)
             continue;
         const qint64 product = pic.value("product_id").toString().toLongLong();
-        store.exec(QStringLiteral("DELETE FROM goods_pictures WHERE id = ?"), {pic.value("id").toString().toLongLong()});
+        DemoTransaction tx(store);
+        bool written = tx && store.change(QStringLiteral("DELETE FROM goods_pictures WHERE id = ?"),
+                                          {pic.value("id").toString().toLongLong()}) == 1;
         // The list shows the first picture left.
         const QString first = store.scalar(QStringLiteral("SELECT path FROM goods_pictures WHERE product_id = ?"
                                                           " ORDER BY id LIMIT 1"), {product}).toString();
-        if (!first.isEmpty())
-            store.exec(QStringLiteral("UPDATE goods_products SET pic = ? WHERE id = ?"), {first, product});
+        if (written && !first.isEmpty())
+            written = store.change(QStringLiteral("UPDATE goods_products SET pic = ? WHERE id = ?"), {first, product}) == 1;
+        if (!written || !tx.commit())
+            return DemoServer::failure(r.envelope, 1, demo::writeFailedMessage());
         return DemoServer::ok(r);
     }
     return DemoServer::failure(r.envelope, 1, QStringLiteral("图片不存在"));
@@ -633,6 +640,9 @@ DemoReply addproduct(DemoServer& server, Request& r) {
     const QString name = r.field("name").trimmed();
     if (name.isEmpty() || name.size() > 100)
         return DemoServer::failure(r.envelope, 1, QStringLiteral("请添写商品名称"));
+    // The product's own price, when given, is money as the spec rows' are.
+    if (!r.field("price").trimmed().isEmpty() && !centsOf(QJsonValue(r.field("price"))))
+        return DemoServer::failure(r.envelope, 1, QStringLiteral("价格格式错误"));
     QList<StockRow> stocks;
     if (const auto why = readStocks(store, r.field("stock_list"), product, &stocks))
         return DemoServer::failure(r.envelope, 1, *why);
@@ -654,35 +664,43 @@ DemoReply addproduct(DemoServer& server, Request& r) {
         files << *file;
     }
 
-    store.transaction();
-    const QString detail = r.field("detail_info");
+    DemoTransaction tx(store);
+    bool written = bool(tx);
+    const QString detail = r.field("detail_info").isNull() ? QStringLiteral("") : r.field("detail_info");
     if (editing) {
-        store.exec(QStringLiteral("UPDATE goods_products SET name = ?, cid = ?, brand_id = ?, detail = ? WHERE id = ?"),
-                   {name, cid, brand, detail, product});
-    } else {
+        written = written && store.change(QStringLiteral("UPDATE goods_products SET name = ?, cid = ?, brand_id = ?,"
+                                                         " detail = ? WHERE id = ?"),
+                                          {name, cid, brand, detail, product}) == 1;
+    } else if (written) {
         product = store.insert(QStringLiteral("INSERT INTO goods_products (owner_id, brand_id, cid, name, pic, detail, status)"
                                               " VALUES (?, ?, ?, ?, ?, ?, 1)"),
                                {r.merchantId, brand, cid, name, files.first(), detail});
+        written = product > 0;
     }
     for (const QString& file : files)
-        store.exec(QStringLiteral("INSERT INTO goods_pictures (product_id, path) VALUES (?, ?)"), {product, file});
+        written = written && store.insert(QStringLiteral("INSERT INTO goods_pictures (product_id, path) VALUES (?, ?)"),
+                                          {product, file}) > 0;
     // Single-level specs the list no longer names are gone; a spec of the same text is replaced.
     QSet<qint64> kept;
     int n = int(store.scalar(QStringLiteral("SELECT COUNT(*) FROM goods_stocks WHERE product_id = ?"), {product}).toLongLong());
     for (const StockRow& row : stocks) {
+        if (!written)
+            break;
         qint64 id = row.stockId;
         if (!id && editing)
             id = store.scalar(QStringLiteral("SELECT id FROM goods_stocks WHERE product_id = ? AND style2_value = ''"
                                              " AND style1_value = ?"), {product, row.sku}).toLongLong();
         if (id) {
-            store.exec(QStringLiteral("UPDATE goods_stocks SET price_cents = ?, selling_cents = ?, usable_qty = ? WHERE id = ?"),
-                       {row.cents, row.cents * 7 / 10, row.qty, id});
+            written = store.change(QStringLiteral("UPDATE goods_stocks SET price_cents = ?, selling_cents = ?, usable_qty = ?"
+                                                  " WHERE id = ?"),
+                                   {row.cents, row.cents * 7 / 10, row.qty, id}) == 1;
         } else {
             id = store.insert(QStringLiteral("INSERT INTO goods_stocks (product_id, sku_id, outer_id, style1_name, style1_value,"
                                              " price_cents, selling_cents, usable_qty) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                               {product, QStringLiteral("SKU%1-%2").arg(product).arg(n),
                                QStringLiteral("OUT%1-%2").arg(product).arg(n), QStringLiteral("规格"), row.sku,
                                row.cents, row.cents * 7 / 10, row.qty});
+            written = id > 0;
             ++n;
         }
         kept.insert(id);
@@ -690,13 +708,14 @@ DemoReply addproduct(DemoServer& server, Request& r) {
     for (const QJsonValue& v : store.rows(QStringLiteral("SELECT id FROM goods_stocks WHERE product_id = ? AND style2_value = ''"),
                                           {product})) {
         const qint64 id = v.toObject().value("id").toString().toLongLong();
-        if (!kept.contains(id))
-            store.exec(QStringLiteral("DELETE FROM goods_stocks WHERE id = ?"), {id});
+        if (written && !kept.contains(id))
+            written = store.change(QStringLiteral("DELETE FROM goods_stocks WHERE id = ?"), {id}) == 1;
     }
     const QString first = store.scalar(QStringLiteral("SELECT path FROM goods_pictures WHERE product_id = ? ORDER BY id LIMIT 1"),
                                        {product}).toString();
-    store.exec(QStringLiteral("UPDATE goods_products SET pic = ? WHERE id = ?"), {first, product});
-    store.commit();
+    written = written && store.change(QStringLiteral("UPDATE goods_products SET pic = ? WHERE id = ?"), {first, product}) == 1;
+    if (!written || !tx.commit())
+        return DemoServer::failure(r.envelope, 1, demo::writeFailedMessage());
     return DemoServer::ok(r, QJsonObject{{"product_id", QString::number(product)}});
 }
 

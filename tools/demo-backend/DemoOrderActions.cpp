@@ -14,6 +14,7 @@ using Request = DemoServer::ApiRequest;
 using demo::money;
 
 const QString kUnknown = QStringLiteral("订单不存在");
+const QString kBusy = demo::writeFailedMessage();
 
 QJsonObject refuse(const Request& r, const QString& msg) {
     return DemoServer::failure(r.envelope, 1, msg);
@@ -56,7 +57,8 @@ QJsonObject orderJson(DemoServer& server, QJsonObject o) {
 
 std::optional<QJsonObject> findOrder(DemoServer& server, const Request& r, const QString& column, const QString& value) {
     return server.store().row(QStringLiteral("SELECT ") + kOrderColumns +
-                                  QStringLiteral(", o.delivery_date, o.pay_type, o.pay_time FROM orders o WHERE o.%1 = ?"
+                                  QStringLiteral(", o.delivery_date, o.pay_type, o.pay_time, o.delivery_type_name FROM orders o"
+                                                 " WHERE o.%1 = ?"
                                                  " AND o.merchant_id = ?").arg(column),
                               {value, r.merchantId});
 }
@@ -100,7 +102,9 @@ DemoReply orderdetail(DemoServer& server, Request& r) {
         return refuse(r, kUnknown);
     QJsonObject o = orderJson(server, *order);
     o.insert("pay_type_id", o.value("pay_type").toString().isEmpty() ? QString() : QStringLiteral("1"));
-    o.insert("delivery_type_name", QStringLiteral("快递"));
+    // The type chosen when the order was placed; orders of earlier builds went by express.
+    if (o.value("delivery_type_name").toString().isEmpty())
+        o.insert("delivery_type_name", QStringLiteral("快递"));
     o.insert("telephone", QString());
     QJsonArray lines = server.store().rows(
         QStringLiteral("SELECT id AS order_product_id, product_name, thumb, style1, style2, style3, num,"
@@ -126,17 +130,32 @@ DemoReply orderdetail(DemoServer& server, Request& r) {
     return DemoServer::ok(r, o);
 }
 
-// Moves an order of the session's shop from one state to another, or says why not.
+// Moves an order of the session's shop from one state to another, or says why not. The move is
+// one conditional write: of two requests at once (a payment and a cancel) only one finds the
+// state it expects.
 DemoReply change(DemoServer& server, Request& r, const QString& from, const QString& to, const QString& refusal) {
     const auto order = findOrder(server, r, QStringLiteral("order_sn"), r.field("order_sn"));
     if (!order)
         return refuse(r, kUnknown);
-    if (order->value("state_text").toString() != from)
+    DemoStore& store = server.store();
+    DemoTransaction tx(store);
+    if (!tx)
+        return refuse(r, kBusy);
+    const QString id = order->value("order_id").toString();
+    const bool cancel = to == QStringLiteral("已取消");
+    const qint64 moved = store.change(
+        QStringLiteral("UPDATE orders SET state_text = ?, status = ?,"
+                       " pay_status = CASE WHEN ? THEN ? ELSE pay_status END WHERE id = ? AND state_text = ?"),
+        {to, demoorders::statusOf(to), int(cancel), QStringLiteral("未支付"), id, from});
+    if (moved < 0)
+        return refuse(r, kBusy);
+    if (moved == 0)
         return refuse(r, refusal);
-    server.store().exec(QStringLiteral("UPDATE orders SET state_text = ?, status = ?, pay_status = ? WHERE id = ?"),
-                        {to, demoorders::statusOf(to),
-                         to == QStringLiteral("已取消") ? QStringLiteral("未支付") : order->value("pay_status").toString(),
-                         order->value("order_id").toString()});
+    // A cancelled order's pieces go back to the stock they were taken from.
+    if (cancel && !demoorders::returnStock(store, id.toLongLong()))
+        return refuse(r, kBusy);
+    if (!tx.commit())
+        return refuse(r, kBusy);
     return DemoServer::ok(r);
 }
 
@@ -152,10 +171,19 @@ DemoReply ordermodify(DemoServer& server, Request& r) {
         if (r.field(QLatin1String(key)).trimmed().isEmpty())
             return refuse(r, QStringLiteral("请填写完整的收货信息"));
     }
-    server.store().exec(QStringLiteral("UPDATE orders SET consignee = ?, mobile = ?, province = ?, city = ?,"
-                                       " district = ?, detail_address = ? WHERE id = ?"),
-                        {r.field("consignee"), r.field("mobile"), r.field("province"), r.field("city"),
-                         r.field("district"), r.field("detail_address"), order->value("order_id").toString()});
+    if (!demo::isMobileNumber(r.field("mobile")))
+        return refuse(r, demo::badMobileMessage());
+    // Only while the order is still open: a shipment at the same time keeps its address.
+    const qint64 changed = server.store().change(
+        QStringLiteral("UPDATE orders SET consignee = ?, mobile = ?, province = ?, city = ?, district = ?,"
+                       " detail_address = ? WHERE id = ? AND state_text IN (?, ?, ?, ?)"),
+        QVariantList{r.field("consignee"), r.field("mobile"), r.field("province"), r.field("city"),
+                     r.field("district"), r.field("detail_address"), order->value("order_id").toString()} +
+            QVariantList(open.cbegin(), open.cend()));
+    if (changed < 0)
+        return refuse(r, kBusy);
+    if (changed == 0)
+        return refuse(r, QStringLiteral("订单已发货，不能修改收货地址"));
     return DemoServer::ok(r, QJsonValue(), QStringLiteral("修改成功"));
 }
 

@@ -25,6 +25,7 @@ const Column kOrderColumns[] = {
     {"district", "TEXT"},                   {"detail_address", "TEXT"},
     {"express_cents", "INTEGER NOT NULL DEFAULT 0"}, {"delivery_date", "TEXT"},
     {"pay_type", "TEXT"},                   {"pay_time", "TEXT"},
+    {"delivery_type_name", "TEXT"},
 };
 
 struct Style {
@@ -53,7 +54,11 @@ void addColumns(DemoStore& store) {
         " id INTEGER PRIMARY KEY, order_id INTEGER NOT NULL REFERENCES orders(id),"
         " product_name TEXT, thumb TEXT, style1 TEXT, style2 TEXT, style3 TEXT,"
         " num INTEGER NOT NULL DEFAULT 1, purchase_cents INTEGER NOT NULL, selling_cents INTEGER NOT NULL,"
-        " is_return TEXT NOT NULL DEFAULT '', can_type TEXT NOT NULL DEFAULT '0')"));
+        " is_return TEXT NOT NULL DEFAULT '', can_type TEXT NOT NULL DEFAULT '0', stock_id INTEGER)"));
+    // The spec row a placed line took its pieces from; lines of earlier builds name none.
+    if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('order_products') WHERE name = 'stock_id'"))
+            .toInt() == 0)
+        store.exec(QStringLiteral("ALTER TABLE order_products ADD COLUMN stock_id INTEGER"));
 }
 
 void addLine(DemoStore& store, qint64 orderId, int product, int num, bool paid,

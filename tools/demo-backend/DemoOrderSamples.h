@@ -31,6 +31,10 @@ void registerExchangeActions(DemoServer& server);
 void prepareReturnReasons(DemoStore& store);
 // Money as typed: digits with at most two decimals, in cents.
 std::optional<qint64> moneyCents(const QString& text);
+// Gives a cancelled order's pieces back to the spec rows they were taken from (lines placed
+// before orders took stock name none); false when the write failed. Inside the cancel's
+// transaction.
+bool returnStock(DemoStore& store, qint64 orderId);
 // The shop that answers a return the applicant asks for: the demo's two shops answer each other.
 qint64 answeringShop(DemoStore& store, qint64 applicant, const QString& sellerLogin);
 

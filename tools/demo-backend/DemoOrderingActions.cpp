@@ -107,6 +107,7 @@ DemoReply deliverytype(DemoServer& server, Request& r) {
 // One order line after its checks.
 struct Line {
     qint64 product = 0;
+    qint64 stock = 0; // the spec row's id
     qint64 supplier = 0;
     qint64 brand = 0;
     QString name;
@@ -180,7 +181,7 @@ std::optional<QString> readOrderLines(DemoStore& store, qint64 seller, const QJs
         const auto product = productId ? onSale(store, seller, *productId) : std::nullopt;
         if (!product)
             return QStringLiteral("商品不存在或已下架");
-        const auto sku = store.row(QStringLiteral("SELECT style1_value, style2_value, style3_value, selling_cents,"
+        const auto sku = store.row(QStringLiteral("SELECT id, style1_value, style2_value, style3_value, selling_cents,"
                                                   " usable_qty FROM goods_stocks WHERE product_id = ? AND sku_id = ?"),
                                    {*productId, textOf(o, "sku_id")});
         if (!sku)
@@ -196,6 +197,7 @@ std::optional<QString> readOrderLines(DemoStore& store, qint64 seller, const QJs
             return QStringLiteral("售价不能低于代理价");
         Line line;
         line.product = *productId;
+        line.stock = sku->value("id").toString().toLongLong();
         line.supplier = product->value("owner_id").toString().toLongLong();
         line.brand = product->value("brand_id").toString().toLongLong();
         line.name = product->value("name").toString();
@@ -220,7 +222,7 @@ std::optional<QJsonObject> deliveryType(DemoStore& store, const QString& id, qin
     const auto typeId = idOf(id);
     if (!typeId)
         return std::nullopt;
-    return store.row(QStringLiteral("SELECT id, first_cents, extra_cents FROM ord_delivery_types WHERE id = ?"
+    return store.row(QStringLiteral("SELECT id, name, first_cents, extra_cents FROM ord_delivery_types WHERE id = ?"
                                     " AND ((supplier_id = ? AND brand_id = ?) OR (? = 1 AND supplier_id = ?"
                                     " AND brand_id = 0))"),
                      {*typeId, supplier, brand, int(ownList), seller});
@@ -328,33 +330,57 @@ DemoReply orderadd(DemoServer& server, Request& r) {
         return v.isNull() ? QStringLiteral("") : v;
     };
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    store.transaction();
+    const QString failed = QStringLiteral("下单失败,请稍后再试");
+    DemoTransaction tx(store);
+    if (!tx)
+        return refuse(r, failed);
+    // The pieces leave the usable stock in the order's own write, so two orders cannot both
+    // take the last ones.
+    for (const Line& l : lines) {
+        const qint64 taken = store.change(QStringLiteral("UPDATE goods_stocks SET usable_qty = usable_qty - ?"
+                                                         " WHERE id = ? AND usable_qty >= ?"),
+                                          {l.num, l.stock, l.num});
+        if (taken < 0)
+            return refuse(r, failed);
+        if (taken == 0)
+            return refuse(r, QStringLiteral("%1库存不足").arg(l.name));
+    }
     const qint64 orderId = store.insert(
         QStringLiteral("INSERT INTO orders (merchant_id, status, pay_status, product_name, product_thumb, quantity,"
                        " purchase_cents, selling_cents, order_time, state_text, kind, consignee, mobile, province,"
-                       " city, district, detail_address, express_cents)"
-                       " VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       " city, district, detail_address, express_cents, delivery_type_name)"
+                       " VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {r.merchantId, QStringLiteral("未支付"), lines.first().name, lines.first().pic, total, purchase, selling, now,
          QStringLiteral("待付款"), supplier == r.merchantId ? 1 : 2, text("consignee"), text("mobile"), province,
          text("city"), text(forCustomer ? "area" : "district"), text(forCustomer ? "address" : "street"),
-         expressCents});
-    if (orderId <= 0) {
-        store.commit();
-        return refuse(r, QStringLiteral("下单失败,请稍后再试"));
-    }
+         expressCents, type->value("name").toString()});
+    if (orderId <= 0)
+        return refuse(r, failed);
     const QString sn = orderNumber(orderId);
-    store.exec(QStringLiteral("UPDATE orders SET order_sn = ? WHERE id = ?"), {sn, orderId});
+    bool written = store.change(QStringLiteral("UPDATE orders SET order_sn = ? WHERE id = ?"), {sn, orderId}) == 1;
     for (const Line& l : lines)
-        store.exec(QStringLiteral("INSERT INTO order_products (order_id, product_name, thumb, style1, style2, style3,"
-                                  " num, purchase_cents, selling_cents) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {orderId, l.name, l.pic, l.style1, l.style2, l.style3, l.num, l.agentCents, l.sellingCents});
+        written = written &&
+                  store.insert(QStringLiteral("INSERT INTO order_products (order_id, product_name, thumb, style1, style2,"
+                                              " style3, num, purchase_cents, selling_cents, stock_id)"
+                                              " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                               {orderId, l.name, l.pic, l.style1, l.style2, l.style3, l.num, l.agentCents,
+                                l.sellingCents, l.stock}) > 0;
     if (member > 0)
-        store.exec(QStringLiteral("INSERT INTO mem_member_orders (member_id, order_id) VALUES (?, ?)"), {member, orderId});
-    store.commit();
+        written = written && store.insert(QStringLiteral("INSERT INTO mem_member_orders (member_id, order_id) VALUES (?, ?)"),
+                                          {member, orderId}) >= 0;
+    if (!written || !tx.commit())
+        return refuse(r, failed);
     return DemoServer::ok(r, QJsonObject{{"order_sn", sn}, {"order_id", QString::number(orderId)}});
 }
 
 } // namespace
+
+bool demoorders::returnStock(DemoStore& store, qint64 orderId) {
+    return store.change(QStringLiteral("UPDATE goods_stocks SET usable_qty = usable_qty + (SELECT SUM(p.num)"
+                                       " FROM order_products p WHERE p.order_id = ? AND p.stock_id = goods_stocks.id)"
+                                       " WHERE id IN (SELECT stock_id FROM order_products WHERE order_id = ?)"),
+                        {orderId, orderId}) >= 0;
+}
 
 void registerOrderingActions(DemoServer& server) {
     using E = DemoServer::Envelope;

@@ -110,6 +110,15 @@ std::optional<qint64> balancePayment(const QString& payTypeString) {
     return demoorders::moneyCents(pay.value(QStringLiteral("pay_amount")).toString());
 }
 
+// Turns an open order paid: one conditional write, so of a payment and a cancel at once only
+// one finds the order open. The rows it changed (1 paid, 0 no longer open, -1 failed).
+qint64 markPaid(DemoStore& store, qint64 orderId, const QString& payType, const QString& when) {
+    return store.change(QStringLiteral("UPDATE orders SET state_text = ?, status = ?, pay_status = ?, pay_type = ?,"
+                                       " pay_time = ? WHERE id = ? AND state_text = ? AND pay_status <> ?"),
+                        {kAfterPayment, demoorders::statusOf(kAfterPayment), kPaid, payType, when, orderId, kOpen,
+                         kPaid});
+}
+
 DemoReply orderpay(DemoServer& server, Request& r) {
     DemoStore& store = server.store();
     const auto order = sessionOrder(store, r);
@@ -123,35 +132,36 @@ DemoReply orderpay(DemoServer& server, Request& r) {
         return refuse(r, QStringLiteral("订单已支付或不能支付"));
     if (const auto refused = verifyPayPassword(server, r, r.field("pay_pwd")))
         return refuse(r, *refused);
-    // Checked and booked in one write: two requests cannot both pay it or spend one balance.
-    store.transaction();
+    // Checked and booked in one write: two requests cannot both pay it or spend one balance, and
+    // a cancel at the same time finds the order paid (or this payment finds it cancelled).
+    DemoTransaction tx(store);
+    if (!tx)
+        return refuse(r, demo::writeFailedMessage());
     const auto due = payableCents(store, orderId);
-    if (!due) {
-        store.commit();
+    if (!due)
         return refuse(r, QStringLiteral("订单已支付或不能支付"));
-    }
-    if (*amount != *due) {
-        store.commit();
+    if (*amount != *due)
         return refuse(r, QStringLiteral("支付金额与订单金额不符"));
-    }
     const qint64 balance = ledgerBalance(store, r.merchantId);
-    if (balance < *due) {
-        store.commit();
+    if (balance < *due)
         return refuse(r, QStringLiteral("余额不足，请充值"));
-    }
     const QString now = QDateTime::currentDateTime().toString(kDateTime);
     const QString sn = order->value("order_sn").toString();
-    store.insert(QStringLiteral(
-        "INSERT INTO account_records (merchant_id, outin, account_cents, account_type, balance_cents, keyword,"
-        " operation_date, operation_ip, operation_user, opertion_desc, order_sn, status)"
-        " VALUES (?, 2, ?, ?, ?, 'order', ?, '127.0.0.1', '', ?, ?, '1')"),
-        {r.merchantId, *due, QStringLiteral("订单支付"), balance - *due, now, QStringLiteral("余额支付订单%1").arg(sn), sn});
-    store.exec(QStringLiteral("UPDATE merchants SET money_cents = MAX(0, money_cents - ?) WHERE id = ?"),
-               {*due, r.merchantId});
-    store.exec(QStringLiteral("UPDATE orders SET state_text = ?, status = ?, pay_status = ?, pay_type = ?, pay_time = ?"
-                              " WHERE id = ?"),
-               {kAfterPayment, demoorders::statusOf(kAfterPayment), kPaid, QStringLiteral("余额支付"), now, orderId});
-    store.commit();
+    const qint64 moved = markPaid(store, orderId, QStringLiteral("余额支付"), now);
+    if (moved == 0)
+        return refuse(r, QStringLiteral("订单已支付或不能支付"));
+    const bool booked =
+        moved == 1 &&
+        store.insert(QStringLiteral(
+            "INSERT INTO account_records (merchant_id, outin, account_cents, account_type, balance_cents, keyword,"
+            " operation_date, operation_ip, operation_user, opertion_desc, order_sn, status)"
+            " VALUES (?, 2, ?, ?, ?, 'order', ?, '127.0.0.1', '', ?, ?, '1')"),
+            {r.merchantId, *due, QStringLiteral("订单支付"), balance - *due, now,
+             QStringLiteral("余额支付订单%1").arg(sn), sn}) > 0 &&
+        store.change(QStringLiteral("UPDATE merchants SET money_cents = MAX(0, money_cents - ?) WHERE id = ?"),
+                     {*due, r.merchantId}) == 1;
+    if (!booked || !tx.commit())
+        return refuse(r, demo::writeFailedMessage());
     return DemoServer::ok(r, QJsonValue(), QStringLiteral("支付成功"));
 }
 
@@ -208,20 +218,13 @@ bool bookOrderPayment(DemoStore& store, const QString& tradeNo, qint64 amountCen
         return false;
     const qint64 orderId = m.captured(1).toLongLong();
     const QString now = QDateTime::currentDateTime().toString(kDateTime);
-    store.transaction();
-    const auto due = payableCents(store, orderId);
+    DemoTransaction tx(store);
+    const auto due = tx ? payableCents(store, orderId) : std::nullopt;
     if (!due || *due != amountCents ||
-        store.exec(QStringLiteral("INSERT OR IGNORE INTO order_payments (trade_no, order_id, cents, pay_type, paid_at)"
-                                  " VALUES (?, ?, ?, ?, ?)"), {tradeNo, orderId, amountCents, payType, now})
-                .numRowsAffected() != 1) {
-        store.commit();
+        store.change(QStringLiteral("INSERT OR IGNORE INTO order_payments (trade_no, order_id, cents, pay_type, paid_at)"
+                                    " VALUES (?, ?, ?, ?, ?)"), {tradeNo, orderId, amountCents, payType, now}) != 1)
         return false;
-    }
-    store.exec(QStringLiteral("UPDATE orders SET state_text = ?, status = ?, pay_status = ?, pay_type = ?, pay_time = ?"
-                              " WHERE id = ?"),
-               {kAfterPayment, demoorders::statusOf(kAfterPayment), kPaid, payType, now, orderId});
-    store.commit();
-    return true;
+    return markPaid(store, orderId, payType, now) == 1 && tx.commit();
 }
 
 void registerPaymentActions(DemoServer& server) {

@@ -93,7 +93,8 @@ DemoReply changeReturn(DemoServer& server, Request& r) {
     if (applicant && to == 7)
         allowed = allowed || from == 1 || from == 5 || from == 6;
     QString companyName;
-    if (from == 5 && to == 6) {
+    // Only the shop that asked sends the goods back; the answering shop waits for them.
+    if (applicant && from == 5 && to == 6) {
         const auto c = company(server, r.field("logistics_company_id"));
         if (!c)
             return refuse(r, QStringLiteral("请选择快递公司"));
@@ -107,16 +108,21 @@ DemoReply changeReturn(DemoServer& server, Request& r) {
     DemoStore& store = server.store();
     const QString operatorName = store.scalar(QStringLiteral("SELECT merchant_name FROM merchants WHERE id = ?"),
                                               {r.merchantId}).toString();
-    if (to == 6) {
-        store.exec(QStringLiteral("UPDATE order_returns SET logistics_company_id = ?, logistics_company_name = ?,"
-                                  " delivery_sn = ? WHERE id = ?"),
-                   {r.field("logistics_company_id"), companyName, r.field("delivery_sn"), x->value("id").toString()});
-    }
-    if (to == 3)
-        store.exec(QStringLiteral("UPDATE order_returns SET refuse_reason = ? WHERE id = ?"),
-                   {r.field("reason"), x->value("id").toString()});
-    store.exec(QStringLiteral("UPDATE order_returns SET status = ?, update_date = ?, operate_name = ? WHERE id = ?"),
-               {to, now(), operatorName, x->value("id").toString()});
+    const QString id = x->value("id").toString();
+    // One conditional write: two answers at once cannot both move the request.
+    const qint64 moved = store.change(
+        QStringLiteral("UPDATE order_returns SET status = ?, update_date = ?, operate_name = ?,"
+                       " logistics_company_id = CASE WHEN ? THEN ? ELSE logistics_company_id END,"
+                       " logistics_company_name = CASE WHEN ? THEN ? ELSE logistics_company_name END,"
+                       " delivery_sn = CASE WHEN ? THEN ? ELSE delivery_sn END,"
+                       " delivery_date = CASE WHEN ? THEN ? ELSE delivery_date END,"
+                       " refuse_reason = CASE WHEN ? THEN ? ELSE refuse_reason END WHERE id = ? AND status = ?"),
+        {to, now(), operatorName, int(to == 6), r.field("logistics_company_id"), int(to == 6), companyName,
+         int(to == 6), r.field("delivery_sn"), int(to == 6), now(), int(to == 3), r.field("reason"), id, from});
+    if (moved < 0)
+        return refuse(r, demo::writeFailedMessage());
+    if (moved == 0)
+        return refuse(r, QStringLiteral("当前退货状态不能这样处理"));
     return DemoServer::ok(r);
 }
 
@@ -138,32 +144,48 @@ DemoReply shipment(DemoServer& server, Request& r) {
         return refuse(r, QStringLiteral("请选择快递公司"));
     if (r.field("logistics_order").trimmed().isEmpty())
         return refuse(r, QStringLiteral("请填写快递单号"));
-    server.store().exec(QStringLiteral("UPDATE orders SET state_text = ?, status = ?, logistics_company_id = ?,"
-                                       " logistics_company_name = ?, logistics_order = ?, delivery_date = ? WHERE id = ?"),
-                        {QStringLiteral("已发货"), demoorders::statusOf(QStringLiteral("已发货")),
-                         r.field("logistics_company_id"), c->value("name").toString(), r.field("logistics_order"),
-                         now(), o->value("id").toString()});
+    const qint64 moved = server.store().change(
+        QStringLiteral("UPDATE orders SET state_text = ?, status = ?, logistics_company_id = ?,"
+                       " logistics_company_name = ?, logistics_order = ?, delivery_date = ? WHERE id = ?"
+                       " AND state_text = ?"),
+        {QStringLiteral("已发货"), demoorders::statusOf(QStringLiteral("已发货")), r.field("logistics_company_id"),
+         c->value("name").toString(), r.field("logistics_order"), now(), o->value("id").toString(),
+         QStringLiteral("待发货")});
+    if (moved < 0)
+        return refuse(r, demo::writeFailedMessage());
+    if (moved == 0)
+        return refuse(r, QStringLiteral("只有待发货的自营订单可以发货"));
     return DemoServer::ok(r);
 }
 
-// A made-up route for a waybill the shop sent or received.
+// A made-up route for a waybill the shop sent or received: it starts when the parcel was
+// handed over and shows the steps that have happened by now.
 DemoReply express(DemoServer& server, Request& r) {
     const QString waybill = r.field("logistics_order");
     const QString companyId = r.field("logistics_company_id");
-    const int known = server.store().scalar(
-        QStringLiteral("SELECT (SELECT COUNT(*) FROM orders WHERE merchant_id = ? AND logistics_order = ?"
-                       " AND logistics_company_id = ?) + (SELECT COUNT(*) FROM order_returns WHERE"
-                       " (merchant_id = ? OR supplier_merchant_id = ?) AND delivery_sn = ? AND logistics_company_id = ?)"),
-        {r.merchantId, waybill, companyId, r.merchantId, r.merchantId, waybill, companyId}).toInt();
-    if (known == 0 || waybill.isEmpty())
+    if (waybill.isEmpty())
         return DemoServer::ok(r, QJsonArray());
+    const auto shipped = server.store().row(
+        QStringLiteral("SELECT delivery_date AS at FROM orders WHERE merchant_id = ? AND logistics_order = ?"
+                       " AND logistics_company_id = ? UNION ALL SELECT COALESCE(delivery_date, update_date) FROM"
+                       " order_returns WHERE (merchant_id = ? OR supplier_merchant_id = ?) AND delivery_sn = ?"
+                       " AND logistics_company_id = ? ORDER BY at DESC LIMIT 1"),
+        {r.merchantId, waybill, companyId, r.merchantId, r.merchantId, waybill, companyId});
+    if (!shipped)
+        return DemoServer::ok(r, QJsonArray());
+    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    QDateTime start = QDateTime::fromString(shipped->value("at").toString(), format);
+    if (!start.isValid()) // a sample parcel of long ago
+        start = QDateTime(QDate(2024, 3, 3), QTime(9, 12));
     const char* const steps[] = {"【深圳市】快件已被揽收", "【深圳市】快件已发往 杭州转运中心", "【杭州市】快件到达 杭州转运中心",
                                  "【杭州市】快件正在派送中，派送员：王师傅 13800001234", "【杭州市】已签收，签收人：本人"};
+    const QDateTime current = QDateTime::currentDateTime();
     QJsonArray entries;
-    const QDateTime start(QDate(2024, 3, 3), QTime(9, 12));
-    for (int i = 4; i >= 0; --i)
-        entries.append(QJsonArray{start.addSecs(qint64(i) * 9 * 3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                                  QString::fromUtf8(steps[i])});
+    for (int i = 4; i >= 0; --i) {
+        const QDateTime at = start.addSecs(qint64(i) * 9 * 3600);
+        if (at <= current)
+            entries.append(QJsonArray{at.toString(format), QString::fromUtf8(steps[i])});
+    }
     return DemoServer::ok(r, entries);
 }
 

@@ -89,8 +89,9 @@ DemoReply expressmodify(DemoServer& server, Request& r) {
     const QString waybill = r.field("express_num").trimmed();
     if (waybill.isEmpty())
         return refuse(r, QStringLiteral("快递单号不能为空"));
-    server.store().exec(QStringLiteral("UPDATE exchanges SET express_num = ? WHERE id = ?"),
-                        {waybill, x->value("exchange_id").toString()});
+    if (server.store().change(QStringLiteral("UPDATE exchanges SET express_num = ? WHERE id = ?"),
+                              {waybill, x->value("exchange_id").toString()}) != 1)
+        return refuse(r, demo::writeFailedMessage());
     return DemoServer::ok(r, QJsonValue(), QStringLiteral("修改成功"));
 }
 
@@ -143,6 +144,8 @@ DemoReply returnapply(DemoServer& server, Request& r) {
          r.field("mobile").trimmed(), r.field("message"), now(), text("appearance"), text("packaging"),
          text("problem_type"), text("exchange_reason_id"), QString::number(num),
          QString::fromUtf8(QJsonDocument(pics).toJson(QJsonDocument::Compact))});
+    if (id <= 0)
+        return refuse(r, demo::writeFailedMessage());
     return DemoServer::ok(r, QJsonObject{{"exchange_id", QString::number(id)}}, QStringLiteral("申请成功"));
 }
 

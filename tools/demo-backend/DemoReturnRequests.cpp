@@ -15,6 +15,8 @@ namespace {
 
 using Request = DemoServer::ApiRequest;
 
+const QString kAskedBefore = QStringLiteral("该商品已申请过售后");
+
 QJsonObject refuse(const Request& r, const QString& msg) {
     return DemoServer::failure(r.envelope, 1, msg);
 }
@@ -95,7 +97,7 @@ DemoReply returnProduct(DemoServer& server, Request& r) {
     if (line->value("can_type").toString() != u"1")
         return refuse(r, QStringLiteral("该商品不支持售后"));
     if (!line->value("is_return").toString().trimmed().isEmpty() || line->value("requests").toString().toInt() > 0)
-        return refuse(r, QStringLiteral("该商品已申请过售后"));
+        return refuse(r, kAskedBefore);
     const QString mode = r.field("return_mode");
     if (mode != u"1" && mode != u"2")
         return refuse(r, QStringLiteral("请选择退款方式"));
@@ -119,19 +121,30 @@ DemoReply returnProduct(DemoServer& server, Request& r) {
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QString remark = r.field("reason_msg").trimmed();
     const QString reasonName = reason->value("reason_name").toString();
-    store.transaction();
+    const QString lineId = line->value("id").toString();
+    // Checked again in the write that files it (and the table takes one request per line), so of
+    // requests sent together one is filed.
+    DemoTransaction tx(store);
+    if (!tx)
+        return refuse(r, demo::writeFailedMessage());
+    if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM order_returns WHERE order_product_id = ?"), {lineId}).toInt() > 0 ||
+        store.change(QStringLiteral("UPDATE order_products SET is_return = '1' WHERE id = ? AND TRIM(is_return) = ''"),
+                     {lineId}) != 1)
+        return refuse(r, kAskedBefore);
     const qint64 id = store.insert(
         QStringLiteral("INSERT INTO order_returns (merchant_id, supplier_merchant_id, order_product_id, return_sn, status,"
                        " mode_name, return_cents, express_cents, reason_id, reason_msg, create_date, update_date,"
                        " operate_name, pics) VALUES (?, ?, ?, '', 1, ?, ?, ?, ?, ?, ?, ?, '', ?)"),
-        {r.merchantId, answeringShop(store, r.merchantId, server.sellerLogin()), line->value("id").toString(),
+        {r.merchantId, answeringShop(store, r.merchantId, server.sellerLogin()), lineId,
          mode == u"1" ? QStringLiteral("退款") : QStringLiteral("退款退货"), *refund, *fee, r.field("reason_id"),
          remark.isEmpty() ? reasonName : reasonName + QStringLiteral("：") + remark, now, now,
          QString::fromUtf8(QJsonDocument(pics).toJson(QJsonDocument::Compact))});
-    store.exec(QStringLiteral("UPDATE order_returns SET return_sn = ? WHERE id = ?"),
-               {QStringLiteral("TK%1%2").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd"))).arg(id, 5, 10, QChar('0')), id});
-    store.exec(QStringLiteral("UPDATE order_products SET is_return = '1' WHERE id = ?"), {line->value("id").toString()});
-    store.commit();
+    if (id <= 0 ||
+        store.change(QStringLiteral("UPDATE order_returns SET return_sn = ? WHERE id = ?"),
+                     {QStringLiteral("TK%1%2").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd")))
+                          .arg(id, 5, 10, QChar('0')), id}) != 1 ||
+        !tx.commit())
+        return refuse(r, demo::writeFailedMessage());
     return DemoServer::ok(r, QJsonObject{{"order_return_id", QString::number(id)}}, QStringLiteral("申请成功"));
 }
 

@@ -4,6 +4,7 @@
 #include "demo-backend/DemoStore.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 
 namespace demoorders {
 
@@ -33,6 +34,49 @@ void addReturn(DemoStore& store, qint64 applicant, qint64 answering, const QJson
     store.exec(QStringLiteral("UPDATE order_products SET is_return = '1' WHERE id = ?"), {line.value("id").toString()});
 }
 
+// Gives the second shop finished orders until it has `wanted` lines that may be returned, so each
+// of its sample requests asks about a line of its own.
+void addLinesOfSecondShop(DemoStore& store, qint64 second, int have, int wanted) {
+    const qint64 model = store.scalar(QStringLiteral("SELECT id FROM orders WHERE merchant_id = ? ORDER BY id DESC LIMIT 1"),
+                                      {second}).toLongLong();
+    const QJsonArray products = store.rows(QStringLiteral("SELECT MIN(id) AS id FROM order_products GROUP BY product_name"
+                                                          " ORDER BY id"));
+    if (model == 0 || products.isEmpty())
+        return;
+    for (int i = have; i < wanted; ++i) {
+        const qint64 order = store.insert(
+            QStringLiteral("INSERT INTO orders (merchant_id, customer_id, order_sn, status, pay_status, product_name,"
+                           " product_thumb, quantity, purchase_cents, selling_cents, order_time, state_text, kind,"
+                           " consignee, mobile, province, city, district, detail_address, express_cents, pay_type,"
+                           " pay_time) SELECT merchant_id, customer_id, ?, 4, '已支付', product_name, product_thumb,"
+                           " quantity, purchase_cents, selling_cents, ?, '交易成功', kind, consignee, mobile, province,"
+                           " city, district, detail_address, express_cents, '余额支付', ? FROM orders WHERE id = ?"),
+            {QStringLiteral("YX2024031%1").arg(i, 4, 10, QChar('0')), stamp(i - 20), stamp(i - 20), model});
+        store.insert(QStringLiteral("INSERT INTO order_products (order_id, product_name, thumb, style1, style2, style3,"
+                                    " num, purchase_cents, selling_cents, is_return, can_type) SELECT ?, product_name,"
+                                    " thumb, style1, style2, style3, 1, purchase_cents, selling_cents, '', '1'"
+                                    " FROM order_products WHERE id = ?"),
+                     {order, products.at(i % products.size()).toObject().value("id").toString()});
+    }
+}
+
+// One request per order line: earlier builds let a line have several, so the later ones of a
+// line are removed (and said so) before the rule goes into the table.
+void oneRequestPerLine(DemoStore& store) {
+    if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_index_list('order_returns')"
+                                    " WHERE name = 'order_returns_line'")).toInt() > 0)
+        return;
+    DemoTransaction tx(store);
+    const qint64 later = store.change(QStringLiteral(
+        "DELETE FROM order_returns WHERE EXISTS (SELECT 1 FROM order_returns y"
+        " WHERE y.order_product_id = order_returns.order_product_id AND y.id < order_returns.id)"));
+    if (later > 0)
+        qWarning("demo store: removed %lld return requests for order lines that already had an earlier one;"
+                 " each line keeps its first request", later);
+    store.exec(QStringLiteral("CREATE UNIQUE INDEX order_returns_line ON order_returns (order_product_id)"));
+    tx.commit();
+}
+
 } // namespace
 
 void prepareReturns(DemoStore& store, const QString& sellerLogin) {
@@ -47,7 +91,12 @@ void prepareReturns(DemoStore& store, const QString& sellerLogin) {
         " order_product_id INTEGER NOT NULL, return_sn TEXT, status INTEGER NOT NULL, mode_name TEXT,"
         " return_cents INTEGER NOT NULL, express_cents INTEGER NOT NULL DEFAULT 0, reason_id TEXT, reason_msg TEXT,"
         " refuse_reason TEXT, logistics_company_id TEXT, logistics_company_name TEXT, delivery_sn TEXT,"
-        " create_date TEXT, update_date TEXT, operate_name TEXT)"));
+        " create_date TEXT, update_date TEXT, operate_name TEXT, delivery_date TEXT)"));
+    // When the goods went back: an earlier build's table lacks it.
+    if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('order_returns') WHERE name = 'delivery_date'"))
+            .toInt() == 0)
+        store.exec(QStringLiteral("ALTER TABLE order_returns ADD COLUMN delivery_date TEXT"));
+    oneRequestPerLine(store);
     if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM order_returns")).toInt() > 0)
         return;
     const qint64 seller = store.scalar(QStringLiteral("SELECT m.id FROM merchants m JOIN users u ON u.id = m.user_id"
@@ -69,9 +118,10 @@ void prepareReturns(DemoStore& store, const QString& sellerLogin) {
     // The seller's own requests: one in every state; the newest lines stay free for new ones.
     for (int i = 0; i < 7 && i < own.size(); ++i)
         addReturn(store, seller, second, own.at(i).toObject(), i, kStates[i]);
+    addLinesOfSecondShop(store, second, int(lines(second).size()), 25);
     const QJsonArray theirs = lines(second);
-    for (int i = 0; i < 25 && !theirs.isEmpty(); ++i)
-        addReturn(store, second, seller, theirs.at(i % theirs.size()).toObject(), 100 + i, kStates[i % 7]);
+    for (int i = 0; i < 25 && i < theirs.size(); ++i)
+        addReturn(store, second, seller, theirs.at(i).toObject(), 100 + i, kStates[i % 7]);
     store.commit();
 }
 

@@ -583,13 +583,15 @@ DemoReply DemoServer::registerUser(ApiRequest& r)
             return json(failure(r.envelope, 1, QStringLiteral("请选择渠道")));
         if (m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE wx_openid = ?"), {openid}).toInt() > 0)
             return json(failure(r.envelope, 1, QStringLiteral("该微信账号已注册")));
-        m_store.transaction();
-        userId = m_store.insert(QStringLiteral("INSERT INTO users (wx_openid, wx_name, wx_head, real_name, channel_id, created_at)"
-                                               " VALUES (?, ?, ?, ?, ?, ?)"),
-                                {openid, r.field("wxname"), r.field("wxheadimage"), r.field("wxname"), channel, now});
-        m_store.insert(QStringLiteral("INSERT INTO merchants (user_id, merchant_name) VALUES (?, ?)"),
-                       {userId, QStringLiteral("%1的小店").arg(r.field("wxname"))});
-        m_store.commit();
+        DemoTransaction tx(m_store);
+        userId = tx ? m_store.insert(QStringLiteral("INSERT INTO users (wx_openid, wx_name, wx_head, real_name,"
+                                                    " channel_id, created_at) VALUES (?, ?, ?, ?, ?, ?)"),
+                                     {openid, r.field("wxname"), r.field("wxheadimage"), r.field("wxname"), channel, now})
+                    : -1;
+        if (userId <= 0 || m_store.insert(QStringLiteral("INSERT INTO merchants (user_id, merchant_name) VALUES (?, ?)"),
+                                          {userId, QStringLiteral("%1的小店").arg(r.field("wxname"))}) <= 0 ||
+            !tx.commit())
+            userId = 0;
     } else {
         const QString mobile = r.field("username");
         const QString password = r.field("password");
@@ -602,13 +604,15 @@ DemoReply DemoServer::registerUser(ApiRequest& r)
             return json(failure(r.envelope, 1, QStringLiteral("该手机号已注册")));
         if (const auto refused = takeCode(mobile, QStringLiteral("1"), r.field("sms_code")))
             return json(failure(r.envelope, 1, *refused));
-        m_store.transaction();
-        userId = m_store.insert(QStringLiteral("INSERT INTO users (mobile, password_hash, invite_code, created_at)"
-                                               " VALUES (?, ?, ?, ?)"),
-                                {mobile, passwordhash::make(password), r.field("code"), now});
-        m_store.insert(QStringLiteral("INSERT INTO merchants (user_id, merchant_name) VALUES (?, ?)"),
-                       {userId, QStringLiteral("%1的小店").arg(mobile.right(4))});
-        m_store.commit();
+        DemoTransaction tx(m_store);
+        userId = tx ? m_store.insert(QStringLiteral("INSERT INTO users (mobile, password_hash, invite_code, created_at)"
+                                                    " VALUES (?, ?, ?, ?)"),
+                                     {mobile, passwordhash::make(password), r.field("code"), now})
+                    : -1;
+        if (userId <= 0 || m_store.insert(QStringLiteral("INSERT INTO merchants (user_id, merchant_name) VALUES (?, ?)"),
+                                          {userId, QStringLiteral("%1的小店").arg(mobile.right(4))}) <= 0 ||
+            !tx.commit())
+            userId = 0;
     }
     if (userId <= 0)
         return json(failure(r.envelope, 1, QStringLiteral("注册失败")));
@@ -626,9 +630,12 @@ DemoReply DemoServer::repass(ApiRequest& r)
         return json(failure(r.envelope, 1, QStringLiteral("请输入新密码")));
     if (const auto refused = takeCode(mobile, QStringLiteral("2"), r.field("sms_code")))
         return json(failure(r.envelope, 1, *refused));
-    m_store.exec(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"), {passwordhash::make(password), userId});
     // A new password ends the sessions opened with the old one.
-    m_store.exec(QStringLiteral("DELETE FROM sessions WHERE user_id = ?"), {userId});
+    DemoTransaction tx(m_store);
+    if (!tx || m_store.change(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
+                              {passwordhash::make(password), userId}) != 1 ||
+        m_store.change(QStringLiteral("DELETE FROM sessions WHERE user_id = ?"), {userId}) < 0 || !tx.commit())
+        return json(failure(r.envelope, 1, demo::writeFailedMessage()));
     return json(ok(r, QJsonValue(), QStringLiteral("重置成功")));
 }
 
@@ -762,8 +769,9 @@ DemoReply DemoServer::feedback(ApiRequest& r)
 {
     if (r.field("content").isEmpty())
         return json(failure(r.envelope, 1, QStringLiteral("请填写反馈内容")));
-    m_store.insert(QStringLiteral("INSERT INTO feedback (user_id, feedback_type, content, created_at) VALUES (?, ?, ?, ?)"),
-                   {r.userId, r.field("feedback_type"), r.field("content"), nowMs()});
+    if (m_store.insert(QStringLiteral("INSERT INTO feedback (user_id, feedback_type, content, created_at) VALUES (?, ?, ?, ?)"),
+                       {r.userId, r.field("feedback_type"), r.field("content"), nowMs()}) <= 0)
+        return json(failure(r.envelope, 1, demo::writeFailedMessage()));
     return json(ok(r, QJsonValue(), QStringLiteral("提交成功")));
 }
 
@@ -783,14 +791,17 @@ DemoReply DemoServer::useredit(ApiRequest& r)
             const auto stored = storeUpload(part, portrait ? QStringLiteral("portrait") : QStringLiteral("background"));
             if (!stored)
                 return json(failure(r.envelope, 1, QStringLiteral("图片格式错误")));
-            if (portrait)
-                m_store.exec(QStringLiteral("UPDATE users SET portrait = ? WHERE id = ?"), {*stored, r.userId});
-            else
-                m_store.exec(QStringLiteral("UPDATE merchants SET shop_background = ? WHERE id = ?"), {*stored, r.merchantId});
+            const qint64 changed =
+                portrait ? m_store.change(QStringLiteral("UPDATE users SET portrait = ? WHERE id = ?"), {*stored, r.userId})
+                         : m_store.change(QStringLiteral("UPDATE merchants SET shop_background = ? WHERE id = ?"),
+                                          {*stored, r.merchantId});
+            if (changed != 1)
+                return json(failure(r.envelope, 1, demo::writeFailedMessage()));
             return json(ok(r, QJsonObject{{"url", attachmentUrl(*stored)}}, QStringLiteral("上传成功")));
         }
         return json(failure(r.envelope, 1, QStringLiteral("没有图片")));
     }
+    bool written = false;
     if (r.has("login_name")) {
         const QString name = r.field("login_name");
         if (name.trimmed().size() < 2)
@@ -798,30 +809,42 @@ DemoReply DemoServer::useredit(ApiRequest& r)
         if (m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE (login_name = ? OR mobile = ?) AND id <> ?"),
                            {name, name, r.userId}).toInt() > 0)
             return json(failure(r.envelope, 1, QStringLiteral("该登陆名已被使用")));
-        m_store.exec(QStringLiteral("UPDATE users SET login_name = ? WHERE id = ?"), {name, r.userId});
+        written = m_store.change(QStringLiteral("UPDATE users SET login_name = ? WHERE id = ?"), {name, r.userId}) == 1;
     } else if (r.has("newpassword")) {
         const QString stored = m_store.scalar(QStringLiteral("SELECT password_hash FROM users WHERE id = ?"), {r.userId}).toString();
         if (!passwordhash::verify(r.field("password"), stored))
             return json(failure(r.envelope, 1, QStringLiteral("原密码错误")));
         if (r.field("newpassword").isEmpty())
             return json(failure(r.envelope, 1, QStringLiteral("新密码不能为空")));
-        m_store.exec(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
-                     {passwordhash::make(r.field("newpassword")), r.userId});
         // Other devices signed in with the old password are signed out; this one stays.
-        m_store.exec(QStringLiteral("DELETE FROM sessions WHERE user_id = ? AND token <> ?"), {r.userId, r.token});
+        DemoTransaction tx(m_store);
+        written = tx &&
+                  m_store.change(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
+                                 {passwordhash::make(r.field("newpassword")), r.userId}) == 1 &&
+                  m_store.change(QStringLiteral("DELETE FROM sessions WHERE user_id = ? AND token <> ?"),
+                                 {r.userId, r.token}) >= 0 &&
+                  tx.commit();
     } else if (r.has("real_name")) {
-        m_store.exec(QStringLiteral("UPDATE users SET real_name = ? WHERE id = ?"), {r.field("real_name"), r.userId});
+        written = m_store.change(QStringLiteral("UPDATE users SET real_name = ? WHERE id = ?"),
+                                 {r.field("real_name"), r.userId}) == 1;
     } else if (r.has("email")) {
-        m_store.exec(QStringLiteral("UPDATE users SET email = ? WHERE id = ?"), {r.field("email"), r.userId});
+        written = m_store.change(QStringLiteral("UPDATE users SET email = ? WHERE id = ?"), {r.field("email"), r.userId}) == 1;
     } else {
         return json(failure(r.envelope, 1, QStringLiteral("没有要修改的资料")));
     }
+    if (!written)
+        return json(failure(r.envelope, 1, demo::writeFailedMessage()));
     return json(ok(r, QJsonValue(), QStringLiteral("修改成功")));
 }
 
 DemoReply DemoServer::merchantedit(ApiRequest& r)
 {
+    // A bad contact refuses the whole edit before anything is written.
+    const int contactType = r.field("contactinfo_type").toInt();
+    if (r.has("contactinfo_type") && (contactTypeName(contactType).isEmpty() || r.field("contactinfo").trimmed().isEmpty()))
+        return json(failure(r.envelope, 1, QStringLiteral("联系方式不正确")));
     bool changed = false;
+    bool written = true;
     for (const auto& part : std::as_const(r.files)) {
         const bool logo = part.name == QLatin1String("shop_logo");
         if (!logo && part.name != QLatin1String("background"))
@@ -829,29 +852,31 @@ DemoReply DemoServer::merchantedit(ApiRequest& r)
         const auto stored = storeUpload(part, logo ? QStringLiteral("logo") : QStringLiteral("background"));
         if (!stored)
             return json(failure(r.envelope, 1, QStringLiteral("图片格式错误")));
-        m_store.exec(logo ? QStringLiteral("UPDATE merchants SET shop_logo = ? WHERE id = ?")
-                          : QStringLiteral("UPDATE merchants SET shop_background = ? WHERE id = ?"),
-                     {*stored, r.merchantId});
+        written = written && m_store.change(logo ? QStringLiteral("UPDATE merchants SET shop_logo = ? WHERE id = ?")
+                                                 : QStringLiteral("UPDATE merchants SET shop_background = ? WHERE id = ?"),
+                                            {*stored, r.merchantId}) == 1;
         changed = true;
     }
     if (r.has("merchant_name")) {
-        m_store.exec(QStringLiteral("UPDATE merchants SET merchant_name = ? WHERE id = ?"), {r.field("merchant_name"), r.merchantId});
+        written = written && m_store.change(QStringLiteral("UPDATE merchants SET merchant_name = ? WHERE id = ?"),
+                                            {r.field("merchant_name"), r.merchantId}) == 1;
         changed = true;
     }
     if (r.has("shop_desc")) {
-        m_store.exec(QStringLiteral("UPDATE merchants SET shop_desc = ? WHERE id = ?"), {r.field("shop_desc"), r.merchantId});
+        written = written && m_store.change(QStringLiteral("UPDATE merchants SET shop_desc = ? WHERE id = ?"),
+                                            {r.field("shop_desc"), r.merchantId}) == 1;
         changed = true;
     }
     if (r.has("contactinfo_type")) {
-        const int type = r.field("contactinfo_type").toInt();
-        if (contactTypeName(type).isEmpty() || r.field("contactinfo").trimmed().isEmpty())
-            return json(failure(r.envelope, 1, QStringLiteral("联系方式不正确")));
-        m_store.exec(QStringLiteral("UPDATE merchants SET contact_type = ?, contact_info = ? WHERE id = ?"),
-                     {type, r.field("contactinfo"), r.merchantId});
+        written = written && m_store.change(QStringLiteral("UPDATE merchants SET contact_type = ?, contact_info = ?"
+                                                           " WHERE id = ?"),
+                                            {contactType, r.field("contactinfo"), r.merchantId}) == 1;
         changed = true;
     }
     if (!changed)
         return json(failure(r.envelope, 1, QStringLiteral("没有要修改的资料")));
+    if (!written)
+        return json(failure(r.envelope, 1, demo::writeFailedMessage()));
     return json(ok(r, QJsonValue(), QStringLiteral("修改成功")));
 }
 

@@ -47,3 +47,34 @@ private:
     QString m_connection; // prefix of this store's connection names
     QString m_path;
 };
+
+// A write transaction of the calling thread that rolls back unless committed, so a refusal or a
+// failed write half-way leaves nothing behind.
+class DemoTransaction {
+public:
+    explicit DemoTransaction(DemoStore& store) : m_store(store), m_open(store.transaction()) {}
+    ~DemoTransaction()
+    {
+        if (m_open)
+            m_store.rollback();
+    }
+    DemoTransaction(const DemoTransaction&) = delete;
+    DemoTransaction& operator=(const DemoTransaction&) = delete;
+
+    // False when the write lock was not had: nothing may be written then.
+    explicit operator bool() const { return m_open; }
+    bool commit()
+    {
+        if (!m_open)
+            return false;
+        m_open = false;
+        if (m_store.commit())
+            return true;
+        m_store.rollback();
+        return false;
+    }
+
+private:
+    DemoStore& m_store;
+    bool m_open;
+};

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers every demo action file shares.
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QString>
 #include <QVariant>
 #include <limits>
@@ -37,6 +38,18 @@ inline std::optional<Page> page(const QString& number, const QString& size, qint
 }
 
 inline QString badPageMessage() { return QStringLiteral("分页参数错误"); }
+
+// A customer's mobile, wherever one is given (a customer, an order's consignee): eleven digits
+// starting with 1.
+inline bool isMobileNumber(const QString& text)
+{
+    static const QRegularExpression mobile(QStringLiteral("^1[0-9]{10}$"));
+    return mobile.match(text).hasMatch();
+}
+inline QString badMobileMessage() { return QStringLiteral("请输入正确的11位手机号码"); }
+
+// The answer when a write did not happen (the store refused it): never a success.
+inline QString writeFailedMessage() { return QStringLiteral("操作失败,请稍后再试"); }
 
 // An optional filter the request leaves out (or sends empty) selects everything: bind this
 // value twice to "(? IS NULL OR column = ?)".

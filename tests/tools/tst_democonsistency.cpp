@@ -1,0 +1,540 @@
+// The demo back-end keeps its records consistent: under requests that arrive together (an order
+// paid and cancelled at once changes state once, one order line gets one return request, the
+// last pieces of stock go to one order), and against values or requests no real service takes.
+// The back-end runs as a child process; the attempt limits and the upgrade of an earlier data
+// folder are tried in this process.
+#include "demo-backend/AttemptLimits.h"
+#include "demo-backend/DemoServer.h"
+#include "demo-backend/DemoStore.h"
+#include "support/DemoClient.h"
+#include "support/DemoServerProcess.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QHttpMultiPart>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkReply>
+#include <QTimer>
+#include <QtTest>
+#include <algorithm>
+#include <array>
+
+namespace {
+
+const QString kPassword = QStringLiteral("r4ces-pw");
+
+} // namespace
+
+class TestDemoConsistency : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void payAndCancelAtOnceChangeTheOrderOnce();
+    void parallelReturnRequestsForOneLineMakeOne();
+    void orderTakesStockAndCancelGivesItBack();
+    void lastPiecesGoToOneOrder();
+    void onlyTheApplicantShipsAReturnBack();
+    void productWithoutDescriptionIsStored();
+    void productPriceMustBeMoney_data();
+    void productPriceMustBeMoney();
+    void addressMobileFollowsTheCustomerRule_data();
+    void addressMobileFollowsTheCustomerRule();
+    void detailNamesTheChosenDeliveryType();
+    void newWaybillIsTrackedFromItsShipping();
+    void attemptLimitsForgetPassedWindows();
+    void earlierDuplicateReturnRequestsKeepTheFirst();
+
+private:
+    using Fields = DemoClient::Fields;
+    struct Spec {
+        QString product;
+        QString sku;
+        QString price; // what an order asks per piece
+    };
+
+    QJsonObject call(const QString& c, const Fields& fields, const QString& a = QString())
+    {
+        return m_client->signedPost(c, fields, m_token, a);
+    }
+    // A signed request sent now and not waited for.
+    QNetworkReply* send(QNetworkAccessManager& nam, const QString& c, Fields fields, const QString& a = QString());
+    // Publishes an own product of one spec row; its id, empty when refused. `without` names a
+    // field the form leaves out.
+    QString publish(const QString& name, const QString& price, const QString& stock, QJsonObject* reply = nullptr,
+                    const QString& without = QString());
+    Spec specOf(const QString& product, int row = 0);
+    int usable(const Spec& spec);
+    // A quick order of `num` pieces of the spec, picked up at the shop (no freight) unless a
+    // type and its freight are given.
+    Fields orderFields(const Spec& spec, const QString& num, const QString& type = QString(),
+                       const QString& freight = QStringLiteral("0.00")) const;
+    QJsonObject placeOrder(const Spec& spec, const QString& num, const QString& type = QString(),
+                           const QString& freight = QStringLiteral("0.00"))
+    {
+        return call("orderadd", orderFields(spec, num, type, freight));
+    }
+    QJsonArray typesOfOwnBrand() { return call("deliverytype", {{"supplier_id", m_shop}, {"brand_id", "101"}})["data"].toArray(); }
+    // "orderpay" of the whole amount from the balance.
+    Fields payment(const QString& sn, const QString& amount) const
+    {
+        const QJsonObject payType{{"0", QJsonObject{{"pay_amount", amount}, {"pay_type_id", "1"}}}};
+        return {{"order_sn", sn}, {"pay_pwd", m_server.payPassword()},
+                {"pay_type_string",
+                 QString::fromLatin1(QJsonDocument(payType).toJson(QJsonDocument::Compact).toBase64())}};
+    }
+    // Every request the seller's shop answers (three pages of ten).
+    QJsonArray answering()
+    {
+        QJsonArray all;
+        for (const char* page : {"1", "2", "3"})
+            for (const auto& v : call("orderreturn", {{"mode", "2"}, {"page_num", page}}, "index")["data"][u"data"].toArray())
+                all.append(v);
+        return all;
+    }
+    QJsonObject orderDetail(const QString& sn) { return call("orderdetail", {{"order_sn", sn}}); }
+
+    DemoServerProcess m_server;
+    std::unique_ptr<DemoClient> m_client;
+    QString m_token;
+    QString m_shop;
+    QString m_pickUp; // the own brand's delivery type "到店自提"
+    Spec m_cheap;     // a spec of ample stock for a cent
+};
+
+void TestDemoConsistency::initTestCase()
+{
+    QVERIFY2(m_server.start(kPassword), qPrintable(m_server.error()));
+    m_client = std::make_unique<DemoClient>(m_server.endpoint());
+    const QJsonObject login =
+        m_client->open("login", {{"username", m_server.seller()}, {"password", kPassword}, {"device", "Desktop"}});
+    m_token = login["data"][u"token"].toString();
+    m_shop = login["data"][u"merchant_id"].toVariant().toString();
+    QVERIFY(!m_token.isEmpty() && !m_shop.isEmpty());
+    for (const auto& t : typesOfOwnBrand())
+        if (t[u"delivery_type_name"].toString() == QStringLiteral("到店自提"))
+            m_pickUp = t[u"delivery_type_id"].toString();
+    QVERIFY(!m_pickUp.isEmpty());
+    const QString cheap = publish(QStringLiteral("一分钱试用装"), "0.01", "100000");
+    QVERIFY(!cheap.isEmpty());
+    m_cheap = specOf(cheap);
+    QVERIFY(!m_cheap.sku.isEmpty());
+    m_cheap.price = "0.01"; // its agent price rounds to nothing
+}
+
+void TestDemoConsistency::cleanupTestCase()
+{
+    m_client.reset();
+    QVERIFY(m_server.stop());
+}
+
+QNetworkReply* TestDemoConsistency::send(QNetworkAccessManager& nam, const QString& c, Fields fields, const QString& a)
+{
+    fields.insert("token", m_token);
+    Fields signedSet = fields;
+    signedSet.insert("c", c);
+    if (!a.isEmpty())
+        signedSet.insert("a", a);
+    QNetworkRequest request(
+        QUrl(m_client->actionUrl(c, a, DemoClient::md5Upper(m_token + DemoClient::joinSorted(signedSet) + m_token))));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    return nam.post(request, DemoClient::formBody(fields));
+}
+
+QString TestDemoConsistency::publish(const QString& name, const QString& price, const QString& stock, QJsonObject* reply,
+                                     const QString& without)
+{
+    Fields fields{{"cid", "1"},
+                        {"brand_id", "101"},
+                        {"name", name},
+                        {"price", price},
+                        {"detail_info", ""},
+                        {"stock_list", QStringLiteral(R"([{"sku_str":"默认","price":"%1","stock_num":"%2"}])")
+                                           .arg(price, stock)},
+                        {"token", m_token}};
+    fields.remove(without);
+    Fields signedSet = fields;
+    signedSet.insert("c", "addproduct");
+    auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(it.key()));
+        part.setBody(it.value().toUtf8());
+        multi->append(part);
+    }
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QBuffer jpeg;
+    jpeg.open(QIODevice::WriteOnly);
+    image.save(&jpeg, "JPG");
+    QHttpPart picture;
+    picture.setHeader(QNetworkRequest::ContentDispositionHeader,
+                      QStringLiteral("form-data; name=\"product_pics[]\"; filename=\"product_pics[0].jpg\""));
+    picture.setHeader(QNetworkRequest::ContentTypeHeader, "image/jpeg");
+    picture.setBody(jpeg.data());
+    multi->append(picture);
+    QNetworkRequest request(QUrl(m_client->actionUrl(
+        "addproduct", {}, DemoClient::md5Upper(m_token + DemoClient::joinSorted(signedSet) + m_token))));
+    QNetworkReply* sent = m_client->nam().post(request, multi);
+    multi->setParent(sent);
+    const QJsonObject answer = m_client->finish(sent);
+    if (reply)
+        *reply = answer;
+    return answer["data"][u"product_id"].toString();
+}
+
+TestDemoConsistency::Spec TestDemoConsistency::specOf(const QString& product, int row)
+{
+    const QJsonObject s = call("productdetail", {{"product_id", product}})["data"][u"stocks"][row].toObject();
+    return {product, s["sku_id"].toVariant().toString(), s["selling_price"].toString()};
+}
+
+int TestDemoConsistency::usable(const Spec& spec)
+{
+    for (const auto& s : call("productdetail", {{"product_id", spec.product}})["data"][u"stocks"].toArray())
+        if (s[u"sku_id"].toVariant().toString() == spec.sku)
+            return s[u"usable_qty"].toVariant().toInt();
+    return -1;
+}
+
+DemoClient::Fields TestDemoConsistency::orderFields(const Spec& spec, const QString& num, const QString& type,
+                                                   const QString& freight) const
+{
+    const QJsonArray lines{QJsonObject{{"product_id", spec.product}, {"sku_id", spec.sku}, {"num", num},
+                                       {"selling_price", spec.price}}};
+    return {{"consignee", QStringLiteral("张三")}, {"street", QStringLiteral("科技园1号")}, {"mobile", "13800138000"},
+            {"delivery_type_id", type.isEmpty() ? m_pickUp : type}, {"province", QStringLiteral("广东省")},
+            {"city", QStringLiteral("深圳市")}, {"district", QStringLiteral("南山区")}, {"freight", freight},
+            {"supplier_id", m_shop}, {"brand_id", "101"},
+            {"products", QString::fromLatin1(QJsonDocument(lines).toJson(QJsonDocument::Compact).toBase64())}};
+}
+
+void TestDemoConsistency::payAndCancelAtOnceChangeTheOrderOnce()
+{
+    // A payment checks the pay password first and books at its very end, so the cancel is sent
+    // when the payment is about to book: about as long after it as recent payments took, give or
+    // take a few milliseconds from round to round.
+    const auto pay = [this](QNetworkAccessManager& nam, const QString& sn) {
+        return send(nam, "orderpay", payment(sn, m_cheap.price));
+    };
+    QNetworkAccessManager payer;
+    QNetworkAccessManager canceller;
+    QList<qint64> recent; // milliseconds the last payments took
+    const auto typical = [&recent] {
+        QList<qint64> sorted = recent.mid(std::max<qsizetype>(0, recent.size() - 5));
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.at(sorted.size() / 2);
+    };
+    for (int i = 0; i < 3; ++i) {
+        const QString sn = placeOrder(m_cheap, "1")["data"][u"order_sn"].toString();
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(m_client->finish(pay(payer, sn))["code"].toInt(), 0);
+        recent << t.elapsed();
+    }
+
+    constexpr int kRounds = 160;
+    int paid = 0, cancelled = 0;
+    QStringList broken;
+    for (int round = 0; round < kRounds && broken.size() < 3; ++round) {
+        const QString sn = placeOrder(m_cheap, "1")["data"][u"order_sn"].toString();
+        QVERIFY(!sn.isEmpty());
+        const int offset = int(std::max<qint64>(0, typical() - 3 + round % 5));
+        QElapsedTimer t;
+        t.start();
+        QNetworkReply* payment = pay(payer, sn);
+        QNetworkReply* cancel = nullptr;
+        QTimer::singleShot(offset, Qt::PreciseTimer, this,
+                           [&] { cancel = send(canceller, "ordercancel", {{"order_sn", sn}}); });
+        const bool payOk = m_client->finish(payment)["code"].toInt() == 0;
+        recent << t.elapsed();
+        QTRY_VERIFY(cancel);
+        const bool cancelOk = m_client->finish(cancel)["code"].toInt() == 0;
+        const QJsonObject d = orderDetail(sn)["data"].toObject();
+        const QString state = d["order_status"].toString();
+        const QString payStatus = d["pay_status"].toString();
+        paid += payOk;
+        cancelled += cancelOk;
+        if (payOk == cancelOk || state != (payOk ? QStringLiteral("待采购") : QStringLiteral("已取消")) ||
+            payStatus != (payOk ? QStringLiteral("已支付") : QStringLiteral("未支付")))
+            broken << QStringLiteral("%1: pay %2, cancel %3, now %4/%5")
+                          .arg(sn, payOk ? "ok" : "refused", cancelOk ? "ok" : "refused", state, payStatus);
+    }
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join("; ")));
+    // Both outcomes occurred, so the cancel did arrive on both sides of the payment.
+    QVERIFY(paid > 0 && cancelled > 0);
+}
+
+void TestDemoConsistency::parallelReturnRequestsForOneLineMakeOne()
+{
+    // Every line of the seller's own orders that may still be returned gets six requests at once.
+    QJsonArray free;
+    for (const auto& o : call("orders", {{"page", "1"}, {"per_num", "100"}, {"status", "0"}, {"type", "0"}})
+                             ["data"][u"orders"].toArray())
+        for (const auto& p : orderDetail(o[u"order_sn"].toString())["data"][u"products"].toArray())
+            if (p[u"can_type"].toString() == u"1" && p[u"is_return"].toString().trimmed().isEmpty())
+                free.append(p);
+    QVERIFY(free.size() >= 3);
+    const auto requests = [this] {
+        return call("orderreturn", {{"mode", "1"}, {"page_num", "1"}}, "index")["data"][u"total"].toVariant().toInt();
+    };
+    const int before = requests();
+    // One client each, so the requests travel on connections of their own.
+    std::array<QNetworkAccessManager, 6> nams;
+    QStringList broken;
+    for (const auto& v : std::as_const(free)) {
+        const QString line = v[u"order_product_id"].toVariant().toString();
+        QList<QNetworkReply*> replies;
+        for (auto& nam : nams)
+            replies << send(nam, "orderreturn",
+                            {{"order_product_id", line}, {"return_mode", "1"}, {"reason_id", "1"},
+                             {"return_money", v[u"selling_price"].toString()}, {"express_fee", "0"},
+                             {"reason_msg", ""}},
+                            "return_product");
+        int granted = 0;
+        for (QNetworkReply* r : std::as_const(replies)) {
+            const QJsonObject answer = m_client->finish(r);
+            granted += answer["code"].toInt() == 0;
+            if (answer["code"].toInt() != 0 && answer["msg"].toString() != QStringLiteral("该商品已申请过售后"))
+                broken << QStringLiteral("line %1 refused: %2").arg(line, answer["msg"].toString());
+        }
+        if (granted != 1)
+            broken << QStringLiteral("line %1: %2 requests granted").arg(line).arg(granted);
+    }
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join("; ")));
+    QCOMPARE(requests(), before + int(free.size()));
+}
+
+void TestDemoConsistency::orderTakesStockAndCancelGivesItBack()
+{
+    const QString product = publish(QStringLiteral("限量香氛"), "5.00", "3");
+    QVERIFY(!product.isEmpty());
+    Spec spec = specOf(product);
+    spec.price = "5.00";
+    QCOMPARE(usable(spec), 3);
+    const QJsonObject two = placeOrder(spec, "2");
+    QCOMPARE(two["code"].toInt(), 0);
+    QCOMPARE(usable(spec), 1);
+    const QJsonObject tooMany = placeOrder(spec, "2");
+    QCOMPARE(tooMany["code"].toInt(), 1);
+    QVERIFY(tooMany["msg"].toString().endsWith(QStringLiteral("库存不足")));
+    QCOMPARE(usable(spec), 1);
+    QCOMPARE(call("ordercancel", {{"order_sn", two["data"][u"order_sn"].toString()}})["code"].toInt(), 0);
+    QCOMPARE(usable(spec), 3);
+    // A second cancel gives nothing back twice.
+    QCOMPARE(call("ordercancel", {{"order_sn", two["data"][u"order_sn"].toString()}})["code"].toInt(), 1);
+    QCOMPARE(usable(spec), 3);
+    QCOMPARE(placeOrder(spec, "3")["code"].toInt(), 0);
+    QCOMPARE(usable(spec), 0);
+}
+
+void TestDemoConsistency::lastPiecesGoToOneOrder()
+{
+    const QString product = publish(QStringLiteral("最后两件"), "2.00", "2");
+    QVERIFY(!product.isEmpty());
+    Spec spec = specOf(product);
+    spec.price = "2.00";
+    std::array<QNetworkAccessManager, 5> nams;
+    QList<QNetworkReply*> replies;
+    for (auto& nam : nams)
+        replies << send(nam, "orderadd", orderFields(spec, "2"));
+    int placed = 0;
+    for (QNetworkReply* r : std::as_const(replies))
+        placed += m_client->finish(r)["code"].toInt() == 0;
+    QCOMPARE(placed, 1);
+    QCOMPARE(usable(spec), 0);
+}
+
+void TestDemoConsistency::onlyTheApplicantShipsAReturnBack()
+{
+    // A request the second shop asked for and the seller agreed to: the goods are the second
+    // shop's to send, so the seller's own "sent back" with a waybill is refused.
+    QJsonObject agreed;
+    for (const auto& v : answering())
+        if (agreed.isEmpty() && v[u"return_status"].toString() == u"5")
+            agreed = v.toObject();
+    QVERIFY(!agreed.isEmpty());
+    const QString id = agreed["order_return_id"].toString();
+    const QJsonObject refused = call("orderreturn", {{"order_return_id", id}, {"mode", "6"},
+                                                     {"logistics_company_id", "1"}, {"delivery_sn", "SF-MADE-UP"}},
+                                     "change_return");
+    QCOMPARE(refused["code"].toInt(), 1);
+    QCOMPARE(refused["msg"].toString(), QStringLiteral("当前退货状态不能这样处理"));
+    // Nor can it then close the request as if the goods had come back.
+    QCOMPARE(call("orderreturn", {{"order_return_id", id}, {"mode", "9"}}, "change_return")["code"].toInt(), 1);
+    QJsonObject now;
+    for (const auto& v : answering())
+        if (v[u"order_return_id"].toString() == id)
+            now = v.toObject();
+    QCOMPARE(now["return_status"].toString(), QStringLiteral("5"));
+    QCOMPARE(now["delivery_sn"], agreed["delivery_sn"]);
+    QCOMPARE(now["update_date"], agreed["update_date"]);
+}
+
+void TestDemoConsistency::productWithoutDescriptionIsStored()
+{
+    // The description is optional: a product published without one is stored, not answered
+    // with an id of nothing.
+    QJsonObject reply;
+    const QString product = publish(QStringLiteral("无描述商品"), "3.00", "4", &reply, "detail_info");
+    QCOMPARE(reply["code"].toInt(), 0);
+    QVERIFY(product.toLongLong() > 0);
+    const QJsonObject d = call("productdetail", {{"product_id", product}})["data"].toObject();
+    QCOMPARE(d["name"].toString(), QStringLiteral("无描述商品"));
+    QCOMPARE(d["stocks"].toArray().size(), 1);
+}
+
+void TestDemoConsistency::productPriceMustBeMoney_data()
+{
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("letters") << "abc" << false;
+    QTest::newRow("negative") << "-1" << false;
+    QTest::newRow("three decimals") << "1.005" << false;
+    QTest::newRow("number and text") << "12元" << false;
+    QTest::newRow("whole") << "12" << true;
+    QTest::newRow("cents") << "12.50" << true;
+}
+
+void TestDemoConsistency::productPriceMustBeMoney()
+{
+    QFETCH(QString, price);
+    QFETCH(bool, taken);
+    const auto products = [this] {
+        return call("productlist", {{"page_num", "1"}, {"per_num", "100"}, {"type", "1"},
+                                    {"product_name", QStringLiteral("价格试验")}})["data"][u"products"].toArray().size();
+    };
+    const qsizetype before = products();
+    QJsonObject reply;
+    publish(QStringLiteral("价格试验"), price, "1", &reply);
+    QCOMPARE(reply["code"].toInt(), taken ? 0 : 1);
+    if (!taken) {
+        QCOMPARE(reply["msg"].toString(), QStringLiteral("价格格式错误"));
+        QCOMPARE(products(), before);
+    }
+}
+
+void TestDemoConsistency::addressMobileFollowsTheCustomerRule_data()
+{
+    QTest::addColumn<QString>("mobile");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("five digits") << "12345" << false;
+    QTest::newRow("twelve digits") << "138001380001" << false;
+    QTest::newRow("not starting with 1") << "23800138000" << false;
+    QTest::newRow("a letter") << "1380013800a" << false;
+    QTest::newRow("eleven digits") << "13912345678" << true;
+}
+
+void TestDemoConsistency::addressMobileFollowsTheCustomerRule()
+{
+    QFETCH(QString, mobile);
+    QFETCH(bool, taken);
+    const QJsonObject placed = placeOrder(m_cheap, "1");
+    const QString sn = placed["data"][u"order_sn"].toString();
+    const QJsonObject reply = call("ordermodify", {{"order_id", placed["data"][u"order_id"].toString()},
+                                                   {"consignee", QStringLiteral("李四")}, {"mobile", mobile},
+                                                   {"province", QStringLiteral("江苏省")}, {"city", QStringLiteral("南京市")},
+                                                   {"district", QStringLiteral("鼓楼区")},
+                                                   {"detail_address", QStringLiteral("中山路 1 号")}});
+    QCOMPARE(reply["code"].toInt(), taken ? 0 : 1);
+    const QJsonObject d = orderDetail(sn)["data"].toObject();
+    QCOMPARE(d["mobile"].toString(), taken ? mobile : QStringLiteral("13800138000"));
+    if (!taken) {
+        QCOMPARE(reply["msg"].toString(), QStringLiteral("请输入正确的11位手机号码"));
+        QCOMPARE(d["consignee"].toString(), QStringLiteral("张三"));
+    }
+}
+
+void TestDemoConsistency::detailNamesTheChosenDeliveryType()
+{
+    const QJsonArray types = typesOfOwnBrand();
+    QCOMPARE(types.size(), 3);
+    const QJsonArray freightLines{QJsonObject{{"product_id", m_cheap.product}, {"num", "1"}}};
+    for (const auto& t : types) {
+        const QString id = t[u"delivery_type_id"].toString();
+        const QString freight =
+            call("freight", {{"province", QStringLiteral("广东省")}, {"city", ""}, {"district", ""}, {"delivery_type_id", id},
+                             {"products", QString::fromLatin1(QJsonDocument(freightLines).toJson(QJsonDocument::Compact)
+                                                                  .toBase64())}})["data"].toString();
+        const QJsonObject placed = placeOrder(m_cheap, "1", id, freight);
+        QCOMPARE(placed["code"].toInt(), 0);
+        QCOMPARE(orderDetail(placed["data"][u"order_sn"].toString())["data"][u"delivery_type_name"],
+                 t[u"delivery_type_name"]);
+    }
+}
+
+void TestDemoConsistency::newWaybillIsTrackedFromItsShipping()
+{
+    // An own order placed, paid, bought and shipped just now.
+    const QString sn = placeOrder(m_cheap, "1")["data"][u"order_sn"].toString();
+    QCOMPARE(call("orderpay", payment(sn, m_cheap.price))["code"].toInt(), 0);
+    QCOMPARE(call("purchase", {{"order_sn", sn}})["code"].toInt(), 0);
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    QCOMPARE(call("shipment", {{"order_sn", sn}, {"logistics_company_id", "1"}, {"logistics_order", "SF-NEW-0001"}})["code"]
+                 .toInt(), 0);
+    const QJsonArray trace =
+        call("express", {{"logistics_company_id", "1"}, {"logistics_order", "SF-NEW-0001"}})["data"].toArray();
+    QCOMPARE(trace.size(), 1); // picked up, nothing more yet
+    const QDateTime first = QDateTime::fromString(trace.at(0)[0].toString(), "yyyy-MM-dd HH:mm:ss");
+    QVERIFY2(first >= before && first <= QDateTime::currentDateTime(), qPrintable(trace.at(0)[0].toString()));
+    QVERIFY(!trace.at(0)[1].toString().contains(QStringLiteral("签收")));
+    // A shipped order cannot be shipped again.
+    QCOMPARE(call("shipment", {{"order_sn", sn}, {"logistics_company_id", "1"}, {"logistics_order", "SF-NEW-0002"}})["code"]
+                 .toInt(), 1);
+}
+
+void TestDemoConsistency::attemptLimitsForgetPassedWindows()
+{
+    qint64 now = 1'000'000'000;
+    AttemptLimits limits([&now] { return now; });
+    for (int i = 0; i < 500; ++i) {
+        limits.beginPasswordAttempt(QStringLiteral("made-up-%1").arg(i));
+        limits.mayCodeBeSent(QStringLiteral("1380000%1/1").arg(i, 4, 10, QChar('0')));
+    }
+    for (int i = 0; i < AttemptLimits::kPasswordFailures; ++i)
+        limits.beginPasswordAttempt(QStringLiteral("locked"));
+    QCOMPARE(limits.remembered(), 1001);
+    now += AttemptLimits::kPasswordLockMs; // the password windows and the lock have passed
+    QCOMPARE(limits.remembered(), 500);
+    QCOMPARE(limits.mayCodeBeSent(QStringLiteral("13800000001/1")), AttemptLimits::Send::Ok);
+    now += AttemptLimits::kHourMs - AttemptLimits::kPasswordLockMs + 1; // the first codes' hour has passed
+    QCOMPARE(limits.remembered(), 1); // the code sent since still counts
+    now += AttemptLimits::kHourMs;
+    QCOMPARE(limits.remembered(), 0);
+}
+
+void TestDemoConsistency::earlierDuplicateReturnRequestsKeepTheFirst()
+{
+    // A data folder of an earlier build: a line with three requests and no rule against them.
+    QTemporaryDir dir;
+    qint64 line = 0, first = 0;
+    {
+        DemoServer server;
+        QString error;
+        QVERIFY2(server.start({dir.path(), 0, QStringLiteral("pw-1")}, &error), qPrintable(error));
+        DemoStore& store = server.store();
+        first = store.scalar("SELECT MIN(id) FROM order_returns").toLongLong();
+        line = store.scalar("SELECT order_product_id FROM order_returns WHERE id = ?", {first}).toLongLong();
+        store.exec("DROP INDEX order_returns_line");
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(store.insert("INSERT INTO order_returns (merchant_id, supplier_merchant_id, order_product_id, status,"
+                                 " return_cents) SELECT merchant_id, supplier_merchant_id, order_product_id, 1,"
+                                 " return_cents FROM order_returns WHERE id = ?", {first}) > first);
+    }
+    DemoServer server;
+    QString error;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("removed 2 return requests"));
+    QVERIFY2(server.start({dir.path(), 0, QStringLiteral("pw-1")}, &error), qPrintable(error));
+    DemoStore& store = server.store();
+    QCOMPARE(store.scalar("SELECT COUNT(*) FROM order_returns WHERE order_product_id = ?", {line}).toInt(), 1);
+    QCOMPARE(store.scalar("SELECT id FROM order_returns WHERE order_product_id = ?", {line}).toLongLong(), first);
+    // From now on the table itself takes one request per line.
+    QCOMPARE(store.insert("INSERT INTO order_returns (merchant_id, supplier_merchant_id, order_product_id, status,"
+                          " return_cents) VALUES (1, 2, ?, 1, 100)", {line}), -1);
+}
+
+QTEST_MAIN(TestDemoConsistency)
+#include "tst_democonsistency.moc"
