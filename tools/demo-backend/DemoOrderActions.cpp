@@ -197,8 +197,7 @@ void registerOrderActions(DemoServer& server) {
         demoorders::prepare(store);
         demoorders::prepareReturns(store, s->sellerLogin());
     });
-    // Replaces the plain list of the server core: adds kinds, search and the order's own
-    // consignee.
+    // The order list with its kinds, search and the order's own consignee.
     server.addAction("orders", Signed, E::Code, [s](Request& r) { return orders(*s, r); });
     server.addAction("orderdetail", Signed, E::Code, [s](Request& r) { return orderdetail(*s, r); });
     server.addAction("ordercancel", Signed, E::Code, [s](Request& r) {

@@ -411,7 +411,6 @@ void DemoServer::registerActions()
     add("userinfo", Signed, Envelope::Code, &DemoServer::userinfo);
     add("merchantinfo", Signed, Envelope::Code, &DemoServer::merchantinfo);
     add("contents", Signed, Envelope::Code, &DemoServer::contents);
-    add("orders", Signed, Envelope::Code, &DemoServer::orders);
     add("feedback", Signed, Envelope::Code, &DemoServer::feedback);
     add("customer", Signed, Envelope::Code, &DemoServer::customer);
     add("useredit", Signed, Envelope::Both, &DemoServer::useredit);
@@ -727,42 +726,6 @@ DemoReply DemoServer::contents(ApiRequest& r)
         " ORDER BY add_time DESC, id LIMIT ? OFFSET ?"), {r.userId, page->size, page->offset});
     const QString num = m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM messages WHERE user_id = ?"), {r.userId}).toString();
     return json(ok(r, QJsonObject{{"data", rows}, {"num", num}}));
-}
-
-DemoReply DemoServer::orders(ApiRequest& r)
-{
-    const auto page = demo::page(r.field("page"), r.field("per_num"));
-    if (!page)
-        return json(failure(r.envelope, 1, demo::badPageMessage()));
-    const int status = r.field("status").toInt();
-    const QVariant customer = demo::optionalFilter(r.field("address_id"));
-    const QString where = QStringLiteral(
-        " FROM orders o LEFT JOIN customers c ON c.id = o.customer_id WHERE o.merchant_id = ?"
-        " AND (? = 0 OR o.status = ?) AND (? IS NULL OR o.customer_id = ?)");
-    const QVariantList binds{r.merchantId, status, status, customer, customer};
-    QJsonArray rows = m_store.rows(
-        QStringLiteral("SELECT o.id AS order_id, o.order_sn, o.status, o.product_thumb, o.product_name,"
-                       " o.selling_cents * o.quantity AS amount, o.pay_status, o.order_time, c.name AS consignee,"
-                       " o.logistics_company_id, o.logistics_company_name, o.logistics_order, o.purchase_cents,"
-                       " o.selling_cents, o.order_type, c.province, c.mobile, c.city, c.district, c.detail_address")
-            + where + QStringLiteral(" ORDER BY o.order_time DESC, o.id DESC LIMIT ? OFFSET ?"),
-        binds + QVariantList{page->size, page->offset});
-    for (auto&& v : rows) {
-        QJsonObject o = v.toObject();
-        const qint64 purchase = o.take("purchase_cents").toString().toLongLong();
-        const qint64 selling = o.take("selling_cents").toString().toLongLong();
-        o.insert("order_status", statusText(o.take("status").toString().toInt()));
-        o.insert("product_thumb", attachmentUrl(o.value("product_thumb").toString()));
-        o.insert("order_amount", money(o.take("amount").toString().toLongLong()));
-        o.insert("purchase_price", money(purchase));
-        o.insert("selling_prices", money(selling));
-        o.insert("profit_price", money(selling - purchase));
-        o.insert("pay_url", QString());
-        o.insert("type", QStringLiteral("1"));
-        v = o;
-    }
-    const QString total = m_store.scalar(QStringLiteral("SELECT COUNT(*)") + where, binds).toString();
-    return json(ok(r, QJsonObject{{"orders", rows}, {"total", total}}));
 }
 
 DemoReply DemoServer::feedback(ApiRequest& r)

@@ -134,7 +134,6 @@ private:
     DemoReply userinfo(ApiRequest& r);
     DemoReply merchantinfo(ApiRequest& r);
     DemoReply contents(ApiRequest& r);
-    DemoReply orders(ApiRequest& r);
     DemoReply feedback(ApiRequest& r);
     DemoReply customer(ApiRequest& r);
     DemoReply useredit(ApiRequest& r);
