@@ -1,6 +1,7 @@
 #include "platform/uikit/Alert.h"
 
 #include "platform/uikit/ModalOverlay.h"
+#include "platform/uikit/PlainLabel.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -77,7 +78,7 @@ void Alert::show() {
     layout->setContentsMargins(16, 18, 16, 0);
     layout->setSpacing(6);
     if (!m_title.isEmpty()) {
-        auto* title = new QLabel(m_title);
+        auto* title = PlainLabel::make(nullptr, m_title);
         title->setObjectName("alertTitle");
         title->setAlignment(Qt::AlignCenter);
         title->setWordWrap(true);
@@ -87,7 +88,7 @@ void Alert::show() {
         layout->addWidget(title);
     }
     if (!m_message.isEmpty()) {
-        auto* message = new QLabel(m_message);
+        auto* message = PlainLabel::make(nullptr, m_message);
         message->setObjectName("alertMessage");
         message->setAlignment(Qt::AlignCenter);
         message->setWordWrap(true);

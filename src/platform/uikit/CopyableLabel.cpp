@@ -1,6 +1,7 @@
 #include "platform/uikit/CopyableLabel.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/uikit/PlainLabel.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -9,7 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-CopyableLabel::CopyableLabel(QWidget* parent) : QLabel(parent) {}
+CopyableLabel::CopyableLabel(QWidget* parent) : QLabel(parent) { PlainLabel::makePlain(this); }
 
 void CopyableLabel::showMenu() {
     if (m_menu)

@@ -1,9 +1,11 @@
 #include "platform/uikit/FittingLabel.h"
 
+#include "platform/uikit/PlainLabel.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
-FittingLabel::FittingLabel(QWidget* parent) : QLabel(parent) {}
+FittingLabel::FittingLabel(QWidget* parent) : QLabel(parent) { PlainLabel::makePlain(this); }
 
 QFont FittingLabel::fittedFont() const {
     QFont f = font();

@@ -1,6 +1,7 @@
 #include "platform/uikit/NavigationBar.h"
 
 #include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/PlainLabel.h"
 #include "platform/uikit/ViewController.h"
 
 #include <QHBoxLayout>
@@ -20,7 +21,7 @@ NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent) {
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 
-    m_title = new QLabel(this);
+    m_title = PlainLabel::make(this);
     m_title->setObjectName("navigationTitle");
     m_title->setAlignment(Qt::AlignCenter);
     QFont bold = m_title->font();

@@ -1,6 +1,7 @@
 #include "platform/uikit/TableView.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/uikit/PlainLabel.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QApplication>
@@ -25,7 +26,7 @@ constexpr int kIndicatorInset = 2;
 constexpr double kIndicatorMinLength = 36;
 
 QLabel* makeHeaderLabel(const QString& text, bool header) {
-    auto* label = new QLabel("  " + text);
+    auto* label = PlainLabel::make(nullptr, "  " + text);
     ViewColors::setBackgroundColor(label, kHeaderBackground);
     ViewColors::setTextColor(label, header ? QColor(51, 51, 51) : QColor(109, 109, 114));
     QFont f = label->font();
@@ -73,7 +74,7 @@ TableViewCell::TableViewCell(const QString& reuseIdentifier, Style style, QWidge
 
 QLabel* TableViewCell::textLabel() {
     if (!m_textLabel) {
-        m_textLabel = new QLabel(this);
+        m_textLabel = PlainLabel::make(this);
         QFont f = m_textLabel->font();
         f.setPixelSize(16);
         m_textLabel->setFont(f);
@@ -86,7 +87,7 @@ QLabel* TableViewCell::textLabel() {
 
 QLabel* TableViewCell::detailTextLabel() {
     if (!m_detailLabel) {
-        m_detailLabel = new QLabel(this);
+        m_detailLabel = PlainLabel::make(this);
         QFont f = m_detailLabel->font();
         f.setPixelSize(m_style == Style::Subtitle ? 12 : 15);
         m_detailLabel->setFont(f);
