@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
+#include "platform/uikit/PlainLabel.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -50,7 +51,7 @@ QPixmap tail(bool pointsRight) {
 }
 
 QLabel* label(QWidget* parent, int px, const QColor& color, bool bold = false) {
-    auto* l = new QLabel(parent);
+    auto* l = PlainLabel::make(parent);
     QFont f = l->font();
     f.setPixelSize(px);
     f.setBold(bold);

@@ -1,6 +1,7 @@
 #include "core/ROllLabel.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/uikit/PlainLabel.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QFontMetricsF>
@@ -34,7 +35,7 @@ QSizeF ROllLabel::measure(const QString& text, const QFont& font) const {
 }
 
 QLabel* ROllLabel::makeLabel(const QString& text, const QColor& color, const QFont& font) {
-    auto* l = new QLabel(text, this);
+    auto* l = PlainLabel::make(this, text);
     l->setFont(font);
     ViewColors::setTextColor(l, color);
     l->setAttribute(Qt::WA_TranslucentBackground);

@@ -1,7 +1,15 @@
 #include "core/StrikeThroughLabel.h"
 
+#include "platform/uikit/PlainLabel.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
+
+StrikeThroughLabel::StrikeThroughLabel(QWidget* parent) : QLabel(parent) { PlainLabel::makePlain(this); }
+
+StrikeThroughLabel::StrikeThroughLabel(const QString& text, QWidget* parent) : StrikeThroughLabel(parent) {
+    setText(text);
+}
 
 QRectF StrikeThroughLabel::strikeRect(const QRectF& rect, double textWidth,
                                       Qt::Alignment alignment) {

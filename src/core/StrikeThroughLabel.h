@@ -6,7 +6,8 @@
 class StrikeThroughLabel : public QLabel {
     Q_OBJECT
 public:
-    using QLabel::QLabel;
+    explicit StrikeThroughLabel(QWidget* parent = nullptr);
+    explicit StrikeThroughLabel(const QString& text, QWidget* parent = nullptr);
 
     void setStrikeThroughEnabled(bool enabled);
     bool strikeThroughEnabled() const { return m_strike; }

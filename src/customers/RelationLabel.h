@@ -1,5 +1,7 @@
 #pragma once
 // The labels of the relation screens' rows and cards: a pixel font size, a colour, no ground.
+#include "platform/uikit/PlainLabel.h"
+
 #include <QColor>
 #include <QLabel>
 
@@ -7,7 +9,7 @@ namespace RelationLabel {
 
 inline QLabel* make(QWidget* parent, int px, const QColor& color, bool bold = false,
                     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* l = new QLabel(parent);
+    auto* l = PlainLabel::make(parent);
     QFont f = l->font();
     f.setPixelSize(px);
     f.setBold(bold);

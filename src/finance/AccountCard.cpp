@@ -1,5 +1,7 @@
 #include "finance/AccountCard.h"
 
+#include "platform/uikit/PlainLabel.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -14,7 +16,7 @@ void paint(QWidget* cell, const QColor& color) {
 }
 
 QLabel* label(QWidget* cell, int px, bool bold) {
-    auto* l = new QLabel(cell);
+    auto* l = PlainLabel::make(cell);
     QFont f;
     f.setPixelSize(px);
     f.setBold(bold);

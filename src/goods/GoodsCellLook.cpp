@@ -1,6 +1,7 @@
 #include "goods/GoodsCellLook.h"
 
 #include "platform/uikit/FittingLabel.h"
+#include "platform/uikit/PlainLabel.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -21,7 +22,7 @@ QLabel* picture(QWidget* parent) {
 }
 
 QLabel* label(QWidget* parent, int pixelSize, const QColor& color, bool bold) {
-    auto* l = new QLabel(parent);
+    auto* l = PlainLabel::make(parent);
     l->setStyleSheet(QStringLiteral("color: %1; font-size: %2px;%3")
                          .arg(colorCss(color))
                          .arg(pixelSize)
@@ -54,7 +55,7 @@ QPushButton* button(const QString& title, QWidget* parent, const QString& icon) 
 }
 
 QLabel* tag(QWidget* parent) {
-    auto* l = new QLabel(parent);
+    auto* l = PlainLabel::make(parent);
     l->setAlignment(Qt::AlignCenter);
     l->setStyleSheet(QStringLiteral("color: rgb(0,122,255); font-size: 11px;"
                                     " border: 1px solid rgb(0,122,255); border-radius: 3px;"));

@@ -5,6 +5,7 @@
 #include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/Pasteboard.h"
+#include "platform/uikit/PlainLabel.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QLabel>
@@ -17,7 +18,7 @@ const QColor kRed(255, 41, 104);
 
 template <class Label = QLabel>
 Label* label(QWidget* parent, const QRect& frame, int px, const QColor& color, bool bold) {
-    auto* l = new Label(parent);
+    auto* l = PlainLabel::make<Label>(parent);
     QFont f = l->font();
     f.setPixelSize(px);
     f.setBold(bold);

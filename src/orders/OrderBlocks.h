@@ -1,6 +1,8 @@
 #pragma once
 // The pieces the order screens are built of: white blocks of titled rows on the grouped
 // background, labels in pixel sizes, and outlined buttons.
+#include "platform/uikit/PlainLabel.h"
+
 #include <QColor>
 #include <QLabel>
 #include <QPushButton>
@@ -12,7 +14,7 @@ void setFont(QLabel* label, int px, const QColor& color, bool bold);
 
 template <class Label = QLabel>
 Label* label(int px, const QColor& color, bool bold = false) {
-    auto* l = new Label;
+    auto* l = PlainLabel::make<Label>();
     setFont(l, px, color, bold);
     return l;
 }

@@ -4,6 +4,7 @@
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/uikit/FittingLabel.h"
+#include "platform/uikit/PlainLabel.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QLabel>
@@ -15,7 +16,7 @@ const QColor kGroupedBackground(239, 239, 244);
 
 template <class Label = QLabel>
 Label* label(QWidget* parent, const QRect& frame, const QFont& font, const QColor& color) {
-    auto* l = new Label(parent);
+    auto* l = PlainLabel::make<Label>(parent);
     l->setFont(font);
     ViewColors::setTextColor(l, color);
     l->setGeometry(frame);

@@ -16,6 +16,7 @@
 #include "platform/uikit/InputViewHost.h"
 #include "platform/uikit/PickerView.h"
 #include "platform/uikit/PictureChooser.h"
+#include "platform/uikit/PlainLabel.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QJsonArray>
@@ -36,7 +37,7 @@ const QColor kUnmarked(225, 225, 230);
 const QString kPending = QStringLiteral("申请");
 
 QLabel* valueLabel() {
-    auto* l = new QLabel;
+    auto* l = PlainLabel::make();
     l->setWordWrap(true);
     l->setMinimumHeight(44);
     QFont f = l->font();

@@ -3,12 +3,13 @@
 #include "orders/ReturnActions.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
+#include "platform/uikit/PlainLabel.h"
 #include "platform/uikit/ViewColors.h"
 
 namespace {
 
 QLabel* label(QWidget* parent, int px, const QColor& color, bool bold = false) {
-    auto* l = new QLabel(parent);
+    auto* l = PlainLabel::make(parent);
     QFont f = l->font();
     f.setPixelSize(px);
     f.setBold(bold);

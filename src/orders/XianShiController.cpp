@@ -9,6 +9,7 @@
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/PlainLabel.h"
 #include "platform/uikit/SemiModalSheet.h"
 #include "platform/uikit/Window.h"
 
@@ -29,7 +30,7 @@ QString money(double v) { return QString::asprintf("%.2f", v); }
 QString css(const QColor& c) { return c.name(); }
 
 QLabel* makeLabel(QWidget* parent, int px, const QColor& color = Qt::black) {
-    auto* l = new QLabel(parent);
+    auto* l = PlainLabel::make(parent);
     l->setStyleSheet(QStringLiteral("color: %1; font-size: %2px;").arg(css(color)).arg(px));
     return l;
 }

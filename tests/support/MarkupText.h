@@ -5,6 +5,7 @@
 // shown as text they put none, which redPixels() counts.
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -26,13 +27,19 @@ public:
         return QStringLiteral("<img src=\"%1\" width=60 height=40>").arg(m_dir.filePath(QStringLiteral("red.png")));
     }
 
+    // Each kind of markup by its name.
+    QList<std::pair<QString, QString>> cases() const {
+        return {{QStringLiteral("struck amount"), QString::fromUtf8(kStrike)},
+                {QStringLiteral("red restyle"), QString::fromUtf8(kRedFont)},
+                {QStringLiteral("local picture"), picture()},
+                {QStringLiteral("entities"), QString::fromUtf8(kEntities)}};
+    }
+
     // The column "text" with one row per kind of markup.
     void addRows() const {
         QTest::addColumn<QString>("text");
-        QTest::newRow("struck amount") << QString::fromUtf8(kStrike);
-        QTest::newRow("red restyle") << QString::fromUtf8(kRedFont);
-        QTest::newRow("local picture") << picture();
-        QTest::newRow("entities") << QString::fromUtf8(kEntities);
+        for (const auto& [kind, text] : cases())
+            QTest::newRow(qPrintable(kind)) << text;
     }
 
     // Pixels of pure red in the widget as drawn.
