@@ -1,6 +1,5 @@
 // The customer conversation: older pages of orders go on top while the rows on screen stay
 // put, the history header, the profit text and where the screen leads.
-#include "ScreenHost.h"
 #include "account/MessageScenes.h"
 #include "account/MsgHistoryHeader.h"
 #include "account/MsgKeHuTableViewCell.h"
@@ -10,14 +9,12 @@
 #include "core/AppDelegate.h"
 #include "platform/net/HttpManager.h"
 #include "platform/uikit/ActivityIndicatorView.h"
-#include "support/TestEnv.h"
+#include "support/MessageScreens.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtTest>
 #include <memory>
-
-Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 
@@ -61,10 +58,7 @@ class TestConversation : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        env = std::make_unique<TestEnv>();
-        env->setToken("tok");
-        ScreenHost::main()->clear();
-        MessageScenes::registerScenes();
+        env = messageScreensEnv();
         total = 25;
         env->backend().setResponder("orders", [this](const RecordedRequest& r) {
             return FakeReply::json(ordersPage(r.param("page").toInt(), total));
@@ -72,10 +66,7 @@ private slots:
         host = std::make_unique<ScreenHost>();
     }
     void cleanup() {
-        // Nothing a test left waiting reaches the next one.
-        HttpManager::defaultManager().cancelAllOperationHttp();
-        host.reset();
-        env.reset();
+        closeMessageScreens(host, env);
     }
 
     void profitIsComputedInDouble_data() {
@@ -195,11 +186,7 @@ private slots:
     }
 
     void failedPageIsAskedAgain_data() {
-        QTest::addColumn<QVariant>("failure");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("transport") << QVariant::fromValue(FakeReply::httpStatus(503)) << "网络错误";
-        QTest::newRow("refused") << QVariant::fromValue(FakeReply::codeEnvelope(2, {}, "无权限"))
-                                 << "无权限";
+        addFailureRows(503, 2, "无权限");
     }
     void failedPageIsAskedAgain() {
         QFETCH(QVariant, failure);

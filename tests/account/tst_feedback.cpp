@@ -1,13 +1,12 @@
 // Feedback (the hint, refusing an empty text, sending) and customer service (the numbers,
 // asked on every appearance, and which of them are handed to the system to call).
-#include "ScreenHost.h"
 #include "account/KeFuTele.h"
 #include "account/KeFuViewController.h"
 #include "account/MessageScenes.h"
 #include "account/OpinionViewController.h"
 #include "platform/net/HttpManager.h"
 #include "platform/uikit/Application.h"
-#include "support/TestEnv.h"
+#include "support/MessageScreens.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,25 +14,17 @@
 #include <QtTest>
 #include <memory>
 
-Q_DECLARE_METATYPE(FakeReply)
-
 class TestFeedback : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        env = std::make_unique<TestEnv>();
-        env->setToken("tok");
-        ScreenHost::main()->clear();
-        MessageScenes::registerScenes();
+        env = messageScreensEnv();
         Application::sharedApplication().reset();
         Application::sharedApplication().setSystemOpener([](const QUrl&) { return true; });
         host = std::make_unique<ScreenHost>();
     }
     void cleanup() {
-        // Nothing a test left waiting reaches the next one.
-        HttpManager::defaultManager().cancelAllOperationHttp();
-        host.reset();
-        env.reset();
+        closeMessageScreens(host, env);
         Application::sharedApplication().reset();
     }
 
@@ -125,11 +116,7 @@ private slots:
     }
 
     void failureKeepsTheText_data() {
-        QTest::addColumn<QVariant>("failure");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("transport") << QVariant::fromValue(FakeReply::httpStatus(502)) << "网络错误";
-        QTest::newRow("refused") << QVariant::fromValue(FakeReply::codeEnvelope(1, {}, "内容过长"))
-                                 << "内容过长";
+        addFailureRows(502, 1, "内容过长");
     }
     void failureKeepsTheText() {
         QFETCH(QVariant, failure);
@@ -177,11 +164,7 @@ private slots:
     }
 
     void failedRequestKeepsTheList_data() {
-        QTest::addColumn<QVariant>("failure");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("transport") << QVariant::fromValue(FakeReply::httpStatus(503)) << "网络错误";
-        QTest::newRow("refused") << QVariant::fromValue(FakeReply::codeEnvelope(5, {}, "稍后再试"))
-                                 << "稍后再试";
+        addFailureRows(503, 5, "稍后再试");
     }
     void failedRequestKeepsTheList() {
         QFETCH(QVariant, failure);

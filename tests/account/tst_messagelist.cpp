@@ -1,20 +1,17 @@
 // The message centre: paging through "contents", refresh, the empty view, the read flag and
 // where a tapped notice leads.
-#include "ScreenHost.h"
 #include "account/Message.h"
 #include "account/MessageScenes.h"
 #include "account/MessageViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpManager.h"
 #include "platform/uikit/PullToRefresh.h"
-#include "support/TestEnv.h"
+#include "support/MessageScreens.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtTest>
 #include <memory>
-
-Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 
@@ -42,10 +39,7 @@ class TestMessageList : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        env = std::make_unique<TestEnv>();
-        env->setToken("tok");
-        ScreenHost::main()->clear();
-        MessageScenes::registerScenes();
+        env = messageScreensEnv();
         ScreenHost::main()->registerScene("orderList", [] {
             auto* vc = new Landing;
             vc->setTitle("orderList");
@@ -63,10 +57,7 @@ private slots:
         host = std::make_unique<ScreenHost>();
     }
     void cleanup() {
-        // Nothing a test left waiting reaches the next one.
-        HttpManager::defaultManager().cancelAllOperationHttp();
-        host.reset();
-        env.reset();
+        closeMessageScreens(host, env);
     }
 
     void modelReadsTheNestedList() {
@@ -132,11 +123,7 @@ private slots:
     }
 
     void failedPageIsAskedAgain_data() {
-        QTest::addColumn<QVariant>("failure");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("transport") << QVariant::fromValue(FakeReply::httpStatus(500)) << "网络错误";
-        QTest::newRow("refused") << QVariant::fromValue(FakeReply::codeEnvelope(1, {}, "服务器忙"))
-                                 << "服务器忙";
+        addFailureRows(500, 1, "服务器忙");
     }
     void failedPageIsAskedAgain() {
         QFETCH(QVariant, failure);
