@@ -18,9 +18,7 @@
 #include "platform/uikit/SemiModalSheet.h"
 #include "platform/uikit/TextView.h"
 #include "support/Completion.h"
-#include "support/DemoServerProcess.h"
-#include "support/DemoSignIn.h"
-#include "support/TestEnv.h"
+#include "support/DemoSellerSession.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
@@ -28,15 +26,11 @@
 #include <QTest>
 #include <memory>
 
-namespace {
-const QString kPassword = QStringLiteral("e2e-ordering-5");
 constexpr int kWait = 15000;
-} // namespace
 
 class TestE2eOrdering : public QObject {
     Q_OBJECT
-    DemoServerProcess m_demo;
-    std::unique_ptr<TestEnv> env;
+    DemoSellerSession m_seller{QStringLiteral("e2e-ordering-5"), kWait};
     std::unique_ptr<ScreenHost> host;
 
     // Opens the spec sheet of the picker's row and adds its first spec row, one piece.
@@ -55,13 +49,12 @@ class TestE2eOrdering : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY2(m_demo.start(kPassword), qPrintable(m_demo.error())); }
-    void cleanupTestCase() { QVERIFY(m_demo.stop()); }
+    void initTestCase() { QVERIFY2(m_seller.start(), qPrintable(m_seller.demo.error())); }
+    void cleanupTestCase() { QVERIFY(m_seller.demo.stop()); }
     void init() {
-        env = std::make_unique<TestEnv>();
         ScreenHost::main()->clear();
         registerAppScenes();
-        const Outcome login = signInDemoSeller(m_demo, *env, kPassword, kWait);
+        const Outcome login = m_seller.signIn();
         QCOMPARE(login.reply.value("code").toInt(), 0);
         UserDefaults::standardUserDefaults().setObject(login.reply[u"data"][u"user_id"], QStringLiteral("user_sid"));
         UserDefaults::standardUserDefaults().setObject(login.reply[u"data"][u"merchant_id"], QStringLiteral("user_shopid"));
@@ -74,7 +67,7 @@ private slots:
         ShopCar::defaultShopCar().shopCarArray().clear();
         ShopCar::defaultShopCar().saveArchiver();
         host.reset();
-        env.reset();
+        m_seller.signOut();
     }
 
     void pickGoodsChooseCustomerAndPlace() {

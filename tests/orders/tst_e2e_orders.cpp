@@ -16,22 +16,16 @@
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/Alert.h"
 #include "support/Completion.h"
-#include "support/DemoServerProcess.h"
-#include "support/DemoSignIn.h"
-#include "support/TestEnv.h"
+#include "support/DemoSellerSession.h"
 
 #include <QTest>
 #include <memory>
 
-namespace {
-const QString kPassword = QStringLiteral("e2e-orders-3");
 constexpr int kWait = 15000;
-} // namespace
 
 class TestE2eOrders : public QObject {
     Q_OBJECT
-    DemoServerProcess m_demo;
-    std::unique_ptr<TestEnv> env;
+    DemoSellerSession m_seller{QStringLiteral("e2e-orders-3"), kWait};
     std::unique_ptr<ScreenHost> host;
 
     QString stateOf(const QString& sn) {
@@ -64,20 +58,19 @@ class TestE2eOrders : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY2(m_demo.start(kPassword), qPrintable(m_demo.error())); }
-    void cleanupTestCase() { QVERIFY(m_demo.stop()); }
+    void initTestCase() { QVERIFY2(m_seller.start(), qPrintable(m_seller.demo.error())); }
+    void cleanupTestCase() { QVERIFY(m_seller.demo.stop()); }
     void init() {
-        env = std::make_unique<TestEnv>();
         ScreenHost::main()->clear();
         registerAppScenes();
-        const Outcome login = signInDemoSeller(m_demo, *env, kPassword, kWait);
+        const Outcome login = m_seller.signIn();
         QCOMPARE(login.reply.value("code").toInt(), 0);
         host = std::make_unique<ScreenHost>();
     }
     void cleanup() {
         Alert::clearShown();
         host.reset();
-        env.reset();
+        m_seller.signOut();
     }
 
     void filterByStateAndKind() {

@@ -22,24 +22,18 @@
 #include "platform/uikit/AssetPickerController.h"
 #include "platform/uikit/SegmentedControl.h"
 #include "support/Completion.h"
-#include "support/DemoServerProcess.h"
-#include "support/DemoSignIn.h"
-#include "support/TestEnv.h"
+#include "support/DemoSellerSession.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
 
-namespace {
-const QString kPassword = QStringLiteral("e2e-returns-4");
 constexpr int kWait = 15000;
-} // namespace
 
 class TestE2eReturns : public QObject {
     Q_OBJECT
-    DemoServerProcess m_demo;
-    std::unique_ptr<TestEnv> env;
+    DemoSellerSession m_seller{QStringLiteral("e2e-returns-4"), kWait};
     std::unique_ptr<ScreenHost> host;
 
     QJsonObject ask(void (NetApi::*post)(const QVariantMap&, NetApi::Complete), const QVariantMap& params) {
@@ -88,13 +82,12 @@ class TestE2eReturns : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY2(m_demo.start(kPassword), qPrintable(m_demo.error())); }
-    void cleanupTestCase() { QVERIFY(m_demo.stop()); }
+    void initTestCase() { QVERIFY2(m_seller.start(), qPrintable(m_seller.demo.error())); }
+    void cleanupTestCase() { QVERIFY(m_seller.demo.stop()); }
     void init() {
-        env = std::make_unique<TestEnv>();
         ScreenHost::main()->clear();
         registerAppScenes();
-        const Outcome login = signInDemoSeller(m_demo, *env, kPassword, kWait);
+        const Outcome login = m_seller.signIn();
         QCOMPARE(login.reply.value("code").toInt(), 0);
         UserDefaults::standardUserDefaults().setObject(login.reply[u"data"][u"merchant_id"], QStringLiteral("user_shopid"));
         host = std::make_unique<ScreenHost>();
@@ -102,7 +95,7 @@ private slots:
     void cleanup() {
         Alert::clearShown();
         host.reset();
-        env.reset();
+        m_seller.signOut();
     }
 
     void agreeToACustomersReturn() {
