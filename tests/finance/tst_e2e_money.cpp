@@ -12,21 +12,15 @@
 #include "finance/ReviseCodeViewController.h"
 #include "finance/SettingCodeViewController.h"
 #include "finance/SpapplyCashController.h"
-#include "core/alipay/RSADataSigner.h"
 #include "platform/foundation/AppConfig.h"
 #include "platform/foundation/NSText.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/net/HttpManager.h"
 #include "platform/sdk/AlipaySDK.h"
 #include "platform/sdk/SdkEnvironment.h"
 #include "platform/sdk/WXApi.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/BarButtonItem.h"
-#include "support/Completion.h"
-#include "support/DemoServerProcess.h"
-#include "support/DemoSignIn.h"
-#include "support/RsaKeyPair.h"
-#include "support/TestEnv.h"
+#include "support/DemoPayingSeller.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,31 +30,18 @@
 #include <QTest>
 #include <memory>
 
-namespace {
-const QString kSellerPassword = QStringLiteral("money-pass-5");
-constexpr int kWait = 30000; // password hashing is slow on a busy machine
-using Post = void (NetApi::*)(const QVariantMap&, NetApi::Complete);
-
-} // namespace
+constexpr int kWait = DemoPayingSeller::kWait;
 
 class TestE2eMoney : public QObject {
     Q_OBJECT
-    DemoServerProcess m_demo;
-    std::unique_ptr<TestEnv> env;
+    DemoPayingSeller m_seller{QStringLiteral("money-pass-5")};
     std::unique_ptr<ScreenHost> host;
-    QString m_merchantId;
 
-    QJsonObject ask(Post post, const QVariantMap& params) {
-        const Outcome out = requested(NetApi::defaultNetApi(), post, params, kWait);
-        [&] { QCOMPARE(out.calls, 1); }();
-        return out.reply;
-    }
-    QString balance() {
-        return ask(&NetApi::postAccountpool, {}).value("data").toObject().value("account_money").toString();
-    }
+    QJsonObject ask(DemoPayingSeller::Post post, const QVariantMap& params) { return m_seller.ask(post, params); }
+    QString balance() { return m_seller.balance(); }
     // The code the demo "texted" for this purpose.
     QString smsCode(const QString& type) {
-        return m_demo.waitForLine(QRegularExpression(QStringLiteral("SMS code for 13800138000 \\(type %1\\): (\\d+)").arg(type)));
+        return m_seller.demo.waitForLine(QRegularExpression(QStringLiteral("SMS code for 13800138000 \\(type %1\\): (\\d+)").arg(type)));
     }
     void refreshUserInfo() {
         const QJsonObject info = ask(&NetApi::postUserinfo, {}).value("data").toObject();
@@ -71,30 +52,23 @@ class TestE2eMoney : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(m_demo.start(kSellerPassword), qPrintable(m_demo.error()));
+        QVERIFY2(m_seller.start(), qPrintable(m_seller.demo.error()));
         ScreenHost::main()->clear();
         registerAppScenes();
     }
-    void cleanupTestCase() { QVERIFY(m_demo.stop()); }
+    void cleanupTestCase() { QVERIFY(m_seller.demo.stop()); }
     void init() {
-        env = std::make_unique<TestEnv>();
-        const Outcome login = signInDemoSeller(m_demo, *env, kSellerPassword, kWait);
+        const Outcome login = m_seller.signIn();
         QCOMPARE(login.reply.value("code").toInt(), 0);
-        const QJsonObject data = login.reply.value("data").toObject();
-        UserDefaults::standardUserDefaults().setObject(data.value("user_id"), "user_sid");
-        m_merchantId = data.value("merchant_id").toString();
         NetApi::defaultNetApi().setMobile("13800138000");
-        NetApi::defaultNetApi().setUser_name(m_demo.seller());
+        NetApi::defaultNetApi().setUser_name(m_seller.demo.seller());
         host = std::make_unique<ScreenHost>();
         Alert::clearShown();
     }
     void cleanup() {
-        Alert::clearShown();
-        HttpManager::defaultManager().cancelAllOperationHttp();
+        DemoPayingSeller::stopRequests();
         host.reset();
-        NetApi::defaultNetApi().clearProfileCache();
-        sdk::clearInstalledOverrides();
-        env.reset();
+        m_seller.signOut();
     }
 
     // One walk: each step needs the one before (an account to withdraw to, a pay password).
@@ -188,7 +162,7 @@ private slots:
         const QJsonObject other = ask(&NetApi::bindRepass, {{"login_name", "13900139000"},
                                                            {"new_pay_password", "abcdef"}, {"sms_code", "1"}});
         QCOMPARE(other.value("code").toInt(), 1);
-        const QJsonObject open = ask(&NetApi::postModifyMiMa, {{"login_name", m_demo.seller()},
+        const QJsonObject open = ask(&NetApi::postModifyMiMa, {{"login_name", m_seller.demo.seller()},
                                                               {"new_pay_password", "abcdef"}, {"sms_code", "1"}});
         QCOMPARE(open.value("code").toInt(), 1);
         // A signed code request names the session user's own mobile only.
@@ -199,15 +173,9 @@ private slots:
     }
 
     void alipayRechargeIsBookedOnce() {
-        const RsaKeyPair merchant = RsaKeyPair::generate();
-        const RsaKeyPair standIn = RsaKeyPair::generate();
-        QVERIFY(m_demo.useAlipay(*env, merchant.privateKey, standIn.publicKey));
+        RsaKeyPair merchant;
+        QVERIFY(m_seller.useAlipay(merchant));
         AlipaySDK& alipay = AlipaySDK::defaultService();
-        alipay.reset();
-        alipay.setResultSigner([key = standIn.privateKey](const QString& content) {
-            return QUrl::fromPercentEncoding(RSADataSignerWithPrivateKey(key).signString(content).toLatin1());
-        });
-        sdk::setAppInstalled("alipay", true);
         const QString start = balance();
         auto* screen = host->push<ChongZhiViewController>(FinanceScenes::kRecharge);
         screen->money()->setText("25.5");
@@ -219,9 +187,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(balance(), expected, kWait);
         // Told again, it is not booked twice; a notice signed by another key is refused.
         alipay.answerPay(9000);
-        alipay.setResultSigner([key = merchant.privateKey](const QString& content) {
-            return QUrl::fromPercentEncoding(RSADataSignerWithPrivateKey(key).signString(content).toLatin1());
-        });
+        DemoPayingSeller::signAlipayResultsWith(merchant.privateKey);
         alipay.answerPay(9000);
         QTest::qWait(500);
         QCOMPARE(balance(), expected);
@@ -229,10 +195,10 @@ private slots:
     }
 
     void wechatRechargeIsBookedOnConfirmation() {
-        QVERIFY(m_demo.useWeChatPay(*env));
+        QVERIFY(m_seller.demo.useWeChatPay(*m_seller.env));
         const QJsonObject login = ask(&NetApi::postUserinfo, {}); // the session is live
         QCOMPARE(login.value("code").toInt(), 0);
-        UserDefaults::standardUserDefaults().setObject(QJsonValue(m_merchantId), "user_shopid");
+        UserDefaults::standardUserDefaults().setObject(QJsonValue(m_seller.merchantId.toString()), "user_shopid");
         sdk::setAppInstalled("wechat", true);
         WXApi::reset();
         const QString start = balance();

@@ -7,7 +7,6 @@
 #include "account/ScreenHost.h"
 #include "core/AppDelegate.h"
 #include "core/NetApi.h"
-#include "core/alipay/RSADataSigner.h"
 #include "core/ShopCar.h"
 #include "customers/SelectKehuViewController.h"
 #include "finance/AppScenes.h"
@@ -19,7 +18,6 @@
 #include "orders/XiaDanScuessController.h"
 #include "platform/foundation/AppConfig.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/net/HttpManager.h"
 #include "platform/sdk/AlipaySDK.h"
 #include "platform/sdk/SdkEnvironment.h"
 #include "platform/sdk/WXApi.h"
@@ -27,11 +25,7 @@
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/SemiModalSheet.h"
-#include "support/Completion.h"
-#include "support/DemoServerProcess.h"
-#include "support/DemoSignIn.h"
-#include "support/RsaKeyPair.h"
-#include "support/TestEnv.h"
+#include "support/DemoPayingSeller.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,29 +33,16 @@
 #include <QTest>
 #include <memory>
 
-namespace {
-const QString kSellerPassword = QStringLiteral("pay-e2e-7");
-constexpr int kWait = 30000; // password hashing is slow on a busy machine
-using Post = void (NetApi::*)(const QVariantMap&, NetApi::Complete);
-} // namespace
+constexpr int kWait = DemoPayingSeller::kWait;
 
 class TestE2ePayments : public QObject {
     Q_OBJECT
-    DemoServerProcess m_demo;
-    std::unique_ptr<TestEnv> env;
+    DemoPayingSeller m_seller{QStringLiteral("pay-e2e-7")};
     std::unique_ptr<ScreenHost> host;
     std::unique_ptr<AppDelegate> delegate;
-    QJsonValue m_merchantId;
 
-    QJsonObject ask(Post post, const QVariantMap& params) {
-        const Outcome out = requested(NetApi::defaultNetApi(), post, params, kWait);
-        [&] { QCOMPARE(out.calls, 1); }();
-        return out.reply;
-    }
-    qint64 balanceCents() {
-        const QString text = ask(&NetApi::postAccountpool, {}).value("data").toObject().value("account_money").toString();
-        return qRound64(text.toDouble() * 100);
-    }
+    QJsonObject ask(DemoPayingSeller::Post post, const QVariantMap& params) { return m_seller.ask(post, params); }
+    qint64 balanceCents() { return qRound64(m_seller.balance().toDouble() * 100); }
     QJsonObject detail(const QString& sn) {
         return ask(&NetApi::postOrderdetail, {{"order_sn", sn}}).value("data").toObject();
     }
@@ -86,19 +67,15 @@ class TestE2ePayments : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(m_demo.start(kSellerPassword), qPrintable(m_demo.error()));
-        QVERIFY(!m_demo.payPassword().isEmpty());
+        QVERIFY2(m_seller.start(), qPrintable(m_seller.demo.error()));
+        QVERIFY(!m_seller.demo.payPassword().isEmpty());
         ScreenHost::main()->clear();
         registerAppScenes();
     }
-    void cleanupTestCase() { QVERIFY(m_demo.stop()); }
+    void cleanupTestCase() { QVERIFY(m_seller.demo.stop()); }
     void init() {
-        env = std::make_unique<TestEnv>();
-        const Outcome login = signInDemoSeller(m_demo, *env, kSellerPassword, kWait);
+        const Outcome login = m_seller.signIn();
         QCOMPARE(login.reply.value("code").toInt(), 0);
-        const QJsonObject data = login.reply.value("data").toObject();
-        UserDefaults::standardUserDefaults().setObject(data.value("user_id"), "user_sid");
-        m_merchantId = data.value("merchant_id");
         const QJsonObject info = ask(&NetApi::postUserinfo, {}).value("data").toObject();
         NetApi::defaultNetApi().setTixianCode(info.value("is_set_pay"));
         // The application's URL entry, as a launched app has it: the stand-ins answer through it.
@@ -112,16 +89,13 @@ private slots:
         Alert::clearShown();
     }
     void cleanup() {
-        Alert::clearShown();
-        HttpManager::defaultManager().cancelAllOperationHttp();
+        DemoPayingSeller::stopRequests();
         host.reset();
         sdk::setReturnHandler(nullptr);
         WXPayClient::shareInstance().setRechargeFlag({});
         Application::sharedApplication().setDelegate(nullptr);
         delegate.reset();
-        NetApi::defaultNetApi().clearProfileCache();
-        sdk::clearInstalledOverrides();
-        env.reset();
+        m_seller.signOut();
     }
 
     void paidFromTheBalance() {
@@ -142,7 +116,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!s->isBusy(), kWait);
         QCOMPARE(balanceCents(), start);
 
-        payWith(s, m_demo.payPassword());
+        payWith(s, m_seller.demo.payPassword());
         QTRY_VERIFY_WITH_TIMEOUT(s->zhiFuView()->isVisible(), kWait);
         QCOMPARE(s->order_num_zhifu->text(), QStringLiteral("订单号:%1").arg(sn));
         QCOMPARE(detail(sn).value("pay_status").toString(), QString("已支付"));
@@ -153,7 +127,7 @@ private slots:
         s->yePay();
         QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Error, "订单已支付!"), kWait);
         const QJsonObject again = ask(&NetApi::postSpOrderPay,
-                                      {{"order_sn", sn}, {"pay_pwd", m_demo.payPassword()},
+                                      {{"order_sn", sn}, {"pay_pwd", m_seller.demo.payPassword()},
                                        {"pay_type_string", QString::fromLatin1(XiaDanScuessController::payTypeString(
                                                                before.value("order_amount").toString()))}});
         QCOMPARE(again.value("code").toInt(), 1);
@@ -161,7 +135,7 @@ private slots:
     }
 
     void paidThroughWeChat() {
-        QVERIFY(m_demo.useWeChatPay(*env));
+        QVERIFY(m_seller.demo.useWeChatPay(*m_seller.env));
         sdk::setAppInstalled("wechat", true);
         WXApi::reset();
         WXApi::registerApp(AppConfig::instance().string(QLatin1String(AppConfig::kWeChatAppId)));
@@ -184,15 +158,9 @@ private slots:
     }
 
     void paidThroughAlipay() {
-        const RsaKeyPair merchant = RsaKeyPair::generate();
-        const RsaKeyPair standIn = RsaKeyPair::generate();
-        QVERIFY(m_demo.useAlipay(*env, merchant.privateKey, standIn.publicKey));
+        RsaKeyPair merchant;
+        QVERIFY(m_seller.useAlipay(merchant));
         AlipaySDK& alipay = AlipaySDK::defaultService();
-        alipay.reset();
-        alipay.setResultSigner([key = standIn.privateKey](const QString& content) {
-            return QUrl::fromPercentEncoding(RSADataSignerWithPrivateKey(key).signString(content).toLatin1());
-        });
-        sdk::setAppInstalled("alipay", true);
 
         const QString sn = QStringLiteral("MP202600004");
         const qint64 start = balanceCents();
@@ -209,7 +177,7 @@ private slots:
     }
 
     void placedThenPaid() {
-        UserDefaults::standardUserDefaults().setObject(m_merchantId, "user_shopid");
+        UserDefaults::standardUserDefaults().setObject(m_seller.merchantId, "user_shopid");
         ShopCar::defaultShopCar().shopCarArray().clear();
         auto* order = host->push<KuaiSuXiaDanController>(QLatin1String(KuaiSuXiaDanController::kScene));
         order->headview()->addButton()->click();
@@ -243,7 +211,7 @@ private slots:
         QCOMPARE(s->order().orderSn, sn);
         const qint64 amount = qRound64(s->order().price.toDouble() * 100);
         const qint64 start = balanceCents();
-        payWith(s, m_demo.payPassword());
+        payWith(s, m_seller.demo.payPassword());
         QTRY_VERIFY_WITH_TIMEOUT(s->zhiFuView()->isVisible(), kWait);
         QCOMPARE(detail(sn).value("pay_status").toString(), QString("已支付"));
         QCOMPARE(balanceCents(), start - amount);
