@@ -1,6 +1,6 @@
 #include "customers/Contacts.h"
 
-#include "platform/foundation/AppConfig.h"
+#include "core/Attachments.h"
 #include "platform/foundation/NSText.h"
 
 #include <QJsonArray>
@@ -12,16 +12,10 @@ namespace {
 QJsonValue photoAddress(const QJsonValue& path) {
     if (!path.isString())
         return QJsonValue::Undefined;
-    QString rest = path.toString().trimmed();
-    if (rest.isEmpty() || rest.contains(QLatin1Char('\\')) || rest.contains(QLatin1Char(':')) ||
-        rest.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+    const QString address = Attachments::url(path.toString().trimmed());
+    if (address.isEmpty())
         return QJsonValue::Undefined;
-    QString base = AppConfig::instance().string(AppConfig::kAttachmentsBase);
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    while (rest.startsWith(QLatin1Char('/')))
-        rest.remove(0, 1);
-    return base + QLatin1Char('/') + rest;
+    return address;
 }
 
 QList<ContactsPtr> build(const QJsonValue& list, const QString& levelKey) {
