@@ -8,13 +8,11 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSText.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/uikit/Alert.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/AssetPickerController.h"
 #include "platform/uikit/CircleProgressView.h"
 #include "platform/uikit/Hud.h"
-#include "platform/uikit/ImageCropperViewController.h"
-#include "platform/uikit/ImageScaling.h"
+#include "platform/uikit/CropQueue.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Window.h"
 
@@ -44,6 +42,9 @@ FaBuTableViewController::FaBuTableViewController(QWidget* parent)
         return cell;
     });
     m_guigeArray.append(AddStock());
+    m_crops = new CropQueue(this, &CropQueue::squareFrame, 3,
+                            [this](const QImage& picture) { m_imageArray.append(FaBuForm::Picture{picture, QString()}); },
+                            [this] { updatasource(); });
 }
 
 FaBuTableViewController::~FaBuTableViewController() {
@@ -222,61 +223,7 @@ void FaBuTableViewController::addPictures() {
 }
 
 void FaBuTableViewController::pickerFinished(const QList<QImage>& images) {
-    for (const QImage& image : images)
-        m_caiJianArray.append(ImageScaling::imageByScalingToMaxSize(image));
-    if (m_caiJianArray.isEmpty())
-        return;
-    QPointer<FaBuTableViewController> self(this);
-    Alert::showAlert(QStringLiteral("是否开始剪裁"), QString(), QStringLiteral("取消"),
-                     {QStringLiteral("确定")}, [self](Alert*, int index) {
-                         if (self)
-                             self->cropAnswer(index);
-                     });
-}
-
-void FaBuTableViewController::cropAnswer(int buttonIndex) {
-    if (buttonIndex == 0) {
-        for (const QImage& image : std::as_const(m_caiJianArray))
-            m_imageArray.append(FaBuForm::Picture{image, QString()});
-        m_caiJianArray.clear();
-        m_num = 0;
-        updatasource();
-        return;
-    }
-    cropNext();
-}
-
-void FaBuTableViewController::cropNext() {
-    if (m_num >= m_caiJianArray.size()) {
-        m_caiJianArray.clear();
-        m_num = 0;
-        return;
-    }
-    const double w = width();
-    auto* cropper = new ImageCropperViewController(m_caiJianArray.at(m_num),
-                                                   QRectF(0, (height() - w) / 2, w, w), 3);
-    ++m_num;
-    QPointer<FaBuTableViewController> self(this);
-    cropper->setFinishHandler([self](ImageCropperViewController* c, const QImage& cropped) {
-        if (self) {
-            self->m_imageArray.append(FaBuForm::Picture{cropped, QString()});
-            self->updatasource();
-        }
-        c->dismissViewController(true, [self] {
-            if (self)
-                self->cropNext();
-        });
-    });
-    cropper->setCancelHandler([self](ImageCropperViewController* c) {
-        c->dismissViewController(true);
-        if (!self)
-            return;
-        // The pictures not cropped yet are dropped; those cropped stay.
-        self->m_caiJianArray.clear();
-        self->m_num = 0;
-        self->updatasource();
-    });
-    presentViewController(cropper, true);
+    m_crops->start(images);
 }
 
 void FaBuTableViewController::deletePicture(int index) {

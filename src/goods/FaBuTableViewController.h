@@ -11,6 +11,7 @@
 #include "core/Reason.h"
 #include "core/ScreenHud.h"
 #include "goods/FaBuForm.h"
+#include "platform/uikit/CropQueue.h"
 #include "platform/uikit/TableViewController.h"
 
 #include <QPointer>
@@ -37,7 +38,6 @@ public:
     void done();                       // the right bar button
     void addPictures();                // the add tile: the album picker
     void deletePicture(int index);     // a picture's delete button
-    void cropAnswer(int buttonIndex);  // "是否开始剪裁": 0 "取消", 1 "确定"
     void addSpecRow();                 // the "添加商品规格" row
     void deleteSpecRow(int index);
     void updatasource();
@@ -47,8 +47,8 @@ public:
     QList<AddStock> guigeArray() const { return m_guigeArray; }
     QList<Reason> leimuArray() const { return m_leimuArray; }
     QList<Reason> pinPaiArray() const { return m_pinPaiArray; }
-    QList<QImage> caiJianArray() const { return m_caiJianArray; }
-    int num() const { return m_num; }
+    QList<QImage> caiJianArray() const { return m_crops->waiting(); }
+    int num() const { return m_crops->handedOut(); }
     QString proName() const { return m_proName; }
     Reason fenLei() const { return m_fenLei; }
     Reason pinPai() const { return m_pinPai; }
@@ -70,7 +70,6 @@ public:
 private:
     void loadDetail(const QJsonObject& data);
     void pickerFinished(const QList<QImage>& images);
-    void cropNext();
     void finishUpload(bool ok, const QJsonObject& reply);
     void popView();
     void endEditing();
@@ -80,13 +79,12 @@ private:
     QList<AddStock> m_guigeArray;
     QList<Reason> m_leimuArray;
     QList<Reason> m_pinPaiArray;
-    QList<QImage> m_caiJianArray;
     QString m_proName;
     Reason m_fenLei;
     Reason m_pinPai;
     QString m_info;
     QString m_price;
-    int m_num = 0;
+    CropQueue* m_crops = nullptr; // picked pictures waiting to be cropped square
     QSet<QString> m_deleting; // stored pictures whose "productpicdel" runs
     bool m_uploading = false;
     ScreenHud m_hud{this};
