@@ -4,10 +4,9 @@
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/ImagePickerController.h"
+#include "platform/uikit/PickerPage.h"
 
 #include <QFileDialog>
-#include <QLabel>
-#include <QVBoxLayout>
 
 namespace {
 QList<AssetPickerController*>& alive() {
@@ -31,24 +30,11 @@ AssetPickerController::~AssetPickerController() {
 void AssetPickerController::viewDidLoad() {
     setObjectName(QStringLiteral("assetPicker"));
     setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* title = new QLabel(m_maximum > 0 ? QStringLiteral("照片(最多%1张)").arg(m_maximum)
-                                           : QStringLiteral("照片"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setFixedHeight(44);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    layout->addWidget(title);
+    pickerpage::addTitle(this, m_maximum > 0 ? QStringLiteral("照片(最多%1张)").arg(m_maximum)
+                                             : QStringLiteral("照片"));
     m_dialog = ImagePickerController::makeLibraryDialog(this, m_directory, true);
-    connect(m_dialog, &QFileDialog::filesSelected, this, [this](const QStringList& paths) {
-        if (!pickFiles(paths) && m_dialog)
-            m_dialog->show(); // accepting hid it; the seller chooses again or cancels
-    });
-    connect(m_dialog, &QFileDialog::rejected, this, [this] { cancel(); });
-    layout->addWidget(m_dialog, 1);
+    pickerpage::addDialog(this, m_dialog, [this](const QStringList& paths) { return pickFiles(paths); },
+                          [this] { cancel(); });
 }
 
 bool AssetPickerController::pickImages(const QList<QImage>& images) {
@@ -104,11 +90,7 @@ void AssetPickerController::answered() {
 }
 
 QList<AssetPickerController*> AssetPickerController::shown() {
-    QList<AssetPickerController*> result;
-    for (AssetPickerController* picker : alive())
-        if (!picker->m_answered && picker->presentingViewController())
-            result.append(picker);
-    return result;
+    return pickerpage::shown(alive());
 }
 
 AssetPickerController* AssetPickerController::lastShown() {

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/PickerPage.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -57,23 +58,14 @@ ImagePickerController::~ImagePickerController() {
 void ImagePickerController::viewDidLoad() {
     setObjectName(QStringLiteral("imagePicker"));
     setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* title = new QLabel(QStringLiteral("照片"));
+    QLabel* title = pickerpage::addTitle(this, QStringLiteral("照片"));
     title->setObjectName(QStringLiteral("imagePickerTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setFixedHeight(44);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    layout->addWidget(title);
     if (isSourceTypeAvailable(m_source) && m_mediaTypes.contains(mediaTypeImage())) {
         buildLibraryView();
     } else {
         auto* none = new QLabel(QStringLiteral("没有可用的相机"));
         none->setAlignment(Qt::AlignCenter);
-        layout->addWidget(none, 1);
+        static_cast<QVBoxLayout*>(layout())->addWidget(none, 1);
     }
 }
 
@@ -114,12 +106,9 @@ QImage ImagePickerController::readPicture(const QString& path) {
 
 void ImagePickerController::buildLibraryView() {
     m_dialog = makeLibraryDialog(this, m_directory, false);
-    connect(m_dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
-        if (!pickFile(path) && m_dialog)
-            m_dialog->show(); // accepting hid it; the seller picks again or cancels
-    });
-    connect(m_dialog, &QFileDialog::rejected, this, [this] { cancel(); });
-    static_cast<QVBoxLayout*>(layout())->addWidget(m_dialog, 1);
+    // One file at a time: the dialog's choice is a single path.
+    pickerpage::addDialog(this, m_dialog, [this](const QStringList& paths) { return pickFile(paths.value(0)); },
+                          [this] { cancel(); });
 }
 
 void ImagePickerController::viewDidAppear(bool) {
@@ -169,11 +158,7 @@ void ImagePickerController::answered() {
 }
 
 QList<ImagePickerController*> ImagePickerController::shown() {
-    QList<ImagePickerController*> result;
-    for (ImagePickerController* picker : alive())
-        if (!picker->m_answered && picker->presentingViewController())
-            result.append(picker);
-    return result;
+    return pickerpage::shown(alive());
 }
 
 ImagePickerController* ImagePickerController::lastShown() {
