@@ -38,7 +38,7 @@ private slots:
         QTRY_VERIFY(ScreenHost::shownCells(screen->tableView()) >= rows);
         QTRY_COMPARE(HttpManager::defaultManager().queuedOperationCount(), 0);
         if (!error.isEmpty())
-            QVERIFY(ScreenHost::hudShowed(Hud::Kind::Error, error));
+            QTRY_VERIFY(ScreenHost::hudShowed(Hud::Kind::Error, error));
         QVERIFY(ScreenHost::shownCells(screen->tableView()) >= rows);
     }
 };

@@ -4,7 +4,10 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
 
-#include <QTcpServer>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 TestEnv::TestEnv() : m_backend(std::make_unique<FakeBackend>())
 {
@@ -31,6 +34,8 @@ TestEnv::TestEnv() : m_backend(std::make_unique<FakeBackend>())
 TestEnv::~TestEnv()
 {
     m_backend.reset();
+    if (m_refusingSocket >= 0)
+        ::close(m_refusingSocket);
     // The folder goes away with us; what the defaults held goes with it, and later changes
     // stay in memory instead of recreating the folder.
     UserDefaults::standardUserDefaults().load(QString());
@@ -57,10 +62,19 @@ void TestEnv::setToken(const QString& token)
 
 void TestEnv::refuseConnections()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
+    if (m_refusingSocket < 0) {
+        m_refusingSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in any{};
+        any.sin_family = AF_INET;
+        any.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (m_refusingSocket < 0
+            || ::bind(m_refusingSocket, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0)
+            qFatal("TestEnv: cannot bind a loopback port");
+    }
+    sockaddr_in bound{};
+    socklen_t length = sizeof bound;
+    ::getsockname(m_refusingSocket, reinterpret_cast<sockaddr*>(&bound), &length);
+    const quint16 port = ntohs(bound.sin_port);
     setConfig(AppConfig::kEndpoint, QStringLiteral("http://127.0.0.1:%1/wsapi.php").arg(port));
 }
 

@@ -31,7 +31,8 @@ public:
     // Reloads the defaults from the data folder, as a restarted app would.
     void reloadDefaults();
     // Points the endpoint at a loopback port where nothing listens: every request is refused,
-    // as with the back-end stopped.
+    // as with the back-end stopped. The port stays bound (never listening) while we live, so
+    // a server of a test running beside us cannot take it and answer instead.
     void refuseConnections();
 
 private:
@@ -39,4 +40,5 @@ private:
     std::unique_ptr<FakeBackend> m_backend;
     QJsonObject m_oldConfig;
     QString m_oldDataDir;
+    int m_refusingSocket = -1;
 };
