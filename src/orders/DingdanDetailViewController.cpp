@@ -102,28 +102,13 @@ void DingdanDetailViewController::viewDidLoad() {
     OrderBlocks::addRow(head, QStringLiteral("订单金额:"), toplable3, Qt::white);
     column->addWidget(head);
 
-    QWidget* who = OrderBlocks::block();
-    auto* nameRow = new QWidget;
-    nameRow->setFixedHeight(34);
-    auto* nameLine = new QHBoxLayout(nameRow);
-    nameLine->setContentsMargins(0, 0, 0, 0);
-    order_name = OrderBlocks::label(15, QColor(51, 51, 51), true);
-    order_tele = OrderBlocks::label(15, QColor(51, 51, 51));
-    order_tele->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    nameLine->addWidget(order_name, 1);
-    nameLine->addWidget(order_tele);
-    order_address = OrderBlocks::label(14, QColor(102, 102, 102));
-    order_address->setWordWrap(true);
-    order_address->setMinimumHeight(40);
-    edit_address = OrderBlocks::outlineButton(kRed);
-    edit_address->setText(QStringLiteral("补全地址"));
-    edit_address->setFixedSize(80, 28);
+    const OrderBlocks::Consignee who = OrderBlocks::consignee(kRed, 34, 40, QSize(80, 28));
+    order_name = who.name;
+    order_tele = who.tele;
+    order_address = who.address;
+    edit_address = who.complete;
     edit_address->hide();
-    auto* whoLayout = static_cast<QVBoxLayout*>(who->layout());
-    whoLayout->addWidget(nameRow);
-    whoLayout->addWidget(order_address);
-    whoLayout->addWidget(edit_address, 0, Qt::AlignRight);
-    column->addWidget(who);
+    column->addWidget(who.block);
 
     m_productView = new DingDanView;
     m_productView->setFixedHeight(0);

@@ -47,4 +47,37 @@ QPushButton* outlineButton(const QColor& color) {
     return b;
 }
 
+Consignee consignee(const QColor& buttonColor, int nameHeight, int addressHeight, const QSize& buttonSize) {
+    Consignee c;
+    c.block = block();
+    auto* column = static_cast<QVBoxLayout*>(c.block->layout());
+    c.name = label(15, QColor(51, 51, 51), true);
+    c.tele = label(15, QColor(51, 51, 51));
+    c.tele->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A fixed height needs a row widget; without one the line is a bare layout, as tall as its
+    // labels.
+    QHBoxLayout* nameLine = nullptr;
+    if (nameHeight > 0) {
+        auto* nameRow = new QWidget;
+        nameRow->setFixedHeight(nameHeight);
+        nameLine = new QHBoxLayout(nameRow);
+        nameLine->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(nameRow);
+    } else {
+        nameLine = new QHBoxLayout;
+        column->addLayout(nameLine);
+    }
+    nameLine->addWidget(c.name, 1);
+    nameLine->addWidget(c.tele);
+    c.address = label(14, QColor(102, 102, 102));
+    c.address->setWordWrap(true);
+    c.address->setMinimumHeight(addressHeight);
+    c.complete = outlineButton(buttonColor);
+    c.complete->setText(QStringLiteral("补全地址"));
+    c.complete->setFixedSize(buttonSize);
+    column->addWidget(c.address);
+    column->addWidget(c.complete, 0, Qt::AlignRight);
+    return c;
+}
+
 } // namespace OrderBlocks

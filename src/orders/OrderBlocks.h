@@ -26,4 +26,17 @@ void addRow(QWidget* block, const QString& title, QLabel* value, const QColor& t
 // A white button outlined and lettered in one colour.
 QPushButton* outlineButton(const QColor& color);
 
+// The consignee block of an order: name (bold) and phone on one line, the address below it,
+// and at the right the button that completes a partial address.
+struct Consignee {
+    QWidget* block;
+    QLabel* name;
+    QLabel* tele;
+    QLabel* address;
+    QPushButton* complete;
+};
+// The screens differ only in these: nameHeight fixes the name line's height (0: as tall as its
+// labels), addressHeight is the address's least height, buttonSize the button's.
+Consignee consignee(const QColor& buttonColor, int nameHeight, int addressHeight, const QSize& buttonSize);
+
 } // namespace OrderBlocks

@@ -141,24 +141,12 @@ void XiaDanScuessController::viewDidLoad() {
     column->setSpacing(10);
 
     // Consignee.
-    QWidget* who = OrderBlocks::block();
-    auto* nameRow = new QHBoxLayout;
-    order_name = OrderBlocks::label(15, kText, true);
-    order_tele = OrderBlocks::label(15, kText);
-    order_tele->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    nameRow->addWidget(order_name, 1);
-    nameRow->addWidget(order_tele);
-    order_address = OrderBlocks::label(14, kGrey);
-    order_address->setWordWrap(true);
-    order_address->setMinimumHeight(36);
-    buquandizhi = OrderBlocks::outlineButton(kRed);
-    buquandizhi->setText(QStringLiteral("补全地址"));
-    buquandizhi->setFixedSize(84, 28);
-    auto* whoLayout = static_cast<QVBoxLayout*>(who->layout());
-    whoLayout->addLayout(nameRow);
-    whoLayout->addWidget(order_address);
-    whoLayout->addWidget(buquandizhi, 0, Qt::AlignRight);
-    column->addWidget(who);
+    const OrderBlocks::Consignee who = OrderBlocks::consignee(kRed, 0, 36, QSize(84, 28));
+    order_name = who.name;
+    order_tele = who.tele;
+    order_address = who.address;
+    buquandizhi = who.complete;
+    column->addWidget(who.block);
 
     m_productView = new ProductListView;
     m_productView->setFixedHeight(0);
