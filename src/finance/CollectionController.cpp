@@ -1,12 +1,10 @@
 #include "finance/CollectionController.h"
 
 #include "finance/CollectionQuery.h"
-#include "finance/CollectionViewCell.h"
 #include "core/NetApi.h"
 #include "platform/uikit/BarButtonItem.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/NavigationController.h"
-#include "platform/uikit/PullToRefresh.h"
 #include "platform/uikit/SegmentedControl.h"
 #include "platform/uikit/Storyboard.h"
 #include "platform/uikit/StoryboardSegue.h"
@@ -15,7 +13,6 @@
 #include <QPointer>
 
 namespace {
-const QString kCellId = QStringLiteral("collect");
 constexpr int kBarHeight = 36;
 
 // The title button and its arrow, 65 × 44, centred in the bar.
@@ -28,20 +25,6 @@ QString kindTitle(const QString& type) {
     return type == u"1" ? QStringLiteral("自己") : QStringLiteral("代理");
 }
 } // namespace
-
-bool CollectionReply::read(ScreenHud& hud, ReplyGeneration& generation, quint64 sent,
-                           bool ok, const QJsonObject& reply, QList<CollectionItem>* rows) {
-    // Only the latest request's reply fills the table: after quick changes an earlier
-    // period's rows could otherwise arrive last and stay.
-    if (!generation.isLatest(sent))
-        return false;
-    rows->clear();
-    if (hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误"))) {
-        hud.dismiss();
-        *rows = CollectionItem::setDataSource(reply);
-    }
-    return true;
-}
 
 CollectionController::CollectionController(QWidget* parent) : ViewController(parent) {}
 
@@ -79,16 +62,9 @@ void CollectionController::viewDidLoad() {
     m_type = QStringLiteral("1");
 
     m_table = new TableView(this);
-    m_table->setDataSource(this);
-    m_table->setDelegate(this);
-    m_table->registerClass<CollectionViewCell>(kCellId);
-    auto* footer = new QWidget;
-    footer->resize(0, 0);
-    m_table->setTableFooterView(footer);
-    m_refresh = new PullToRefresh(m_table, QStringLiteral("table"));
-    connect(m_refresh, &PullToRefresh::refresh, this, &CollectionController::HandleData);
-    m_header = new CollectionHeaderView(
-        {QStringLiteral("品牌"), QStringLiteral("收益(元)"), QStringLiteral("订单数"), QStringLiteral("件数")});
+    m_rows.attach(m_table,
+                  {QStringLiteral("品牌"), QStringLiteral("收益(元)"), QStringLiteral("订单数"), QStringLiteral("件数")},
+                  [this] { HandleData(); });
 
     m_segmentBar = new QWidget(this);
     m_segmentBar->setAutoFillBackground(true);
@@ -127,16 +103,13 @@ void CollectionController::xuanze(int index) {
 void CollectionController::HandleData() { refreshWithData(); }
 
 void CollectionController::refreshWithData() {
-    const quint64 sent = m_generation.next();
+    const quint64 sent = m_rows.nextRequest();
     QPointer<CollectionController> self(this);
-    NetApi::defaultNetApi().postCollection(
-        CollectionQuery::forPeriod(m_type, m_selectType, m_agrmeId),
-        [self, sent](bool ok, const QJsonObject& reply) {
-            if (!self || !CollectionReply::read(self->m_hud, self->m_generation, sent, ok, reply, &self->m_dataSource))
-                return;
-            self->m_refresh->endRefreshing();
-            self->m_table->reloadData();
-        });
+    NetApi::defaultNetApi().postCollection(CollectionQuery::forPeriod(m_type, m_selectType, m_agrmeId),
+                                           [self, sent](bool ok, const QJsonObject& reply) {
+                                               if (self)
+                                                   self->m_rows.read(self->m_hud, sent, ok, reply);
+                                           });
 }
 
 void CollectionController::custom() { performSegue(QStringLiteral("custom")); }
@@ -163,16 +136,3 @@ void CollectionController::changeTypeWithType(const QString& type) {
     m_selectType = type;
     HandleData();
 }
-
-TableViewCell* CollectionController::cellForRow(TableView* tv, const IndexPath& ip) {
-    auto* cell = static_cast<CollectionViewCell*>(tv->dequeueReusableCell(kCellId));
-    if (ip.row >= 0 && ip.row < m_dataSource.size())
-        cell->setDataWith(m_dataSource.at(ip.row));
-    return cell;
-}
-
-double CollectionController::heightForHeader(TableView*, int) { return CollectionHeaderView::kHeight; }
-
-QWidget* CollectionController::viewForHeader(TableView*, int) { return m_header; }
-
-void CollectionController::didSelectRow(TableView* tv, const IndexPath& ip) { tv->deselectRow(ip); }

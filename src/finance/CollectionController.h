@@ -4,22 +4,16 @@
 // open it; the right button leads to a custom period.
 #include "core/ScreenHud.h"
 #include "finance/BaoBiaoTypeVC.h"
-#include "finance/CollectionItem.h"
-#include "finance/ReplyGeneration.h"
-#include "platform/uikit/TableView.h"
+#include "finance/CollectionTable.h"
 #include "platform/uikit/ViewController.h"
 
 #include <QPointer>
 #include <QPushButton>
 
-class CollectionHeaderView;
 class PullToRefresh;
 class SegmentedControl;
 
-class CollectionController : public ViewController,
-                             public TableViewDataSource,
-                             public TableViewDelegate,
-                             public BaoBiaoTypeDelegate {
+class CollectionController : public ViewController, public BaoBiaoTypeDelegate {
     Q_OBJECT
     Q_PROPERTY(QString selectType READ selectType WRITE setSelectType)
     Q_PROPERTY(QString agrme_id READ agrme_id WRITE setAgrme_id)
@@ -44,18 +38,11 @@ public:
     void HandleData();           // loads the table for the current period and kind
     void changeTypeWithType(const QString& type) override;
 
-    int numberOfRows(TableView*, int) override { return int(m_dataSource.size()); }
-    TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
-    double heightForRow(TableView*, const IndexPath&) override { return 40; }
-    double heightForHeader(TableView*, int) override;
-    QWidget* viewForHeader(TableView* tableView, int section) override;
-    void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
-
     TableView* tableView() const { return m_table; }
     SegmentedControl* segment() const { return m_segment; }
     QPushButton* titleButton() const { return m_titleButton; }
-    PullToRefresh* refreshControl() const { return m_refresh; }
-    const QList<CollectionItem>& dataSource() const { return m_dataSource; }
+    PullToRefresh* refreshControl() const { return m_rows.refreshControl(); }
+    const QList<CollectionItem>& dataSource() const { return m_rows.rows(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -72,16 +59,6 @@ private:
     QWidget* m_segmentBar = nullptr;
     QPushButton* m_titleButton = nullptr;
     QPointer<QWidget> m_titleView;
-    PullToRefresh* m_refresh = nullptr;
-    CollectionHeaderView* m_header = nullptr;
-    QList<CollectionItem> m_dataSource;
-    ReplyGeneration m_generation;
+    CollectionTable m_rows;
     ScreenHud m_hud{this};
 };
-
-// Reading a "collection" reply the same way on both statistics screens: the rows on success,
-// none (after the HUD's message) otherwise. False when the reply has been overtaken.
-namespace CollectionReply {
-bool read(ScreenHud& hud, ReplyGeneration& generation, quint64 sent, bool ok,
-          const QJsonObject& reply, QList<CollectionItem>* rows);
-}

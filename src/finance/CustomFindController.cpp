@@ -1,9 +1,7 @@
 #include "finance/CustomFindController.h"
 
 #include "core/NetApi.h"
-#include "finance/CollectionController.h"
 #include "finance/CollectionQuery.h"
-#include "finance/CollectionViewCell.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/BarButtonItem.h"
@@ -16,7 +14,6 @@
 #include <QPointer>
 
 namespace {
-const QString kCellId = QStringLiteral("collect");
 constexpr int kCaptionHeight = 40;
 
 QLabel* caption(const QString& text, QWidget* parent) {
@@ -50,16 +47,9 @@ void CustomFindController::viewDidLoad() {
     setPalette(pal);
 
     m_table = new TableView(this);
-    m_table->setDataSource(this);
-    m_table->setDelegate(this);
-    m_table->registerClass<CollectionViewCell>(kCellId);
-    auto* footer = new QWidget;
-    footer->resize(0, 0);
-    m_table->setTableFooterView(footer);
-    m_refresh = new PullToRefresh(m_table, QStringLiteral("table"));
-    connect(m_refresh, &PullToRefresh::refresh, this, &CustomFindController::findData);
-    m_header = new CollectionHeaderView(
-        {QStringLiteral("品牌种类"), QStringLiteral("收益(元)"), QStringLiteral("订单数"), QStringLiteral("数量")});
+    m_rows.attach(m_table,
+                  {QStringLiteral("品牌种类"), QStringLiteral("收益(元)"), QStringLiteral("订单数"), QStringLiteral("数量")},
+                  [this] { findData(); });
     m_table->hide();
 
     m_panel = new QWidget(this);
@@ -106,7 +96,7 @@ void CustomFindController::custom() {
 void CustomFindController::findData() {
     // A period that ends before it starts has no sales to show: the pickers stay for a fix.
     if (m_stopPicker->date() < m_startPicker->date()) {
-        m_refresh->endRefreshing();
+        m_rows.refreshControl()->endRefreshing();
         m_hud.showError(QStringLiteral("结束时间不能早于开始时间"));
         return;
     }
@@ -114,27 +104,12 @@ void CustomFindController::findData() {
     m_panel->hide();
     m_table->show();
     setRightBarButtonItem(m_bar2);
-    const quint64 sent = m_generation.next();
+    const quint64 sent = m_rows.nextRequest();
     QPointer<CustomFindController> self(this);
     NetApi::defaultNetApi().postCollection(
         CollectionQuery::forDays(m_startPicker->date(), m_stopPicker->date(), m_selectType, m_agrmeId),
         [self, sent](bool ok, const QJsonObject& reply) {
-            if (!self || !CollectionReply::read(self->m_hud, self->m_generation, sent, ok, reply, &self->m_dataSource))
-                return;
-            self->m_refresh->endRefreshing();
-            self->m_table->reloadData();
+            if (self)
+                self->m_rows.read(self->m_hud, sent, ok, reply);
         });
 }
-
-TableViewCell* CustomFindController::cellForRow(TableView* tv, const IndexPath& ip) {
-    auto* cell = static_cast<CollectionViewCell*>(tv->dequeueReusableCell(kCellId));
-    if (ip.row >= 0 && ip.row < m_dataSource.size())
-        cell->setDataWith(m_dataSource.at(ip.row));
-    return cell;
-}
-
-double CustomFindController::heightForHeader(TableView*, int) { return CollectionHeaderView::kHeight; }
-
-QWidget* CustomFindController::viewForHeader(TableView*, int) { return m_header; }
-
-void CustomFindController::didSelectRow(TableView* tv, const IndexPath& ip) { tv->deselectRow(ip); }

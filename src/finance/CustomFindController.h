@@ -2,17 +2,14 @@
 // The statistics over a chosen period ("自定义-自己" / "自定义—代理"): two date pickers, then
 // the same table after "查询"; "自定义" brings the pickers back with their last dates.
 #include "core/ScreenHud.h"
-#include "finance/CollectionItem.h"
-#include "finance/ReplyGeneration.h"
-#include "platform/uikit/TableView.h"
+#include "finance/CollectionTable.h"
 #include "platform/uikit/ViewController.h"
 
 class BarButtonItem;
-class CollectionHeaderView;
 class DatePicker;
 class PullToRefresh;
 
-class CustomFindController : public ViewController, public TableViewDataSource, public TableViewDelegate {
+class CustomFindController : public ViewController {
     Q_OBJECT
     Q_PROPERTY(QString selectType READ selectType WRITE setSelectType)
     Q_PROPERTY(QString agrme_id READ agrme_id WRITE setAgrme_id)
@@ -30,21 +27,14 @@ public:
     void findData();  // "查询" and pull-to-refresh
     void custom();    // back to the pickers
 
-    int numberOfRows(TableView*, int) override { return int(m_dataSource.size()); }
-    TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
-    double heightForRow(TableView*, const IndexPath&) override { return 40; }
-    double heightForHeader(TableView*, int) override;
-    QWidget* viewForHeader(TableView* tableView, int section) override;
-    void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
-
     DatePicker* startPicker() const { return m_startPicker; }
     DatePicker* stopPicker() const { return m_stopPicker; }
     QWidget* scrollview() const { return m_panel; }
     TableView* tableView() const { return m_table; }
     BarButtonItem* bar1() const { return m_bar1; }
     BarButtonItem* bar2() const { return m_bar2; }
-    PullToRefresh* refreshControl() const { return m_refresh; }
-    const QList<CollectionItem>& dataSource() const { return m_dataSource; }
+    PullToRefresh* refreshControl() const { return m_rows.refreshControl(); }
+    const QList<CollectionItem>& dataSource() const { return m_rows.rows(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -62,9 +52,6 @@ private:
     TableView* m_table = nullptr;
     BarButtonItem* m_bar1 = nullptr;
     BarButtonItem* m_bar2 = nullptr;
-    PullToRefresh* m_refresh = nullptr;
-    CollectionHeaderView* m_header = nullptr;
-    QList<CollectionItem> m_dataSource;
-    ReplyGeneration m_generation;
+    CollectionTable m_rows;
     ScreenHud m_hud{this};
 };

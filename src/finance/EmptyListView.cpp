@@ -20,6 +20,20 @@ void EmptyListView::setContent(const QString& text, const QString& imageName) {
     view_bg->setPixmap(QPixmap(QStringLiteral(":/images/%1.png").arg(imageName)));
 }
 
+void EmptyListView::serveAsEmptyView(PagedTable& list, const QString& text, const QString& imageName,
+                                     std::function<bool()> noRows) {
+    setContent(text, imageName);
+    list.setEmptyView(
+        this,
+        [this, text, imageName](PagedTable::Empty state) {
+            if (state == PagedTable::Empty::Offline)
+                setContent(QStringLiteral("请检查网络连接"), QStringLiteral("nonet"));
+            else
+                setContent(text, imageName);
+        },
+        std::move(noRows));
+}
+
 void EmptyListView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int w = width();

@@ -5,7 +5,6 @@
 #include "finance/EmptyListView.h"
 #include "finance/SpacCountViewCell.h"
 #include "platform/uikit/Hud.h"
-#include "platform/uikit/PullToRefresh.h"
 #include "platform/uikit/SegmentedControl.h"
 
 #include <QPointer>
@@ -25,18 +24,14 @@ void SpAccountController::viewDidLoad() {
     setPalette(pal);
 
     m_table = new TableView(this);
-    m_table->setDataSource(this);
-    m_table->setDelegate(this);
     m_table->registerClass<SpacCountViewCell>(kCellId);
-    auto* footer = new QWidget;
-    footer->resize(0, 0);
-    m_table->setTableFooterView(footer);
-    m_refresh = new PullToRefresh(m_table, QStringLiteral("table"));
-    connect(m_refresh, &PullToRefresh::refresh, this, &SpAccountController::HandleData);
-    connect(m_table, &TableView::scrolledToEndAfterDrag, this, &SpAccountController::FootData);
+    m_list.attach(m_table, this, this);
+    m_list.onRefresh([this] { HandleData(); });
+    m_list.onEndReached([this] { FootData(); });
 
     m_tianView = new EmptyListView(m_table->viewport());
-    m_tianView->setContent(QStringLiteral("现在还没有收入记录!"), QStringLiteral("nodingdan"));
+    m_tianView->serveAsEmptyView(m_list, QStringLiteral("现在还没有收入记录!"), QStringLiteral("nodingdan"),
+                                 [this] { return m_dataSource.isEmpty(); });
     m_tianView->hide();
 
     m_segment = new SegmentedControl({QStringLiteral("全部"), QStringLiteral("收入"), QStringLiteral("支出")}, this);
@@ -52,7 +47,7 @@ void SpAccountController::viewDidLoad() {
 
 void SpAccountController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
-    m_tianView->hide();
+    m_list.hideEmpty();
 }
 
 void SpAccountController::viewWillDisappear(bool animated) {
@@ -83,11 +78,11 @@ void SpAccountController::xuanze(int index) {
 void SpAccountController::HandleData() {
     m_dataSource.clear();
     m_table->reloadData();
-    refreshDataWith(m_pager.reset());
+    refreshDataWith(m_list.pager().reset());
 }
 
 void SpAccountController::FootData() {
-    if (auto ticket = m_pager.requestPage())
+    if (auto ticket = m_list.pager().requestPage())
         refreshDataWith(*ticket);
 }
 
@@ -103,25 +98,17 @@ void SpAccountController::refreshDataWith(const Pager::Ticket& ticket) {
 }
 
 void SpAccountController::received(const Pager::Ticket& ticket, bool ok, const QJsonObject& reply) {
-    if (!m_pager.isCurrent(ticket))
+    if (!m_list.isCurrent(ticket))
         return; // a filter change or a refresh has started again since
     if (m_hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误"))) {
         m_hud.dismiss();
         const QList<SpacCount> page = SpacCount::setDataSource(reply);
         m_dataSource.append(page);
-        m_pager.accept(ticket, page.size() >= kPageSize);
-        m_tianView->setContent(QStringLiteral("现在还没有收入记录!"), QStringLiteral("nodingdan"));
-        m_tianView->setVisible(m_dataSource.isEmpty());
+        m_list.pageLoaded(ticket, page.size() >= kPageSize);
     } else {
-        // The same page is asked for again next time, never skipped.
-        m_pager.fail(ticket);
-        if (!ok) {
-            m_tianView->setContent(QStringLiteral("请检查网络连接"), QStringLiteral("nonet"));
-            m_tianView->setVisible(m_dataSource.isEmpty());
-        }
+        m_list.pageFailed(ticket, !ok); // the same page is asked for again, never skipped
     }
-    m_refresh->endRefreshing();
-    m_table->reloadData();
+    m_list.finish();
 }
 
 TableViewCell* SpAccountController::cellForRow(TableView* tv, const IndexPath& ip) {

@@ -2,7 +2,7 @@
 // The account records ("收支明细"): every movement, the income or the expenses, 20 a page,
 // newest first. Pull down to start again, scroll to the end for more; the list ends with a
 // page shorter than 20.
-#include "core/Pager.h"
+#include "core/PagedTable.h"
 #include "core/ScreenHud.h"
 #include "finance/SpacCount.h"
 #include "platform/uikit/TableView.h"
@@ -37,9 +37,9 @@ public:
     TableView* tableView() const { return m_table; }
     SegmentedControl* segment() const { return m_segment; }
     EmptyListView* tianView() const { return m_tianView; }
-    PullToRefresh* refreshControl() const { return m_refresh; }
+    PullToRefresh* refreshControl() const { return m_list.refreshControl(); }
     const QList<SpacCount>& dataSource() const { return m_dataSource; }
-    const Pager& pager() const { return m_pager; }
+    const Pager& pager() const { return m_list.pager(); }
     QString type() const { return m_type; }
 
 protected:
@@ -53,9 +53,8 @@ private:
     TableView* m_table = nullptr;
     SegmentedControl* m_segment = nullptr;
     EmptyListView* m_tianView = nullptr;
-    PullToRefresh* m_refresh = nullptr;
     QList<SpacCount> m_dataSource;
-    Pager m_pager;
+    PagedTable m_list;
     ScreenHud m_hud{this};
     QString m_type = QStringLiteral("0");
 };

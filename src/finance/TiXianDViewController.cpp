@@ -34,14 +34,12 @@ void TiXianDViewController::viewDidLoad() {
     else if (m_selectType == u"2")
         setTitle(QStringLiteral("返利明细"));
     TableView* table = tableView();
-    auto* footer = new QWidget;
-    footer->resize(0, 0);
-    table->setTableFooterView(footer);
-    m_refresh = new PullToRefresh(table, QStringLiteral("table"));
-    connect(m_refresh, &PullToRefresh::refresh, this, &TiXianDViewController::HandleData);
-    connect(table, &TableView::scrolledToEndAfterDrag, this, &TiXianDViewController::FootData);
+    m_list.attach(table, nullptr, nullptr);
+    m_list.onRefresh([this] { HandleData(); });
+    m_list.onEndReached([this] { FootData(); });
     m_tianView = new EmptyListView(table->viewport());
-    m_tianView->setContent(QStringLiteral("还没有记录!"), QStringLiteral("nogood"));
+    m_tianView->serveAsEmptyView(m_list, QStringLiteral("还没有记录!"), QStringLiteral("nogood"),
+                                 [this] { return m_dataSource.isEmpty(); });
     m_tianView->setGeometry(0, 0, width(), height());
     m_tianView->hide();
 }
@@ -54,7 +52,7 @@ void TiXianDViewController::resizeEvent(QResizeEvent* event) {
 
 void TiXianDViewController::viewWillAppear(bool animated) {
     TableViewController::viewWillAppear(animated);
-    m_tianView->hide();
+    m_list.hideEmpty();
     HandleData();
 }
 
@@ -66,19 +64,19 @@ void TiXianDViewController::viewWillDisappear(bool animated) {
 void TiXianDViewController::HandleData() {
     m_dataSource.clear();
     tableView()->reloadData();
-    refreshDataWithPage(m_pager.reset());
+    refreshDataWithPage(m_list.pager().reset());
 }
 
 void TiXianDViewController::FootData() {
-    if (auto ticket = m_pager.requestPage())
+    if (auto ticket = m_list.pager().requestPage())
         refreshDataWithPage(*ticket);
 }
 
 void TiXianDViewController::refreshDataWithPage(const Pager::Ticket& ticket) {
     const QString type = requestType(m_selectType);
     if (type.isEmpty()) {
-        m_pager.fail(ticket);
-        m_refresh->endRefreshing();
+        m_list.pager().fail(ticket);
+        m_list.refreshControl()->endRefreshing();
         return;
     }
     m_hud.showWorking(QStringLiteral("加载中..."));
@@ -92,7 +90,7 @@ void TiXianDViewController::refreshDataWithPage(const Pager::Ticket& ticket) {
 }
 
 void TiXianDViewController::received(const Pager::Ticket& ticket, bool ok, const QJsonObject& reply) {
-    if (!m_pager.isCurrent(ticket))
+    if (!m_list.isCurrent(ticket))
         return; // a reappearance or a refresh has started again since
     if (m_hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误"))) {
         m_hud.dismiss();
@@ -100,18 +98,11 @@ void TiXianDViewController::received(const Pager::Ticket& ticket, bool ok, const
         m_dataSource.append(MingXi::setDatasource(data));
         // A missing total reads as 0: the list ends here.
         const qint64 total = ns::integerValue(ModelList::member(data, QStringLiteral("total")));
-        m_pager.accept(ticket, total > m_dataSource.size());
-        m_tianView->setContent(QStringLiteral("还没有记录!"), QStringLiteral("nogood"));
-        m_tianView->setVisible(m_dataSource.isEmpty());
+        m_list.pageLoaded(ticket, total > m_dataSource.size());
     } else {
-        m_pager.fail(ticket);
-        if (!ok) {
-            m_tianView->setContent(QStringLiteral("请检查网络连接"), QStringLiteral("nonet"));
-            m_tianView->setVisible(m_dataSource.isEmpty());
-        }
+        m_list.pageFailed(ticket, !ok);
     }
-    m_refresh->endRefreshing();
-    tableView()->reloadData();
+    m_list.finish();
 }
 
 TableViewCell* TiXianDViewController::cellForRow(TableView* tv, const IndexPath& ip) {

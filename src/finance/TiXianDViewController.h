@@ -2,7 +2,7 @@
 // The money details behind the account overview: "1" the money not yet credited
 // ("未到账明细"), "2" the rebates ("返利明细"). Built again from page 1 on every appearance and
 // pull-to-refresh; further pages until the server's total is loaded.
-#include "core/Pager.h"
+#include "core/PagedTable.h"
 #include "core/ScreenHud.h"
 #include "finance/MingXi.h"
 #include "platform/uikit/TableViewController.h"
@@ -33,9 +33,9 @@ public:
     double heightForRow(TableView*, const IndexPath&) override { return 87; }
 
     const QList<MingXi>& dataSource() const { return m_dataSource; }
-    const Pager& pager() const { return m_pager; }
+    const Pager& pager() const { return m_list.pager(); }
     EmptyListView* tianView() const { return m_tianView; }
-    PullToRefresh* refreshControl() const { return m_refresh; }
+    PullToRefresh* refreshControl() const { return m_list.refreshControl(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -46,8 +46,7 @@ private:
 
     QString m_selectType;
     QList<MingXi> m_dataSource;
-    Pager m_pager;
+    PagedTable m_list;
     ScreenHud m_hud{this};
     EmptyListView* m_tianView = nullptr;
-    PullToRefresh* m_refresh = nullptr;
 };
