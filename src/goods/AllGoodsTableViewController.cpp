@@ -10,7 +10,6 @@
 #include "goods/GoodsRowActions.h"
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/Hud.h"
-#include "platform/uikit/PullToRefresh.h"
 #include "platform/uikit/SearchBar.h"
 #include "platform/uikit/SearchDisplayController.h"
 #include "platform/uikit/StoryboardSegue.h"
@@ -36,16 +35,15 @@ void AllGoodsTableViewController::viewDidLoad() {
     m_table->registerClass<AllGoodsViewCell>(QLatin1String(AllGoodsViewCell::kReuseIdentifier));
     m_table->setSeparatorsVisible(false);
     m_table->setBackgroundColor(QColor(240, 240, 243));
-    m_table->setDataSource(this);
-    m_table->setDelegate(this);
     m_footView = new FootView;
     m_footView->resize(width(), FootView::kHeight);
-    m_table->setTableFooterView(m_footView);
-    m_refresh = new PullToRefresh(m_table, QStringLiteral("table"));
-    connect(m_refresh, &PullToRefresh::refresh, this, &AllGoodsTableViewController::HandleData);
-    connect(m_table, &TableView::scrolledToEndAfterDrag, this, &AllGoodsTableViewController::FootData);
+    m_list.attach(m_table, this, this, m_footView);
+    m_list.onRefresh([this] { HandleData(); });
+    m_list.onEndReached([this] { FootData(); });
 
     m_tianView = new GoodsEmptyView(m_table->viewport());
+    m_tianView->serveAsEmptyView(m_list, QStringLiteral("nogood.png"), QStringLiteral("商品已全部上架！"),
+                                 [this] { return m_dataSource.isEmpty(); });
     m_tianView->showState(QStringLiteral("nogood.png"), QStringLiteral("商品已全部上架！"));
     m_tianView->hide();
 
@@ -85,7 +83,7 @@ void AllGoodsTableViewController::viewDidLoad() {
 
 void AllGoodsTableViewController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
-    m_tianView->hide();
+    m_list.hideEmpty();
 }
 
 void AllGoodsTableViewController::viewWillDisappear(bool animated) {
@@ -118,7 +116,7 @@ void AllGoodsTableViewController::brandsArrived(bool ok, const QJsonObject& repl
     QList<CatList> list{CatList(QStringLiteral("0"), QStringLiteral("全部"))};
     if (!ok) {
         m_hud.showError(kNetError);
-        tianjiashop2();
+        m_list.showEmpty(PagedTable::Empty::Offline);
         m_footView->lodingType(1);
     } else if (Envelope::isSuccess(reply, Envelope::Error)) {
         // The brands of the granted goods: the seller's own brands would filter to nothing here.
@@ -155,12 +153,12 @@ void AllGoodsTableViewController::selectBrand(int index) {
 void AllGoodsTableViewController::HandleData() {
     m_dataSource.clear();
     m_footView->lodingType(0);
-    refreshDataWith(m_pager.reset());
+    refreshDataWith(m_list.pager().reset());
     m_table->reloadData();
 }
 
 void AllGoodsTableViewController::FootData() {
-    if (auto ticket = m_pager.requestPage())
+    if (auto ticket = m_list.pager().requestPage())
         refreshDataWith(*ticket);
 }
 
@@ -173,12 +171,11 @@ void AllGoodsTableViewController::refreshDataWith(const Pager::Ticket& ticket) {
                              {QStringLiteral("brand_id"), m_catId}};
     QPointer<AllGoodsTableViewController> self(this);
     NetApi::defaultNetApi().getData(params, [self, ticket](bool ok, const QJsonObject& reply) {
-        if (!self || !self->m_pager.isCurrent(ticket))
+        if (!self || !self->m_list.isCurrent(ticket))
             return; // a refresh or a brand tap came after it
         if (!ok) {
-            self->m_pager.fail(ticket);
             self->m_hud.showError(kNetError);
-            self->tianjiashop2();
+            self->m_list.pageFailed(ticket, true);
             self->m_footView->lodingType(1);
         } else if (Envelope::isSuccess(reply, Envelope::Error)) {
             self->m_hud.dismiss();
@@ -186,29 +183,14 @@ void AllGoodsTableViewController::refreshDataWith(const Pager::Ticket& ticket) {
             self->m_dataSource += Goods::setDataSource(data);
             const qint64 total = ns::integerValue(ModelList::member(data, QStringLiteral("total_num")));
             const bool more = total > self->m_dataSource.size();
-            self->m_pager.accept(ticket, more);
+            self->m_list.pageLoaded(ticket, more);
             self->m_footView->lodingType(more ? 0 : 1);
-            self->tianjiashop();
         } else {
-            self->m_pager.fail(ticket);
             self->m_hud.showError(Envelope::message(reply, Envelope::Error));
-            self->tianjiashop();
+            self->m_list.pageFailed(ticket, false);
         }
-        self->m_refresh->endRefreshing();
-        self->m_table->reloadData();
+        self->m_list.finish();
     });
-}
-
-void AllGoodsTableViewController::tianjiashop() {
-    m_tianView->showState(QStringLiteral("nogood.png"), QStringLiteral("商品已全部上架！"));
-    m_tianView->setGeometry(m_table->viewport()->rect());
-    m_tianView->setVisible(m_dataSource.isEmpty());
-}
-
-void AllGoodsTableViewController::tianjiashop2() {
-    m_tianView->showState(QStringLiteral("nonet.png"), QStringLiteral("请检查网络连接"));
-    m_tianView->setGeometry(m_table->viewport()->rect());
-    m_tianView->setVisible(m_dataSource.isEmpty());
 }
 
 // --- search ----------------------------------------------------------------------------------
@@ -289,7 +271,7 @@ void AllGoodsTableViewController::putOnSale(const Goods& row) {
                 for (Goods& g : self->m_resultData)
                     if (ns::text(g.product_id) == id)
                         g.is_add = QStringLiteral("1");
-                self->tianjiashop();
+                self->m_list.showEmpty(PagedTable::Empty::NoRows);
             }
             self->m_table->reloadData();
             if (TableView* results = self->searchResultsTableView())

@@ -6,7 +6,7 @@
 //
 // One Pager serves the list, so a page asked before a refresh or a brand tap is dropped; a
 // search reply counts only when it answers the latest text.
-#include "core/Pager.h"
+#include "core/PagedTable.h"
 #include "core/ScreenHud.h"
 #include "core/TamselSegmentControl.h"
 #include "goods/CatList.h"
@@ -52,7 +52,7 @@ public:
     QList<Goods> dataSource() const { return m_dataSource; }
     QList<Goods> resultData() const { return m_resultData; }
     QList<CatList> brands() const { return m_brands; }
-    const Pager& pager() const { return m_pager; }
+    const Pager& pager() const { return m_list.pager(); }
     TableView* tableView() const { return m_table; }
     TableView* searchResultsTableView() const;
     SearchBar* searchBar() const { return m_searchBar; }
@@ -60,7 +60,7 @@ public:
     TamselSegmentControl* segmentControl() const { return m_segmentControl; }
     GoodsEmptyView* tianView() const { return m_tianView; }
     FootView* footView() const { return m_footView; }
-    PullToRefresh* refreshControl() const { return m_refresh; }
+    PullToRefresh* refreshControl() const { return m_list.refreshControl(); }
 
     // --- tables (the list and the search results) ----------------------------------------------
     int numberOfRows(TableView* tableView, int section) override;
@@ -74,8 +74,6 @@ protected:
 private:
     void brandsArrived(bool ok, const QJsonObject& reply);
     void refreshDataWith(const Pager::Ticket& ticket);
-    void tianjiashop();  // nothing left
-    void tianjiashop2(); // no network
     void putOnSale(const Goods& row);
     void layoutViews();
 
@@ -83,7 +81,7 @@ private:
     QList<Goods> m_dataSource;
     QList<Goods> m_resultData;
     QList<CatList> m_brands;
-    Pager m_pager;
+    PagedTable m_list;
     quint64 m_searchSerial = 0;
     ScreenHud m_hud{this};
     QSet<QString> m_putting; // products whose "agentproduct" runs
@@ -93,5 +91,4 @@ private:
     QPointer<TamselSegmentControl> m_segmentControl;
     GoodsEmptyView* m_tianView = nullptr;
     FootView* m_footView = nullptr;
-    PullToRefresh* m_refresh = nullptr;
 };

@@ -17,6 +17,21 @@ void GoodsEmptyView::showState(const QString& picture, const QString& text) {
     m_label->setText(text);
 }
 
+void GoodsEmptyView::serveAsEmptyView(PagedTable& list, const QString& picture, const QString& text,
+                                      std::function<bool()> noRows) {
+    list.setEmptyView(
+        this,
+        [this, picture, text](PagedTable::Empty state) {
+            if (state == PagedTable::Empty::Offline)
+                showState(QStringLiteral("nonet.png"), QStringLiteral("请检查网络连接"));
+            else
+                showState(picture, text);
+            if (parentWidget())
+                setGeometry(parentWidget()->rect());
+        },
+        std::move(noRows), true);
+}
+
 void GoodsEmptyView::resizeEvent(QResizeEvent*) {
     const int w = width();
     const int h = height();

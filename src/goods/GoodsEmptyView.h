@@ -1,6 +1,8 @@
 #pragma once
 // The panel over an empty goods list: a picture and a grey text ("nogood.png" for nothing
 // left, "nonet.png" for no network).
+#include "core/PagedTable.h"
+
 #include <QLabel>
 #include <QWidget>
 
@@ -10,6 +12,11 @@ public:
     explicit GoodsEmptyView(QWidget* parent = nullptr);
 
     void showState(const QString& picture, const QString& text);
+    // Becomes the list's placeholder, over the whole table: this picture and text for an empty
+    // list or a refused request, "nonet.png" when the network failed; noRows tells whether the
+    // list is empty.
+    void serveAsEmptyView(PagedTable& list, const QString& picture, const QString& text,
+                          std::function<bool()> noRows);
     QString pictureName() const { return m_pictureName; }
     QLabel* view_bg() const { return m_picture; }
     QLabel* label_bg() const { return m_label; }

@@ -11,7 +11,6 @@
 #include "platform/uikit/BarButtonItem.h"
 #include "platform/uikit/NavigationBar.h"
 #include "platform/uikit/NavigationController.h"
-#include "platform/uikit/PullToRefresh.h"
 #include "platform/uikit/SearchBar.h"
 #include "platform/uikit/SearchDisplayController.h"
 #include "platform/uikit/ViewColors.h"
@@ -43,10 +42,10 @@ void SelectViewController::viewDidLoad() {
     m_brandHolder->setAutoFillBackground(true);
 
     m_tableView = new TableView(this);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
     m_tableView->registerClass<SelectViewCell>(kCellId);
-    m_tableView->setTableFooterView(new QWidget);
+    m_list.attach(m_tableView, this, this, new QWidget);
+    m_list.onRefresh([this] { HandleData(); });
+    m_list.onEndReached([this] { FootData(); });
     m_tableView->setBackgroundColor(QColor(240, 240, 243));
 
     m_searchBar = new SearchBar;
@@ -72,11 +71,10 @@ void SelectViewController::viewDidLoad() {
         m_searchDisplay->searchResultsTableView()->reloadData();
     });
 
-    m_refresh = new PullToRefresh(m_tableView, QStringLiteral("table"));
-    connect(m_refresh, &PullToRefresh::refresh, this, &SelectViewController::HandleData);
-    connect(m_tableView, &TableView::scrolledToEndAfterDrag, this, &SelectViewController::FootData);
-
     m_tianView = new GoodsEmptyView(m_tableView->viewport());
+    m_tianView->serveAsEmptyView(m_list, QStringLiteral("nogood.png"),
+                                 QStringLiteral("现在还没有商品？点击待售上架商品。添加自己喜欢的商品吧!"),
+                                 [this] { return m_dataSource.isEmpty(); });
     m_tianView->hide();
     layoutViews();
     loadBrands();
@@ -99,8 +97,7 @@ void SelectViewController::layoutViews() {
 
 void SelectViewController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
-    if (m_tianView)
-        m_tianView->hide();
+    m_list.hideEmpty();
 }
 
 void SelectViewController::viewWillDisappear(bool animated) {
@@ -120,7 +117,7 @@ void SelectViewController::loadBrands() {
         if (!ok) {
             if (Hud::mayShowFor(self))
                 self->m_hud = Hud::showError(kNetError);
-            self->showNetworkEmpty();
+            self->m_list.showEmpty(PagedTable::Empty::Offline);
         } else if (Envelope::isSuccess(reply)) {
             brands += CatList::setDataParams(reply);
         } else if (Hud::mayShowFor(self)) {
@@ -163,11 +160,11 @@ void SelectViewController::selectBrand(int index) {
 void SelectViewController::HandleData() {
     m_dataSource.clear();
     m_tableView->reloadData();
-    refreshDataWith(m_pager.reset());
+    refreshDataWith(m_list.pager().reset());
 }
 
 void SelectViewController::FootData() {
-    if (const auto ticket = m_pager.requestPage()) {
+    if (const auto ticket = m_list.pager().requestPage()) {
         refreshDataWith(*ticket);
         m_tableView->reloadData();
     }
@@ -182,38 +179,21 @@ void SelectViewController::refreshDataWith(const Pager::Ticket& ticket) {
                              {QStringLiteral("brand_id"), m_catId}};
     QPointer<SelectViewController> self(this);
     NetApi::defaultNetApi().postProductlist(params, [self, ticket](bool ok, const QJsonObject& reply) {
-        if (!self || !self->m_pager.isCurrent(ticket))
+        if (!self || !self->m_list.isCurrent(ticket))
             return; // a page of an older brand or refresh
         Hud::dismiss(self->m_hud);
         if (!Envelope::acceptOrShowError(self, ok, reply, kNetError, Envelope::Code, &self->m_hud)) {
-            self->m_pager.fail(ticket);
-            if (ok)
-                self->showGoodsEmpty();
-            else
-                self->showNetworkEmpty();
+            self->m_list.pageFailed(ticket, !ok);
         } else {
             const QJsonValue data = Envelope::data(reply);
-            if (ticket.page == self->m_pager.firstPage())
+            if (ticket.page == self->m_list.pager().firstPage())
                 self->m_dataSource.clear();
             self->m_dataSource += GoodManager::setDataSource(data);
             const int total = ns::intValue(ModelList::member(data, QStringLiteral("total")));
-            self->m_pager.accept(ticket, total == kPerPage);
-            self->showGoodsEmpty();
+            self->m_list.pageLoaded(ticket, total == kPerPage);
         }
-        self->m_refresh->endRefreshing();
-        self->m_tableView->reloadData();
+        self->m_list.finish();
     });
-}
-
-void SelectViewController::showGoodsEmpty() {
-    m_tianView->showState(QStringLiteral("nogood.png"),
-                          QStringLiteral("现在还没有商品？点击待售上架商品。添加自己喜欢的商品吧!"));
-    m_tianView->setVisible(m_dataSource.isEmpty());
-}
-
-void SelectViewController::showNetworkEmpty() {
-    m_tianView->showState(QStringLiteral("nonet.png"), QStringLiteral("请检查网络连接"));
-    m_tianView->setVisible(m_dataSource.isEmpty());
 }
 
 // --- search ----------------------------------------------------------------------------------

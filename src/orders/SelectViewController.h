@@ -7,7 +7,7 @@
 // Every page carries a Pager ticket, so a page of an older brand or an older refresh is dropped
 // rather than appended; every search carries a serial, so only the latest text's answer shows.
 #include "goods/CatList.h"
-#include "core/Pager.h"
+#include "core/PagedTable.h"
 #include "core/TamselSegmentControl.h"
 #include "goods/GoodManager.h"
 #include "goods/XianShiDelegate.h"
@@ -53,13 +53,13 @@ public:
     const QList<GoodManager>& dataSource() const { return m_dataSource; }
     const QList<GoodManager>& resultData() const { return m_resultData; }
     const QList<CatList>& brands() const { return m_brands; }
-    const Pager& pager() const { return m_pager; }
+    const Pager& pager() const { return m_list.pager(); }
     TableView* tableView() const { return m_tableView; }
     TamselSegmentControl* segmentControl() const { return m_segmentControl; }
     GoodsEmptyView* tianView() const { return m_tianView; }
     SearchBar* searchBar() const { return m_searchBar; }
     SearchDisplayController* searchdispalyCtrl() const { return m_searchDisplay; }
-    PullToRefresh* refreshControl() const { return m_refresh; }
+    PullToRefresh* refreshControl() const { return m_list.refreshControl(); }
 
     // --- table -----------------------------------------------------------------------------
     int numberOfRows(TableView* table, int section) override;
@@ -74,8 +74,6 @@ private:
     void loadBrands();
     void buildBrandBar(const QList<CatList>& brands);
     void refreshDataWith(const Pager::Ticket& ticket);
-    void showGoodsEmpty();
-    void showNetworkEmpty();
     void layoutViews();
     const QList<GoodManager>& rowsOf(TableView* table) const;
 
@@ -83,7 +81,7 @@ private:
     QList<GoodManager> m_dataSource;
     QList<GoodManager> m_resultData;
     QList<CatList> m_brands;
-    Pager m_pager;
+    PagedTable m_list;
     quint64 m_searchSerial = 0;
     Hud::Token m_hud;
     Hud::Token m_searchHud;
@@ -94,5 +92,4 @@ private:
     GoodsEmptyView* m_tianView = nullptr;
     SearchBar* m_searchBar = nullptr;
     SearchDisplayController* m_searchDisplay = nullptr;
-    PullToRefresh* m_refresh = nullptr;
 };
