@@ -1,36 +1,22 @@
 #include "finance/MingXiViewCell.h"
 
+#include "finance/MoneyRowLabels.h"
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/CopyableLabel.h"
 #include "platform/uikit/FittingLabel.h"
-
-namespace {
-QFont pixelFont(int px) {
-    QFont f;
-    f.setPixelSize(px);
-    return f;
-}
-} // namespace
 
 MingXiViewCell::MingXiViewCell(const QString& reuseIdentifier)
     : TableViewCell(reuseIdentifier), mingXiType(new QLabel(this)), mingXiTime(new QLabel(this)),
       mingXiAccount(new QLabel(this)), mingXiName(new FittingLabel(this)),
       mingXiProName(new FittingLabel(this)), mingXiOrderId(new CopyableLabel(this)) {
+    using namespace MoneyRowLabels;
     setSelectionHighlight(false);
-    mingXiType->setFont(pixelFont(15));
-    mingXiType->setStyleSheet(QStringLiteral("color: rgb(0,122,255);"));
-    mingXiTime->setFont(pixelFont(12));
-    mingXiTime->setStyleSheet(QStringLiteral("color: rgb(150,150,150);"));
-    mingXiTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    mingXiOrderId->setFont(pixelFont(13));
-    mingXiOrderId->setStyleSheet(QStringLiteral("color: rgb(85,85,85);"));
-    mingXiName->setFont(pixelFont(13));
-    mingXiName->setStyleSheet(QStringLiteral("color: rgb(85,85,85);"));
-    mingXiProName->setFont(pixelFont(13));
-    mingXiProName->setStyleSheet(QStringLiteral("color: rgb(85,85,85);"));
-    mingXiAccount->setFont(pixelFont(18));
-    mingXiAccount->setStyleSheet(QStringLiteral("color: rgb(255,41,104);"));
-    mingXiAccount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    styleLabel(mingXiType, 15, QColor(0, 122, 255));
+    styleLabel(mingXiTime, 12, kDateGrey, kRight);
+    styleLabel(mingXiOrderId, 13, kDetailGrey);
+    styleLabel(mingXiName, 13, kDetailGrey);
+    styleLabel(mingXiProName, 13, kDetailGrey);
+    styleLabel(mingXiAccount, 18, kAmountPink, kRight);
 }
 
 void MingXiViewCell::setDatawith(const MingXi& d) {

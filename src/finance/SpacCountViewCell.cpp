@@ -1,28 +1,17 @@
 #include "finance/SpacCountViewCell.h"
 
+#include "finance/MoneyRowLabels.h"
 #include "platform/foundation/NSText.h"
-
-namespace {
-QFont pixelFont(int px) {
-    QFont f;
-    f.setPixelSize(px);
-    return f;
-}
-} // namespace
 
 SpacCountViewCell::SpacCountViewCell(const QString& reuseIdentifier)
     : TableViewCell(reuseIdentifier), accout_year(new QLabel(this)), accout_type(new QLabel(this)),
       accout_time(new QLabel(this)), accout_money(new QLabel(this)) {
+    using namespace MoneyRowLabels;
     setSelectionHighlight(false);
-    accout_type->setFont(pixelFont(15));
-    accout_type->setStyleSheet(QStringLiteral("color: rgb(51,51,51);"));
-    accout_year->setFont(pixelFont(12));
-    accout_year->setStyleSheet(QStringLiteral("color: rgb(150,150,150);"));
-    accout_time->setFont(pixelFont(12));
-    accout_time->setStyleSheet(QStringLiteral("color: rgb(150,150,150);"));
-    accout_money->setFont(pixelFont(17));
-    accout_money->setStyleSheet(QStringLiteral("color: rgb(255,41,104);"));
-    accout_money->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    styleLabel(accout_type, 15, QColor(51, 51, 51));
+    styleLabel(accout_year, 12, kDateGrey);
+    styleLabel(accout_time, 12, kDateGrey);
+    styleLabel(accout_money, 17, kAmountPink, kRight);
 }
 
 SpacCountViewCell::Texts SpacCountViewCell::textsFor(const SpacCount& r) {
