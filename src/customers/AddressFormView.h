@@ -3,6 +3,8 @@
 // name and mobile fields, province, city and district from the area picker (the picker stands
 // in for the keyboard of those three fields), the detailed address and a save button. Return
 // in either text box ends its editing instead of breaking the line.
+#include "core/AddressRows.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,16 +27,21 @@ public:
     void endEditing();
     void updatePlaceholders();
 
-    QPlainTextEdit* income_text = nullptr;
-    QLabel* incomePlaceHoner = nullptr;
-    QPushButton* fenxi = nullptr;
-    QLineEdit* name_text = nullptr;
-    QLineEdit* tele_text = nullptr;
-    QLineEdit* sheng_label = nullptr;
-    QLineEdit* shi_label = nullptr;
-    QLineEdit* qu_label = nullptr;
-    QPlainTextEdit* address = nullptr;
-    QLabel* adressPlaceHoner = nullptr;
+private:
+    AddressRows::Fields m_fields{};
+
+public:
+    // The form's widgets by the names the screens use.
+    QPlainTextEdit*& income_text = m_fields.paste;
+    QLabel*& incomePlaceHoner = m_fields.pasteHint;
+    QPushButton*& fenxi = m_fields.analyse;
+    QLineEdit*& name_text = m_fields.name;
+    QLineEdit*& tele_text = m_fields.mobile;
+    QLineEdit*& sheng_label = m_fields.province;
+    QLineEdit*& shi_label = m_fields.city;
+    QLineEdit*& qu_label = m_fields.district;
+    QPlainTextEdit*& address = m_fields.street;
+    QLabel*& adressPlaceHoner = m_fields.streetHint;
     QPushButton* baocun = nullptr;
     PickCustomView* picker() const { return m_picker; }
 

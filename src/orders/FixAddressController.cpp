@@ -1,22 +1,19 @@
 #include "orders/FixAddressController.h"
 
-#include "core/PickCustomView.h"
+#include "core/FormRows.h"
 #include "core/ShopCar.h"
 #include "orders/EventHook.h"
-#include "orders/FormRows.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/StringOps.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/InputViewHost.h"
 #include "platform/uikit/NavigationController.h"
-#include "platform/uikit/PickerView.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScrollArea>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using namespace FormRows;
@@ -46,76 +43,26 @@ void FixAddressController::viewDidLoad() {
     m_scroll = scrollForm(this);
     auto* column = static_cast<QVBoxLayout*>(m_scroll->widget()->layout());
 
-    incomeText = textBox(96);
-    incomeText->setProperty("tag", 101);
-    incomePlaceHoner = placeholder(incomeText->viewport(),
-                                   QStringLiteral("粘贴收件人信息，如：张三，13800138000，广东省深圳市南山区科技园"));
-    incomePlaceHoner->setWordWrap(true);
-    incomePlaceHoner->setFixedWidth(330);
-    incomePlaceHoner->adjustSize();
-    fenxi = new QPushButton(QStringLiteral("识别"));
-    fenxi->setFixedSize(80, 32);
-    fenxi->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgb(0,122,255); border-radius: 4px;"
-                                        " font-size: 14px; }"));
-    auto* pasteRow = new QWidget;
-    ViewColors::setBackgroundColor(pasteRow, Qt::white);
-    auto* pasteLayout = new QVBoxLayout(pasteRow);
-    pasteLayout->setContentsMargins(10, 8, 10, 8);
-    pasteLayout->addWidget(incomeText);
-    pasteLayout->addWidget(fenxi, 0, Qt::AlignRight);
-    column->addWidget(pasteRow);
-    column->addSpacing(10);
-
-    name_Text = field(QStringLiteral("收件人姓名"));
-    tele_Text = field(QStringLiteral("收件人电话"));
-    sheng_label = field(QStringLiteral("省份"));
-    shi_label = field(QStringLiteral("城市"));
-    qu_label = field(QStringLiteral("区县"));
-    addres_Text = textBox(70);
-    adressPlaceHoner = placeholder(addres_Text->viewport(), QStringLiteral("街道、门牌号等详细地址"));
-    column->addWidget(row(titleLabel(QStringLiteral("收件人")), name_Text));
-    column->addWidget(row(titleLabel(QStringLiteral("手机号码")), tele_Text));
-    column->addWidget(row(titleLabel(QStringLiteral("省份")), sheng_label));
-    column->addWidget(row(titleLabel(QStringLiteral("城市")), shi_label));
-    column->addWidget(row(titleLabel(QStringLiteral("区县")), qu_label));
-    auto* street = titleLabel(QStringLiteral("详细地址"));
-    column->addWidget(row(street, addres_Text));
-    column->addSpacing(30);
-
-    baocun = new QPushButton(QStringLiteral("保存"));
-    baocun->setFixedHeight(44);
-    baocun->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgb(255,41,104);"
-                                         " border-radius: 5px; font-size: 17px; }"));
-    auto* saveRow = new QWidget;
-    auto* saveLayout = new QHBoxLayout(saveRow);
-    saveLayout->setContentsMargins(15, 0, 15, 0);
-    saveLayout->addWidget(baocun);
-    column->addWidget(saveRow);
-    column->addStretch(1);
+    m_fields = AddressRows::addFields(
+        column, {.pasteHeight = 96,
+                 .pasteHint = QStringLiteral("粘贴收件人信息，如：张三，13800138000，广东省深圳市南山区科技园"),
+                 .pasteHintWidth = 330,
+                 .streetHintWidth = 0,
+                 .analyseTitle = QStringLiteral("识别"),
+                 .analyseSize = QSize(80, 32),
+                 .nameTitle = QStringLiteral("收件人"),
+                 .placeholders = {QStringLiteral("收件人姓名"), QStringLiteral("收件人电话"), QStringLiteral("省份"),
+                                  QStringLiteral("城市"), QStringLiteral("区县")},
+                 .rowPadding = kRowPadding});
+    baocun = FormRows::addWideButton(column, QStringLiteral("保存"));
 
     // The order's consignee as it stands.
-    name_Text->setText(ns::labelText(m_detail.consignee));
-    tele_Text->setText(ns::labelText(m_detail.mobile));
-    sheng_label->setText(ns::labelText(m_detail.province));
-    shi_label->setText(ns::labelText(m_detail.city));
-    qu_label->setText(ns::labelText(m_detail.district));
-    addres_Text->setPlainText(ns::labelText(m_detail.detail_address));
+    AddressRows::fill(m_fields, ns::labelText(m_detail.consignee), ns::labelText(m_detail.mobile),
+                      ns::labelText(m_detail.province), ns::labelText(m_detail.city),
+                      ns::labelText(m_detail.district), ns::labelText(m_detail.detail_address));
 
-    m_picker = new PickCustomView;
-    m_picker->resize(width(), PickerView::kHeight);
-    ViewColors::setBackgroundColor(m_picker, QColor(255, 253, 240));
-    QPointer<FixAddressController> self(this);
-    m_picker->loadPickViewType(PickCustomView::Area, sheng_label->text(), shi_label->text(),
-                               qu_label->text(), {},
-                               [self](const QString& sheng, const QString& shi, const QString& qu, int) {
-        if (!self)
-            return;
-        self->sheng_label->setText(sheng);
-        self->shi_label->setText(shi);
-        self->qu_label->setText(qu);
-    });
-    for (QLineEdit* area : {sheng_label, shi_label, qu_label})
-        InputViewHost::instance().setInputView(area, m_picker);
+    m_picker = AddressRows::areaPicker(m_fields);
+    AddressRows::loadArea(m_picker, m_fields, width());
 
     for (QPlainTextEdit* box : {incomeText, addres_Text}) {
         // A line break ends editing instead of going into the box.
@@ -144,8 +91,7 @@ void FixAddressController::resizeEvent(QResizeEvent* event) {
 }
 
 void FixAddressController::updatePlaceholders() {
-    incomePlaceHoner->setVisible(incomeText->toPlainText().isEmpty());
-    adressPlaceHoner->setVisible(addres_Text->toPlainText().isEmpty());
+    AddressRows::updateHints(m_fields);
 }
 
 void FixAddressController::mousePressEvent(QMouseEvent* event) {
@@ -172,12 +118,8 @@ void FixAddressController::fenxiClicked() {
                const QString& province, const QString& city, const QString& district, const QString& rest) {
             if (!self)
                 return;
-            self->name_Text->setText(name.value_or(QString()));
-            self->tele_Text->setText(mobile.value_or(QString()));
-            self->sheng_label->setText(province);
-            self->shi_label->setText(city);
-            self->qu_label->setText(district);
-            self->addres_Text->setPlainText(rest);
+            AddressRows::fill(self->m_fields, name.value_or(QString()), mobile.value_or(QString()), province, city,
+                              district, rest);
             self->updatePlaceholders();
         });
 }

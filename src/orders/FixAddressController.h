@@ -2,8 +2,9 @@
 // Completing or correcting the consignee of an order not yet shipped: typed, picked from the
 // area picker, or split out of a pasted text. Saving sends "ordermodify" with the order's
 // internal id.
-#include "orders/SporderDetail.h"
+#include "core/AddressRows.h"
 #include "customers/SporderOperations.h"
+#include "orders/SporderDetail.h"
 #include "platform/uikit/ViewController.h"
 
 #include <QLabel>
@@ -34,16 +35,21 @@ public:
     void fenxiClicked();
     void baocunClicked();
 
-    QPlainTextEdit* incomeText = nullptr;
-    QLabel* incomePlaceHoner = nullptr;
-    QPushButton* fenxi = nullptr;
-    QLineEdit* name_Text = nullptr;
-    QLineEdit* tele_Text = nullptr;
-    QLineEdit* sheng_label = nullptr;
-    QLineEdit* shi_label = nullptr;
-    QLineEdit* qu_label = nullptr;
-    QPlainTextEdit* addres_Text = nullptr;
-    QLabel* adressPlaceHoner = nullptr;
+private:
+    AddressRows::Fields m_fields{};
+
+public:
+    // The form's widgets by the names the screen uses (none before viewDidLoad).
+    QPlainTextEdit*& incomeText = m_fields.paste;
+    QLabel*& incomePlaceHoner = m_fields.pasteHint;
+    QPushButton*& fenxi = m_fields.analyse;
+    QLineEdit*& name_Text = m_fields.name;
+    QLineEdit*& tele_Text = m_fields.mobile;
+    QLineEdit*& sheng_label = m_fields.province;
+    QLineEdit*& shi_label = m_fields.city;
+    QLineEdit*& qu_label = m_fields.district;
+    QPlainTextEdit*& addres_Text = m_fields.street;
+    QLabel*& adressPlaceHoner = m_fields.streetHint;
     QPushButton* baocun = nullptr;
     PickCustomView* picker() const { return m_picker; }
 

@@ -1,10 +1,10 @@
 #include "orders/RejectedViewController.h"
 
 #include "core/Envelope.h"
+#include "core/FormRows.h"
 #include "core/NetApi.h"
 #include "core/PickerSView.h"
 #include "orders/CameraView.h"
-#include "orders/FormRows.h"
 #include "orders/TuiHuoViewController.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Clock.h"

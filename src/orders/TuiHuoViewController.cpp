@@ -1,10 +1,10 @@
 #include "orders/TuiHuoViewController.h"
 
 #include "core/Envelope.h"
+#include "core/FormRows.h"
 #include "core/NetApi.h"
 #include "core/PickerSView.h"
 #include "orders/CameraView.h"
-#include "orders/FormRows.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/StringOps.h"

@@ -2,10 +2,10 @@
 
 #include "core/AppDelegate.h"
 #include "core/Envelope.h"
+#include "core/FormRows.h"
 #include "core/PickCustomView.h"
 #include "core/SessionHooks.h"
 #include "core/ShopCar.h"
-#include "orders/FormRows.h"
 #include "orders/ProductView.h"
 #include "orders/XiaDanRules.h"
 #include "platform/uikit/Alert.h"
@@ -133,18 +133,8 @@ void XiaDanController::buildForm(bool customerButton) {
     column->addWidget(FormRows::row(rowTitle(QStringLiteral("配送方式")), m_kuaidi));
     column->addSpacing(30);
 
-    m_xiadanButton = new QPushButton(QStringLiteral("立即下单"));
-    m_xiadanButton->setFixedHeight(44);
+    m_xiadanButton = FormRows::addWideButton(column, QStringLiteral("立即下单"));
     m_xiadanButton->setCursor(Qt::PointingHandCursor);
-    m_xiadanButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgb(255,41,104);"
-                                                 " border-radius: 5px; font-size: 17px; }"
-                                                 "QPushButton:disabled { background: rgb(255,150,180); }"));
-    auto* placeRow = new QWidget;
-    auto* place = new QHBoxLayout(placeRow);
-    place->setContentsMargins(15, 0, 15, 0);
-    place->addWidget(m_xiadanButton);
-    column->addWidget(placeRow);
-    column->addStretch(1);
 
     // A picker rising from the bottom must not hide the field it fills.
     connect(&InputViewHost::instance(), &InputViewHost::inputViewShown, this, [this, column](QWidget* f, QWidget* v) {

@@ -1,8 +1,9 @@
-#include "orders/FormRows.h"
+#include "core/FormRows.h"
 
 #include "platform/uikit/ViewColors.h"
 
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace FormRows {
@@ -34,26 +35,30 @@ QPlainTextEdit* textBox(int height) {
     return t;
 }
 
-QLabel* placeholder(QWidget* box, const QString& text) {
+QLabel* placeholder(QWidget* box, const QString& text, int wrapWidth) {
     auto* l = new QLabel(text, box);
     ViewColors::setTextColor(l, QColor(199, 199, 205));
     QFont f = l->font();
     f.setPixelSize(15);
     l->setFont(f);
+    if (wrapWidth > 0) {
+        l->setWordWrap(true);
+        l->setFixedWidth(wrapWidth);
+    }
     l->move(6, 6);
     l->adjustSize();
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     return l;
 }
 
-QWidget* row(QWidget* title, QWidget* value) {
+QWidget* row(QWidget* title, QWidget* value, int padding) {
     auto* w = new QWidget;
     ViewColors::setBackgroundColor(w, Qt::white);
     auto* h = new QHBoxLayout(w);
     // A little white around an input field keeps its border off the separators.
     const bool input = qobject_cast<QLineEdit*>(value) || qobject_cast<QPlainTextEdit*>(value);
-    const int padding = input ? kRowPadding : 0;
-    h->setContentsMargins(15, padding, 15, padding);
+    const int around = input ? padding : 0;
+    h->setContentsMargins(15, around, 15, around);
     if (qobject_cast<QPlainTextEdit*>(value)) {
         // Beside a text box the title stands level with its first line.
         title->setMinimumHeight(kFieldHeight);
@@ -65,8 +70,28 @@ QWidget* row(QWidget* title, QWidget* value) {
     return w;
 }
 
+QPushButton* addWideButton(QVBoxLayout* column, const QString& title) {
+    auto* save = new QPushButton(title);
+    save->setFixedHeight(44);
+    save->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgb(255,41,104);"
+                                       " border-radius: 5px; font-size: 17px; }"
+                                       "QPushButton:disabled { background: rgb(255,150,180); }"));
+    auto* saveRow = new QWidget;
+    auto* saveLayout = new QHBoxLayout(saveRow);
+    saveLayout->setContentsMargins(15, 0, 15, 0);
+    saveLayout->addWidget(save);
+    column->addWidget(saveRow);
+    column->addStretch(1);
+    return save;
+}
+
 QScrollArea* scrollForm(QWidget* parent) {
     auto* scroll = new QScrollArea(parent);
+    makeScrollForm(scroll);
+    return scroll;
+}
+
+QVBoxLayout* makeScrollForm(QScrollArea* scroll) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -76,7 +101,7 @@ QScrollArea* scrollForm(QWidget* parent) {
     column->setContentsMargins(0, 10, 0, 20);
     column->setSpacing(1);
     scroll->setWidget(content);
-    return scroll;
+    return column;
 }
 
 } // namespace FormRows
