@@ -6,6 +6,7 @@
 #include "core/NetApi.h"
 #include "core/TamselSegmentControl.h"
 #include "goods/AllGoodsViewCell.h"
+#include "goods/BrandBar.h"
 #include "goods/GoodsEmptyView.h"
 #include "goods/GoodsRowActions.h"
 #include "platform/foundation/NSText.h"
@@ -125,19 +126,13 @@ void AllGoodsTableViewController::brandsArrived(bool ok, const QJsonObject& repl
         m_hud.showError(Envelope::message(reply, Envelope::Error));
     }
     m_brands = list;
-    QStringList titles;
-    for (const CatList& c : list)
-        titles << c.cat_name;
     QPointer<AllGoodsTableViewController> self(this);
-    m_segmentControl = new TamselSegmentControl(QRectF(0, 0, width(), kBarHeight), titles,
-                                                [self](int i) {
-                                                    if (self)
-                                                        self->selectBrand(i);
-                                                },
-                                                this);
-    m_segmentControl->setAttribute(Qt::WA_StyledBackground);
-    m_segmentControl->setStyleSheet(QStringLiteral("background: white;"));
-    m_segmentControl->show();
+    m_segmentControl = BrandBar::make(list, QRectF(0, 0, width(), kBarHeight),
+                                      [self](int i) {
+                                          if (self)
+                                              self->selectBrand(i);
+                                      },
+                                      this);
     layoutViews();
     m_catId = list.first().cat_id;
     HandleData();

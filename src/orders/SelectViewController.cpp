@@ -4,6 +4,7 @@
 #include "core/ModelList.h"
 #include "core/NetApi.h"
 #include "core/TamselSegmentControl.h"
+#include "goods/BrandBar.h"
 #include "goods/GoodsEmptyView.h"
 #include "goods/GoodsRowActions.h"
 #include "goods/SelectViewCell.h"
@@ -131,19 +132,13 @@ void SelectViewController::buildBrandBar(const QList<CatList>& brands) {
     m_brands = brands;
     if (m_segmentControl)
         m_segmentControl->deleteLater();
-    QStringList titles;
-    for (const CatList& c : brands)
-        titles << c.cat_name;
     QPointer<SelectViewController> self(this);
-    m_segmentControl = new TamselSegmentControl(QRectF(0, 0, width(), kBrandBar), titles,
-                                                [self](int i) {
-                                                    if (self)
-                                                        self->selectBrand(i);
-                                                },
-                                                m_brandHolder);
-    m_segmentControl->setAttribute(Qt::WA_StyledBackground);
-    m_segmentControl->setStyleSheet(QStringLiteral("background: white;"));
-    m_segmentControl->show();
+    m_segmentControl = BrandBar::make(brands, QRectF(0, 0, width(), kBrandBar),
+                                      [self](int i) {
+                                          if (self)
+                                              self->selectBrand(i);
+                                      },
+                                      m_brandHolder);
     m_catId = brands.first().cat_id;
     HandleData();
 }
