@@ -4,6 +4,8 @@
 // the shelf button (" 上架"/" 下架", code 1) and the second button (code 2, hidden for goods
 // sold for a supplier). The block gets (code, "0", the row's goods).
 #include "goods/Goods.h"
+#include "goods/GoodsCellLook.h"
+#include "goods/GoodsText.h"
 #include "platform/uikit/TableView.h"
 
 #include <QPushButton>
@@ -17,8 +19,8 @@ public:
     static constexpr const char* kReuseIdentifier = "allgoods";
     using Block = std::function<void(int code, const QString& text, const Goods& item)>;
 
-    struct Texts {
-        QString title, sellPrice, stock, agentPrice, profit, ziYing;
+    struct Texts : GoodsText::RowTexts {
+        QString agentPrice, profit;
         QString shelfTitle, shelfIcon; // " 下架"/"down" when on sale, else " 上架"/"shangjia"
         bool secondVisible = true;
     };
@@ -37,13 +39,13 @@ public:
     void selectedbianji() { report(2); }
 
     Goods item() const { return m_item; }
-    QLabel* pic_url() const { return m_pic; }
-    QLabel* titleName() const { return m_title; }
-    QLabel* sell_price() const { return m_sell; }
-    StrikeThroughLabel* market_price() const { return m_market; }
+    QLabel* pic_url() const { return m_head.pic; }
+    QLabel* titleName() const { return m_head.title; }
+    QLabel* sell_price() const { return m_head.price; }
+    StrikeThroughLabel* market_price() const { return m_head.second; }
     QLabel* dailab() const { return m_dai; }
     QLabel* proportion() const { return m_proportion; }
-    QLabel* ziYingLabel() const { return m_ziYing; }
+    QLabel* ziYingLabel() const { return m_head.ziYing; }
     QPushButton* shangJiaButton() const { return m_shangJia; }
     QPushButton* bianJi2Button() const { return m_bianJi2; }
 
@@ -54,15 +56,11 @@ private:
     void report(int code);
     void layoutViews();
 
-    QLabel* m_pic;
-    QLabel* m_title;
-    QLabel* m_sell;
-    StrikeThroughLabel* m_market;
+    GoodsCellLook::Headline m_head;
     QLabel* m_daiCaption;
     QLabel* m_dai;
     QLabel* m_proportionCaption;
     QLabel* m_proportion;
-    QLabel* m_ziYing;
     QPushButton* m_shangJia;
     QPushButton* m_bianJi2;
     Goods m_item;

@@ -3,6 +3,8 @@
 // picture, name, price, earnings, agent price, stock, own or supplier's goods, and four
 // buttons reported through the block: 3 quick order, 1 share, 2 take off the shelf, 4 edit.
 #include "goods/GoodManager.h"
+#include "goods/GoodsCellLook.h"
+#include "goods/GoodsText.h"
 #include "platform/uikit/TableView.h"
 
 #include <QPushButton>
@@ -18,8 +20,8 @@ public:
     using Block = std::function<void(int code, const IndexPath& indexPath)>;
 
     // What the cell shows for a row: a pure function of the row.
-    struct Texts {
-        QString title, sellPrice, profit, stock, agentPrice, ziYing;
+    struct Texts : GoodsText::RowTexts {
+        QString profit, agentPrice;
         bool orderEnabled = true;
         bool shareEnabled = true;
         bool editVisible = true;
@@ -35,13 +37,13 @@ public:
     void selectedXiajia() { report(2); }
     void selectedBianji() { report(4); }
 
-    QLabel* pic_url() const { return m_pic; }
-    QLabel* titleName() const { return m_title; }
-    QLabel* sell_price() const { return m_sell; }
-    StrikeThroughLabel* market_price() const { return m_market; }
+    QLabel* pic_url() const { return m_head.pic; }
+    QLabel* titleName() const { return m_head.title; }
+    QLabel* sell_price() const { return m_head.price; }
+    StrikeThroughLabel* market_price() const { return m_head.second; }
     QLabel* daili_price() const { return m_daili; }
     QLabel* kucun() const { return m_kucun; }
-    QLabel* ziYingLabel() const { return m_ziYing; }
+    QLabel* ziYingLabel() const { return m_head.ziYing; }
     QPushButton* xiaDanButton() const { return m_xiaDan; }
     QPushButton* fenXiangButton() const { return m_fenXiang; }
     QPushButton* xiaJiaButton() const { return m_xiaJia; }
@@ -53,13 +55,9 @@ protected:
 private:
     void report(int code);
 
-    QLabel* m_pic;
-    QLabel* m_title;
-    QLabel* m_sell;
-    StrikeThroughLabel* m_market;
+    GoodsCellLook::Headline m_head;
     QLabel* m_daili;
     QLabel* m_kucun;
-    QLabel* m_ziYing;
     QPushButton* m_xiaDan;
     QPushButton* m_fenXiang;
     QPushButton* m_xiaJia;

@@ -1,5 +1,9 @@
 #include "goods/GoodsCellLook.h"
 
+#include "core/StrikeThroughLabel.h"
+#include "goods/GoodsText.h"
+#include "platform/foundation/NSText.h"
+#include "platform/net/ImageLoader.h"
 #include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/PlainLabel.h"
 
@@ -60,6 +64,47 @@ QLabel* tag(QWidget* parent) {
     l->setStyleSheet(QStringLiteral("color: rgb(0,122,255); font-size: 11px;"
                                     " border: 1px solid rgb(0,122,255); border-radius: 3px;"));
     return l;
+}
+
+QPushButton* actionButton(const QString& title, QWidget* parent, std::function<void()> onTap) {
+    QPushButton* b = button(title, parent);
+    QObject::connect(b, &QPushButton::clicked, parent, [onTap = std::move(onTap)] { onTap(); });
+    return b;
+}
+
+void layoutAgentLine(QLabel* agentPrice, QLabel* stock, int x, int top, int w) {
+    agentPrice->setGeometry(x, top, w - x - 92, 17);
+    stock->setGeometry(w - 92, top, 80, 17);
+}
+
+Headline::Headline(QWidget* cell, const QColor& secondColor)
+    : pic(picture(cell)), title(label(cell, 15)), price(fittingLabel(cell, 16, kPrice)),
+      second(new StrikeThroughLabel(cell)), ziYing(tag(cell)) {
+    title->setWordWrap(true);
+    title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    second->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(colorCss(secondColor)));
+}
+
+void Headline::show(const GoodsText::RowTexts& texts, const QString& secondLine,
+                    const QJsonValue& pictureAddress) {
+    title->setText(texts.title);
+    price->setText(texts.sellPrice);
+    second->setText(secondLine);
+    second->setStrikeThroughEnabled(false);
+    ziYing->setText(texts.ziYing);
+    ImageLoader::shared().setImage(pic, ns::labelText(pictureAddress));
+}
+
+int Headline::layout(int w, int side, int titleTop, int titleHeight, int priceTop, int secondTop,
+                     int secondIndent) const {
+    pic->setGeometry(12, 12, side, side);
+    const int x = 12 + side + 10;
+    title->setGeometry(x, titleTop, w - x - 12, titleHeight);
+    price->setGeometry(x, priceTop, w - x - 84, 20);
+    ziYing->setGeometry(w - 72, priceTop + 1, 60, 18);
+    const int sx = x + secondIndent;
+    second->setGeometry(sx, secondTop, w - sx - 12, 17);
+    return x;
 }
 
 } // namespace GoodsCellLook

@@ -1,11 +1,15 @@
 #pragma once
 // The look the goods cells share: the bordered picture, the labels and the row buttons.
 #include <QColor>
+#include <QJsonValue>
 #include <QString>
+#include <functional>
 
 class QLabel;
 class QPushButton;
 class QWidget;
+class StrikeThroughLabel;
+namespace GoodsText { struct RowTexts; }
 
 namespace GoodsCellLook {
 
@@ -18,5 +22,28 @@ QLabel* label(QWidget* parent, int pixelSize, const QColor& color = Qt::black, b
 QLabel* fittingLabel(QWidget* parent, int pixelSize, const QColor& color = Qt::black);
 QPushButton* button(const QString& title, QWidget* parent, const QString& icon = {});
 QLabel* tag(QWidget* parent); // the small "自营商品"/"代销商品" mark
+// A row button (as button()) that runs onTap when pressed.
+QPushButton* actionButton(const QString& title, QWidget* parent, std::function<void()> onTap);
+
+// The line under a row's second line: the agent price from x, the stock at the row's right end.
+void layoutAgentLine(QLabel* agentPrice, QLabel* stock, int x, int top, int width);
+
+// The top of every goods row: the picture, the name (top-left, wrapping), the price, a second
+// line under the price (earnings or stock, never struck through) and the own/supplier tag.
+struct Headline {
+    Headline(QWidget* cell, const QColor& secondColor);
+    // Shows the row's texts (the second line's own) and loads its picture.
+    void show(const GoodsText::RowTexts& texts, const QString& secondLine, const QJsonValue& pictureAddress);
+    // The picture square at (12, 12), the texts from 10 points right of it; the second line
+    // starts secondIndent points from there. Returns where the texts start.
+    int layout(int width, int pictureSide, int titleTop, int titleHeight, int priceTop, int secondTop,
+               int secondIndent = 0) const;
+
+    QLabel* pic;
+    QLabel* title;
+    QLabel* price;
+    StrikeThroughLabel* second;
+    QLabel* ziYing;
+};
 
 } // namespace GoodsCellLook

@@ -62,10 +62,7 @@ public:
 } // namespace
 
 GoodsManageViewController::GoodsManageViewController(QWidget* parent)
-    : TableViewController(TableView::Style::Plain, parent), m_shelf(new GoodsShelf::Runner(this, &m_hud)) {
-    tableView()->registerClass<GoodManagerViewCell>(QLatin1String(GoodManagerViewCell::kReuseIdentifier));
-    tableView()->registerClass<AllGoodsViewCell>(QLatin1String(AllGoodsViewCell::kReuseIdentifier));
-}
+    : TableViewController(TableView::Style::Plain, parent), m_shelf(new GoodsShelf::Runner(this, &m_hud)) {}
 
 QString GoodsManageViewController::countTitle(const QString& base, const QJsonValue& count) {
     if (ns::intValue(count) > 99)
@@ -77,9 +74,7 @@ void GoodsManageViewController::viewDidLoad() {
     m_session = SessionHooks::sessionGeneration();
     const int w = Window::screenSizeOf(this).width();
     TableView* table = tableView();
-    table->setSeparatorsVisible(false);
-    table->setTableFooterView(new QWidget);
-    table->setBackgroundColor(QColor(240, 240, 243));
+    GoodsSegmentRows::prepareTable(table);
 
     setTitle(QStringLiteral("店铺"));
     m_barButton1 = new BarButtonItem(image("more"), this);
@@ -160,8 +155,8 @@ void GoodsManageViewController::dropSession() {
     m_pager.reset();
     ++m_countSerial;
     ++m_shopSerial;
-    m_dataSource.clear();
-    m_allSource.clear();
+    m_rows.own.clear();
+    m_rows.warehouse.clear();
     m_shopInfo = QJsonObject();
     m_shareUrl = QStringLiteral("");
     m_catId = QString();
@@ -177,11 +172,11 @@ void GoodsManageViewController::dropSession() {
 // --- segments, brands and counts ------------------------------------------------------------
 
 void GoodsManageViewController::xuanze(int index) {
-    m_segType = index == 0 ? QStringLiteral("1") : index == 1 ? QStringLiteral("3") : QStringLiteral("2");
+    m_rows.type = GoodsSegmentRows::typeForSegment(index);
     // A page still on its way belongs to the segment left behind.
     m_pager.reset();
-    m_dataSource.clear();
-    m_allSource.clear();
+    m_rows.own.clear();
+    m_rows.warehouse.clear();
     tableView()->reloadData();
     m_hud.showWorking(kLoading, Hud::Touches::Block);
     createUser();
@@ -244,9 +239,9 @@ void GoodsManageViewController::handleBrandList(bool own, bool ok, const QJsonOb
     m_catId = QString();
     m_pager.reset();
     if (isWarehouse())
-        m_allSource.clear();
+        m_rows.warehouse.clear();
     else
-        m_dataSource.clear();
+        m_rows.own.clear();
     m_hud.dismiss();
     if (ok)
         tianjiashop();
@@ -285,8 +280,8 @@ void GoodsManageViewController::dianpuSource() {
 // --- the list ------------------------------------------------------------------------------
 
 void GoodsManageViewController::HandleData() {
-    m_dataSource.clear();
-    m_allSource.clear();
+    m_rows.own.clear();
+    m_rows.warehouse.clear();
     refreshDataWith(m_pager.reset());
 }
 
@@ -314,10 +309,7 @@ void GoodsManageViewController::refreshDataWith(const Pager::Ticket& ticket) {
         } else if (Envelope::isSuccess(reply)) {
             self->m_hud.dismiss();
             const QJsonValue data = Envelope::data(reply);
-            if (warehouse)
-                self->m_allSource += Goods::setDataSource(data);
-            else
-                self->m_dataSource += GoodManager::setDataSource(data);
+            self->m_rows.take(warehouse, data, true);
             const int total = ns::intValue(ModelList::member(data, QStringLiteral("total")));
             self->m_pager.accept(ticket, total == kPerPage);
             self->tianjiashop();
@@ -329,114 +321,56 @@ void GoodsManageViewController::refreshDataWith(const Pager::Ticket& ticket) {
         self->m_refresh->endRefreshing();
         self->tableView()->reloadData();
     };
-    if (warehouse) {
-        if (Hud::mayShowFor(this))
-            m_hud.showWorking(kLoading);
-        NetApi::defaultNetApi().postSupplierproducts(params, complete);
-    } else {
-        params.insert(QStringLiteral("type"), m_segType == QLatin1String("1") ? QStringLiteral("1")
-                                                                              : QStringLiteral("2"));
-        NetApi::defaultNetApi().postProductlist(params, complete);
-    }
+    if (warehouse && Hud::mayShowFor(this))
+        m_hud.showWorking(kLoading);
+    m_rows.fetch(params, complete);
 }
 
 void GoodsManageViewController::tianjiashop() {
-    const bool warehouse = isWarehouse();
     QString text;
-    if (m_segType == QLatin1String("1"))
+    if (m_rows.type == QLatin1String("1"))
         text = QStringLiteral("现在还没有商品？点击待售上架商品。添加自己喜欢的商品吧!");
-    else if (m_segType == QLatin1String("3"))
+    else if (m_rows.type == QLatin1String("3"))
         text = QStringLiteral("无售罄商品!");
     else
         text = QStringLiteral("商品已全部上架!");
     m_tianView->showState(QStringLiteral("nogood.png"), text);
-    m_tianView->setHidden(warehouse ? !m_allSource.isEmpty() : !m_dataSource.isEmpty());
+    m_tianView->setHidden(m_rows.count() > 0);
 }
 
 void GoodsManageViewController::tianjiashop2() {
     m_tianView->showState(QStringLiteral("nonet.png"), QStringLiteral("请检查网络连接"));
     // The shown segment's rows decide, not the on-sale rows in every segment.
-    m_tianView->setHidden(isWarehouse() ? !m_allSource.isEmpty() : !m_dataSource.isEmpty());
+    m_tianView->setHidden(m_rows.count() > 0);
 }
 
-int GoodsManageViewController::numberOfRows(TableView*, int) {
-    return int(isWarehouse() ? m_allSource.size() : m_dataSource.size());
-}
+int GoodsManageViewController::numberOfRows(TableView*, int) { return m_rows.count(); }
 
-double GoodsManageViewController::heightForRow(TableView*, const IndexPath&) {
-    return isWarehouse() ? 175 : GoodManagerViewCell::kRowHeight;
-}
+double GoodsManageViewController::heightForRow(TableView*, const IndexPath&) { return m_rows.rowHeight(); }
 
 TableViewCell* GoodsManageViewController::cellForRow(TableView* tv, const IndexPath& ip) {
-    QPointer<GoodsManageViewController> self(this);
-    if (isWarehouse())
-        return GoodsRowActions::warehouseCell(tv, ip, m_allSource.value(ip.row), [self](int code, const Goods& g) {
-            if (self)
-                self->warehouseAction(code, g);
-        });
-    return GoodsRowActions::shelfCell(tv, ip, m_dataSource.value(ip.row), [self](int code, const GoodManager& row) {
-        if (self)
-            self->goodManagerAction(code, row);
-    });
+    return m_rows.cell(tv, ip, this);
 }
 
-void GoodsManageViewController::didSelectRow(TableView*, const IndexPath& ip) {
-    if (isWarehouse()) {
-        if (ip.row < m_allSource.size())
-            pushBrowser(ns::labelText(m_allSource.at(ip.row).detail_url));
-        return;
-    }
-    if (ip.row >= m_dataSource.size() || ns::intValue(m_dataSource.at(ip.row).stock) == 0)
-        return;
-    pushBrowser(ns::labelText(m_dataSource.at(ip.row).detail_url));
-}
+void GoodsManageViewController::didSelectRow(TableView*, const IndexPath& ip) { m_rows.openRow(this, ip.row); }
 
 // --- row actions ---------------------------------------------------------------------------
 
 void GoodsManageViewController::goodManagerAction(int code, const GoodManager& row) {
-    switch (code) {
-    case 1:
-        GoodsRowActions::share(row);
-        return;
-    case 2: {
-        QPointer<GoodsManageViewController> self(this);
-        const GoodsShelf::Request request = GoodsShelf::requestFor(row);
-        m_shelf->run(request, [self, request](bool ok, const QString& id) {
-            if (!self || !ok)
-                return;
-            GoodsShelf::apply(self->m_dataSource, id);
-            self->tableView()->reloadData();
-            self->tianjiashop();
-            self->refreshNum();
-            self->m_hud.showSuccess(request.successMessage);
-        });
-        return;
-    }
-    case 3:
-        GoodsRowActions::openSpecSheet(this, this, row);
-        return;
-    default:
-        GoodsRowActions::openEditor(this, row.product_id);
-    }
+    m_rows.ownAction(this, this, m_shelf, code, row, [this](const GoodsShelf::Request& request) {
+        tableView()->reloadData();
+        tianjiashop();
+        refreshNum();
+        m_hud.showSuccess(request.successMessage);
+    });
 }
 
 void GoodsManageViewController::warehouseAction(int code, const Goods& row) {
-    if (code == 2) {
-        GoodsRowActions::openEditor(this, row.product_id);
-        return;
-    }
-    if (code != 1)
-        return;
-    QPointer<GoodsManageViewController> self(this);
-    const GoodsShelf::Request request = GoodsShelf::requestFor(row);
-    m_shelf->run(request, [self, request](bool ok, const QString& id) {
-        if (!self || !ok)
-            return;
-        self->refreshNum();
-        GoodsShelf::apply(self->m_allSource, request, id);
-        self->tableView()->reloadData();
-        self->tianjiashop();
-        self->m_hud.showSuccess(request.successMessage);
+    m_rows.warehouseAction(this, m_shelf, code, row, [this](const GoodsShelf::Request& request) {
+        refreshNum();
+        tableView()->reloadData();
+        tianjiashop();
+        m_hud.showSuccess(request.successMessage);
     });
 }
 

@@ -10,6 +10,7 @@
 #include "goods/CatList.h"
 #include "goods/GoodManager.h"
 #include "goods/Goods.h"
+#include "goods/GoodsSegmentRows.h"
 #include "goods/GoodsShelf.h"
 #include "goods/HeadView.h"
 #include "goods/XianShiDelegate.h"
@@ -59,10 +60,10 @@ public:
     void warehouseAction(int code, const Goods& row);
 
     // --- state -----------------------------------------------------------------------------
-    QString segType() const { return m_segType; }
+    QString segType() const { return m_rows.type; }
     QString cat_id() const { return m_catId; } // null until a brand is chosen
-    QList<GoodManager> dataSource() const { return m_dataSource; }
-    QList<Goods> allSource() const { return m_allSource; }
+    QList<GoodManager> dataSource() const { return m_rows.own; }
+    QList<Goods> allSource() const { return m_rows.warehouse; }
     QList<CatList> brands() const { return m_brands; }
     QJsonObject shopInfo() const { return m_shopInfo; }
     QString shareUrl() const { return m_shareUrl; }
@@ -89,7 +90,7 @@ public:
     void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
 
 private:
-    bool isWarehouse() const { return m_segType == QLatin1String("2"); }
+    bool isWarehouse() const { return m_rows.isWarehouse(); }
     void handleBrandList(bool ownBrands, bool ok, const QJsonObject& reply);
     void refreshDataWith(const Pager::Ticket& ticket);
     void tianjiashop();
@@ -98,10 +99,8 @@ private:
     void dropSession();
     void layoutEmptyView();
 
-    QString m_segType = QStringLiteral("1");
+    GoodsSegmentRows m_rows;
     QString m_catId;
-    QList<GoodManager> m_dataSource;
-    QList<Goods> m_allSource;
     QList<CatList> m_brands;
     QString m_shareUrl = QStringLiteral("");
     QJsonObject m_shopInfo;

@@ -1,9 +1,6 @@
 #include "goods/SearchViewController.h"
 
 #include "core/Envelope.h"
-#include "core/NetApi.h"
-#include "goods/AllGoodsViewCell.h"
-#include "goods/GoodManagerViewCell.h"
 #include "goods/GoodsRowActions.h"
 #include "platform/foundation/NSText.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -22,10 +19,7 @@ const QString kNetError = QStringLiteral("网络错误");
 } // namespace
 
 SearchViewController::SearchViewController(QWidget* parent)
-    : TableViewController(TableView::Style::Plain, parent), m_shelf(new GoodsShelf::Runner(this, &m_hud)) {
-    tableView()->registerClass<GoodManagerViewCell>(QLatin1String(GoodManagerViewCell::kReuseIdentifier));
-    tableView()->registerClass<AllGoodsViewCell>(QLatin1String(AllGoodsViewCell::kReuseIdentifier));
-}
+    : TableViewController(TableView::Style::Plain, parent), m_shelf(new GoodsShelf::Runner(this, &m_hud)) {}
 
 void SearchViewController::viewDidLoad() {
     const int w = Window::screenSizeOf(this).width();
@@ -37,9 +31,7 @@ void SearchViewController::viewDidLoad() {
     setTitleView(m_searchbar);
 
     TableView* table = tableView();
-    table->setSeparatorsVisible(false);
-    table->setTableFooterView(new QWidget);
-    table->setBackgroundColor(QColor(240, 240, 243));
+    GoodsSegmentRows::prepareTable(table);
     m_titleView = new QWidget;
     m_titleView->setAttribute(Qt::WA_StyledBackground);
     m_titleView->setStyleSheet(QStringLiteral("background: white;"));
@@ -66,7 +58,7 @@ void SearchViewController::viewWillDisappear(bool animated) {
 }
 
 void SearchViewController::changeType(int index) {
-    m_type = index == 0 ? QStringLiteral("1") : index == 1 ? QStringLiteral("3") : QStringLiteral("2");
+    m_rows.type = GoodsSegmentRows::typeForSegment(index);
     m_hud.showWorking(kLoading, Hud::Touches::Block);
     search();
 }
@@ -82,7 +74,7 @@ void SearchViewController::search() {
     const QString text = m_searchbar->text();
     if (!text.isNull())
         params.insert(QStringLiteral("product_name"), text);
-    const bool warehouse = isWarehouse();
+    const bool warehouse = m_rows.isWarehouse();
     const quint64 serial = ++m_serial;
     QPointer<SearchViewController> self(this);
     auto complete = [self, serial, warehouse](bool ok, const QJsonObject& reply) {
@@ -91,99 +83,39 @@ void SearchViewController::search() {
             return;
         if (self->m_hud.acceptOrShowError(ok, reply, kNetError)) {
             self->m_hud.dismiss();
-            const QJsonValue data = Envelope::data(reply);
-            if (warehouse)
-                self->m_allSource = Goods::setDataSource(data);
-            else
-                self->m_dataSource = GoodManager::setDataSource(data);
+            self->m_rows.take(warehouse, Envelope::data(reply), false);
         }
         self->m_refresh->endRefreshing();
         self->tableView()->reloadData();
     };
-    if (warehouse) {
+    if (warehouse)
         m_hud.showWorking(kLoading);
-        NetApi::defaultNetApi().postSupplierproducts(params, complete);
-    } else {
-        params.insert(QStringLiteral("type"), m_type == QLatin1String("1") ? QStringLiteral("1")
-                                                                           : QStringLiteral("2"));
-        NetApi::defaultNetApi().postProductlist(params, complete);
-    }
+    m_rows.fetch(params, complete);
 }
 
-int SearchViewController::numberOfRows(TableView*, int) {
-    return int(isWarehouse() ? m_allSource.size() : m_dataSource.size());
-}
+int SearchViewController::numberOfRows(TableView*, int) { return m_rows.count(); }
 
-double SearchViewController::heightForRow(TableView*, const IndexPath&) {
-    return isWarehouse() ? 175 : GoodManagerViewCell::kRowHeight;
-}
+double SearchViewController::heightForRow(TableView*, const IndexPath&) { return m_rows.rowHeight(); }
 
 TableViewCell* SearchViewController::cellForRow(TableView* tv, const IndexPath& ip) {
-    QPointer<SearchViewController> self(this);
-    if (isWarehouse())
-        return GoodsRowActions::warehouseCell(tv, ip, m_allSource.value(ip.row), [self](int code, const Goods& g) {
-            if (self)
-                self->warehouseAction(code, g);
-        });
-    return GoodsRowActions::shelfCell(tv, ip, m_dataSource.value(ip.row), [self](int code, const GoodManager& row) {
-        if (self)
-            self->goodManagerAction(code, row);
-    });
+    return m_rows.cell(tv, ip, this);
 }
 
-void SearchViewController::didSelectRow(TableView*, const IndexPath& ip) {
-    if (isWarehouse()) {
-        if (ip.row < m_allSource.size())
-            GoodsRowActions::openPage(this, m_allSource.at(ip.row).detail_url);
-        return;
-    }
-    if (ip.row >= m_dataSource.size() || ns::intValue(m_dataSource.at(ip.row).stock) == 0)
-        return;
-    GoodsRowActions::openPage(this, m_dataSource.at(ip.row).detail_url);
-}
+void SearchViewController::didSelectRow(TableView*, const IndexPath& ip) { m_rows.openRow(this, ip.row); }
 
 void SearchViewController::goodManagerAction(int code, const GoodManager& row) {
     m_searchbar->resignFirstResponder();
-    switch (code) {
-    case 1:
-        GoodsRowActions::share(row);
-        return;
-    case 2: {
-        QPointer<SearchViewController> self(this);
-        const GoodsShelf::Request request = GoodsShelf::requestFor(row);
-        m_shelf->run(request, [self, request](bool ok, const QString& id) {
-            if (!self || !ok)
-                return;
-            GoodsShelf::apply(self->m_dataSource, id);
-            self->tableView()->reloadData();
-            self->m_hud.showSuccess(request.successMessage);
-        });
-        return;
-    }
-    case 3:
-        GoodsRowActions::openSpecSheet(this, this, row);
-        return;
-    default:
-        GoodsRowActions::openEditor(this, row.product_id);
-    }
+    m_rows.ownAction(this, this, m_shelf, code, row, [this](const GoodsShelf::Request& request) {
+        tableView()->reloadData();
+        m_hud.showSuccess(request.successMessage);
+    });
 }
 
 void SearchViewController::warehouseAction(int code, const Goods& row) {
     m_searchbar->resignFirstResponder();
-    if (code == 2) {
-        GoodsRowActions::openEditor(this, row.product_id);
-        return;
-    }
-    if (code != 1)
-        return;
-    QPointer<SearchViewController> self(this);
-    const GoodsShelf::Request request = GoodsShelf::requestFor(row);
-    m_shelf->run(request, [self, request](bool ok, const QString& id) {
-        if (!self || !ok)
-            return;
-        GoodsShelf::apply(self->m_allSource, request, id);
-        self->tableView()->reloadData();
-        self->m_hud.showSuccess(request.successMessage);
+    m_rows.warehouseAction(this, m_shelf, code, row, [this](const GoodsShelf::Request& request) {
+        tableView()->reloadData();
+        m_hud.showSuccess(request.successMessage);
     });
 }
 

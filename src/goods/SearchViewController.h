@@ -5,6 +5,7 @@
 // goes away so that the tab reloads.
 #include "goods/GoodManager.h"
 #include "goods/Goods.h"
+#include "goods/GoodsSegmentRows.h"
 #include "goods/GoodsShelf.h"
 #include "goods/XianShiDelegate.h"
 #include "platform/uikit/TableViewController.h"
@@ -31,9 +32,9 @@ public:
     void goodManagerAction(int code, const GoodManager& row);
     void warehouseAction(int code, const Goods& row);
 
-    QString type() const { return m_type; }
-    QList<GoodManager> dataSource() const { return m_dataSource; }
-    QList<Goods> allSource() const { return m_allSource; }
+    QString type() const { return m_rows.type; }
+    QList<GoodManager> dataSource() const { return m_rows.own; }
+    QList<Goods> allSource() const { return m_rows.warehouse; }
     SearchBar* searchbar() const { return m_searchbar; }
     SegmentedControl* seg() const { return m_seg; }
     PullToRefresh* refreshControl() const { return m_refresh; }
@@ -46,11 +47,7 @@ public:
     void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
 
 private:
-    bool isWarehouse() const { return m_type == QLatin1String("2"); }
-
-    QString m_type = QStringLiteral("1");
-    QList<GoodManager> m_dataSource;
-    QList<Goods> m_allSource;
+    GoodsSegmentRows m_rows;
     quint64 m_serial = 0;
     ScreenHud m_hud{this};
     GoodsShelf::Runner* m_shelf;
