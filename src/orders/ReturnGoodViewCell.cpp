@@ -1,60 +1,34 @@
 #include "orders/ReturnGoodViewCell.h"
 
+#include "core/RecordRowLook.h"
 #include "orders/ReturnActions.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
-#include "platform/uikit/PlainLabel.h"
 #include "platform/uikit/ViewColors.h"
 
 namespace {
-
-QLabel* label(QWidget* parent, int px, const QColor& color, bool bold = false) {
-    auto* l = PlainLabel::make(parent);
-    QFont f = l->font();
-    f.setPixelSize(px);
-    f.setBold(bold);
-    l->setFont(f);
-    ViewColors::setTextColor(l, color);
-    return l;
-}
-
-QPushButton* button(QWidget* parent) {
-    auto* b = new QPushButton(parent);
-    b->setStyleSheet(QStringLiteral("QPushButton { color: rgb(51,51,51); border: 1px solid gray; border-radius: 5px;"
-                                    " background: white; font-size: 14px; }"));
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
-void setTitle(QPushButton* b, const QString& title) {
-    b->setText(title);
-    b->setVisible(!title.isEmpty());
-}
-
+const QString kReturnButtonSheet = QStringLiteral(
+    "QPushButton { color: rgb(51,51,51); border: 1px solid gray; border-radius: 5px;"
+    " background: white; font-size: 14px; }");
 } // namespace
 
 ReturnGoodViewCell::ReturnGoodViewCell(const QString& reuseIdentifier) : TableViewCell(reuseIdentifier) {
     setSeparatorVisible(false);
     setSelectionHighlight(false);
-    m_gap = new ColorView(QColor(239, 239, 244), this);
-    returnNum = label(this, 13, QColor(102, 102, 102));
-    return_state = label(this, 14, QColor(255, 41, 104));
-    return_state->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    image = new QLabel(this);
-    image->setScaledContents(true);
-    image->setStyleSheet(QStringLiteral("border: 1px solid rgb(224,225,225); background: rgb(248,248,248);"));
-    name = label(this, 14, QColor(0, 3, 51));
-    name->setWordWrap(true);
-    name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    size = label(this, 12, QColor(153, 153, 153));
-    num = label(this, 12, QColor(102, 102, 102));
+    m_gap = RecordRowLook::gap(this);
+    returnNum = RecordRowLook::label(this, 13, QColor(102, 102, 102));
+    return_state = RecordRowLook::state(this);
+    image = RecordRowLook::picture(this);
+    name = RecordRowLook::goodsName(this);
+    size = RecordRowLook::label(this, 12, QColor(153, 153, 153));
+    num = RecordRowLook::label(this, 12, QColor(102, 102, 102));
     num->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    back_price = label(this, 14, QColor(51, 51, 51), true);
-    returnType = label(this, 13, QColor(0, 122, 255));
+    back_price = RecordRowLook::label(this, 14, QColor(51, 51, 51), true);
+    returnType = RecordRowLook::label(this, 13, QColor(0, 122, 255));
     returnType->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_line = new ColorView(QColor(230, 230, 230), this);
-    btnLeft = button(this);
-    btnRight = button(this);
+    btnLeft = RecordRowLook::button(this, kReturnButtonSheet);
+    btnRight = RecordRowLook::button(this, kReturnButtonSheet);
     connect(btnLeft, &QPushButton::clicked, this, [this] { if (m_block) m_block(1); });
     connect(btnRight, &QPushButton::clicked, this, [this] { if (m_block) m_block(2); });
 }
@@ -70,22 +44,19 @@ void ReturnGoodViewCell::setDataSouce(const ReturnProduct& r, const QString& mod
     returnNum->setText(QStringLiteral("退款编号:") + ns::labelText(r.return_sn));
     returnType->setText(ns::labelText(r.return_mode_name));
     const ReturnActions::Buttons b = ReturnActions::buttonsFor(mode, ns::intValue(r.return_status));
-    setTitle(btnLeft, b.left);
-    setTitle(btnRight, b.right);
+    RecordRowLook::setButtonTitle(btnLeft, b.left);
+    RecordRowLook::setButtonTitle(btnRight, b.right);
 }
 
 void ReturnGoodViewCell::layoutDefaultViews() {
     const int w = width();
-    m_gap->setGeometry(0, 0, w, 10);
+    RecordRowLook::layoutTop(m_gap, return_state, w, 36);
     returnNum->setGeometry(15, 10, w - 130, 36);
-    return_state->setGeometry(w - 115, 10, 100, 36);
-    image->setGeometry(15, 52, 70, 70);
-    name->setGeometry(95, 52, w - 110, 40);
+    RecordRowLook::layoutGoods(image, name, 52, w);
     size->setGeometry(95, 96, w - 180, 22);
     num->setGeometry(w - 85, 96, 70, 22);
     back_price->setGeometry(15, 128, w / 2, 26);
     returnType->setGeometry(w / 2, 128, w / 2 - 15, 26);
     m_line->setGeometry(15, 160, w - 15, 1);
-    btnLeft->setGeometry(w - 195, 168, 85, 32);
-    btnRight->setGeometry(w - 100, 168, 85, 32);
+    RecordRowLook::layoutButtons(btnLeft, btnRight, 168, w);
 }

@@ -1,0 +1,72 @@
+#include "core/RecordRowLook.h"
+
+#include "platform/uikit/PlainLabel.h"
+#include "platform/uikit/ViewColors.h"
+
+#include <QPushButton>
+
+namespace RecordRowLook {
+
+QLabel* label(QWidget* parent, int px, const QColor& color, bool bold) {
+    auto* l = PlainLabel::make(parent);
+    QFont f = l->font();
+    f.setPixelSize(px);
+    f.setBold(bold);
+    l->setFont(f);
+    ViewColors::setTextColor(l, color);
+    return l;
+}
+
+QLabel* picture(QWidget* parent) {
+    auto* pic = new QLabel(parent);
+    pic->setScaledContents(true);
+    pic->setStyleSheet(QStringLiteral("border: 1px solid rgb(224,225,225); background: rgb(248,248,248);"));
+    return pic;
+}
+
+QLabel* goodsName(QWidget* parent) {
+    QLabel* name = label(parent, 14, QColor(0, 3, 51));
+    name->setWordWrap(true);
+    name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return name;
+}
+
+QLabel* state(QWidget* parent) {
+    QLabel* l = label(parent, 14, QColor(255, 41, 104));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QWidget* gap(QWidget* parent) { return new ColorView(QColor(239, 239, 244), parent); }
+
+QPushButton* button(QWidget* parent, const QString& sheet) {
+    auto* b = new QPushButton(parent);
+    QFont f = b->font();
+    f.setPixelSize(14);
+    b->setFont(f);
+    b->setStyleSheet(sheet);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+void setButtonTitle(QPushButton* b, const QString& title) {
+    b->setText(title);
+    b->setVisible(!title.isEmpty());
+}
+
+void layoutTop(QWidget* gap, QLabel* state, int w, int lineHeight) {
+    gap->setGeometry(0, 0, w, 10);
+    state->setGeometry(w - 115, 10, 100, lineHeight);
+}
+
+void layoutGoods(QLabel* picture, QLabel* name, int top, int w) {
+    picture->setGeometry(15, top, 70, 70);
+    name->setGeometry(95, top, w - 110, 40);
+}
+
+void layoutButtons(QPushButton* left, QPushButton* right, int top, int w) {
+    left->setGeometry(w - 195, top, 85, 32);
+    right->setGeometry(w - 100, top, 85, 32);
+}
+
+} // namespace RecordRowLook
