@@ -15,73 +15,39 @@
 
 namespace {
 const QString kNetworkError = QStringLiteral("网络错误");
-constexpr int kSearchBar = 44;
 } // namespace
 
 SelectContatcViewController::SelectContatcViewController(QWidget* parent) : ViewController(parent) {
     setTitle(QStringLiteral("全部"));
 }
 
-SelectContatcViewController::~SelectContatcViewController() {
-    if (m_searchDisplay) {
-        m_searchDisplay->setSearchResultsDataSource(nullptr);
-        m_searchDisplay->setSearchResultsDelegate(nullptr);
-    }
-    if (m_tableView)
-        m_tableView->setDataSource(nullptr), m_tableView->setDelegate(nullptr);
-}
-
 void SelectContatcViewController::viewDidLoad() {
     ViewColors::setBackgroundColor(this, Qt::white);
-    m_tableView = new TableView(this);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
-    m_tableView->setEditing(true);
-    m_tableView->setAllowsMultipleSelectionDuringEditing(true);
-    m_tableView->registerClass<ContatcsTableViewCell>(ContatcsTableViewCell::reuseId());
+    m_picker.load(this, this, this, [this](const QString& text) { searchTextDidChange(text); },
+                  [this] { m_resultData.clear(); });
+    m_picker.allowTicks();
+    m_picker.registerCell<ContatcsTableViewCell>(ContatcsTableViewCell::reuseId());
+    // Ticks made in the results show in the list.
+    connect(m_picker.display, &SearchDisplayController::didEndSearch, this, [this] { m_picker.table->reloadData(); });
 
     m_importItem = new BarButtonItem(QStringLiteral("导入"), this);
     connect(m_importItem, &BarButtonItem::triggered, this, &SelectContatcViewController::rightBtnClicked);
     setRightBarButtonItem(m_importItem);
 
-    m_header = new QWidget;
-    m_header->resize(width(), kSearchBar);
-    m_searchBar = new SearchBar(m_header);
-    m_searchBar->setPlaceholder(QStringLiteral("输入姓名或电话"));
-    m_tableView->setTableHeaderView(m_header);
+    m_picker.bar->setPlaceholder(QStringLiteral("输入姓名或电话"));
     auto* footer = new QWidget;
     footer->resize(0, 0);
-    m_tableView->setTableFooterView(footer);
+    m_picker.table->setTableFooterView(footer);
 
-    m_refresh = new PullToRefresh(m_tableView, QStringLiteral("table"));
+    m_refresh = new PullToRefresh(m_picker.table, QStringLiteral("table"));
     connect(m_refresh, &PullToRefresh::refresh, this, &SelectContatcViewController::HandleData);
-
-    m_searchDisplay = new SearchDisplayController(m_searchBar, this);
-    TableView* results = m_searchDisplay->searchResultsTableView();
-    results->registerClass<ContatcsTableViewCell>(ContatcsTableViewCell::reuseId());
-    results->setEditing(true);
-    results->setAllowsMultipleSelectionDuringEditing(true);
-    m_searchDisplay->setSearchResultsDataSource(this);
-    m_searchDisplay->setSearchResultsDelegate(this);
-    connect(m_searchBar, &SearchBar::textDidChange, this, &SelectContatcViewController::searchTextDidChange);
-    connect(m_searchDisplay, &SearchDisplayController::didEndSearch, this, [this] {
-        ++m_searchSerial;
-        m_resultData.clear();
-        m_searchDisplay->searchResultsTableView()->reloadData();
-        m_tableView->reloadData(); // ticks made in the results show in the list
-    });
-    m_tableView->setGeometry(rect());
-    m_searchBar->setGeometry(0, 0, width(), kSearchBar);
+    m_picker.layout();
     HandleData();
 }
 
 void SelectContatcViewController::resizeEvent(QResizeEvent* event) {
     ViewController::resizeEvent(event);
-    if (!m_tableView)
-        return;
-    m_tableView->setGeometry(rect());
-    m_header->resize(width(), kSearchBar);
-    m_searchBar->setGeometry(0, 0, width(), kSearchBar);
+    m_picker.layout();
 }
 
 void SelectContatcViewController::viewWillDisappear(bool animated) {
@@ -92,7 +58,7 @@ void SelectContatcViewController::viewWillDisappear(bool animated) {
 void SelectContatcViewController::HandleData() {
     const quint64 serial = ++m_loadSerial;
     m_dataSource.clear();
-    m_tableView->reloadData();
+    m_picker.table->reloadData();
     m_isLoadingMore = true;
     m_hud = Hud::showWorking(QStringLiteral("加载数据"));
     QPointer<SelectContatcViewController> self(this);
@@ -102,7 +68,7 @@ void SelectContatcViewController::HandleData() {
         Hud::dismiss(self->m_hud);
         if (Envelope::acceptOrShowError(self, ok, reply, kNetworkError, Envelope::Error)) {
             self->m_dataSource = Contacts::setData(reply);
-            self->m_tableView->reloadData();
+            self->m_picker.table->reloadData();
         }
         self->m_isLoadingMore = false;
         self->m_refresh->endRefreshing();
@@ -136,12 +102,12 @@ void SelectContatcViewController::rightBtnClicked() {
 }
 
 void SelectContatcViewController::searchTextDidChange(const QString& text) {
-    const quint64 serial = ++m_searchSerial;
+    const quint64 serial = m_picker.startSearch();
     m_searchHud = Hud::showWorking(QStringLiteral("加载中..."));
     QPointer<SelectContatcViewController> self(this);
     MemberQuery::send(CustomerRules::listAction(m_contype), {{CustomerRules::searchKey(text), text}},
                       [self, serial](bool ok, const QJsonObject& reply) {
-        if (!self || serial != self->m_searchSerial)
+        if (!self || !self->m_picker.isLatest(serial))
             return;
         Hud::dismiss(self->m_searchHud);
         if (Envelope::acceptOrShowError(self, ok, reply, kNetworkError, Envelope::Error)) {
@@ -152,14 +118,10 @@ void SelectContatcViewController::searchTextDidChange(const QString& text) {
                     if (d->member_id == r->member_id && d->isSelect)
                         r->isSelect = true;
             self->m_resultData = found;
-            self->m_tableView->reloadData();
+            self->m_picker.table->reloadData();
         }
-        self->m_searchDisplay->searchResultsTableView()->reloadData();
+        self->m_picker.results()->reloadData();
     });
-}
-
-const QList<ContactsPtr>& SelectContatcViewController::rowsOf(TableView* table) const {
-    return m_searchDisplay && table == m_searchDisplay->searchResultsTableView() ? m_resultData : m_dataSource;
 }
 
 int SelectContatcViewController::numberOfRows(TableView* table, int) {

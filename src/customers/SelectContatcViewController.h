@@ -3,6 +3,7 @@
 // "导入" adds the ticked ones to the group. A search field asks the server by name or mobile
 // number; a tick in the results ticks the same customer in the list.
 #include "customers/Contacts.h"
+#include "customers/PickerSearch.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/ViewController.h"
@@ -18,7 +19,6 @@ class SelectContatcViewController : public ViewController, public TableViewDataS
     Q_PROPERTY(QString groupID READ groupID WRITE setGroupID)
 public:
     explicit SelectContatcViewController(QWidget* parent = nullptr);
-    ~SelectContatcViewController() override;
 
     QString contype() const { return m_contype; }
     void setContype(const QString& type) { m_contype = type; }
@@ -37,9 +37,9 @@ public:
     const QList<ContactsPtr>& resultData() const { return m_resultData; }
     bool isLoadingMore() const { return m_isLoadingMore; }
     bool isImporting() const { return m_importing; }
-    TableView* tableView() const { return m_tableView; }
-    SearchBar* searchBar() const { return m_searchBar; }
-    SearchDisplayController* searchDisplayController() const { return m_searchDisplay; }
+    TableView* tableView() const { return m_picker.table; }
+    SearchBar* searchBar() const { return m_picker.bar; }
+    SearchDisplayController* searchDisplayController() const { return m_picker.display; }
     BarButtonItem* importButton() const { return m_importItem; }
 
     int numberOfRows(TableView*, int) override;
@@ -52,7 +52,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    const QList<ContactsPtr>& rowsOf(TableView* table) const;
+    const QList<ContactsPtr>& rowsOf(TableView* table) const {
+        return m_picker.rowsOf(table, m_dataSource, m_resultData);
+    }
     void setTicked(TableView* table, const IndexPath& indexPath, bool ticked);
 
     QString m_contype;
@@ -62,14 +64,10 @@ private:
     bool m_isLoadingMore = false;
     bool m_importing = false;
     quint64 m_loadSerial = 0;
-    quint64 m_searchSerial = 0;
     Hud::Token m_hud;
     Hud::Token m_searchHud;
 
-    TableView* m_tableView = nullptr;
-    QWidget* m_header = nullptr;
-    SearchBar* m_searchBar = nullptr;
-    SearchDisplayController* m_searchDisplay = nullptr;
+    PickerSearch m_picker;
     PullToRefresh* m_refresh = nullptr;
     BarButtonItem* m_importItem = nullptr;
 };

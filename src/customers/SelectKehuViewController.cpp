@@ -13,21 +13,11 @@
 
 namespace {
 const QString kNetworkError = QStringLiteral("网络错误");
-constexpr int kSearchBar = 44;
 const QColor kGrouped(239, 239, 244);
 } // namespace
 
 SelectKehuViewController::SelectKehuViewController(QWidget* parent) : ViewController(parent) {
     setTitle(QStringLiteral("选择客户"));
-}
-
-SelectKehuViewController::~SelectKehuViewController() {
-    if (m_searchDisplay) {
-        m_searchDisplay->setSearchResultsDataSource(nullptr);
-        m_searchDisplay->setSearchResultsDelegate(nullptr);
-    }
-    if (m_tableView)
-        m_tableView->setDataSource(nullptr), m_tableView->setDelegate(nullptr);
 }
 
 void SelectKehuViewController::setDelegate(SelectKeHuTabelDelegate* delegate, QObject* lifetime) {
@@ -42,44 +32,22 @@ SelectKeHuTabelDelegate* SelectKehuViewController::delegate() const {
 
 void SelectKehuViewController::viewDidLoad() {
     ViewColors::setBackgroundColor(this, Qt::white);
-    m_tableView = new TableView(this);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
-    m_tableView->registerClass<KeHuTableViewCell>(KeHuTableViewCell::reuseId());
-
-    m_header = new QWidget;
-    m_header->setAutoFillBackground(true);
-    ViewColors::setBackgroundColor(m_header, kGrouped);
-    m_header->resize(width(), kSearchBar);
-    m_searchBar = new SearchBar(m_header);
-    m_tableView->setTableHeaderView(m_header);
-    m_refresh = new PullToRefresh(m_tableView, QStringLiteral("table"));
+    m_picker.load(this, this, this, [this](const QString& text) { searchTextDidChange(text); },
+                  [this] { m_searchContactsResult.clear(); });
+    m_picker.registerCell<KeHuTableViewCell>(KeHuTableViewCell::reuseId());
+    m_picker.header->setAutoFillBackground(true);
+    ViewColors::setBackgroundColor(m_picker.header, kGrouped);
+    connect(m_picker.bar, &SearchBar::searchButtonClicked, this, [this] { m_picker.display->setActive(false); });
+    m_refresh = new PullToRefresh(m_picker.table, QStringLiteral("table"));
     connect(m_refresh, &PullToRefresh::refresh, this, &SelectKehuViewController::reload);
-    connect(m_tableView, &TableView::scrolledToEndAfterDrag, this, &SelectKehuViewController::loadMore);
-
-    m_searchDisplay = new SearchDisplayController(m_searchBar, this);
-    m_searchDisplay->searchResultsTableView()->registerClass<KeHuTableViewCell>(KeHuTableViewCell::reuseId());
-    m_searchDisplay->setSearchResultsDataSource(this);
-    m_searchDisplay->setSearchResultsDelegate(this);
-    connect(m_searchBar, &SearchBar::textDidChange, this, &SelectKehuViewController::searchTextDidChange);
-    connect(m_searchBar, &SearchBar::searchButtonClicked, this, [this] { m_searchDisplay->setActive(false); });
-    connect(m_searchDisplay, &SearchDisplayController::didEndSearch, this, [this] {
-        ++m_searchSerial;
-        m_searchContactsResult.clear();
-        m_searchDisplay->searchResultsTableView()->reloadData();
-    });
-    m_tableView->setGeometry(rect());
-    m_searchBar->setGeometry(0, 0, width(), kSearchBar);
+    connect(m_picker.table, &TableView::scrolledToEndAfterDrag, this, &SelectKehuViewController::loadMore);
+    m_picker.layout();
     reload();
 }
 
 void SelectKehuViewController::resizeEvent(QResizeEvent* event) {
     ViewController::resizeEvent(event);
-    if (!m_tableView)
-        return;
-    m_tableView->setGeometry(rect());
-    m_header->resize(width(), kSearchBar);
-    m_searchBar->setGeometry(0, 0, width(), kSearchBar);
+    m_picker.layout();
 }
 
 void SelectKehuViewController::viewWillDisappear(bool animated) {
@@ -89,7 +57,7 @@ void SelectKehuViewController::viewWillDisappear(bool animated) {
 
 void SelectKehuViewController::reload() {
     m_dataSouce.clear();
-    m_tableView->reloadData();
+    m_picker.table->reloadData();
     requestPage(m_pager.reset());
 }
 
@@ -120,12 +88,12 @@ void SelectKehuViewController::requestPage(const Pager::Ticket& ticket) {
             self->m_dataSouce.append(ContactApi::getKeHuData(data));
             const qint64 total = ns::integerValue(data.toObject().value(QStringLiteral("total")));
             self->m_pager.accept(ticket, total > self->m_dataSouce.size());
-            self->m_tableView->reloadData();
+            self->m_picker.table->reloadData();
         });
 }
 
 void SelectKehuViewController::searchTextDidChange(const QString& text) {
-    const quint64 serial = ++m_searchSerial;
+    const quint64 serial = m_picker.startSearch();
     QPointer<SelectKehuViewController> self(this);
     NetApi::defaultNetApi().postMykehu(
         {{QStringLiteral("status"), QStringLiteral("0")},
@@ -133,19 +101,14 @@ void SelectKehuViewController::searchTextDidChange(const QString& text) {
          {QStringLiteral("page_num"), QStringLiteral("1")},
          {QStringLiteral("consignee"), text}},
         [self, serial](bool ok, const QJsonObject& reply) {
-            if (!self || serial != self->m_searchSerial)
+            if (!self || !self->m_picker.isLatest(serial))
                 return; // only the latest text counts
             self->m_refresh->endRefreshing();
             if (!Envelope::acceptOrShowError(self, ok, reply, kNetworkError, Envelope::Code))
                 return;
             self->m_searchContactsResult = ContactApi::getKeHuData(Envelope::data(reply));
-            self->m_searchDisplay->searchResultsTableView()->reloadData();
+            self->m_picker.results()->reloadData();
         });
-}
-
-const QList<KehuHolder>& SelectKehuViewController::rowsOf(TableView* table) const {
-    return m_searchDisplay && table == m_searchDisplay->searchResultsTableView() ? m_searchContactsResult
-                                                                                 : m_dataSouce;
 }
 
 int SelectKehuViewController::numberOfRows(TableView* table, int) {

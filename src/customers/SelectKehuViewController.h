@@ -3,6 +3,7 @@
 // on the server by name; the chosen one goes back to the delegate and the picker closes.
 #include "core/KehuHolder.h"
 #include "core/Pager.h"
+#include "customers/PickerSearch.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/ViewController.h"
@@ -27,7 +28,6 @@ public:
     static constexpr int kSearchSize = 100;
 
     explicit SelectKehuViewController(QWidget* parent = nullptr);
-    ~SelectKehuViewController() override;
 
     // Not owned; the picker forgets it when the delegate's screen goes (QObject delegates).
     void setDelegate(SelectKeHuTabelDelegate* delegate, QObject* lifetime = nullptr);
@@ -44,9 +44,9 @@ public:
     const QList<KehuHolder>& searchContactsResult() const { return m_searchContactsResult; }
     KehuHolder kehu() const { return m_kehu; }
     const Pager& pager() const { return m_pager; }
-    TableView* tableView() const { return m_tableView; }
-    SearchBar* searchBar() const { return m_searchBar; }
-    SearchDisplayController* searchDisplayController() const { return m_searchDisplay; }
+    TableView* tableView() const { return m_picker.table; }
+    SearchBar* searchBar() const { return m_picker.bar; }
+    SearchDisplayController* searchDisplayController() const { return m_picker.display; }
 
     int numberOfRows(TableView*, int) override;
     TableViewCell* cellForRow(TableView*, const IndexPath& indexPath) override;
@@ -58,7 +58,9 @@ protected:
 
 private:
     void requestPage(const Pager::Ticket& ticket);
-    const QList<KehuHolder>& rowsOf(TableView* table) const;
+    const QList<KehuHolder>& rowsOf(TableView* table) const {
+        return m_picker.rowsOf(table, m_dataSouce, m_searchContactsResult);
+    }
 
     SelectKeHuTabelDelegate* m_delegate = nullptr;
     QPointer<QObject> m_delegateLife;
@@ -67,12 +69,8 @@ private:
     QList<KehuHolder> m_searchContactsResult;
     KehuHolder m_kehu;
     Pager m_pager;
-    quint64 m_searchSerial = 0;
     Hud::Token m_hud;
 
-    TableView* m_tableView = nullptr;
-    QWidget* m_header = nullptr;
-    SearchBar* m_searchBar = nullptr;
-    SearchDisplayController* m_searchDisplay = nullptr;
+    PickerSearch m_picker;
     PullToRefresh* m_refresh = nullptr;
 };
