@@ -1,17 +1,12 @@
 // Names and specs from the server that look like markup, on the goods tab's list, the return
 // list and the order detail: each shows the text as it stands, nothing struck, restyled or
 // loaded.
-#include "account/ScreenHost.h"
 #include "goods/GoodsManageViewController.h"
 #include "goods/GoodsScenes.h"
 #include "orders/DingdanDetailViewController.h"
-#include "orders/PaymentScenes.h"
-#include "orders/PurchaseOrderScenes.h"
 #include "orders/ReturnListViewController.h"
-#include "orders/ReturnScenes.h"
-#include "platform/uikit/Alert.h"
+#include "OrderScreens.h"
 #include "support/MarkupText.h"
-#include "support/TestEnv.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -78,20 +73,10 @@ class TestMarkupNames : public QObject {
 
 private slots:
     void init() {
-        env = std::make_unique<TestEnv>();
-        env->setToken("tk");
-        ScreenHost::main()->clear();
-        GoodsScenes::registerScenes();
-        ReturnScenes::registerScenes(ScreenHost::main());
-        PurchaseOrderScenes::registerScenes(ScreenHost::main());
-        PaymentScenes::registerScenes(ScreenHost::main());
+        env = orderScreensEnv([] { GoodsScenes::registerScenes(); });
         host = std::make_unique<ScreenHost>();
     }
-    void cleanup() {
-        Alert::clearShown();
-        host.reset();
-        env.reset();
-    }
+    void cleanup() { closeOrderScreens(host, env); }
 
     void shownAsItStands_data() {
         QTest::addColumn<QString>("screen");

@@ -3,14 +3,12 @@
 #include "account/ScreenHost.h"
 #include "orders/DingdanDetailViewController.h"
 #include "orders/FixAddressController.h"
-#include "orders/PaymentScenes.h"
 #include "orders/XiaDanScuessController.h"
-#include "orders/PurchaseOrderScenes.h"
-#include "orders/ReturnScenes.h"
 #include "orders/FaHuoTableViewController.h"
 #include "orders/KuaiDiTableViewController.h"
 #include "orders/TuiHuoViewController.h"
 #include "orders/RejectedViewController.h"
+#include "OrderScreens.h"
 #include "platform/foundation/AppConfig.h"
 #include "platform/net/HttpManager.h"
 #include "platform/sdk/ShareService.h"
@@ -59,33 +57,17 @@ class TestOrderDetail : public QObject {
         auto* d = host->push<DingdanDetailViewController>(QStringLiteral("sporderdetail"),
                                                          {{"order_id", data.value("order_sn").toString()}});
         [&] { QTRY_COMPARE(d->detail().order_sn, data.value("order_sn")); }();
-        env->backend().clear();
-        Hud::reset();
+        forgetOpening(*env);
         return d;
     }
-    int sent(const QString& c) const {
-        int n = 0;
-        for (const RecordedRequest& r : env->backend().requests())
-            n += r.action == c;
-        return n;
-    }
+    int sent(const QString& c) const { return sentCount(*env, c); }
 
 private slots:
     void init() {
-        env = std::make_unique<TestEnv>();
-        env->setToken("tk");
-        ScreenHost::main()->clear();
-        ReturnScenes::registerScenes(ScreenHost::main());
-        PurchaseOrderScenes::registerScenes(ScreenHost::main());
-        PaymentScenes::registerScenes(ScreenHost::main());
+        env = orderScreensEnv();
         host = std::make_unique<ScreenHost>();
     }
-    void cleanup() {
-        Alert::clearShown();
-        host.reset();
-        env.reset();
-        Clock::setInstance(nullptr);
-    }
+    void cleanup() { closeOrderScreens(host, env); }
 
     void texts_data() {
         QTest::addColumn<QJsonObject>("patch");

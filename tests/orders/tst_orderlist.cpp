@@ -5,13 +5,12 @@
 #include "orders/DingDanFenLeiViewController.h"
 #include "orders/MySporderViewController.h"
 #include "orders/OrderSegmentBar.h"
-#include "orders/PaymentScenes.h"
 #include "orders/XiaDanScuessController.h"
 #include "orders/PurchaseOrderScenes.h"
-#include "orders/ReturnScenes.h"
 #include "orders/FaHuoTableViewController.h"
 #include "orders/KuaiDiTableViewController.h"
 #include "orders/TuiHuoViewController.h"
+#include "OrderScreens.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/SearchBar.h"
 #include "support/FakeClock.h"
@@ -54,34 +53,17 @@ class TestOrderList : public QObject {
         });
         auto* list = host->push<MySporderViewController>(QLatin1String(PurchaseOrderScenes::kOrderList));
         [&] { QTRY_VERIFY(!list->pager().isLoading()); }();
-        env->backend().clear();
-        Hud::reset();
+        forgetOpening(*env);
         return list;
     }
-    int sent(const QString& c) const {
-        int n = 0;
-        for (const RecordedRequest& r : env->backend().requests())
-            n += r.action == c;
-        return n;
-    }
+    int sent(const QString& c) const { return sentCount(*env, c); }
 
 private slots:
     void init() {
-        env = std::make_unique<TestEnv>();
-        env->setToken("tk");
-        ScreenHost::main()->clear();
-        Storyboard::storyboardWithName("Second")->clear();
-        ReturnScenes::registerScenes(ScreenHost::main());
-        PurchaseOrderScenes::registerScenes(ScreenHost::main());
-        PaymentScenes::registerScenes(ScreenHost::main());
+        env = orderScreensEnv([] { Storyboard::storyboardWithName("Second")->clear(); });
         host = std::make_unique<ScreenHost>();
     }
-    void cleanup() {
-        Alert::clearShown();
-        host.reset();
-        env.reset();
-        Clock::setInstance(nullptr);
-    }
+    void cleanup() { closeOrderScreens(host, env); }
 
     void texts() {
         QCOMPARE(MySporderViewController::segmentTitles(),
