@@ -271,12 +271,18 @@ void TestDemoConsistency::payAndCancelAtOnceChangeTheOrderOnce()
 void TestDemoConsistency::parallelReturnRequestsForOneLineMakeOne()
 {
     // Every line of the seller's own orders that may still be returned gets six requests at once.
+    // Every page: the orders the earlier tests placed come first and may fill the first pages.
     QJsonArray free;
-    for (const auto& o : call("orders", {{"page", "1"}, {"per_num", "100"}, {"status", "0"}, {"type", "0"}})
-                             ["data"][u"orders"].toArray())
-        for (const auto& p : orderDetail(o[u"order_sn"].toString())["data"][u"products"].toArray())
-            if (p[u"can_type"].toString() == u"1" && p[u"is_return"].toString().trimmed().isEmpty())
-                free.append(p);
+    for (int page = 1;; ++page) {
+        const QJsonArray orders = call("orders", {{"page", QString::number(page)}, {"per_num", "100"},
+                                                  {"status", "0"}, {"type", "0"}})["data"][u"orders"].toArray();
+        for (const auto& o : orders)
+            for (const auto& p : orderDetail(o[u"order_sn"].toString())["data"][u"products"].toArray())
+                if (p[u"can_type"].toString() == u"1" && p[u"is_return"].toString().trimmed().isEmpty())
+                    free.append(p);
+        if (orders.size() < 100 || page == 50)
+            break;
+    }
     QVERIFY(free.size() >= 3);
     const auto requests = [this] {
         return call("orderreturn", {{"mode", "1"}, {"page_num", "1"}}, "index")["data"][u"total"].toVariant().toInt();
