@@ -31,7 +31,6 @@ namespace {
 
 const QColor kRed(255, 41, 104);
 const QColor kDark(43, 47, 69);
-const QColor kGrouped(239, 239, 244);
 constexpr int kBarHeight = 50;
 
 // No characters, null or missing.
@@ -82,16 +81,10 @@ DingdanDetailViewController::Texts DingdanDetailViewController::textsFor(const S
 }
 
 void DingdanDetailViewController::viewDidLoad() {
-    ViewColors::setBackgroundColor(this, kGrouped);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_content = new QWidget;
-    ViewColors::setBackgroundColor(m_content, kGrouped);
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 10);
-    column->setSpacing(10);
+    const OrderBlocks::Page page = OrderBlocks::page(this, QMargins(0, 0, 0, 10));
+    m_scroll = page.scroll;
+    m_content = page.content;
+    QVBoxLayout* column = page.column;
 
     QWidget* head = OrderBlocks::block(kRed);
     topLable1 = OrderBlocks::label(15, Qt::white, true);

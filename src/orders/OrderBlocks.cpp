@@ -3,6 +3,7 @@
 #include "platform/uikit/ViewColors.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace OrderBlocks {
@@ -13,6 +14,22 @@ void setFont(QLabel* label, int px, const QColor& color, bool bold) {
     f.setBold(bold);
     label->setFont(f);
     ViewColors::setTextColor(label, color);
+}
+
+Page page(QWidget* screen, const QMargins& margins) {
+    const QColor grouped(239, 239, 244);
+    ViewColors::setBackgroundColor(screen, grouped);
+    Page p;
+    p.scroll = new QScrollArea(screen);
+    p.scroll->setFrameShape(QFrame::NoFrame);
+    p.scroll->setWidgetResizable(true);
+    p.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    p.content = new QWidget;
+    ViewColors::setBackgroundColor(p.content, grouped);
+    p.column = new QVBoxLayout(p.content);
+    p.column->setContentsMargins(margins);
+    p.column->setSpacing(10);
+    return p;
 }
 
 QWidget* block(const QColor& background) {

@@ -5,8 +5,12 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QMargins>
 #include <QPushButton>
 #include <QWidget>
+
+class QScrollArea;
+class QVBoxLayout;
 
 namespace OrderBlocks {
 
@@ -18,6 +22,16 @@ Label* label(int px, const QColor& color, bool bold = false) {
     setFont(l, px, color, bold);
     return l;
 }
+
+// The grey page of an order screen: a scroll area over the screen, and a content widget whose
+// column holds the blocks 10 apart within margins. The screen puts the content in the scroll
+// area once it is filled.
+struct Page {
+    QScrollArea* scroll;
+    QWidget* content;
+    QVBoxLayout* column;
+};
+Page page(QWidget* screen, const QMargins& margins);
 
 // A block with a vertical layout of rows.
 QWidget* block(const QColor& background = Qt::white);

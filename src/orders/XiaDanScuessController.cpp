@@ -129,16 +129,10 @@ QWidget* XiaDanScuessController::scrollview() const { return m_scroll; }
 
 void XiaDanScuessController::viewDidLoad() {
     KeyboardManager::sharedManager().setEnabled(false);
-    ViewColors::setBackgroundColor(this, kGrouped);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_content = new QWidget;
-    ViewColors::setBackgroundColor(m_content, kGrouped);
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 10, 0, 20);
-    column->setSpacing(10);
+    const OrderBlocks::Page page = OrderBlocks::page(this, QMargins(0, 10, 0, 20));
+    m_scroll = page.scroll;
+    m_content = page.content;
+    QVBoxLayout* column = page.column;
 
     // Consignee.
     const OrderBlocks::Consignee who = OrderBlocks::consignee(kRed, 0, 36, QSize(84, 28));
