@@ -40,20 +40,13 @@ void BindCardViewController::viewDidLoad() {
     segLayout->addWidget(m_seg);
     layout->addWidget(segRow);
 
-    QFrame* hostRow = MoneyForm::row(this, QStringLiteral("户主姓名"));
-    m_cardHost = MoneyForm::field(hostRow, QStringLiteral("请输入持卡人姓名"));
-    layout->addWidget(hostRow);
-    QFrame* bankRow = MoneyForm::row(this, QStringLiteral("所属银行"));
-    m_cardFrom = MoneyForm::field(bankRow, QStringLiteral("请选择银行"));
+    m_cardHost = MoneyForm::addFieldRow(layout, QStringLiteral("户主姓名"), QStringLiteral("请输入持卡人姓名"));
+    m_cardFrom = MoneyForm::addFieldRow(layout, QStringLiteral("所属银行"), QStringLiteral("请选择银行"));
     m_cardFrom->setReadOnly(true); // chosen in the picker, never typed
     m_cardFrom->setEnabled(false); // until the bank list arrives
-    m_yinhangView = bankRow;
-    layout->addWidget(bankRow);
-    QFrame* areaRow = MoneyForm::row(this, QStringLiteral("开户地区"));
-    MoneyForm::field(areaRow, QString());
-    m_areaView = areaRow;
+    m_yinhangView = m_cardFrom->parentWidget();
+    m_areaView = MoneyForm::addFieldRow(layout, QStringLiteral("开户地区"), QString())->parentWidget();
     m_areaView->hide();
-    layout->addWidget(areaRow);
     QFrame* numRow = MoneyForm::row(this, QStringLiteral("银行卡号"), &m_cardType);
     m_cardNum = MoneyForm::field(numRow, QStringLiteral("请输入卡号或支付宝账号"));
     layout->addWidget(numRow);

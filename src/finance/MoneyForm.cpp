@@ -58,6 +58,20 @@ QPushButton* codeButton(QFrame* row, const QString& title) {
     return b;
 }
 
+QLineEdit* addFieldRow(QVBoxLayout* column, const QString& caption, const QString& placeholder, bool secret) {
+    QFrame* r = row(column->parentWidget(), caption);
+    QLineEdit* f = field(r, placeholder, secret);
+    column->addWidget(r);
+    return f;
+}
+
+CodeRow addCodeRow(QVBoxLayout* column, const QString& placeholder, const QString& buttonTitle) {
+    QFrame* r = row(column->parentWidget(), QStringLiteral("验证码"));
+    CodeRow code{field(r, placeholder), codeButton(r, buttonTitle)};
+    column->addWidget(r);
+    return code;
+}
+
 QPushButton* wideButton(const QString& title, QWidget* parent, const QColor& color) {
     auto* b = new QPushButton(title, parent);
     b->setFixedHeight(44);

@@ -19,6 +19,14 @@ QFrame* row(QWidget* parent, const QString& caption = {}, QLabel** captionLabel 
 QLineEdit* field(QFrame* row, const QString& placeholder, bool secret = false);
 // The "获取验证码" button at the end of a code row.
 QPushButton* codeButton(QFrame* row, const QString& title);
+// A captioned row of one field added to a page's column.
+QLineEdit* addFieldRow(QVBoxLayout* column, const QString& caption, const QString& placeholder, bool secret = false);
+// The "验证码" row added to a page's column: the code field and the code button at its end.
+struct CodeRow {
+    QLineEdit* field;
+    QPushButton* button;
+};
+CodeRow addCodeRow(QVBoxLayout* column, const QString& placeholder, const QString& buttonTitle);
 // The wide button under a form.
 QPushButton* wideButton(const QString& title, QWidget* parent, const QColor& color = QColor(44, 178, 247));
 // A small grey note under the rows.

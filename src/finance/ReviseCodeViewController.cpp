@@ -15,16 +15,10 @@ ReviseCodeViewController::ReviseCodeViewController(QWidget* parent) : ViewContro
 void ReviseCodeViewController::viewDidLoad() {
     setTitle(QStringLiteral("修改支付密码"));
     QVBoxLayout* layout = MoneyForm::page(this);
-    QFrame* oldRow = MoneyForm::row(this, QStringLiteral("原密码"));
-    m_old = MoneyForm::field(oldRow, QStringLiteral("请输入原支付密码"), true);
-    layout->addWidget(oldRow);
+    m_old = MoneyForm::addFieldRow(layout, QStringLiteral("原密码"), QStringLiteral("请输入原支付密码"), true);
     layout->addSpacing(15);
-    QFrame* newRow = MoneyForm::row(this, QStringLiteral("新密码"));
-    m_new = MoneyForm::field(newRow, QStringLiteral("请输入6位以上新支付密码"), true);
-    layout->addWidget(newRow);
-    QFrame* againRow = MoneyForm::row(this, QStringLiteral("确认密码"));
-    m_again = MoneyForm::field(againRow, QStringLiteral("请再次输入新支付密码"), true);
-    layout->addWidget(againRow);
+    m_new = MoneyForm::addFieldRow(layout, QStringLiteral("新密码"), QStringLiteral("请输入6位以上新支付密码"), true);
+    m_again = MoneyForm::addFieldRow(layout, QStringLiteral("确认密码"), QStringLiteral("请再次输入新支付密码"), true);
 
     auto* forgotRow = new QHBoxLayout;
     forgotRow->setContentsMargins(15, 10, 15, 0);

@@ -18,17 +18,13 @@ SettingCodeViewController::SettingCodeViewController(QWidget* parent) : ViewCont
 void SettingCodeViewController::viewDidLoad() {
     setTitle(QStringLiteral("设置支付密码"));
     QVBoxLayout* layout = MoneyForm::page(this);
-    QFrame* codeRow = MoneyForm::row(this, QStringLiteral("验证码"));
-    m_checkF = MoneyForm::field(codeRow, QStringLiteral("请输入短信验证码"));
-    m_checkButton = MoneyForm::codeButton(codeRow, QStringLiteral("手机验证号码"));
-    layout->addWidget(codeRow);
+    const MoneyForm::CodeRow code =
+        MoneyForm::addCodeRow(layout, QStringLiteral("请输入短信验证码"), QStringLiteral("手机验证号码"));
+    m_checkF = code.field;
+    m_checkButton = code.button;
     layout->addSpacing(15);
-    QFrame* newRow = MoneyForm::row(this, QStringLiteral("支付密码"));
-    m_newPass = MoneyForm::field(newRow, QStringLiteral("请输入6位以上支付密码"), true);
-    layout->addWidget(newRow);
-    QFrame* againRow = MoneyForm::row(this, QStringLiteral("确认密码"));
-    m_querenPass = MoneyForm::field(againRow, QStringLiteral("请再次输入支付密码"), true);
-    layout->addWidget(againRow);
+    m_newPass = MoneyForm::addFieldRow(layout, QStringLiteral("支付密码"), QStringLiteral("请输入6位以上支付密码"), true);
+    m_querenPass = MoneyForm::addFieldRow(layout, QStringLiteral("确认密码"), QStringLiteral("请再次输入支付密码"), true);
     layout->addWidget(MoneyForm::note(QStringLiteral("验证码将发送到您绑定的手机，支付密码用于余额支付和提现"), this));
     layout->addStretch(1);
 
@@ -60,16 +56,8 @@ void SettingCodeViewController::submit() {
     if (m_busy || m_done)
         return;
     const QString code = m_checkF->text();
-    switch (m_sender->check(code)) {
-    case SmsCodeSender::Check::NoCode:
-        Hud::showError(QStringLiteral("请先发送验证码"));
+    if (!m_sender->checkOrShowError(code))
         return;
-    case SmsCodeSender::Check::BadLength:
-        Hud::showError(QStringLiteral("请填写正确的验证码"));
-        return;
-    case SmsCodeSender::Check::Ok:
-        break;
-    }
     const QString password = m_newPass->text();
     if (password.size() < 6) {
         Hud::showError(QStringLiteral("新密码不能少于6位"));
@@ -81,10 +69,8 @@ void SettingCodeViewController::submit() {
         m_querenPass->setFocus();
         return;
     }
-    if (!m_sender->matches(code)) {
-        Hud::showError(QStringLiteral("验证码无效，请重新获取"), Hud::Touches::Block);
+    if (!m_sender->matchesOrShowError(code))
         return;
-    }
     NetApi& api = NetApi::defaultNetApi();
     const QString name = loginName(api.user_name(), api.mobile());
     if (name.isEmpty()) {

@@ -80,3 +80,24 @@ SmsCodeSender::Check SmsCodeSender::check(const QString& typed) const {
 bool SmsCodeSender::matches(const QString& typed) const {
     return m_gate.check(mobile(), m_msgType, typed) == SmsCodeGate::Verdict::Accepted;
 }
+
+bool SmsCodeSender::checkOrShowError(const QString& typed) const {
+    switch (check(typed)) {
+    case Check::NoCode:
+        Hud::showError(QStringLiteral("请先发送验证码"));
+        return false;
+    case Check::BadLength:
+        Hud::showError(QStringLiteral("请填写正确的验证码"));
+        return false;
+    case Check::Ok:
+        break;
+    }
+    return true;
+}
+
+bool SmsCodeSender::matchesOrShowError(const QString& typed) const {
+    if (matches(typed))
+        return true;
+    Hud::showError(QStringLiteral("验证码无效，请重新获取"), Hud::Touches::Block);
+    return false;
+}

@@ -31,6 +31,9 @@ public:
     Check check(const QString& typed) const;
     // Last: the typed code's value (only when the reply carried the code).
     bool matches(const QString& typed) const;
+    // check() and matches() with what failed shown in the HUD; true when the code passed.
+    bool checkOrShowError(const QString& typed) const;
+    bool matchesOrShowError(const QString& typed) const;
     // A code the back-end has taken is gone: a new one must be asked for.
     void spend() { m_gate.reset(); }
 

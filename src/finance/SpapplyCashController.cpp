@@ -42,16 +42,11 @@ void SpapplyCashController::viewDidLoad() {
     layout->addWidget(cardRow);
     connect(m_cardId, &QPushButton::clicked, this, &SpapplyCashController::chooseAccount);
 
-    QFrame* moneyRow = MoneyForm::row(this, QStringLiteral("提现金额"));
-    m_moneyField = MoneyForm::field(moneyRow, QStringLiteral("请输入提现金额"));
-    layout->addWidget(moneyRow);
-    QFrame* passRow = MoneyForm::row(this, QStringLiteral("支付密码"));
-    m_passWord = MoneyForm::field(passRow, QStringLiteral("请输入支付密码"), true);
-    layout->addWidget(passRow);
-    QFrame* codeRow = MoneyForm::row(this, QStringLiteral("验证码"));
-    m_checkF = MoneyForm::field(codeRow, QStringLiteral("短信验证码"));
-    m_checkB = MoneyForm::codeButton(codeRow, QStringLiteral("获取验证码"));
-    layout->addWidget(codeRow);
+    m_moneyField = MoneyForm::addFieldRow(layout, QStringLiteral("提现金额"), QStringLiteral("请输入提现金额"));
+    m_passWord = MoneyForm::addFieldRow(layout, QStringLiteral("支付密码"), QStringLiteral("请输入支付密码"), true);
+    const MoneyForm::CodeRow code = MoneyForm::addCodeRow(layout, QStringLiteral("短信验证码"), QStringLiteral("获取验证码"));
+    m_checkF = code.field;
+    m_checkB = code.button;
     layout->addWidget(MoneyForm::note(QStringLiteral("验证码将发送到您绑定的手机，提现申请提交后请注意查收短信通知"), this));
     layout->addSpacing(10);
     auto* buttonRow = new QHBoxLayout;
@@ -134,16 +129,8 @@ void SpapplyCashController::doneToDo() {
     }
     const QString amount = *MoneyText::normalized(m_moneyField->text());
     const QString code = m_checkF->text();
-    switch (m_sender->check(code)) {
-    case SmsCodeSender::Check::NoCode:
-        Hud::showError(QStringLiteral("请先发送验证码"));
+    if (!m_sender->checkOrShowError(code))
         return;
-    case SmsCodeSender::Check::BadLength:
-        Hud::showError(QStringLiteral("请填写正确的验证码"));
-        return;
-    case SmsCodeSender::Check::Ok:
-        break;
-    }
     if (m_passWord->text().isEmpty()) {
         Hud::showError(QStringLiteral("支付密码不能为空"));
         m_passWord->setFocus();
@@ -155,10 +142,8 @@ void SpapplyCashController::doneToDo() {
     }
     if (QWidget* focus = focusWidget())
         focus->clearFocus();
-    if (!m_sender->matches(code)) {
-        Hud::showError(QStringLiteral("验证码无效，请重新获取"), Hud::Touches::Block);
+    if (!m_sender->matchesOrShowError(code))
         return;
-    }
     setBusy(true);
     m_hud = Hud::showWorking(QStringLiteral("请等待..."), Hud::Touches::Block);
     QPointer<SpapplyCashController> self(this);
