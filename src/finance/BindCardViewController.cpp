@@ -4,12 +4,10 @@
 #include "core/NetApi.h"
 #include "core/PickerSView.h"
 #include "finance/MoneyForm.h"
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/NSText.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/uikit/BarButtonItem.h"
 #include "platform/uikit/InputViewHost.h"
-#include "platform/uikit/NavigationController.h"
 #include "platform/uikit/PickerView.h"
 #include "platform/uikit/SegmentedControl.h"
 
@@ -77,9 +75,7 @@ void BindCardViewController::viewDidLoad() {
     }
     connect(m_seg, &SegmentedControl::valueChanged, this, &BindCardViewController::changeKind);
 
-    m_submitItem = new BarButtonItem(QStringLiteral("提交"), this);
-    connect(m_submitItem, &BarButtonItem::triggered, this, &BindCardViewController::submit);
-    setRightBarButtonItem(m_submitItem);
+    m_submit = new SubmitOnce(this, [this] { submit(); });
 
     QPointer<BindCardViewController> self(this);
     NetApi::defaultNetApi().postBanklist({}, [self](bool ok, const QJsonObject& reply) {
@@ -142,13 +138,8 @@ QVariantMap BindCardViewController::bindingParameters() const {
     return params;
 }
 
-void BindCardViewController::setBusy(bool busy) {
-    m_busy = busy;
-    m_submitItem->setEnabled(!busy && !m_done);
-}
-
 void BindCardViewController::submit() {
-    if (m_busy || m_done)
+    if (!m_submit->ready())
         return;
     if (m_cardHost->text().trimmed().isEmpty()) {
         Hud::showError(QStringLiteral("请填写户主姓名"));
@@ -167,13 +158,13 @@ void BindCardViewController::submit() {
     }
     if (QWidget* focus = focusWidget())
         focus->clearFocus();
-    setBusy(true);
+    m_submit->setBusy(true);
     m_hud = Hud::showWorking(QStringLiteral("提交中"));
     QPointer<BindCardViewController> self(this);
     NetApi::defaultNetApi().postBindingcard(bindingParameters(), [self](bool ok, const QJsonObject& reply) {
         if (!ok || !Envelope::isSuccess(reply)) {
             if (self) {
-                self->setBusy(false);
+                self->m_submit->setBusy(false);
                 Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误!"));
             }
             return;
@@ -182,13 +173,6 @@ void BindCardViewController::submit() {
         NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("user_info_cd"));
         if (!self)
             return;
-        self->m_done = true;
-        self->setBusy(false);
-        if (Hud::mayShowFor(self))
-            Hud::showSuccess(QStringLiteral("绑定成功"));
-        Clock::instance().after(1000, self, [self] {
-            if (self && self->navigationController() && self->isOnScreen())
-                self->navigationController()->popViewController(true);
-        });
+        self->m_submit->succeeded(QStringLiteral("绑定成功"));
     });
 }

@@ -5,6 +5,7 @@
 // goes back a second later.
 #include "core/Reason.h"
 #include "finance/BankInfo.h"
+#include "finance/SubmitOnce.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/ViewController.h"
 
@@ -44,7 +45,7 @@ public:
     QLabel* card_type() const { return m_cardType; }
     QWidget* yinhang_view() const { return m_yinhangView; }
     SegmentedControl* seg() const { return m_seg; }
-    BarButtonItem* submitItem() const { return m_submitItem; }
+    BarButtonItem* submitItem() const { return m_submit->item(); }
     PickerSView* bankPicker() const { return m_picker; }
     QString type() const { return m_type; }
     QString yingHangid() const { return m_yingHangid; }
@@ -53,7 +54,6 @@ public:
 private:
     void banksReceived(bool ok, const QJsonObject& reply);
     void chooseBank(int row);
-    void setBusy(bool busy);
 
     std::optional<BankInfo> m_bank;
     QString m_bankType;
@@ -68,9 +68,7 @@ private:
     QWidget* m_yinhangView = nullptr;
     QWidget* m_areaView = nullptr;
     SegmentedControl* m_seg = nullptr;
-    BarButtonItem* m_submitItem = nullptr;
+    SubmitOnce* m_submit = nullptr;
     PickerSView* m_picker = nullptr;
     Hud::Token m_hud;
-    bool m_busy = false;  // a binding request runs
-    bool m_done = false;  // bound: nothing more until the screen closes
 };

@@ -4,11 +4,9 @@
 #include "core/NetApi.h"
 #include "finance/MoneyForm.h"
 #include "finance/SmsCodeSender.h"
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/NSText.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/uikit/BarButtonItem.h"
-#include "platform/uikit/NavigationController.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -29,9 +27,7 @@ void SettingCodeViewController::viewDidLoad() {
     layout->addStretch(1);
 
     m_sender = new SmsCodeSender(this, m_checkButton, QStringLiteral("2"), false, QStringLiteral("手机验证号码"));
-    m_submitItem = new BarButtonItem(QStringLiteral("提交"), this);
-    connect(m_submitItem, &BarButtonItem::triggered, this, &SettingCodeViewController::submit);
-    setRightBarButtonItem(m_submitItem);
+    m_submit = new SubmitOnce(this, [this] { submit(); });
 }
 
 void SettingCodeViewController::viewWillDisappear(bool animated) {
@@ -47,13 +43,8 @@ QString SettingCodeViewController::loginName(const QJsonValue& userName, const Q
     return ns::labelText(mobile);
 }
 
-void SettingCodeViewController::setBusy(bool busy) {
-    m_busy = busy;
-    m_submitItem->setEnabled(!busy && !m_done);
-}
-
 void SettingCodeViewController::submit() {
-    if (m_busy || m_done)
+    if (!m_submit->ready())
         return;
     const QString code = m_checkF->text();
     if (!m_sender->checkOrShowError(code))
@@ -79,7 +70,7 @@ void SettingCodeViewController::submit() {
     }
     if (QWidget* focus = focusWidget())
         focus->clearFocus();
-    setBusy(true);
+    m_submit->setBusy(true);
     m_hud = Hud::showWorking(QStringLiteral("请等待..."), Hud::Touches::Block);
     QPointer<SettingCodeViewController> self(this);
     api.bindRepass({{QStringLiteral("login_name"), name},
@@ -88,7 +79,7 @@ void SettingCodeViewController::submit() {
                    [self](bool ok, const QJsonObject& reply) {
                        if (!ok || !Envelope::isSuccess(reply)) {
                            if (self) {
-                               self->setBusy(false);
+                               self->m_submit->setBusy(false);
                                if (!Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误")))
                                    Hud::dismiss(self->m_hud);
                            }
@@ -98,15 +89,9 @@ void SettingCodeViewController::submit() {
                        NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("user_info_cd"));
                        if (!self)
                            return;
-                       self->m_done = true;
-                       self->setBusy(false);
                        self->m_sender->spend();
-                       if (Hud::mayShowFor(self))
-                           Hud::showSuccess(QStringLiteral("密码设置成功"));
-                       Clock::instance().after(1000, self, [self] {
+                       self->m_submit->succeeded(QStringLiteral("密码设置成功"), [] {
                            NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("image_resh"));
-                           if (self && self->navigationController() && self->isOnScreen())
-                               self->navigationController()->popViewController(true);
                        });
                    });
 }

@@ -2,6 +2,7 @@
 // Setting the pay password ("设置支付密码"): an SMS code to the user's mobile, the new
 // password twice. Sent signed, for the signed-in user's login name (or mobile), with the code
 // for the back-end to check. Success fetches the user info again and closes a second later.
+#include "finance/SubmitOnce.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/ViewController.h"
 
@@ -27,19 +28,16 @@ public:
     QLineEdit* check_f() const { return m_checkF; }
     QLineEdit* theNew_pass() const { return m_newPass; }
     QLineEdit* queren_pass() const { return m_querenPass; }
-    BarButtonItem* submitItem() const { return m_submitItem; }
+    BarButtonItem* submitItem() const { return m_submit->item(); }
     SmsCodeSender* codeSender() const { return m_sender; }
 
 private:
-    void setBusy(bool busy);
 
     QPushButton* m_checkButton = nullptr;
     QLineEdit* m_checkF = nullptr;
     QLineEdit* m_newPass = nullptr;
     QLineEdit* m_querenPass = nullptr;
-    BarButtonItem* m_submitItem = nullptr;
+    SubmitOnce* m_submit = nullptr;
     SmsCodeSender* m_sender = nullptr;
     Hud::Token m_hud;
-    bool m_busy = false;
-    bool m_done = false;
 };
