@@ -205,9 +205,15 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap& la
     ShareService::shared().useAppTrusteeship(true);
 
     if (!defaultsEquals("user_login", "1")) {
-        for (const char* key : {"user_sid", "user_shopid", "token", "user_mob"})
-            defaults().removeObjectForKey(QLatin1String(key));
-        defaults().synchronize();
+        // A signed-out start that finds nothing to remove leaves the file unwritten.
+        bool removed = false;
+        for (const char* key : {"user_sid", "user_shopid", "token", "user_mob"}) {
+            const QString name = QLatin1String(key);
+            removed = removed || !defaults().objectForKey(name).isUndefined();
+            defaults().removeObjectForKey(name);
+        }
+        if (removed)
+            defaults().synchronize();
     }
 
     // Every navigation bar: black title on a clear bar.

@@ -87,6 +87,21 @@ private slots:
         QCOMPARE(readJsonObject(m_path), QJsonObject());
     }
 
+    // A signed-out start removes the session keys it finds; finding none must not rewrite
+    // the file (written as the defaults would never write it, so a rewrite shows).
+    void removingAnAbsentKeyWritesNothing() {
+        const QByteArray stored = R"({"user_login":"0"})";
+        writeRaw(m_path, stored);
+        defaults().load(m_path);
+        defaults().removeObjectForKey("token");
+        QCoreApplication::processEvents();
+        QFile f(m_path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), stored);
+        defaults().removeObjectForKey("user_login");
+        QTRY_COMPARE(readJsonObject(m_path), QJsonObject());
+    }
+
     // As on a full disk: the write fails, is reported, and the file that was there stays
     // whole (a session written at sign-in is not lost to a refresh that could not be saved).
     void aWriteOverTheFileSizeLimitKeepsTheOldFile_data() {

@@ -65,6 +65,9 @@ QString UserDefaults::stringForKey(const QString& key) const {
 }
 
 void UserDefaults::removeObjectForKey(const QString& key) {
+    // Removing what is not there changes nothing, and writes nothing.
+    if (!m_values.contains(key))
+        return;
     m_values.remove(key);
     changed();
 }
