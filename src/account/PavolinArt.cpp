@@ -1,11 +1,14 @@
 #include "account/PavolinArt.h"
 
 #include <QHash>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QRandomGenerator>
+
+#include <future>
 
 namespace PavolinArt {
 namespace {
@@ -195,22 +198,23 @@ bool knows(const QString& name) {
     return tutorialVariant(base) >= 0 || names.contains(base);
 }
 
-QPixmap image(const QString& name, const QSize& size, qreal devicePixelRatio) {
-    if (!knows(name) || size.isEmpty())
-        return {};
-    // Each picture is drawn once per run: the screen asks for the same few again and again.
-    static QHash<QString, QPixmap> drawn;
-    const QString key = QStringLiteral("%1|%2x%3|%4")
-                            .arg(name)
-                            .arg(size.width())
-                            .arg(size.height())
-                            .arg(devicePixelRatio);
-    if (const auto it = drawn.constFind(key); it != drawn.constEnd())
-        return *it;
-    QPixmap pix(size * devicePixelRatio);
-    pix.setDevicePixelRatio(devicePixelRatio);
-    pix.fill(Qt::transparent);
-    QPainter p(&pix);
+namespace {
+
+QString pictureKey(const QString& name, const QSize& size, qreal devicePixelRatio) {
+    return QStringLiteral("%1|%2x%3|%4")
+        .arg(name)
+        .arg(size.width())
+        .arg(size.height())
+        .arg(devicePixelRatio);
+}
+
+// Draws into an image, not a pixmap, so that it may run on a worker thread: nothing here
+// touches fonts or the window system.
+QImage drawPicture(const QString& name, const QSize& size, qreal devicePixelRatio) {
+    QImage picture(size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(devicePixelRatio);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     const QSizeF s(size);
     const QString base = baseName(name);
@@ -231,6 +235,48 @@ QPixmap image(const QString& name, const QSize& size, qreal devicePixelRatio) {
     else if (base == "menu_new")
         drawMenu(p, s);
     p.end();
+    return picture;
+}
+
+// Pictures of this run, by key: each is drawn once, as the screen asks for the same few again
+// and again. Both are used on the GUI thread only.
+QHash<QString, QPixmap>& drawnPictures() {
+    static QHash<QString, QPixmap> drawn;
+    return drawn;
+}
+QHash<QString, std::shared_future<QImage>>& picturesInProgress() {
+    static QHash<QString, std::shared_future<QImage>> inProgress;
+    return inProgress;
+}
+
+} // namespace
+
+void prepare(const QString& name, const QSize& size, qreal devicePixelRatio) {
+    if (!knows(name) || size.isEmpty())
+        return;
+    const QString key = pictureKey(name, size, devicePixelRatio);
+    if (drawnPictures().contains(key) || picturesInProgress().contains(key))
+        return;
+    picturesInProgress().insert(key, std::async(std::launch::async, [name, size, devicePixelRatio] {
+                                         return drawPicture(name, size, devicePixelRatio);
+                                     }).share());
+}
+
+QPixmap image(const QString& name, const QSize& size, qreal devicePixelRatio) {
+    if (!knows(name) || size.isEmpty())
+        return {};
+    const QString key = pictureKey(name, size, devicePixelRatio);
+    QHash<QString, QPixmap>& drawn = drawnPictures();
+    if (const auto it = drawn.constFind(key); it != drawn.constEnd())
+        return *it;
+    QImage picture;
+    if (const auto it = picturesInProgress().constFind(key); it != picturesInProgress().constEnd()) {
+        picture = it->get();
+        picturesInProgress().erase(it);
+    } else {
+        picture = drawPicture(name, size, devicePixelRatio);
+    }
+    const QPixmap pix = QPixmap::fromImage(std::move(picture));
     drawn.insert(key, pix);
     return pix;
 }

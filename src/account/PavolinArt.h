@@ -11,5 +11,9 @@ namespace PavolinArt {
 // ratio); a name this screen does not know gives a null pixmap.
 QPixmap image(const QString& name, const QSize& size, qreal devicePixelRatio = 2.0);
 bool knows(const QString& name);
+// Starts drawing that picture on a worker thread, so that it is ready, or nearly, when image()
+// asks for it with the same arguments. A big picture wanted for the first frame is drawn
+// while the screen around it is built.
+void prepare(const QString& name, const QSize& size, qreal devicePixelRatio = 2.0);
 
 } // namespace PavolinArt

@@ -207,6 +207,10 @@ PavolinController::PavolinController(const QList<PavolinPage>& pages,
                                      PavolinControllerDelegate* delegate, QWidget* parent)
     : ViewController(parent), m_pages(pages), m_delegate(delegate) {
     m_pagingTimer = new ScreenTimer(this, 1000, [this] { animateScrolling(); });
+    // The first pages' pictures are drawn beside the building of the screen, not after it.
+    for (int page = 0; page < qMin(2, int(m_pages.size())); ++page)
+        PavolinArt::prepare(m_pages.at(page).pictureName, QSize(Window::kWidth, Window::kHeight),
+                            qMax(1.0, devicePixelRatioF()));
     setupView();
 }
 

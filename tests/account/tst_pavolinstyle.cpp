@@ -63,6 +63,27 @@ private slots:
             QCOMPARE(pix.deviceIndependentSize().toSize(), QSize(40, 30));
         }
     }
+
+    // A picture drawn ahead on a worker thread is the one drawn when asked for: the names
+    // differ only by the suffix the drawing ignores.
+    void aPictureDrawnAheadIsTheSamePicture_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("page") << "tutorial_background_00" << 1.0;
+        QTest::newRow("page, twice the pixels") << "tutorial_background_01" << 2.0;
+        QTest::newRow("gradient") << "background-gradient" << 1.0;
+    }
+    void aPictureDrawnAheadIsTheSamePicture() {
+        QFETCH(QString, name);
+        QFETCH(qreal, ratio);
+        const QSize size(120, 200);
+        PavolinArt::prepare(name + ".png", size, ratio);
+        const QPixmap ahead = PavolinArt::image(name + ".png", size, ratio);
+        const QPixmap asked = PavolinArt::image(name, size, ratio);
+        QCOMPARE(ahead.devicePixelRatio(), ratio);
+        QCOMPARE(ahead.size(), size * ratio);
+        QCOMPARE(ahead.toImage(), asked.toImage());
+    }
 };
 
 QTEST_MAIN(TestPavolinStyle)
