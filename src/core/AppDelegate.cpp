@@ -102,16 +102,20 @@ void AppDelegate::registerScenes() {
     }
     sb->registerScene(QLatin1String(kLoginScene), [] { return new SignInPlaceholder(); });
     sb->registerScene(QLatin1String(kTabBarScene), [] {
-        // Each tab is a navigation stack over the scene registered for it.
+        // Each tab is a navigation stack over the scene registered for it, made when the tab
+        // is first shown: a start builds the selected tab's screen only. The tab screens
+        // register their observers when their views load, as they did when made at start.
         auto* tabs = new TabBarController();
         QList<ViewController*> stacks;
-        Storyboard* board = mainStoryboard();
         for (int i = 0; i < tabScenes().size(); ++i) {
-            ViewController* root = board->instantiateViewControllerWithIdentifier(tabScenes().at(i));
-            if (!root)
-                root = new PlaceholderViewController(tabTitles().at(i));
-            auto* nav = new NavigationController(root);
-            nav->tabBarItem()->setTitle(tabTitles().at(i));
+            auto* nav = new NavigationController();
+            const QString scene = tabScenes().at(i);
+            const QString title = tabTitles().at(i);
+            nav->setRootViewControllerMaker([scene, title]() -> ViewController* {
+                ViewController* root = mainStoryboard()->instantiateViewControllerWithIdentifier(scene);
+                return root ? root : new PlaceholderViewController(title);
+            });
+            nav->tabBarItem()->setTitle(title);
             stacks.append(nav);
         }
         tabs->setViewControllers(stacks);

@@ -207,6 +207,12 @@ void TestAppDelegate::launchDecision() {
                          : static_cast<ViewController*>(app.viewCont()));
     QVERIFY(app.window()->isVisible());
     QCOMPARE(app.tabBar()->selectedIndex(), selectedTab);
+    if (tabBarShown) {
+        // The first frame makes the selected tab's screen only; the others wait for their tab.
+        const QList<ViewController*> stacks = app.tabBar()->viewControllers();
+        for (int i = 0; i < stacks.size(); ++i)
+            QCOMPARE(qobject_cast<NavigationController*>(stacks.at(i))->isRootWaiting(), i != selectedTab);
+    }
     for (const char* key : {"user_sid", "user_shopid", "token", "user_mob"}) {
         const bool had = stored.contains(QLatin1String(key));
         QCOMPARE(f.storedOnDisk().contains(QLatin1String(key)), had && sessionKeysKept);

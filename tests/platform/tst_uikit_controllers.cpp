@@ -287,6 +287,49 @@ private slots:
         QCOMPARE(tabs.selectedIndex(), 0);
     }
 
+    // A tab's root made when the tab is first shown: it gets the same calls as one made at
+    // start; taking the stacks back to their roots makes nothing; asking for it makes it.
+    void aWaitingRootIsMadeWhenItsTabFirstShows() {
+        TabBarController tabs;
+        QStringList made;
+        auto waiting = [this, &made](const QString& name) {
+            auto* nav = new NavigationController;
+            nav->setRootViewControllerMaker([this, &made, name]() -> ViewController* {
+                made << name;
+                return new Recorder(name, &log);
+            });
+            return nav;
+        };
+        NavigationController* navA = waiting("A");
+        NavigationController* navB = waiting("B");
+        NavigationController* navC = waiting("C");
+        tabs.setViewControllers({navA, navB, navC});
+        tabs.setSelectedIndex(1);
+        tabs.resize(375, 667);
+        QVERIFY(made.isEmpty());
+        tabs.show();
+        QCOMPARE(made, QStringList{"B"});
+        QCOMPARE(log, QStringList({"B:load", "B:willAppear", "B:didAppear"}));
+        QCOMPARE(navB->topViewController()->geometry(),
+                 QRect(0, NavigationBar::kHeight, 375, 667 - NavigationBar::kHeight - TabBar::kHeight));
+
+        tabs.popAllToRootViewControllers();
+        QVERIFY(navA->isRootWaiting() && navC->isRootWaiting());
+        log.clear();
+        tabs.tabBar()->pressItem(0);
+        QCOMPARE(made, QStringList({"B", "A"}));
+        QCOMPARE(log, QStringList({"B:willDisappear", "A:load", "A:willAppear", "B:didDisappear",
+                                   "A:didAppear"}));
+        QCOMPARE(navA->rootViewController()->navigationController(), navA);
+
+        // Pushing onto a stack never shown puts the screen over its root.
+        auto* detail = new ViewController;
+        navC->pushViewController(detail, false);
+        QCOMPARE(made, QStringList({"B", "A", "C"}));
+        QCOMPARE(navC->viewControllers().size(), 2);
+        QCOMPARE(navC->topViewController(), detail);
+    }
+
     void touchingTheSelectedTabAgainTakesItsStackToTheRoot() {
         TabBarController tabs;
         auto* rootA = new Recorder("A", &log);

@@ -14,7 +14,32 @@ NavigationController::NavigationController(ViewController* root, QWidget* parent
     layoutContent();
 }
 
-QList<ViewController*> NavigationController::viewControllers() const {
+void NavigationController::setRootViewControllerMaker(std::function<ViewController*()> make) {
+    if (!m_stack.isEmpty() || m_rootMaker) {
+        qCWarning(lcNavigation) << "root maker: the stack already has its root";
+        return;
+    }
+    m_rootMaker = std::move(make);
+    // Already on its way to the screen: the root is needed now.
+    if (isViewLoaded())
+        makeWaitingRoot();
+}
+
+void NavigationController::makeWaitingRoot() const {
+    if (!m_rootMaker)
+        return;
+    const std::function<ViewController*()> make = std::move(m_rootMaker);
+    m_rootMaker = nullptr;
+    if (ViewController* root = make())
+        const_cast<NavigationController*>(this)->pushViewController(root, false);
+}
+
+void NavigationController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    makeWaitingRoot();
+}
+
+QList<ViewController*> NavigationController::madeControllers() const {
     QList<ViewController*> vcs;
     for (const auto& vc : m_stack)
         if (vc)
@@ -22,14 +47,25 @@ QList<ViewController*> NavigationController::viewControllers() const {
     return vcs;
 }
 
-ViewController* NavigationController::topViewController() const {
+ViewController* NavigationController::madeTop() const {
     for (auto it = m_stack.crbegin(); it != m_stack.crend(); ++it)
         if (*it)
             return *it;
     return nullptr;
 }
 
+QList<ViewController*> NavigationController::viewControllers() const {
+    makeWaitingRoot();
+    return madeControllers();
+}
+
+ViewController* NavigationController::topViewController() const {
+    makeWaitingRoot();
+    return madeTop();
+}
+
 ViewController* NavigationController::rootViewController() const {
+    makeWaitingRoot();
     for (const auto& vc : m_stack)
         if (vc)
             return vc;
@@ -43,7 +79,7 @@ ViewController* NavigationController::visibleViewController() const {
 }
 
 QList<ViewController*> NavigationController::visibleChildViewControllers() const {
-    if (ViewController* top = topViewController())
+    if (ViewController* top = madeTop())
         return {top};
     return {};
 }
@@ -78,6 +114,8 @@ ViewController* NavigationController::popViewController(bool animated) {
 }
 
 QList<ViewController*> NavigationController::popToRootViewController(bool animated) {
+    if (isRootWaiting())
+        return {}; // nothing was pushed over a root not yet made
     ViewController* root = rootViewController();
     return root ? popToViewController(root, animated) : QList<ViewController*>{};
 }
@@ -150,8 +188,8 @@ void NavigationController::layoutContent() {
     const int barHeight = m_barHidden ? 0 : NavigationBar::kHeight;
     m_bar->setGeometry(0, 0, width(), NavigationBar::kHeight);
     m_bar->setVisible(!m_barHidden);
-    ViewController* top = topViewController();
-    for (ViewController* vc : viewControllers()) {
+    ViewController* top = madeTop();
+    for (ViewController* vc : madeControllers()) {
         if (vc == top) {
             vc->setGeometry(0, barHeight, width(), qMax(0, height() - barHeight));
             vc->show();
@@ -163,7 +201,7 @@ void NavigationController::layoutContent() {
 }
 
 void NavigationController::refreshBar() {
-    const auto vcs = viewControllers();
+    const auto vcs = madeControllers();
     ViewController* top = vcs.isEmpty() ? nullptr : vcs.last();
     ViewController* previous = vcs.size() > 1 ? vcs.at(vcs.size() - 2) : nullptr;
     m_bar->showItemsOf(top, previous);
@@ -172,7 +210,7 @@ void NavigationController::refreshBar() {
 
 void NavigationController::watchTop() {
     disconnect(m_topConnection);
-    if (ViewController* top = topViewController())
+    if (ViewController* top = madeTop())
         m_topConnection =
             connect(top, &ViewController::navigationItemChanged, this, [this] { refreshBar(); });
 }

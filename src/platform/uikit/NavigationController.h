@@ -4,6 +4,8 @@
 // viewDidDisappear, new top viewDidAppear (only while the navigation controller is on screen).
 #include "platform/uikit/ViewController.h"
 
+#include <functional>
+
 class NavigationBar;
 
 class NavigationController : public ViewController {
@@ -24,6 +26,12 @@ public:
     // The top controller, or what it (or this) presents.
     ViewController* visibleViewController() const;
 
+    // A stack whose root is made when first needed: when the stack first appears, or when
+    // something asks for its controllers or pushes onto it. A tab never shown builds nothing;
+    // taking every stack back to its root leaves a waiting one waiting.
+    void setRootViewControllerMaker(std::function<ViewController*()> make);
+    bool isRootWaiting() const { return bool(m_rootMaker); }
+
     bool isNavigationBarHidden() const { return m_barHidden; }
     void setNavigationBarHidden(bool hidden, bool animated = false);
     NavigationBar* navigationBar() const { return m_bar; }
@@ -32,10 +40,15 @@ signals:
     void viewControllersChanged();
 
 protected:
+    void viewDidLoad() override;
     QList<ViewController*> visibleChildViewControllers() const override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void makeWaitingRoot() const;
+    // What the stack holds now, without making a waiting root.
+    QList<ViewController*> madeControllers() const;
+    ViewController* madeTop() const;
     void transition(ViewController* from, ViewController* to, bool animated);
     void layoutContent();
     void refreshBar();
@@ -45,4 +58,5 @@ private:
     NavigationBar* m_bar;
     bool m_barHidden = false;
     QMetaObject::Connection m_topConnection;
+    mutable std::function<ViewController*()> m_rootMaker;
 };

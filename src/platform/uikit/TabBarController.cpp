@@ -108,7 +108,7 @@ void TabBarController::popAllToRootViewControllers() {
 
 bool TabBarController::isTabBarShown() const {
     auto* nav = qobject_cast<NavigationController*>(selectedViewController());
-    if (!nav)
+    if (!nav || nav->isRootWaiting())
         return true;
     // Only pushed controllers hide the bar, not the root.
     const auto stack = nav->viewControllers();
