@@ -299,6 +299,8 @@ void AppDelegate::runDeferredLaunch() {
     if (api().isLogined())
         setPushAlias();
 
+    // The system's network information loads with the app's first request, not here: a
+    // signed-out start left on the sign-in screen sends none.
     if (Reachability* reach = HttpManager::defaultManager().reachability())
         connect(reach, &Reachability::reachabilityChanged, this, [this] { networkjiance(); });
 }

@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QJsonArray>
+#include <QNetworkInformation>
 #include <QNetworkCookie>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -73,6 +74,7 @@ private slots:
     void init();
     void cleanup();
 
+    void systemReachabilityLoadsWithTheFirstRequest(); // first: nothing sent before it
     void encodesParametersOfPostAndGet();
     void keepsAnExistingQuery();
     void deletesCookiesBeforeGetAndPostButNotUploads();
@@ -126,6 +128,24 @@ void TestHttpManager::cleanup() {
     m_backend->releaseAll();
     delete m_backend;
     m_backend = nullptr;
+}
+
+// The system's network information (a plugin and its libraries) is not loaded for a start
+// that sends nothing; the first request loads it, after the request has gone out.
+void TestHttpManager::systemReachabilityLoadsWithTheFirstRequest() {
+    http().setReachability(nullptr);
+    auto* system = qobject_cast<SystemReachability*>(http().reachability());
+    QVERIFY(system);
+    QVERIFY(!system->isWatching());
+    QVERIFY(!QNetworkInformation::instance());
+
+    auto post = std::make_shared<Outcome>();
+    http().postRequestToUrl(m_backend->endpoint(), {{"c", "echo"}}, recorder(post));
+    QVERIFY(!system->isWatching());
+    QTRY_VERIFY(system->isWatching());
+    QTRY_COMPARE(post->calls, 1);
+    QVERIFY(post->ok);
+    http().setReachability(&m_reach);
 }
 
 void TestHttpManager::encodesParametersOfPostAndGet() {

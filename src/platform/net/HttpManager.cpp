@@ -206,9 +206,22 @@ Reachability* HttpManager::reachability() const {
     if (m_reachability)
         return m_reachability;
     auto* self = const_cast<HttpManager*>(this);
-    if (!self->m_systemReachability)
+    if (!self->m_systemReachability) {
         self->m_systemReachability = new SystemReachability(self);
+        if (m_networkUsed)
+            self->m_systemReachability->watch();
+    }
     return m_systemReachability;
+}
+
+void HttpManager::networkUsed() {
+    if (m_networkUsed)
+        return;
+    m_networkUsed = true;
+    // Not while the request is being sent: the backend loads once the event loop is back.
+    if (m_systemReachability)
+        QMetaObject::invokeMethod(m_systemReachability, &SystemReachability::watch,
+                                  Qt::QueuedConnection);
 }
 
 void HttpManager::setReachability(Reachability* reachability) { m_reachability = reachability; }
@@ -346,6 +359,7 @@ void HttpManager::requestToUrl(const QString& url, const QByteArray& method, boo
         }
     }
 
+    networkUsed();
     QNetworkReply* reply = isGet ? m_nam->get(request) : postOnce(request, query);
     op->reply = reply;
     reply->setParent(op);
@@ -595,6 +609,7 @@ QNetworkReply* HttpManager::downloadFromUrl(const QString& url, const QVariantMa
     // Files may come from elsewhere, but never from http once https was asked for.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
+    networkUsed();
     QNetworkReply* reply = m_nam->get(request);
     op->reply = reply;
     reply->setParent(op);
@@ -643,6 +658,7 @@ QNetworkReply* HttpManager::downloadFromUrl(const QString& url, const QVariantMa
 }
 
 QNetworkReply* HttpManager::postOnce(QNetworkRequest request, const QByteArray& body) {
+    networkUsed();
     request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
     request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     auto* device = new OneShotBody(body, nullptr);

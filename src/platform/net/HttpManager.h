@@ -26,6 +26,7 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 class Reachability;
+class SystemReachability;
 class UrlCache;
 class HttpOperation;
 
@@ -167,12 +168,15 @@ private:
     void answerFromCache(HttpOperation* op, const QByteArray& body);
     void parseThenFinish(HttpOperation* op, const QByteArray& body);
     HttpOperation* failLater(HttpOperation* op);
+    // Called as a request goes out: the system's reachability is followed from the first one.
+    void networkUsed();
 
     QNetworkAccessManager* m_nam;
     CookieStore* m_cookies;
     UrlCache m_cache{kMemoryCacheCapacity};
     QPointer<Reachability> m_reachability;
-    Reachability* m_systemReachability = nullptr;
+    SystemReachability* m_systemReachability = nullptr;
+    bool m_networkUsed = false; // a request has gone out
     std::function<bool()> m_longTimeout;
     QSet<HttpOperation*> m_queue;
     QSet<HttpOperation*> m_transfers;

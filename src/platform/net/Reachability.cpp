@@ -21,7 +21,12 @@ Reachability::Status mapStatus(const QNetworkInformation* info) {
 }
 } // namespace
 
-SystemReachability::SystemReachability(QObject* parent) : Reachability(parent) {
+SystemReachability::SystemReachability(QObject* parent) : Reachability(parent) {}
+
+void SystemReachability::watch() {
+    if (m_watching)
+        return;
+    m_watching = true;
     if (!QNetworkInformation::instance())
         QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
     if (auto* info = QNetworkInformation::instance()) {
@@ -31,6 +36,7 @@ SystemReachability::SystemReachability(QObject* parent) : Reachability(parent) {
 }
 
 Reachability::Status SystemReachability::currentStatus() const {
+    const_cast<SystemReachability*>(this)->watch();
     return mapStatus(QNetworkInformation::instance());
 }
 

@@ -17,12 +17,21 @@ signals:
 };
 
 // The system's view through QNetworkInformation. Nothing is probed: when the system cannot
-// tell (no backend, state unknown) the network counts as reachable.
+// tell (no backend, state unknown) the network counts as reachable. The system's backend (a
+// plugin with its libraries, some megabytes) is loaded when first needed: when the status is
+// asked for, or by watch() once the app talks to the network; until then no change is
+// reported.
 class SystemReachability : public Reachability {
     Q_OBJECT
 public:
     explicit SystemReachability(QObject* parent = nullptr);
     Status currentStatus() const override;
+    // Loads the backend and reports its changes from now on; once only.
+    void watch();
+    bool isWatching() const { return m_watching; }
+
+private:
+    bool m_watching = false;
 };
 
 // A status set by hand: for tests and for running without any system information.
