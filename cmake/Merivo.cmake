@@ -8,12 +8,19 @@ add_library(merivo_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch_dummy.cpp)
 target_link_libraries(merivo_pch PUBLIC ${MERIVO_QT_LIBS})
 target_precompile_headers(merivo_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/merivo_pch.h)
 
+# The app's pictures, strings and style sheet, compiled once for the app and every tool that
+# shows its screens.
+add_library(merivo_resources OBJECT ${PROJECT_SOURCE_DIR}/resources/resources.qrc)
+set_target_properties(merivo_resources PROPERTIES AUTOMOC OFF)
+target_link_libraries(merivo_resources PRIVATE Qt6::Core)
+
 # Tests are compiled without optimisation, so they need a precompiled header of their own:
 # optimising test code costs about as much as parsing it and buys nothing.
 add_library(merivo_test_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch_dummy.cpp)
-target_link_libraries(merivo_test_pch PUBLIC ${MERIVO_QT_LIBS})
+target_link_libraries(merivo_test_pch PUBLIC ${MERIVO_QT_LIBS} Qt6::Test)
 target_compile_options(merivo_test_pch PRIVATE -O0)
-target_precompile_headers(merivo_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/merivo_pch.h)
+target_precompile_headers(merivo_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/merivo_pch.h
+                          ${PROJECT_SOURCE_DIR}/tests/support/TestGroup.h)
 
 function(merivo_use_test_pch target)
   target_compile_options(${target} PRIVATE -O0)
@@ -72,19 +79,28 @@ function(merivo_library name)
   merivo_use_pch(${name})
 endfunction()
 
-# merivo_tests(LIBS libs...): one executable and one CTest test per tst_*.cpp here
+# merivo_tests(LIBS libs...): the tst_*.cpp of this folder link into one executable,
+# <folder>_tests (each executable's own moc, autogen and link cost more than its test), and each
+# source stays a CTest test of its own, <folder>_tst_x, which runs `<folder>_tests <folder>_tst_x`
+# in a process of its own. So the sources share a link: helpers of a test go in an anonymous
+# namespace.
 function(merivo_tests)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  if(NOT tests)
+    return()
+  endif()
   get_filename_component(area ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(exe ${area}_tests)
+  add_executable(${exe} ${tests})
+  target_link_libraries(${exe} PRIVATE merivo_test_support ${ARG_LIBS} Qt6::Test)
+  target_compile_definitions(${exe} PRIVATE MERIVO_TEST_PREFIX="${area}_")
+  merivo_use_test_pch(${exe})
   foreach(src ${tests})
     get_filename_component(base ${src} NAME_WE)
-    set(exe ${area}_${base})
-    add_executable(${exe} ${src})
-    target_link_libraries(${exe} PRIVATE merivo_test_support ${ARG_LIBS} Qt6::Test)
-    merivo_use_test_pch(${exe})
-    add_test(NAME ${exe} COMMAND ${exe})
-    set_tests_properties(${exe} PROPERTIES
+    set(name ${area}_${base})
+    add_test(NAME ${name} COMMAND ${exe} ${name})
+    set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;MERIVO_SOURCE_DIR=${PROJECT_SOURCE_DIR};MERIVO_BINARY_DIR=${PROJECT_BINARY_DIR}"
       TIMEOUT 300)
   endforeach()

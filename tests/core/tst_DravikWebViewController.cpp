@@ -93,6 +93,12 @@ class BrowserTest : public QObject {
     std::unique_ptr<NavigationController> m_nav;
     QPointer<DravikWebViewController> m_browser;
 
+public:
+    // The engine needs this before the application exists; QTEST_MAIN calls it first.
+    static void initMain() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
+
+private:
+
     QUrl at(const QString& path) const { return QUrl(m_backend.baseUrl() + path); }
 
     // Pushes a browser on a shown navigation stack.
@@ -355,10 +361,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    BrowserTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(BrowserTest)
 #include "tst_DravikWebViewController.moc"
