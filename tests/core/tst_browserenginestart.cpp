@@ -18,6 +18,14 @@ class BrowserEngineStartTest : public QObject {
     Q_OBJECT
     FakeBackend m_backend;
 
+public:
+    // Before the application exists (QTEST_MAIN calls it first): the suite sets the switch for
+    // every test, a user's start does not; and the engine needs shared contexts.
+    static void initMain() {
+        qunsetenv(WebEngineSandbox::kDisableVariable);
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    }
+
 private slots:
     void sandboxIsKeptWhereTheEngineCanKeepIt_data() {
         QTest::addColumn<bool>("alreadyDisabled");
@@ -62,12 +70,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    // The suite sets the switch for every test; a user's start does not.
-    qunsetenv(WebEngineSandbox::kDisableVariable);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    BrowserEngineStartTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(BrowserEngineStartTest)
 #include "tst_browserenginestart.moc"
