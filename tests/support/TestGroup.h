@@ -1,8 +1,8 @@
 #pragma once
 // The tests of one folder link into one executable, which runs the test class of the source
 // named on its command line (CTest runs each as its own test). A test source keeps its usual
-// QTEST_MAIN line: this header, precompiled into every test, makes that line register the class
-// instead of defining main().
+// QTEST_MAIN line: this header, included first in every test (-include), makes that line
+// register the class instead of defining main().
 #include <QtTest/qtest.h>
 
 namespace testgroup {
