@@ -10,6 +10,7 @@
 #include "platform/uikit/Window.h"
 #include "support/FakeClock.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>

@@ -6,6 +6,7 @@
 #include "account/WeChatAuthState.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>

@@ -24,6 +24,8 @@
 #include "platform/uikit/ViewController.h"
 #include "support/TestEnv.h"
 
+#include <QFile>
+#include <QJsonDocument>
 #include <QTest>
 #include <memory>
 

@@ -9,6 +9,7 @@
 #include "platform/uikit/TabBarItem.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
