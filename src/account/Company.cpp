@@ -8,7 +8,7 @@
 namespace {
 
 // Strings as they come, numbers in their text form; a missing or null value is empty.
-QString field(const QJsonObject& item, const char* key) {
+QString companyField(const QJsonObject& item, const char* key) {
     const QJsonValue v = item.value(QLatin1String(key));
     return (v.isString() || v.isDouble()) ? ns::text(v) : QString();
 }
@@ -22,12 +22,12 @@ QList<Company> Company::setDataParams(const QJsonObject& reply) {
             continue;
         const QJsonObject item = v.toObject();
         Company c;
-        c.channels_name = field(item, "channels_name");
-        c.channels_id = field(item, "channels_id");
-        c.pic_url = Attachments::url(field(item, "ad_pic"));
-        c.intro = field(item, "intro");
-        c.price_ctrl = field(item, "price_ctrl");
-        c.tel = field(item, "tel");
+        c.channels_name = companyField(item, "channels_name");
+        c.channels_id = companyField(item, "channels_id");
+        c.pic_url = Attachments::url(companyField(item, "ad_pic"));
+        c.intro = companyField(item, "intro");
+        c.price_ctrl = companyField(item, "price_ctrl");
+        c.tel = companyField(item, "tel");
         list.append(c);
     }
     return list;

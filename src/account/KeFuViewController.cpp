@@ -11,8 +11,8 @@
 #include <QUrl>
 
 namespace {
-const QString kCellId = QStringLiteral("kefutel");
-const QColor kBlue(0, 122, 255);
+const QString kKeFuCellId = QStringLiteral("kefutel");
+const QColor kPhoneBlue(0, 122, 255);
 const QColor kGroupedBackground(239, 239, 244);
 
 // The note above the numbers and a hairline under it, following the table's width.
@@ -49,7 +49,7 @@ KeFuCell::KeFuCell(const QString& reuseIdentifier)
         QFont f = l->font();
         f.setPixelSize(15);
         l->setFont(f);
-        l->setStyleSheet(QStringLiteral("color: %1;").arg(kBlue.name()));
+        l->setStyleSheet(QStringLiteral("color: %1;").arg(kPhoneBlue.name()));
     }
     mobileLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
@@ -72,7 +72,7 @@ KeFuViewController::KeFuViewController(QWidget* parent)
 void KeFuViewController::viewDidLoad() {
     setTitle(QStringLiteral("联系客服"));
     TableView* table = tableView();
-    table->registerClass<KeFuCell>(kCellId);
+    table->registerClass<KeFuCell>(kKeFuCellId);
 
     auto* header = new NoteHeader;
     header->resize(width(), 50);
@@ -102,7 +102,7 @@ void KeFuViewController::requestNumbers() {
 }
 
 TableViewCell* KeFuViewController::cellForRow(TableView* tableView, const IndexPath& ip) {
-    auto* cell = static_cast<KeFuCell*>(tableView->dequeueReusableCell(kCellId));
+    auto* cell = static_cast<KeFuCell*>(tableView->dequeueReusableCell(kKeFuCellId));
     cell->setTele(m_telephoneArray.at(ip.row));
     return cell;
 }

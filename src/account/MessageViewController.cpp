@@ -13,7 +13,7 @@
 #include <QPointer>
 
 namespace {
-const QString kCellId = QStringLiteral("message");
+const QString kMessageCellId = QStringLiteral("message");
 constexpr int kGoodsTab = 2;
 
 QFont pixelFont(int px, bool bold = false) {
@@ -64,7 +64,7 @@ MessageViewController::MessageViewController(QWidget* parent)
 void MessageViewController::viewDidLoad() {
     setTitle(QStringLiteral("消息"));
     TableView* table = tableView();
-    table->registerClass<MessageCell>(kCellId);
+    table->registerClass<MessageCell>(kMessageCellId);
     auto* footer = new QWidget; // nothing below the rows
     footer->resize(0, 0);
     table->setTableFooterView(footer);
@@ -165,7 +165,7 @@ void MessageViewController::received(const Pager::Ticket& ticket, bool ok,
 }
 
 TableViewCell* MessageViewController::cellForRow(TableView* tableView, const IndexPath& ip) {
-    auto* cell = static_cast<MessageCell*>(tableView->dequeueReusableCell(kCellId));
+    auto* cell = static_cast<MessageCell*>(tableView->dequeueReusableCell(kMessageCellId));
     cell->setMessage(m_dataSource.at(ip.row));
     return cell;
 }

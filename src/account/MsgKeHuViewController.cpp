@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kCellId = QStringLiteral("msgkehu");
+const QString kMsgKeHuCellId = QStringLiteral("msgkehu");
 
 QPixmap moreImage() {
     QPixmap pm(60, 60);
@@ -56,7 +56,7 @@ void MsgKeHuViewController::viewDidLoad() {
     m_tableView->setBackgroundColor(QColor(238, 238, 238));
     m_tableView->setSeparatorsVisible(false);
     m_tableView->setAllowsSelection(true);
-    m_tableView->registerClass<MsgKeHuTableViewCell>(kCellId);
+    m_tableView->registerClass<MsgKeHuTableViewCell>(kMsgKeHuCellId);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
 
@@ -140,7 +140,7 @@ void MsgKeHuViewController::scrollViewDidScroll(double y) {
 }
 
 TableViewCell* MsgKeHuViewController::cellForRow(TableView* tableView, const IndexPath& ip) {
-    auto* cell = static_cast<MsgKeHuTableViewCell*>(tableView->dequeueReusableCell(kCellId));
+    auto* cell = static_cast<MsgKeHuTableViewCell*>(tableView->dequeueReusableCell(kMsgKeHuCellId));
     cell->setOrder(m_dataSource.at(ip.row));
     return cell;
 }

@@ -7,7 +7,7 @@
 #include <QLabel>
 
 namespace {
-const QString kCellId = QStringLiteral("msgweishang");
+const QString kMsgWeiShangCellId = QStringLiteral("msgweishang");
 }
 
 MsgWeiShangViewController::MsgWeiShangViewController(QWidget* parent)
@@ -19,7 +19,7 @@ void MsgWeiShangViewController::viewDidLoad() {
     m_tableView->setBackgroundColor(QColor(238, 238, 238));
     m_tableView->setSeparatorsVisible(false);
     m_tableView->setAllowsSelection(false);
-    m_tableView->registerCell(kCellId, [this](const QString& id) {
+    m_tableView->registerCell(kMsgWeiShangCellId, [this](const QString& id) {
         auto* cell = new MsgWeiShangTableViewCell(id);
         cell->delegate = this;
         return cell;
@@ -38,7 +38,7 @@ void MsgWeiShangViewController::resizeEvent(QResizeEvent* event) {
 }
 
 TableViewCell* MsgWeiShangViewController::cellForRow(TableView* tableView, const IndexPath&) {
-    return tableView->dequeueReusableCell(kCellId);
+    return tableView->dequeueReusableCell(kMsgWeiShangCellId);
 }
 
 double MsgWeiShangViewController::heightForRow(TableView*, const IndexPath&) {

@@ -21,7 +21,7 @@ namespace {
 
 const QColor kNameColor(43, 47, 69);
 
-QPixmap image(const char* name) {
+QPixmap bundledPixmap(const char* name) {
     return QPixmap(QStringLiteral(":/images/%1.png").arg(QLatin1String(name)));
 }
 
@@ -183,7 +183,7 @@ double MyTableViewController::heightForRow(TableView*, const IndexPath& ip) {
 TableViewCell* MyTableViewController::cellForRow(TableView* tv, const IndexPath& ip) {
     if (ip.section == 0 && ip.row == 0) {
         auto* cell = static_cast<MyHeaderCell*>(tv->dequeueReusableCell(QStringLiteral("mycell01")));
-        ImageLoader::shared().setImage(cell->logo(), m_picUrl, image("zhanwei"));
+        ImageLoader::shared().setImage(cell->logo(), m_picUrl, bundledPixmap("zhanwei"));
         NetApi& api = NetApi::defaultNetApi();
         const QJsonValue name = api.real_name();
         const QJsonValue mobile = api.mobile();
@@ -218,7 +218,7 @@ TableViewCell* MyTableViewController::cellForRow(TableView* tv, const IndexPath&
     }
     auto* cell = static_cast<MyRowCell*>(tv->dequeueReusableCell(QStringLiteral("mycell02")));
     const Row* row = rowAt(ip);
-    cell->icon()->setPixmap(row ? image(row->icon) : QPixmap());
+    cell->icon()->setPixmap(row ? bundledPixmap(row->icon) : QPixmap());
     cell->title()->setText(row ? QString::fromUtf8(row->title) : QString());
     cell->extra()->setHidden(true);
     return cell;

@@ -41,7 +41,6 @@
 
 namespace {
 
-const QColor kBlue(1, 150, 219);
 constexpr qreal kDesignHeight = 568;
 
 // A picture that fills its view (aspect fill, centred) over an optional black background.

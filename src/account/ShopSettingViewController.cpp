@@ -29,7 +29,7 @@ const QColor kValueColor(128, 128, 133);
 
 // A value of the shop information as text: a string as it is, a number in its shortest form,
 // nothing for a missing or null value.
-QString field(const QJsonObject& shop, const char* key) {
+QString shopField(const QJsonObject& shop, const char* key) {
     const QJsonValue v = shop.value(QLatin1String(key));
     return v.isUndefined() || v.isNull() ? QString() : ns::text(v);
 }
@@ -169,8 +169,8 @@ double ShopSettingViewController::heightForRow(TableView*, const IndexPath& ip) 
 }
 
 QString ShopSettingViewController::contactText(const QJsonObject& shop) {
-    const QString kind = field(shop, "contactinfo_type");
-    const QString number = field(shop, "contactinfo");
+    const QString kind = shopField(shop, "contactinfo_type");
+    const QString number = shopField(shop, "contactinfo");
     if (kind.isEmpty() || number.isEmpty())
         return QStringLiteral("未设置");
     return QStringLiteral("%1:%2").arg(kind, number);
@@ -195,7 +195,7 @@ TableViewCell* ShopSettingViewController::cellForRow(TableView* tv, const IndexP
             cell->setPictureSize({70, 70});
             view->setImage(QImage());
             QPointer<ShopImageView> target(view);
-            ImageLoader::shared().load(view, field(m_dir, "shop_logo"), [target](const QImage& img) {
+            ImageLoader::shared().load(view, shopField(m_dir, "shop_logo"), [target](const QImage& img) {
                 if (target)
                     target->setImage(img);
             });
@@ -206,7 +206,7 @@ TableViewCell* ShopSettingViewController::cellForRow(TableView* tv, const IndexP
             cell->setPictureSize({156, 54});
             view->setImage(bannerPlaceholder());
             QPointer<ShopImageView> target(view);
-            ImageLoader::shared().load(view, field(m_dir, "shop_background"),
+            ImageLoader::shared().load(view, shopField(m_dir, "shop_background"),
                                        [target](const QImage& img) {
                                            if (target)
                                                target->setImage(img);
@@ -214,7 +214,7 @@ TableViewCell* ShopSettingViewController::cellForRow(TableView* tv, const IndexP
         } else {
             cell->titleLabel()->setText(QStringLiteral("店铺二维码"));
             cell->setPictureSize({70, 70});
-            const QImage code = QRCodeGenerator::qrImageForString(field(m_dir, "url"), 80);
+            const QImage code = QRCodeGenerator::qrImageForString(shopField(m_dir, "url"), 80);
             view->setImage(QRCodeBuilder::twoDimensionCodeImage(code, m_image1));
             view->setBorder(QColor(211, 211, 211), 0.5);
         }
@@ -225,10 +225,10 @@ TableViewCell* ShopSettingViewController::cellForRow(TableView* tv, const IndexP
     value->setWordWrap(ip.section == Description);
     if (ip.section == Name) {
         cell->titleLabel()->setText(QStringLiteral("店铺名称"));
-        value->setText(field(m_dir, "merchant_name"));
+        value->setText(shopField(m_dir, "merchant_name"));
     } else if (ip.section == Description) {
         cell->titleLabel()->setText(QStringLiteral("店铺描述"));
-        value->setText(field(m_dir, "shop_desc"));
+        value->setText(shopField(m_dir, "shop_desc"));
     } else {
         cell->titleLabel()->setText(QStringLiteral("联系方式"));
         value->setText(contactText(m_dir));
@@ -308,8 +308,8 @@ void ShopSettingViewController::openContactMethod() {
         sb->instantiateViewControllerWithIdentifier(QStringLiteral("fixmob")));
     if (!next)
         return;
-    next->setContactinfo(field(m_dir, "contactinfo"));
-    next->setContactinfo_type(field(m_dir, "contactinfo_type"));
+    next->setContactinfo(shopField(m_dir, "contactinfo"));
+    next->setContactinfo_type(shopField(m_dir, "contactinfo_type"));
     QPointer<ShopSettingViewController> self(this);
     next->setBlock([self](const QString& kindName, const QString& number) {
         if (!self)
@@ -332,7 +332,7 @@ QColor ShopSettingViewController::imageViewBackgroundColor(ImageViewer*) {
 }
 
 void ShopSettingViewController::showQRCode() {
-    const QImage code = QRCodeGenerator::qrImageForString(field(m_dir, "url"), width());
+    const QImage code = QRCodeGenerator::qrImageForString(shopField(m_dir, "url"), width());
     if (code.isNull())
         return; // no address: there is no code to show
     ImageViewer::ImageInfo info;

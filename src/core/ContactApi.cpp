@@ -41,8 +41,8 @@ QList<T> convertList(const QJsonValue& data, Make make) {
 // into the partners) and, once made, "sectionsArray" (a list of index lists), so a partner
 // shared by the list and its section stays one record after loading.
 
-const QString kArchiveKind = QStringLiteral("contact");
-constexpr int kArchiveVersion = 1;
+const QString kContactArchiveKind = QStringLiteral("contact");
+constexpr int kContactArchiveVersion = 1;
 
 std::optional<int> integer(const QJsonValue& v) {
     if (!v.isDouble())
@@ -151,7 +151,7 @@ void ContactApi::conloadArchiver() {
         } else if (ok) {
             // A cache saved by an earlier version; the next save writes the current form.
             const QJsonObject fields =
-                KeyedArchive::unarchiveObjectWithFile(file, kArchiveKind, kArchiveVersion);
+                KeyedArchive::unarchiveObjectWithFile(file, kContactArchiveKind, kContactArchiveVersion);
             if (!fields.isEmpty())
                 group = decodeGroup(fields);
         }

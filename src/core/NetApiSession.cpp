@@ -31,7 +31,7 @@ Profile& profile() {
     return p;
 }
 
-UserDefaults& defaults() { return UserDefaults::standardUserDefaults(); }
+UserDefaults& sessionDefaults() { return UserDefaults::standardUserDefaults(); }
 
 } // namespace
 
@@ -50,7 +50,7 @@ void NetApi::startSession() {
     SessionHooks::setSignOutHandler([this] { signOutLocally(); });
 }
 
-QJsonValue NetApi::getUserSid() const { return defaults().objectForKey(QStringLiteral("user_sid")); }
+QJsonValue NetApi::getUserSid() const { return sessionDefaults().objectForKey(QStringLiteral("user_sid")); }
 
 bool NetApi::isLogined() const {
     const QJsonValue sid = getUserSid();
@@ -58,7 +58,7 @@ bool NetApi::isLogined() const {
 }
 
 QJsonValue NetApi::getWxOpenid() const {
-    return defaults().objectForKey(QStringLiteral("user_openid"));
+    return sessionDefaults().objectForKey(QStringLiteral("user_openid"));
 }
 
 void NetApi::createUserInfo123() {
@@ -100,7 +100,7 @@ void NetApi::clearSession() {
     SessionHooks::endSessionGeneration();
     // An upload still running would let the server act for a session the user has left.
     http().cancelAllTransfers();
-    UserDefaults& d = defaults();
+    UserDefaults& d = sessionDefaults();
     for (const QString& key : sessionKeys())
         d.removeObjectForKey(key);
     ShopCar::defaultShopCar().clearForSignOut();

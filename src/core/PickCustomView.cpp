@@ -2,9 +2,9 @@
 
 #include "core/ShopCar.h"
 #include "platform/uikit/PickerView.h"
+#include "platform/uikit/Style.h"
 
 namespace {
-const QColor kPickerBackground(255, 253, 240);
 
 template <class List, class Name>
 int firstNamed(const List& list, const QString& name, Name nameOf) {
@@ -56,7 +56,7 @@ void PickCustomView::loadPickViewType(int type, const QString& str, const QStrin
     m_source = source;
     if (!m_picker) {
         m_picker = new PickerView(this);
-        m_picker->setBackgroundColor(kPickerBackground);
+        m_picker->setBackgroundColor(Style::pickerBackground());
         m_picker->setRowCount([this](int c) { return rowsIn(c); });
         m_picker->setTitle([this](int row, int c) { return titleFor(row, c); });
         connect(m_picker, &PickerView::didSelectRow, this, &PickCustomView::userPicked);

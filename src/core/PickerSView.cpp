@@ -2,10 +2,7 @@
 
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/PickerView.h"
-
-namespace {
-const QColor kPickerBackground(255, 253, 240);
-} // namespace
+#include "platform/uikit/Style.h"
 
 PickerSView::PickerSView(QWidget* parent) : QWidget(parent) {
     resize(PickerView::keyWindowWidth(this), PickerView::kHeight);
@@ -24,7 +21,7 @@ void PickerSView::loadPickViewStr(const QString& name, const QList<Reason>& sour
     m_sourceArray = source;
     if (!m_picker) {
         m_picker = new PickerView(this);
-        m_picker->setBackgroundColor(kPickerBackground);
+        m_picker->setBackgroundColor(Style::pickerBackground());
         m_picker->setRowCount([this](int) { return int(m_sourceArray.size()); });
         m_picker->setTitle([this](int row, int) {
             return row >= 0 && row < m_sourceArray.size() ? rowTitle(m_sourceArray[row]) : QString();

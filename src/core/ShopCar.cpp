@@ -14,9 +14,9 @@
 
 namespace {
 
-const QString kArchiveKind = QStringLiteral("shopCar");
+const QString kCartArchiveKind = QStringLiteral("shopCar");
 const QString kLinesKey = QStringLiteral("shopCarArray");
-constexpr int kArchiveVersion = 1;
+constexpr int kCartArchiveVersion = 1;
 
 const char* const kProvinceSql = "SELECT area_id,area_name FROM area_map WHERE area_type=2";
 const char* const kCitySql =
@@ -88,8 +88,8 @@ bool ShopCar::saveArchiver() {
         QJsonArray lines;
         for (const ShopCarProduct& line : std::as_const(m_lines))
             lines.append(line.toRecord());
-        return KeyedArchive::archiveRootObject({{kLinesKey, lines}}, file, kArchiveKind,
-                                               kArchiveVersion);
+        return KeyedArchive::archiveRootObject({{kLinesKey, lines}}, file, kCartArchiveKind,
+                                               kCartArchiveVersion);
     }
     m_lines.clear();
     if (!QFileInfo::exists(file))
@@ -103,7 +103,7 @@ void ShopCar::loadArchiver() {
     if (!QFileInfo::exists(file))
         return;
     const QJsonObject fields =
-        KeyedArchive::unarchiveObjectWithFile(file, kArchiveKind, kArchiveVersion);
+        KeyedArchive::unarchiveObjectWithFile(file, kCartArchiveKind, kCartArchiveVersion);
     const QJsonValue lines = fields.value(kLinesKey);
     if (lines.isUndefined())
         return;

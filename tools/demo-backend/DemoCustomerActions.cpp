@@ -22,9 +22,6 @@ const QString kOtherSeller = QStringLiteral("merivo_sample2");
 
 const QString kUnknownSupplier = QStringLiteral("供应商不存在");
 const QString kBadParams = QStringLiteral("参数错误");
-const QString kNotSaved = QStringLiteral("保存失败,请稍后再试");
-
-QJsonObject refuse(const Request& r, const QString& msg) { return DemoServer::failure(r.envelope, 1, msg); }
 
 bool isWholeNumber(const QString& s, qint64 min, qint64* value)
 {
@@ -42,7 +39,7 @@ qint64 otherSeller(DemoStore& store)
 
 // ---- sample data ------------------------------------------------------------------------------
 
-void createTables(DemoStore& store)
+void createCustomerTables(DemoStore& store)
 {
     const QStringList statements = {
         "CREATE TABLE IF NOT EXISTS rel_partners ("
@@ -113,9 +110,9 @@ void seedSuppliers(DemoStore& store)
     }
 }
 
-void seed(DemoStore& store, qint64 seller)
+void seedCustomers(DemoStore& store, qint64 seller)
 {
-    createTables(store);
+    createCustomerTables(store);
     store.transaction();
     qint64 other = otherSeller(store);
     if (other == 0)
@@ -185,9 +182,9 @@ DemoReply mypartners(DemoServer& s, Request& r)
     // The whole list comes in one page of up to ten thousand.
     const auto page = demo::page(r.field("page_num"), r.field("per_page"), kPartners);
     if (!page)
-        return refuse(r, demo::badPageMessage());
+        return DemoServer::refuse(r, demo::badPageMessage());
     if (r.field("status") != QLatin1String("0"))
-        return refuse(r, kBadParams);
+        return DemoServer::refuse(r, kBadParams);
     const qint64 total = s.store().scalar(QStringLiteral("SELECT COUNT(*) FROM rel_partners WHERE user_id = ?"),
                                           {r.userId}).toLongLong();
     QSqlQuery q = s.store().exec(QStringLiteral("SELECT id, real_name, mobile, logo, rebate, num FROM rel_partners"
@@ -213,9 +210,9 @@ DemoReply mysuppliers(DemoServer& s, Request& r)
 {
     const auto page = demo::page(r.field("page_num"), r.field("per_page"));
     if (!page)
-        return refuse(r, demo::badPageMessage());
+        return DemoServer::refuse(r, demo::badPageMessage());
     if (r.field("status") != QLatin1String("0"))
-        return refuse(r, kBadParams);
+        return DemoServer::refuse(r, kBadParams);
     const QVariant search = demo::optionalFilter(r.field("merchant_name"));
     const QString where = QStringLiteral(" FROM rel_seller_suppliers ss JOIN rel_suppliers s ON s.id = ss.supplier_id"
                                          " WHERE ss.user_id = ? AND (? IS NULL OR instr(s.name, ?) > 0)");
@@ -242,9 +239,9 @@ DemoReply myaddress(DemoServer& s, Request& r)
 {
     const auto page = demo::page(r.field("page_num"), r.field("per_page"));
     if (!page)
-        return refuse(r, demo::badPageMessage());
+        return DemoServer::refuse(r, demo::badPageMessage());
     if (r.field("status") != QLatin1String("0"))
-        return refuse(r, kBadParams);
+        return DemoServer::refuse(r, kBadParams);
     const QVariant search = demo::optionalFilter(r.field("consignee"));
     const QString where = QStringLiteral(" FROM mem_members m WHERE m.user_id = ? AND m.contact_type = '2'"
                                          " AND (? IS NULL OR instr(m.member_name, ?) > 0)");
@@ -264,7 +261,7 @@ DemoReply mypartnerdetail(DemoServer& s, Request& r)
     const auto partner = s.store().row(QStringLiteral("SELECT id FROM rel_partners WHERE id = ? AND user_id = ?"),
                                        {r.field("partner_id"), r.userId});
     if (!partner || r.field("status") != QLatin1String("0"))
-        return refuse(r, QStringLiteral("合伙人不存在"));
+        return DemoServer::refuse(r, QStringLiteral("合伙人不存在"));
     // A partner works through one to three of the seller's brands.
     const qint64 id = partner->value("id").toString().toLongLong();
     const QJsonArray rows = s.store().rows(
@@ -281,7 +278,7 @@ DemoReply mysupplierdetail(DemoServer& s, Request& r)
 {
     const QString supplier = r.field("supplier_id");
     if (!ownsSupplier(s.store(), r.userId, supplier))
-        return refuse(r, kUnknownSupplier);
+        return DemoServer::refuse(r, kUnknownSupplier);
     const QJsonArray rows = s.store().rows(
         QStringLiteral("SELECT b.brand_name AS brand_name, COALESCE(ss.referee_name, '平台') AS referee_name,"
                        " l.name AS agent_level_name, '合作中' AS status_name, ss.start_date AS start_date"
@@ -304,7 +301,7 @@ DemoReply agentlevel(DemoServer& s, Request& r)
 {
     const QString supplier = r.field("supplier_id");
     if (!ownsSupplier(s.store(), r.userId, supplier))
-        return refuse(r, kUnknownSupplier);
+        return DemoServer::refuse(r, kUnknownSupplier);
     return DemoServer::ok(r, s.store().rows(
         QStringLiteral("SELECT agent_level, name AS agent_level_name FROM rel_agent_levels WHERE supplier_id = ?"
                        " ORDER BY agent_level"), {supplier}));
@@ -314,16 +311,16 @@ DemoReply invitecode(DemoServer& s, Request& r)
 {
     const QString supplier = r.field("supplier_id");
     if (!ownsSupplier(s.store(), r.userId, supplier))
-        return refuse(r, kUnknownSupplier);
+        return DemoServer::refuse(r, kUnknownSupplier);
     if (s.store().scalar(QStringLiteral("SELECT COUNT(*) FROM rel_agent_levels WHERE supplier_id = ? AND agent_level = ?"),
                          {supplier, r.field("agent_level")}).toInt() == 0)
-        return refuse(r, QStringLiteral("代理等级不存在"));
+        return DemoServer::refuse(r, QStringLiteral("代理等级不存在"));
     qint64 uses = 0;
     if (!isWholeNumber(r.field("num"), 1, &uses) || uses > 100000)
-        return refuse(r, QStringLiteral("使用次数须为 1 以上的整数"));
+        return DemoServer::refuse(r, QStringLiteral("使用次数须为 1 以上的整数"));
     static const QStringList hours = {"720", "168", "24", "1"};
     if (!hours.contains(r.field("hours")))
-        return refuse(r, QStringLiteral("有效时间不正确"));
+        return DemoServer::refuse(r, QStringLiteral("有效时间不正确"));
     static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
     QString code;
     do {
@@ -334,7 +331,7 @@ DemoReply invitecode(DemoServer& s, Request& r)
     if (s.store().change("INSERT INTO rel_invite_codes VALUES (?, ?, ?, ?, ?, ?)",
                          {code, r.userId, supplier, r.field("agent_level"), uses,
                           demo::nowMs() + r.field("hours").toLongLong() * 3600 * 1000}) != 1)
-        return refuse(r, kNotSaved);
+        return DemoServer::refuse(r, demo::notSavedMessage());
     return DemoServer::ok(r, code);
 }
 
@@ -343,7 +340,7 @@ DemoReply shortlink(DemoServer& s, Request& r)
     const QString code = r.field("code");
     if (s.store().scalar(QStringLiteral("SELECT COUNT(*) FROM rel_invite_codes WHERE code = ? AND user_id = ?"),
                          {code, r.userId}).toInt() == 0)
-        return refuse(r, QStringLiteral("邀请码不存在"));
+        return DemoServer::refuse(r, QStringLiteral("邀请码不存在"));
     const QString base = s.endpoint().section(QLatin1Char('/'), 0, 2);
     return DemoServer::ok(r, QStringLiteral("%1/i/%2").arg(base, code));
 }
@@ -369,13 +366,13 @@ DemoReply useinvitecode(DemoServer& s, Request& r)
     const QString code = r.field("code").trimmed();
     // Checked and spent under one write lock: two sellers cannot both take the last use.
     if (!s.store().transaction())
-        return refuse(r, kNotSaved);
+        return DemoServer::refuse(r, demo::notSavedMessage());
     const auto invite = s.store().row(QStringLiteral("SELECT user_id, supplier_id, agent_level, uses_left, expires_at,"
                                                      " (SELECT real_name FROM users WHERE id = c.user_id) AS owner"
                                                      " FROM rel_invite_codes c WHERE code = ?"), {code});
     if (const auto refusal = refusalOf(s.store(), invite, r.userId)) {
         s.store().commit();
-        return refuse(r, *refusal);
+        return DemoServer::refuse(r, *refusal);
     }
     const bool spent = s.store().change(QStringLiteral("UPDATE rel_invite_codes SET uses_left = uses_left - 1"
                                                        " WHERE code = ? AND uses_left > 0"), {code}) == 1;
@@ -387,7 +384,7 @@ DemoReply useinvitecode(DemoServer& s, Request& r)
                                     QDate::currentDate().toString("yyyy-MM-dd")}) != 1
         || !s.store().commit()) {
         s.store().rollback();
-        return refuse(r, kNotSaved);
+        return DemoServer::refuse(r, demo::notSavedMessage());
     }
     return DemoServer::ok(r);
 }
@@ -398,7 +395,7 @@ void registerCustomerMemberActions(DemoServer& server); // DemoCustomerMemberAct
 
 void registerCustomerActions(DemoServer& server)
 {
-    server.addSeeder(seed);
+    server.addSeeder(seedCustomers);
     using F = DemoServer::Form;
     DemoServer* s = &server;
     auto add = [s](const char* name, Env env, DemoReply (*fn)(DemoServer&, Request&)) {

@@ -18,13 +18,10 @@ using Env = DemoServer::Envelope;
 const QString kUnknownMember = QStringLiteral("会员不存在");
 const QString kUnknownGroup = QStringLiteral("分组不存在");
 const QString kNotYours = QStringLiteral("无权操作");
-const QString kNotSaved = QStringLiteral("保存失败,请稍后再试");
 constexpr int kCustomers = 30;
 constexpr int kDistributors = 12;
 constexpr int kMemberOrders = 21;
 constexpr int kAddressRows = 21;
-
-QJsonObject refuse(const Request& r, const QString& msg) { return DemoServer::failure(r.envelope, 1, msg); }
 
 // The member columns as the app reads them; levelKey names the level ("discount_tpl_level" or "level").
 QString memberColumns(const QString& levelKey) {
@@ -39,7 +36,7 @@ QString memberColumns(const QString& levelKey) {
 
 // ---- sample data ------------------------------------------------------------------------------
 
-void createTables(DemoStore& store) {
+void createMemberTables(DemoStore& store) {
     const QStringList statements = {
         "CREATE TABLE IF NOT EXISTS mem_members ("
         " id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, contact_type TEXT NOT NULL, member_name TEXT NOT NULL,"
@@ -150,8 +147,8 @@ void seedAddresses(DemoStore& store, qint64 seller) {
     }
 }
 
-void seed(DemoStore& store, qint64 seller) {
-    createTables(store);
+void seedMemberTables(DemoStore& store, qint64 seller) {
+    createMemberTables(store);
     if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM mem_members")).toInt() > 0)
         return;
     store.transaction();
@@ -193,9 +190,9 @@ QJsonArray withPhotos(DemoServer& s, QJsonArray rows) {
 
 DemoReply membergroup(DemoServer& s, Request& r) {
     if (!isSeller(r))
-        return refuse(r, kNotYours);
+        return DemoServer::refuse(r, kNotYours);
     if (!validType(r.field("type")))
-        return refuse(r, QStringLiteral("参数错误"));
+        return DemoServer::refuse(r, QStringLiteral("参数错误"));
     return DemoServer::ok(r, s.store().rows(
         QStringLiteral("SELECT CAST(g.id AS TEXT) AS group_id, g.group_name, g.type,"
                        " CAST((SELECT COUNT(*) FROM mem_group_members gm WHERE gm.group_id = g.id) AS TEXT) AS num"
@@ -206,7 +203,7 @@ DemoReply membergroup(DemoServer& s, Request& r) {
 // The members of one type, narrowed by an optional phone or name.
 DemoReply memberList(DemoServer& s, Request& r, const QString& type) {
     if (!isSeller(r))
-        return refuse(r, kNotYours);
+        return DemoServer::refuse(r, kNotYours);
     const QVariant phone = demo::optionalFilter(r.field("phone"));
     const QVariant name = demo::optionalFilter(r.field("member_name"));
     const QString where = QStringLiteral(" FROM mem_members m WHERE m.user_id = ? AND m.contact_type = ?"
@@ -221,15 +218,15 @@ DemoReply memberList(DemoServer& s, Request& r, const QString& type) {
 
 DemoReply memberinfosearch(DemoServer& s, Request& r) {
     if (!validType(r.field("member_type")))
-        return refuse(r, QStringLiteral("参数错误"));
+        return DemoServer::refuse(r, QStringLiteral("参数错误"));
     return memberList(s, r, r.field("member_type"));
 }
 
 DemoReply membergrouprel(DemoServer& s, Request& r) {
     if (!isSeller(r))
-        return refuse(r, kNotYours);
+        return DemoServer::refuse(r, kNotYours);
     if (!ownGroup(s, r, r.field("group_id")))
-        return refuse(r, kUnknownGroup);
+        return DemoServer::refuse(r, kUnknownGroup);
     return DemoServer::ok(r, withPhotos(s, s.store().rows(
         QStringLiteral("SELECT ") + memberColumns("level") +
             QStringLiteral(" FROM mem_members m JOIN mem_group_members gm ON gm.member_id = m.id"
@@ -241,124 +238,124 @@ bool blank(const QString& s) { return s.trimmed().isEmpty(); }
 
 DemoReply membergroupadd(DemoServer& s, Request& r) {
     if (!isSeller(r))
-        return refuse(r, kNotYours);
+        return DemoServer::refuse(r, kNotYours);
     if (blank(r.field("group_name")))
-        return refuse(r, QStringLiteral("组名不能为空"));
+        return DemoServer::refuse(r, QStringLiteral("组名不能为空"));
     if (!validType(r.field("type")))
-        return refuse(r, QStringLiteral("参数错误"));
+        return DemoServer::refuse(r, QStringLiteral("参数错误"));
     if (s.store().insert("INSERT INTO mem_groups (user_id, type, group_name) VALUES (?, ?, ?)",
                          {r.userId, r.field("type"), r.field("group_name")}) <= 0)
-        return refuse(r, kNotSaved);
+        return DemoServer::refuse(r, demo::notSavedMessage());
     return DemoServer::ok(r);
 }
 
 DemoReply membergroupmodify(DemoServer& s, Request& r) {
     if (!isSeller(r))
-        return refuse(r, kNotYours);
+        return DemoServer::refuse(r, kNotYours);
     if (!ownGroup(s, r, r.field("group_id")))
-        return refuse(r, kUnknownGroup);
+        return DemoServer::refuse(r, kUnknownGroup);
     if (blank(r.field("group_name")))
-        return refuse(r, QStringLiteral("组名不能为空"));
+        return DemoServer::refuse(r, QStringLiteral("组名不能为空"));
     if (s.store().change(QStringLiteral("UPDATE mem_groups SET group_name = ? WHERE id = ? AND user_id = ?"),
                          {r.field("group_name"), r.field("group_id"), r.userId}) != 1)
-        return refuse(r, kNotSaved);
+        return DemoServer::refuse(r, demo::notSavedMessage());
     return DemoServer::ok(r);
 }
 
 DemoReply membergroupdel(DemoServer& s, Request& r) {
     if (!isSeller(r))
-        return refuse(r, kNotYours);
+        return DemoServer::refuse(r, kNotYours);
     if (!ownGroup(s, r, r.field("group_id")))
-        return refuse(r, kUnknownGroup);
+        return DemoServer::refuse(r, kUnknownGroup);
     if (!s.store().transaction())
-        return refuse(r, kNotSaved);
+        return DemoServer::refuse(r, demo::notSavedMessage());
     if (s.store().change(QStringLiteral("DELETE FROM mem_group_members WHERE group_id = ?"), {r.field("group_id")}) < 0
         || s.store().change(QStringLiteral("DELETE FROM mem_groups WHERE id = ? AND user_id = ?"),
                             {r.field("group_id"), r.userId}) != 1
         || !s.store().commit()) {
         s.store().rollback();
-        return refuse(r, kNotSaved);
+        return DemoServer::refuse(r, demo::notSavedMessage());
     }
     return DemoServer::ok(r);
 }
 
 DemoReply groupmemberadd(DemoServer& s, Request& r) {
     if (!isSeller(r))
-        return refuse(r, kNotYours);
+        return DemoServer::refuse(r, kNotYours);
     const auto group = ownGroup(s, r, r.field("group_id"));
     if (!group)
-        return refuse(r, kUnknownGroup);
+        return DemoServer::refuse(r, kUnknownGroup);
     const QStringList ids = r.field("member_id").split(QLatin1Char(';'));
     static const QRegularExpression number(QStringLiteral("^[0-9]{1,9}$"));
     for (const QString& id : ids) {
         const auto member = number.match(id).hasMatch() ? ownMember(s, r, id) : std::nullopt;
         if (!member || member->value("contact_type").toString() != group->value("type").toString())
-            return refuse(r, kUnknownMember);
+            return DemoServer::refuse(r, kUnknownMember);
     }
     if (!s.store().transaction())
-        return refuse(r, kNotSaved);
+        return DemoServer::refuse(r, demo::notSavedMessage());
     for (const QString& id : ids) {
         if (s.store().change(QStringLiteral("INSERT OR IGNORE INTO mem_group_members (group_id, member_id) VALUES (?, ?)"),
                              {r.field("group_id"), id}) < 0) {
             s.store().rollback();
-            return refuse(r, kNotSaved);
+            return DemoServer::refuse(r, demo::notSavedMessage());
         }
     }
     if (!s.store().commit()) {
         s.store().rollback();
-        return refuse(r, kNotSaved);
+        return DemoServer::refuse(r, demo::notSavedMessage());
     }
     return DemoServer::ok(r);
 }
 
 DemoReply groupmemberdel(DemoServer& s, Request& r) {
     if (!isSeller(r))
-        return refuse(r, kNotYours);
+        return DemoServer::refuse(r, kNotYours);
     if (!ownGroup(s, r, r.field("group_id")))
-        return refuse(r, kUnknownGroup);
+        return DemoServer::refuse(r, kUnknownGroup);
     if (!ownMember(s, r, r.field("member_id")))
-        return refuse(r, kUnknownMember);
+        return DemoServer::refuse(r, kUnknownMember);
     if (s.store().change(QStringLiteral("DELETE FROM mem_group_members WHERE group_id = ? AND member_id = ?"),
                          {r.field("group_id"), r.field("member_id")}) < 0)
-        return refuse(r, kNotSaved);
+        return DemoServer::refuse(r, demo::notSavedMessage());
     return DemoServer::ok(r);
 }
 
 DemoReply memberinfobyid(DemoServer& s, Request& r) {
     if (!isSeller(r))
-        return refuse(r, kNotYours);
+        return DemoServer::refuse(r, kNotYours);
     const auto row = s.store().row(QStringLiteral("SELECT ") + memberColumns("discount_tpl_level") +
                                        QStringLiteral(" FROM mem_members m WHERE m.id = ? AND m.user_id = ?"),
                                    {r.field("member_id"), r.userId});
     if (!row)
-        return refuse(r, kUnknownMember);
+        return DemoServer::refuse(r, kUnknownMember);
     return DemoServer::ok(r, withPhotos(s, QJsonArray{*row}).first());
 }
 
 DemoReply memberstatusmodify(DemoServer& s, Request& r) {
     const QString status = r.field("member_status");
     if (status != QLatin1String("1") && status != QLatin1String("2"))
-        return refuse(r, QStringLiteral("参数错误"));
+        return DemoServer::refuse(r, QStringLiteral("参数错误"));
     const auto member = s.store().row(
         QStringLiteral("SELECT id FROM mem_members WHERE sub_agent_member_id = ? AND user_id = ? AND contact_type = '1'"),
         {r.field("sub_agent_member_id"), r.userId});
     if (!member)
-        return refuse(r, kUnknownMember);
+        return DemoServer::refuse(r, kUnknownMember);
     if (s.store().change(QStringLiteral("UPDATE mem_members SET member_status = ? WHERE id = ?"),
                          {status == QLatin1String("1") ? QStringLiteral("已审核") : QStringLiteral("冻结"),
                           member->value("id").toString()}) != 1)
-        return refuse(r, kNotSaved);
+        return DemoServer::refuse(r, demo::notSavedMessage());
     return DemoServer::ok(r);
 }
 
 DemoReply memberinfoorder(DemoServer& s, Request& r) {
     if (!isSeller(r))
-        return refuse(r, kNotYours);
+        return DemoServer::refuse(r, kNotYours);
     if (!ownMember(s, r, r.field("member_id")))
-        return refuse(r, kUnknownMember);
+        return DemoServer::refuse(r, kUnknownMember);
     const auto page = demo::page(r.field("page"), r.field("per_num"));
     if (!page)
-        return refuse(r, demo::badPageMessage());
+        return DemoServer::refuse(r, demo::badPageMessage());
     // The member's orders with the fields of an order-list row.
     QJsonArray rows = s.store().rows(
         QStringLiteral("SELECT CAST(o.id AS TEXT) AS order_id, o.order_sn, o.state_text AS order_type,"
@@ -407,24 +404,24 @@ std::optional<QString> checkForm(const Request& r) {
 
 DemoReply memberinfoadd(DemoServer& s, Request& r) {
     if (!isSeller(r))
-        return refuse(r, kNotYours);
+        return DemoServer::refuse(r, kNotYours);
     if (const auto error = checkForm(r))
-        return refuse(r, *error);
+        return DemoServer::refuse(r, *error);
     if (s.store().insert("INSERT INTO mem_members (user_id, contact_type, member_name, phone, province, city, district,"
                          " street, member_status, nick_name) VALUES (?, '2', ?, ?, ?, ?, ?, ?, ?, ?)",
                          {r.userId, r.field("member_name"), r.field("phone"), r.field("province"), r.field("city"),
                           r.field("district"), r.field("street"), QStringLiteral("已审核"), QStringLiteral("备注空")}) <= 0)
-        return refuse(r, kNotSaved);
+        return DemoServer::refuse(r, demo::notSavedMessage());
     return DemoServer::ok(r);
 }
 
 DemoReply memberinfomodify(DemoServer& s, Request& r) {
     if (!isSeller(r))
-        return refuse(r, kNotYours);
+        return DemoServer::refuse(r, kNotYours);
     if (!ownMember(s, r, r.field("member_id")))
-        return refuse(r, kUnknownMember);
+        return DemoServer::refuse(r, kUnknownMember);
     if (const auto error = checkForm(r))
-        return refuse(r, *error);
+        return DemoServer::refuse(r, *error);
     if (s.store().change(QStringLiteral("UPDATE mem_members SET member_name = ?, phone = ?, province = ?, city = ?,"
                                         " district = ?, street = ?, nick_name = CASE WHEN ? THEN ? ELSE nick_name END"
                                         " WHERE id = ? AND user_id = ?"),
@@ -432,14 +429,14 @@ DemoReply memberinfomodify(DemoServer& s, Request& r) {
                           r.field("district"), r.field("street"), r.has("nick_name") ? 1 : 0,
                           blank(r.field("nick_name")) ? QStringLiteral("备注空") : r.field("nick_name"),
                           r.field("member_id"), r.userId}) != 1)
-        return refuse(r, kNotSaved);
+        return DemoServer::refuse(r, demo::notSavedMessage());
     return DemoServer::ok(r);
 }
 
 } // namespace
 
 void registerCustomerMemberActions(DemoServer& server) {
-    server.addSeeder(seed);
+    server.addSeeder(seedMemberTables);
     DemoServer* s = &server;
     const auto add = [s](const char* name, unsigned forms, DemoReply (*fn)(DemoServer&, Request&)) {
         s->addAction(QLatin1String(name), forms, Env::Error, [s, fn](Request& r) { return fn(*s, r); });

@@ -28,9 +28,6 @@ constexpr qint64 kTotalIncomeCents = 1288650;
 constexpr int kOrdersPerSeededDay = 3;
 
 const QString kDay = QStringLiteral("yyyy-MM-dd");
-const QString kDateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
-DemoReply refuse(const Request& r, const QString& msg) { return DemoServer::failure(r.envelope, 1, msg); }
 
 qint64 merchantOf(DemoStore& store, qint64 sellerUserId)
 {
@@ -67,7 +64,7 @@ std::optional<QDate> day(const QString& text)
 
 // ---- sample data ------------------------------------------------------------------------------
 
-void createTables(DemoStore& store)
+void createFinanceTables(DemoStore& store)
 {
     const QStringList statements = {
         // Which brand each product of the orders belongs to.
@@ -169,7 +166,7 @@ void seedRecentOrders(DemoStore& store, qint64 merchantId, qint64 sellerUserId)
                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {merchantId, buyer, QStringLiteral("MV%1%2").arg(d.toString("yyyyMMdd")).arg(9000 + k),
                  k == 1 ? 2 : 4, "1", product, thumbs.value(p), 1 + k, selling * 6 / 10, selling,
-                 when.toString(kDateTime), bySeller ? QVariant() : QVariant(agent)});
+                 when.toString(demo::dateTimeFormat()), bySeller ? QVariant() : QVariant(agent)});
         }
     }
 }
@@ -206,7 +203,7 @@ void seedLedger(DemoStore& store, qint64 merchantId, const QString& seller)
             {merchantId, expense ? 2 : 1, cents,
              expense ? QStringLiteral("提现") : rebate ? QStringLiteral("返利收入") : QStringLiteral("订单收入"),
              balance, expense ? QStringLiteral("withdraw") : QStringLiteral("order"),
-             start.addSecs(qint64(i) * 19 * 3600).toString(kDateTime), QStringLiteral("127.0.0.1"), seller,
+             start.addSecs(qint64(i) * 19 * 3600).toString(demo::dateTimeFormat()), QStringLiteral("127.0.0.1"), seller,
              expense ? QStringLiteral("提现到银行卡") : QStringLiteral("订单 %1 收入").arg(sn), sn,
              QStringLiteral("1")});
     }
@@ -231,13 +228,13 @@ void seedDetails(DemoStore& store, qint64 merchantId)
             {merchantId, pending ? 0 : 3, QString::fromUtf8(shops[i % 3]), QStringLiteral("MV2024%1").arg(5000 + i),
              1250 + (i * 613) % 5000, pending ? 0 : 300 + i * 10,
              pending ? QStringLiteral("未到账") : QStringLiteral("已返利"),
-             start.addSecs(-qint64(i) * 11 * 3600).toString(kDateTime), QString::fromUtf8(buyers[i % 6]), product});
+             start.addSecs(-qint64(i) * 11 * 3600).toString(demo::dateTimeFormat()), QString::fromUtf8(buyers[i % 6]), product});
     }
 }
 
-void seed(DemoStore& store, qint64 sellerUserId)
+void seedFinance(DemoStore& store, qint64 sellerUserId)
 {
-    createTables(store);
+    createFinanceTables(store);
     const qint64 merchantId = merchantOf(store, sellerUserId);
     if (merchantId == 0)
         return;
@@ -308,16 +305,16 @@ DemoReply collection(DemoStore& store, Request& r)
     const auto from = day(r.field("start_time"));
     const auto to = day(r.field("end_time"));
     if (!from || !to)
-        return refuse(r, QStringLiteral("日期格式错误"));
+        return DemoServer::refuse(r, QStringLiteral("日期格式错误"));
     const QString type = r.field("type");
     if (type != u"1" && type != u"2")
-        return refuse(r, QStringLiteral("统计类型错误"));
+        return DemoServer::refuse(r, QStringLiteral("统计类型错误"));
     QVariant member;
     if (r.has("sub_agent_member_id")) {
         const auto id = number(r.field("sub_agent_member_id"), 1, std::numeric_limits<qint64>::max());
         if (!id || store.scalar(QStringLiteral("SELECT COUNT(*) FROM mem_members WHERE sub_agent_member_id = ?"
                                                " AND user_id = ?"), {*id, r.userId}).toInt() == 0)
-            return refuse(r, QStringLiteral("会员不存在"));
+            return DemoServer::refuse(r, QStringLiteral("会员不存在"));
         member = *id;
     }
     QJsonArray rows = store.rows(QStringLiteral(
@@ -343,10 +340,10 @@ DemoReply accountinfo(DemoStore& store, Request& r)
 {
     const auto page = demo::page(r.field("page"), r.field("per_num"), kMaxPerNum);
     if (!page)
-        return refuse(r, demo::badPageMessage());
+        return DemoServer::refuse(r, demo::badPageMessage());
     const auto outin = number(r.field("outin"), 0, 2);
     if (!outin)
-        return refuse(r, QStringLiteral("收支类型错误"));
+        return DemoServer::refuse(r, QStringLiteral("收支类型错误"));
     QJsonArray rows = store.rows(QStringLiteral(
         "SELECT id, merchant_id, outin, account_cents, account_type, balance_cents, keyword, operation_date, operation_ip,"
         " operation_user, opertion_desc, order_sn, status FROM account_records"
@@ -368,10 +365,10 @@ DemoReply rebatedetail(DemoStore& store, Request& r)
 {
     const auto page = demo::page(r.field("page_num"), QString::number(kDetailPage));
     if (!page)
-        return refuse(r, demo::badPageMessage());
+        return DemoServer::refuse(r, demo::badPageMessage());
     const QString type = r.field("type");
     if (type != u"0" && type != u"3")
-        return refuse(r, QStringLiteral("明细类型错误"));
+        return DemoServer::refuse(r, QStringLiteral("明细类型错误"));
     QJsonArray rows = store.rows(QStringLiteral(
         "SELECT merchant_name, order_sn, profit_cents, return_cents, status, create_date, real_name, product_name"
         " FROM rebate_details WHERE merchant_id = ? AND kind = ? ORDER BY create_date DESC, id DESC LIMIT ? OFFSET ?"),
@@ -392,7 +389,7 @@ DemoReply rebatedetail(DemoStore& store, Request& r)
 
 void registerFinanceActions(DemoServer& server)
 {
-    server.addSeeder(seed);
+    server.addSeeder(seedFinance);
     DemoStore& store = server.store();
     const auto add = [&](const char* key, DemoReply (*fn)(DemoStore&, Request&)) {
         server.addAction(QLatin1String(key), DemoServer::Signed, DemoServer::Envelope::Code,

@@ -27,7 +27,7 @@ constexpr int kMaxPerPage = 100;
 
 const QString kUnknownProduct = QStringLiteral("商品不存在");
 
-void createTables(DemoStore& store) {
+void createGoodsTables(DemoStore& store) {
     const char* statements[] = {
         "CREATE TABLE IF NOT EXISTS goods_suppliers (id INTEGER PRIMARY KEY, name TEXT NOT NULL)",
         "CREATE TABLE IF NOT EXISTS goods_brands (id INTEGER PRIMARY KEY, owner_id INTEGER NOT NULL,"
@@ -101,8 +101,8 @@ void seedCategories(DemoStore& store) {
                    {i + 1, QString::fromUtf8(names[i])});
 }
 
-void seed(DemoStore& store, qint64 sellerUserId) {
-    createTables(store);
+void seedGoods(DemoStore& store, qint64 sellerUserId) {
+    createGoodsTables(store);
     seedCategories(store);
     const qint64 seller = store.scalar(QStringLiteral("SELECT id FROM merchants WHERE user_id = ?"),
                                        {sellerUserId}).toLongLong();
@@ -764,5 +764,5 @@ void registerGoodsActions(DemoServer& server)
     add("productpicdel", DemoServer::Signed, Env::Code, &productpicdel);
     add("addproduct", DemoServer::Signed, Env::Code, &addproduct);
     add("goodspage", DemoServer::PublicQuery, Env::Code, &goodspage, true);
-    server.addSeeder(&seed);
+    server.addSeeder(&seedGoods);
 }

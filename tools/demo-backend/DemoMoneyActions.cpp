@@ -21,20 +21,16 @@ namespace {
 using Request = DemoServer::ApiRequest;
 using demo::money;
 
-const QString kDateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 // The SMS purposes: "2" sets the pay password (as it resets the login password), "11" a
 // withdrawal.
 const QString kPayPasswordCode = QStringLiteral("2");
 const QString kWithdrawCode = QStringLiteral("11");
 constexpr int kMinPayPassword = 6;
-const QString kNotSaved = QStringLiteral("保存失败,请稍后再试");
-
-DemoReply refuse(const Request& r, const QString& msg) { return DemoServer::failure(r.envelope, 1, msg); }
 
 const char* const kBanks[] = {"中国工商银行", "中国建设银行", "中国农业银行", "中国银行",
                               "招商银行",     "交通银行",     "中国邮政储蓄银行", "兴业银行"};
 
-void createTables(DemoStore& store)
+void createMoneyTables(DemoStore& store)
 {
     store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS banks (id INTEGER PRIMARY KEY, bank_name TEXT NOT NULL)"));
     // Recharges booked from the payment services' notifications, once per trade number.
@@ -50,9 +46,9 @@ void createTables(DemoStore& store)
         store.exec(QStringLiteral("ALTER TABLE users ADD COLUMN pay_password_hash TEXT"));
 }
 
-void seed(DemoStore& store, qint64 sellerUserId)
+void seedMoney(DemoStore& store, qint64 sellerUserId)
 {
-    createTables(store);
+    createMoneyTables(store);
     if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM banks")).toInt() == 0) {
         qint64 id = 0;
         for (const char* name : kBanks)
@@ -63,7 +59,7 @@ void seed(DemoStore& store, qint64 sellerUserId)
     if (merchantId == 0 ||
         store.scalar(QStringLiteral("SELECT COUNT(*) FROM payout_accounts")).toInt() > 0)
         return;
-    const QString when = QDateTime::currentDateTime().toString(kDateTime);
+    const QString when = QDateTime::currentDateTime().toString(demo::dateTimeFormat());
     const QString holder = QStringLiteral("王小明");
     const QVariantList accounts[] = {
         {merchantId, 1, 5, holder, "6225880112346688", when},
@@ -135,7 +131,7 @@ DemoReply accountlist(DemoStore& store, Request& r)
 {
     const QString type = r.field("bank_type");
     if (type != u"1" && type != u"2")
-        return refuse(r, QStringLiteral("账户类型错误"));
+        return DemoServer::refuse(r, QStringLiteral("账户类型错误"));
     QJsonArray rows = store.rows(QStringLiteral(
         "SELECT a.id, a.merchant_id, a.bank_type, a.bank_id, COALESCE(b.bank_name, '') AS bank_name,"
         " a.card_name, a.card_no, a.update_time FROM payout_accounts a LEFT JOIN banks b ON b.id = a.bank_id"
@@ -154,7 +150,7 @@ DemoReply bindingcard(DemoStore& store, Request& r)
 {
     const QString type = r.field("bank_type");
     if (type != u"1" && type != u"2")
-        return refuse(r, QStringLiteral("账户类型错误"));
+        return DemoServer::refuse(r, QStringLiteral("账户类型错误"));
     const bool card = type == u"1";
     std::optional<QJsonObject> edited;
     if (r.has("id")) {
@@ -163,9 +159,9 @@ DemoReply bindingcard(DemoStore& store, Request& r)
                                                " WHERE id = ? AND merchant_id = ?"), {*id, r.merchantId})
                     : std::nullopt;
         if (!edited)
-            return refuse(r, QStringLiteral("账户不存在"));
+            return DemoServer::refuse(r, QStringLiteral("账户不存在"));
         if (edited->value("bank_type").toVariant().toString() != type)
-            return refuse(r, QStringLiteral("账户类型不能修改"));
+            return DemoServer::refuse(r, QStringLiteral("账户类型不能修改"));
     }
     const QString holder = r.field("card_name").trimmed();
     QString number = r.field("card_no").trimmed();
@@ -173,28 +169,28 @@ DemoReply bindingcard(DemoStore& store, Request& r)
     if (card && edited && number == maskedCard(edited->value("card_no").toString()))
         number = edited->value("card_no").toString();
     if (holder.isEmpty() || holder.size() > 30)
-        return refuse(r, QStringLiteral("请填写户主姓名"));
+        return DemoServer::refuse(r, QStringLiteral("请填写户主姓名"));
     if (card ? !isCardNumber(number) : !isAlipayAccount(number))
-        return refuse(r, card ? QStringLiteral("银行卡号应为12到19位数字") : QStringLiteral("支付宝账号应为手机号或邮箱"));
+        return DemoServer::refuse(r, card ? QStringLiteral("银行卡号应为12到19位数字") : QStringLiteral("支付宝账号应为手机号或邮箱"));
     qint64 bankId = 0;
     if (card) {
         const auto id = whole(r.field("bank_id"));
         if (!id || store.scalar(QStringLiteral("SELECT COUNT(*) FROM banks WHERE id = ?"), {*id}).toInt() == 0)
-            return refuse(r, QStringLiteral("请选择所属银行"));
+            return DemoServer::refuse(r, QStringLiteral("请选择所属银行"));
         bankId = *id;
     }
-    const QString when = QDateTime::currentDateTime().toString(kDateTime);
+    const QString when = QDateTime::currentDateTime().toString(demo::dateTimeFormat());
     if (edited) {
         if (store.change(QStringLiteral("UPDATE payout_accounts SET bank_id = ?, card_name = ?, card_no = ?,"
                                         " update_time = ? WHERE id = ? AND merchant_id = ?"),
                          {bankId, holder, number, when, edited->value("id").toString(), r.merchantId}) != 1)
-            return refuse(r, kNotSaved);
+            return DemoServer::refuse(r, demo::notSavedMessage());
         return DemoServer::ok(r, QJsonValue(), QStringLiteral("修改成功"));
     }
     if (store.insert(QStringLiteral("INSERT INTO payout_accounts (merchant_id, bank_type, bank_id, card_name, card_no,"
                                     " update_time) VALUES (?, ?, ?, ?, ?, ?)"),
                      {r.merchantId, type.toInt(), bankId, holder, number, when}) <= 0)
-        return refuse(r, kNotSaved);
+        return DemoServer::refuse(r, demo::notSavedMessage());
     return DemoServer::ok(r, QJsonValue(), QStringLiteral("绑定成功"));
 }
 
@@ -219,24 +215,24 @@ DemoReply cashapply(DemoServer& server, Request& r)
     DemoStore& store = server.store();
     const auto amount = cents(r.field("money"));
     if (!amount || *amount < 1)
-        return refuse(r, QStringLiteral("提现金额应为0.01元以上，最多两位小数"));
+        return DemoServer::refuse(r, QStringLiteral("提现金额应为0.01元以上，最多两位小数"));
     const auto id = whole(r.field("id"));
     if (!id || store.scalar(QStringLiteral("SELECT COUNT(*) FROM payout_accounts WHERE id = ? AND merchant_id = ?"),
                             {*id, r.merchantId}).toInt() == 0)
-        return refuse(r, QStringLiteral("请选择银行卡或支付宝"));
+        return DemoServer::refuse(r, QStringLiteral("请选择银行卡或支付宝"));
     if (const auto refused = checkPayPassword(server, r, r.field("pay_pwd")))
-        return refuse(r, *refused);
+        return DemoServer::refuse(r, *refused);
     // Checked and booked in one write, so two requests cannot both spend the same balance.
     if (!store.transaction())
-        return refuse(r, QStringLiteral("提现失败,请稍后再试"));
+        return DemoServer::refuse(r, QStringLiteral("提现失败,请稍后再试"));
     const qint64 balance = balanceOf(store, r.merchantId);
     if (*amount > balance) {
         store.commit();
-        return refuse(r, QStringLiteral("提现金额超过账户余额"));
+        return DemoServer::refuse(r, QStringLiteral("提现金额超过账户余额"));
     }
     if (const auto refused = server.takeCode(userMobile(store, r.userId), kWithdrawCode, r.field("sms_code"))) {
         store.commit();
-        return refuse(r, *refused);
+        return DemoServer::refuse(r, *refused);
     }
     const auto account = store.row(QStringLiteral("SELECT bank_type, card_no FROM payout_accounts WHERE id = ?"), {*id});
     const QString number = account ? account->value("card_no").toString() : QString();
@@ -247,7 +243,7 @@ DemoReply cashapply(DemoServer& server, Request& r)
             " operation_date, operation_ip, operation_user, opertion_desc, order_sn, status)"
             " VALUES (?, 2, ?, ?, ?, 'withdraw', ?, '127.0.0.1', ?, ?, '', '0')"),
             {r.merchantId, *amount, QStringLiteral("提现"), balance - *amount,
-             QDateTime::currentDateTime().toString(kDateTime), userMobile(store, r.userId),
+             QDateTime::currentDateTime().toString(demo::dateTimeFormat()), userMobile(store, r.userId),
              QStringLiteral("提现到%1 尾号%2").arg(toCard ? QStringLiteral("银行卡") : QStringLiteral("支付宝"),
                                                  number.right(4))}) > 0 &&
         store.change(QStringLiteral("UPDATE merchants SET money_cents = MAX(0, money_cents - ?) WHERE id = ?"),
@@ -255,7 +251,7 @@ DemoReply cashapply(DemoServer& server, Request& r)
         store.commit();
     if (!booked) {
         store.rollback();
-        return refuse(r, QStringLiteral("提现失败,请稍后再试"));
+        return DemoServer::refuse(r, QStringLiteral("提现失败,请稍后再试"));
     }
     return DemoServer::ok(r, QJsonObject{{"money", money(*amount)}}, QStringLiteral("提现申请已提交"));
 }
@@ -265,34 +261,34 @@ DemoReply cashapply(DemoServer& server, Request& r)
 DemoReply setPayPassword(DemoServer& server, Request& r)
 {
     if (r.userId == 0)
-        return refuse(r, QStringLiteral("登陆信息已过期,请重新登陆!"));
+        return DemoServer::refuse(r, QStringLiteral("登陆信息已过期,请重新登陆!"));
     DemoStore& store = server.store();
     const auto user = store.row(QStringLiteral("SELECT mobile, login_name FROM users WHERE id = ?"), {r.userId});
     const QString name = r.field("login_name");
     if (!user || name.isEmpty() ||
         (name != user->value("mobile").toString() && name != user->value("login_name").toString()))
-        return refuse(r, QStringLiteral("只能设置本人的支付密码"));
+        return DemoServer::refuse(r, QStringLiteral("只能设置本人的支付密码"));
     const QString password = r.field("new_pay_password");
     if (password.size() < kMinPayPassword)
-        return refuse(r, QStringLiteral("新密码不能少于6位"));
+        return DemoServer::refuse(r, QStringLiteral("新密码不能少于6位"));
     if (const auto refused = server.takeCode(user->value("mobile").toString(), kPayPasswordCode, r.field("sms_code")))
-        return refuse(r, *refused);
+        return DemoServer::refuse(r, *refused);
     if (store.change(QStringLiteral("UPDATE users SET pay_password_hash = ?, is_set_pay = '1' WHERE id = ?"),
                      {passwordhash::make(password), r.userId}) != 1)
-        return refuse(r, kNotSaved);
+        return DemoServer::refuse(r, demo::notSavedMessage());
     return DemoServer::ok(r, QJsonValue(), QStringLiteral("设置成功"));
 }
 
 DemoReply changePayPassword(DemoServer& server, Request& r)
 {
     if (const auto refused = checkPayPassword(server, r, r.field("old_pay_password")))
-        return refuse(r, *refused == QStringLiteral("支付密码错误") ? QStringLiteral("原支付密码错误") : *refused);
+        return DemoServer::refuse(r, *refused == QStringLiteral("支付密码错误") ? QStringLiteral("原支付密码错误") : *refused);
     const QString password = r.field("new_pay_password");
     if (password.size() < kMinPayPassword)
-        return refuse(r, QStringLiteral("新支付密码不能少于6位"));
+        return DemoServer::refuse(r, QStringLiteral("新支付密码不能少于6位"));
     if (server.store().change(QStringLiteral("UPDATE users SET pay_password_hash = ? WHERE id = ?"),
                               {passwordhash::make(password), r.userId}) != 1)
-        return refuse(r, kNotSaved);
+        return DemoServer::refuse(r, demo::notSavedMessage());
     return DemoServer::ok(r, QJsonValue(), QStringLiteral("修改成功"));
 }
 
@@ -397,7 +393,7 @@ bool bookRecharge(DemoStore& store, qint64 merchantId, const QString& tradeNo, q
     if (merchantId <= 0 || amountCents <= 0 ||
         store.scalar(QStringLiteral("SELECT COUNT(*) FROM merchants WHERE id = ?"), {merchantId}).toInt() == 0)
         return false;
-    const QString when = QDateTime::currentDateTime().toString(kDateTime);
+    const QString when = QDateTime::currentDateTime().toString(demo::dateTimeFormat());
     if (!store.transaction())
         return false;
     if (store.change(QStringLiteral("INSERT OR IGNORE INTO recharges (trade_no, merchant_id, cents, booked_at)"
@@ -422,7 +418,7 @@ bool bookRecharge(DemoStore& store, qint64 merchantId, const QString& tradeNo, q
 
 void registerMoneyActions(DemoServer& server)
 {
-    server.addSeeder(seed);
+    server.addSeeder(seedMoney);
     DemoStore& store = server.store();
     const auto add = [&](const char* key, DemoReply (*fn)(DemoStore&, Request&)) {
         server.addAction(QLatin1String(key), DemoServer::Signed, DemoServer::Envelope::Code,
@@ -450,13 +446,13 @@ void registerMoneyActions(DemoServer& server)
                      });
     const DemoServer::Handler msg = server.actionHandler(QStringLiteral("msg"));
     server.addAction(QStringLiteral("msg"), DemoServer::Open | DemoServer::Signed, DemoServer::Envelope::Code,
-                     [&store, msg](Request& r) {
+                     [&store, msg](Request& r) -> DemoReply {
                          // Signed, a code goes only to the session user's own mobile; a
                          // withdrawal code only when signed.
                          if (r.userId != 0 && r.field("mobile") != userMobile(store, r.userId))
-                             return refuse(r, QStringLiteral("只能向本人手机发送验证码"));
+                             return DemoServer::refuse(r, QStringLiteral("只能向本人手机发送验证码"));
                          if (r.userId == 0 && r.field("msg_type") == kWithdrawCode)
-                             return refuse(r, QStringLiteral("登陆信息已过期,请重新登陆!"));
+                             return DemoServer::refuse(r, QStringLiteral("登陆信息已过期,请重新登陆!"));
                          return msg(r);
                      });
     const DemoServer::Handler userinfo = server.actionHandler(QStringLiteral("userinfo"));

@@ -13,12 +13,8 @@ namespace {
 using Request = DemoServer::ApiRequest;
 using demo::money;
 
-const QString kUnknown = QStringLiteral("订单不存在");
+const QString kUnknownOrder = QStringLiteral("订单不存在");
 const QString kBusy = demo::writeFailedMessage();
-
-QJsonObject refuse(const Request& r, const QString& msg) {
-    return DemoServer::failure(r.envelope, 1, msg);
-}
 
 // The order's text fields as the app reads them; money from cents.
 void putMoney(QJsonObject& o, const char* key, const char* centsKey) {
@@ -67,7 +63,7 @@ DemoReply orders(DemoServer& server, Request& r) {
     // The search asks without a page: its first page is meant.
     const auto page = demo::page(r.has("page") ? r.field("page") : QStringLiteral("1"), r.field("per_num"));
     if (!page)
-        return refuse(r, demo::badPageMessage());
+        return DemoServer::refuse(r, demo::badPageMessage());
     const int status = r.field("status").toInt();
     const int kind = r.field("type").toInt();
     // Every text bound non-null: a null would make its test unknown and drop every row.
@@ -99,7 +95,7 @@ DemoReply orders(DemoServer& server, Request& r) {
 DemoReply orderdetail(DemoServer& server, Request& r) {
     const auto order = findOrder(server, r, QStringLiteral("order_sn"), r.field("order_sn"));
     if (!order)
-        return refuse(r, kUnknown);
+        return DemoServer::refuse(r, kUnknownOrder);
     QJsonObject o = orderJson(server, *order);
     o.insert("pay_type_id", o.value("pay_type").toString().isEmpty() ? QString() : QStringLiteral("1"));
     // The type chosen when the order was placed; orders of earlier builds went by express.
@@ -136,11 +132,11 @@ DemoReply orderdetail(DemoServer& server, Request& r) {
 DemoReply change(DemoServer& server, Request& r, const QString& from, const QString& to, const QString& refusal) {
     const auto order = findOrder(server, r, QStringLiteral("order_sn"), r.field("order_sn"));
     if (!order)
-        return refuse(r, kUnknown);
+        return DemoServer::refuse(r, kUnknownOrder);
     DemoStore& store = server.store();
     DemoTransaction tx(store);
     if (!tx)
-        return refuse(r, kBusy);
+        return DemoServer::refuse(r, kBusy);
     const QString id = order->value("order_id").toString();
     const bool cancel = to == QStringLiteral("已取消");
     const qint64 moved = store.change(
@@ -148,31 +144,31 @@ DemoReply change(DemoServer& server, Request& r, const QString& from, const QStr
                        " pay_status = CASE WHEN ? THEN ? ELSE pay_status END WHERE id = ? AND state_text = ?"),
         {to, demoorders::statusOf(to), int(cancel), QStringLiteral("未支付"), id, from});
     if (moved < 0)
-        return refuse(r, kBusy);
+        return DemoServer::refuse(r, kBusy);
     if (moved == 0)
-        return refuse(r, refusal);
+        return DemoServer::refuse(r, refusal);
     // A cancelled order's pieces go back to the stock they were taken from.
     if (cancel && !demoorders::returnStock(store, id.toLongLong()))
-        return refuse(r, kBusy);
+        return DemoServer::refuse(r, kBusy);
     if (!tx.commit())
-        return refuse(r, kBusy);
+        return DemoServer::refuse(r, kBusy);
     return DemoServer::ok(r);
 }
 
 DemoReply ordermodify(DemoServer& server, Request& r) {
     const auto order = findOrder(server, r, QStringLiteral("id"), r.field("order_id"));
     if (!order)
-        return refuse(r, kUnknown);
+        return DemoServer::refuse(r, kUnknownOrder);
     static const QStringList open{QStringLiteral("待付款"), QStringLiteral("待采购"), QStringLiteral("待发货"),
                                   QStringLiteral("待送出")};
     if (!open.contains(order->value("state_text").toString()))
-        return refuse(r, QStringLiteral("订单已发货，不能修改收货地址"));
+        return DemoServer::refuse(r, QStringLiteral("订单已发货，不能修改收货地址"));
     for (const char* key : {"consignee", "mobile", "city", "detail_address"}) {
         if (r.field(QLatin1String(key)).trimmed().isEmpty())
-            return refuse(r, QStringLiteral("请填写完整的收货信息"));
+            return DemoServer::refuse(r, QStringLiteral("请填写完整的收货信息"));
     }
     if (!demo::isMobileNumber(r.field("mobile")))
-        return refuse(r, demo::badMobileMessage());
+        return DemoServer::refuse(r, demo::badMobileMessage());
     // Only while the order is still open: a shipment at the same time keeps its address.
     const qint64 changed = server.store().change(
         QStringLiteral("UPDATE orders SET consignee = ?, mobile = ?, province = ?, city = ?, district = ?,"
@@ -181,9 +177,9 @@ DemoReply ordermodify(DemoServer& server, Request& r) {
                      r.field("district"), r.field("detail_address"), order->value("order_id").toString()} +
             QVariantList(open.cbegin(), open.cend()));
     if (changed < 0)
-        return refuse(r, kBusy);
+        return DemoServer::refuse(r, kBusy);
     if (changed == 0)
-        return refuse(r, QStringLiteral("订单已发货，不能修改收货地址"));
+        return DemoServer::refuse(r, QStringLiteral("订单已发货，不能修改收货地址"));
     return DemoServer::ok(r, QJsonValue(), QStringLiteral("修改成功"));
 }
 

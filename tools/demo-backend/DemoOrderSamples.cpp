@@ -19,7 +19,7 @@ struct Column {
 };
 
 // Columns an earlier build's orders table lacks.
-const Column kOrderColumns[] = {
+const Column kSampleOrderColumns[] = {
     {"kind", "INTEGER NOT NULL DEFAULT 1"}, {"state_text", "TEXT"},   {"consignee", "TEXT"},
     {"mobile", "TEXT"},                     {"province", "TEXT"},     {"city", "TEXT"},
     {"district", "TEXT"},                   {"detail_address", "TEXT"},
@@ -44,7 +44,7 @@ void addColumns(DemoStore& store) {
     QSet<QString> have;
     for (const auto& c : store.rows(QStringLiteral("PRAGMA table_info(orders)")))
         have.insert(c.toObject().value("name").toString());
-    for (const Column& c : kOrderColumns) {
+    for (const Column& c : kSampleOrderColumns) {
         if (!have.contains(QLatin1String(c.name)))
             store.exec(QStringLiteral("ALTER TABLE orders ADD COLUMN %1 %2")
                            .arg(QLatin1String(c.name), QLatin1String(c.type)));

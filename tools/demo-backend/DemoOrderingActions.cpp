@@ -20,8 +20,6 @@ constexpr qint64 kOwnList = 0;  // brand of the seller's own list (the cached qu
 constexpr qint64 kRemoteCents = 1000;
 constexpr int kMaxLines = 100;
 
-QJsonObject refuse(const Request& r, const QString& msg) { return DemoServer::failure(r.envelope, 1, msg); }
-
 struct Type {
     const char* name;
     qint64 firstCents; // the first piece
@@ -37,7 +35,7 @@ void addType(DemoStore& store, qint64 supplier, qint64 brand, const Type& t) {
                {supplier, brand, QString::fromUtf8(t.name), t.firstCents, t.extraCents});
 }
 
-void seed(DemoStore& store, qint64 sellerUserId) {
+void seedOrdering(DemoStore& store, qint64 sellerUserId) {
     store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ord_delivery_types (id INTEGER PRIMARY KEY,"
                               " supplier_id INTEGER NOT NULL, brand_id INTEGER NOT NULL, name TEXT NOT NULL,"
                               " first_cents INTEGER NOT NULL, extra_cents INTEGER NOT NULL)"));
@@ -94,13 +92,13 @@ DemoReply deliverytype(DemoServer& server, Request& r) {
         // The seller's own list, asked for by the seller's own ids.
         if (r.field("agent_member_id") != QString::number(r.userId) ||
             r.field("channels_id") != QString::number(r.merchantId))
-            return refuse(r, QStringLiteral("无权查看"));
+            return DemoServer::refuse(r, QStringLiteral("无权查看"));
         return DemoServer::ok(r, typesOf(store, r.merchantId, kOwnList));
     }
     const auto supplier = idOf(r.field("supplier_id"));
     const auto brand = idOf(r.field("brand_id"));
     if (!supplier || !brand || !mayUse(store, r.merchantId, *supplier, *brand))
-        return refuse(r, QStringLiteral("供应商或品牌不存在"));
+        return DemoServer::refuse(r, QStringLiteral("供应商或品牌不存在"));
     return DemoServer::ok(r, typesOf(store, *supplier, *brand));
 }
 
@@ -266,13 +264,13 @@ DemoReply freight(DemoServer& server, Request& r) {
     DemoStore& store = server.store();
     const auto type = typeForSeller(store, r.merchantId, r.field("delivery_type_id"));
     if (!type)
-        return refuse(r, QStringLiteral("请选择配送方式"));
+        return DemoServer::refuse(r, QStringLiteral("请选择配送方式"));
     const auto lines = decodeLines(r.field("products"));
     if (!lines)
-        return refuse(r, QStringLiteral("商品信息有误"));
+        return DemoServer::refuse(r, QStringLiteral("商品信息有误"));
     qint64 total = 0;
     if (const auto error = readFreightLines(store, r.merchantId, *lines, &total))
-        return refuse(r, *error);
+        return DemoServer::refuse(r, *error);
     return DemoServer::ok(r, demo::money(quote(*type, r.field("province"), total)));
 }
 
@@ -287,18 +285,18 @@ DemoReply orderadd(DemoServer& server, Request& r) {
     const bool forCustomer = r.field("data_type") == QLatin1String("1");
     const auto encoded = decodeLines(r.field(forCustomer ? "pro_info" : "products"));
     if (!encoded)
-        return refuse(r, QStringLiteral("商品信息有误"));
+        return DemoServer::refuse(r, QStringLiteral("商品信息有误"));
     QList<Line> lines;
     if (const auto error = readOrderLines(store, r.merchantId, *encoded, &lines))
-        return refuse(r, *error);
+        return DemoServer::refuse(r, *error);
     const qint64 supplier = lines.first().supplier;
     const qint64 brand = lines.first().brand;
     if (!forCustomer && (r.field("supplier_id") != QString::number(supplier) ||
                          r.field("brand_id") != QString::number(brand)))
-        return refuse(r, QStringLiteral("供应商或品牌与商品不符"));
+        return DemoServer::refuse(r, QStringLiteral("供应商或品牌与商品不符"));
     const auto type = deliveryType(store, r.field("delivery_type_id"), supplier, brand, r.merchantId, forCustomer);
     if (!type)
-        return refuse(r, QStringLiteral("请选择配送方式"));
+        return DemoServer::refuse(r, QStringLiteral("请选择配送方式"));
     qint64 total = 0;
     for (const Line& l : lines)
         total += l.num;
@@ -307,7 +305,7 @@ DemoReply orderadd(DemoServer& server, Request& r) {
     if (!forCustomer) {
         const auto sent = demoorders::moneyCents(r.field("freight"));
         if (!sent || *sent != expressCents)
-            return refuse(r, QStringLiteral("运费有误,请重新下单"));
+            return DemoServer::refuse(r, QStringLiteral("运费有误,请重新下单"));
     }
     qint64 member = 0;
     const QString memberText = r.field("member_id");
@@ -317,7 +315,7 @@ DemoReply orderadd(DemoServer& server, Request& r) {
                                    {*id, r.userId}).toLongLong()
                     : 0;
         if (member == 0)
-            return refuse(r, QStringLiteral("客户不存在"));
+            return DemoServer::refuse(r, QStringLiteral("客户不存在"));
     }
 
     qint64 purchase = 0, selling = 0;
@@ -333,7 +331,7 @@ DemoReply orderadd(DemoServer& server, Request& r) {
     const QString failed = QStringLiteral("下单失败,请稍后再试");
     DemoTransaction tx(store);
     if (!tx)
-        return refuse(r, failed);
+        return DemoServer::refuse(r, failed);
     // The pieces leave the usable stock in the order's own write, so two orders cannot both
     // take the last ones.
     for (const Line& l : lines) {
@@ -341,9 +339,9 @@ DemoReply orderadd(DemoServer& server, Request& r) {
                                                          " WHERE id = ? AND usable_qty >= ?"),
                                           {l.num, l.stock, l.num});
         if (taken < 0)
-            return refuse(r, failed);
+            return DemoServer::refuse(r, failed);
         if (taken == 0)
-            return refuse(r, QStringLiteral("%1库存不足").arg(l.name));
+            return DemoServer::refuse(r, QStringLiteral("%1库存不足").arg(l.name));
     }
     const qint64 orderId = store.insert(
         QStringLiteral("INSERT INTO orders (merchant_id, status, pay_status, product_name, product_thumb, quantity,"
@@ -355,7 +353,7 @@ DemoReply orderadd(DemoServer& server, Request& r) {
          text("city"), text(forCustomer ? "area" : "district"), text(forCustomer ? "address" : "street"),
          expressCents, type->value("name").toString()});
     if (orderId <= 0)
-        return refuse(r, failed);
+        return DemoServer::refuse(r, failed);
     const QString sn = orderNumber(orderId);
     bool written = store.change(QStringLiteral("UPDATE orders SET order_sn = ? WHERE id = ?"), {sn, orderId}) == 1;
     for (const Line& l : lines)
@@ -369,7 +367,7 @@ DemoReply orderadd(DemoServer& server, Request& r) {
         written = written && store.insert(QStringLiteral("INSERT INTO mem_member_orders (member_id, order_id) VALUES (?, ?)"),
                                           {member, orderId}) >= 0;
     if (!written || !tx.commit())
-        return refuse(r, failed);
+        return DemoServer::refuse(r, failed);
     return DemoServer::ok(r, QJsonObject{{"order_sn", sn}, {"order_id", QString::number(orderId)}});
 }
 
@@ -385,7 +383,7 @@ bool demoorders::returnStock(DemoStore& store, qint64 orderId) {
 void registerOrderingActions(DemoServer& server) {
     using E = DemoServer::Envelope;
     DemoServer* s = &server;
-    server.addSeeder(&seed);
+    server.addSeeder(&seedOrdering);
     server.addAction("deliverytype", DemoServer::Signed | DemoServer::Query, E::Both,
                      [s](Request& r) { return deliverytype(*s, r); });
     server.addAction("freight", DemoServer::Signed, E::Code, [s](Request& r) { return freight(*s, r); });

@@ -20,9 +20,6 @@ using demo::money;
 const QString kOpen = QStringLiteral("待付款");
 const QString kPaid = QStringLiteral("已支付");
 const QString kAfterPayment = QStringLiteral("待采购");
-const QString kDateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
-DemoReply refuse(const Request& r, const QString& msg) { return DemoServer::failure(r.envelope, 1, msg); }
 
 struct SampleLine {
     const char* name;
@@ -50,7 +47,7 @@ const SampleOrder kSamples[] = {
       {"氨基酸洁面乳 120g", "120g", "", 2, 4500, 6900}}},
 };
 
-void seed(DemoStore& store, qint64 sellerUserId) {
+void seedPayments(DemoStore& store, qint64 sellerUserId) {
     // Payments the services told of, once per trade number.
     store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS order_payments (trade_no TEXT PRIMARY KEY,"
                               " order_id INTEGER NOT NULL, cents INTEGER NOT NULL, pay_type TEXT NOT NULL,"
@@ -79,7 +76,7 @@ void seed(DemoStore& store, qint64 sellerUserId) {
                            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, 1000)"),
             {shop, QLatin1String(o.sn), demoorders::statusOf(kOpen), QStringLiteral("未支付"),
              QString::fromUtf8(first.name), pictures.value(picture % pictures.size()), first.num, first.purchaseCents,
-             first.sellingCents, placed.addSecs(60 * picture).toString(kDateTime), kOpen, text("name"),
+             first.sellingCents, placed.addSecs(60 * picture).toString(demo::dateTimeFormat()), kOpen, text("name"),
              text("mobile"), text("province"), text("city"), text("district"), text("detail_address")});
         for (const SampleLine& line : o.lines) {
             store.insert(QStringLiteral("INSERT INTO order_products (order_id, product_name, thumb, style1, style2,"
@@ -123,33 +120,33 @@ DemoReply orderpay(DemoServer& server, Request& r) {
     DemoStore& store = server.store();
     const auto order = sessionOrder(store, r);
     if (!order)
-        return refuse(r, QStringLiteral("订单不存在"));
+        return DemoServer::refuse(r, QStringLiteral("订单不存在"));
     const qint64 orderId = order->value("id").toString().toLongLong();
     const auto amount = balancePayment(r.field("pay_type_string"));
     if (!amount)
-        return refuse(r, QStringLiteral("支付方式错误"));
+        return DemoServer::refuse(r, QStringLiteral("支付方式错误"));
     if (!payableCents(store, orderId))
-        return refuse(r, QStringLiteral("订单已支付或不能支付"));
+        return DemoServer::refuse(r, QStringLiteral("订单已支付或不能支付"));
     if (const auto refused = verifyPayPassword(server, r, r.field("pay_pwd")))
-        return refuse(r, *refused);
+        return DemoServer::refuse(r, *refused);
     // Checked and booked in one write: two requests cannot both pay it or spend one balance, and
     // a cancel at the same time finds the order paid (or this payment finds it cancelled).
     DemoTransaction tx(store);
     if (!tx)
-        return refuse(r, demo::writeFailedMessage());
+        return DemoServer::refuse(r, demo::writeFailedMessage());
     const auto due = payableCents(store, orderId);
     if (!due)
-        return refuse(r, QStringLiteral("订单已支付或不能支付"));
+        return DemoServer::refuse(r, QStringLiteral("订单已支付或不能支付"));
     if (*amount != *due)
-        return refuse(r, QStringLiteral("支付金额与订单金额不符"));
+        return DemoServer::refuse(r, QStringLiteral("支付金额与订单金额不符"));
     const qint64 balance = ledgerBalance(store, r.merchantId);
     if (balance < *due)
-        return refuse(r, QStringLiteral("余额不足，请充值"));
-    const QString now = QDateTime::currentDateTime().toString(kDateTime);
+        return DemoServer::refuse(r, QStringLiteral("余额不足，请充值"));
+    const QString now = QDateTime::currentDateTime().toString(demo::dateTimeFormat());
     const QString sn = order->value("order_sn").toString();
     const qint64 moved = markPaid(store, orderId, QStringLiteral("余额支付"), now);
     if (moved == 0)
-        return refuse(r, QStringLiteral("订单已支付或不能支付"));
+        return DemoServer::refuse(r, QStringLiteral("订单已支付或不能支付"));
     const bool booked =
         moved == 1 &&
         store.insert(QStringLiteral(
@@ -161,7 +158,7 @@ DemoReply orderpay(DemoServer& server, Request& r) {
         store.change(QStringLiteral("UPDATE merchants SET money_cents = MAX(0, money_cents - ?) WHERE id = ?"),
                      {*due, r.merchantId}) == 1;
     if (!booked || !tx.commit())
-        return refuse(r, demo::writeFailedMessage());
+        return DemoServer::refuse(r, demo::writeFailedMessage());
     return DemoServer::ok(r, QJsonValue(), QStringLiteral("支付成功"));
 }
 
@@ -217,7 +214,7 @@ bool bookOrderPayment(DemoStore& store, const QString& tradeNo, qint64 amountCen
     if (!m.hasMatch())
         return false;
     const qint64 orderId = m.captured(1).toLongLong();
-    const QString now = QDateTime::currentDateTime().toString(kDateTime);
+    const QString now = QDateTime::currentDateTime().toString(demo::dateTimeFormat());
     DemoTransaction tx(store);
     const auto due = tx ? payableCents(store, orderId) : std::nullopt;
     if (!due || *due != amountCents ||
@@ -228,7 +225,7 @@ bool bookOrderPayment(DemoStore& store, const QString& tradeNo, qint64 amountCen
 }
 
 void registerPaymentActions(DemoServer& server) {
-    server.addSeeder(seed);
+    server.addSeeder(seedPayments);
     server.addAction(QStringLiteral("orderpay"), DemoServer::Signed, DemoServer::Envelope::Code,
                      [&server](Request& r) { return orderpay(server, r); });
     server.addPath(QStringLiteral("/alipay_app_order_notify.php"),

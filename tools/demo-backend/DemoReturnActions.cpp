@@ -16,14 +16,6 @@ using demo::money;
 constexpr int kReturnPage = 10;
 const QString kUnknownReturn = QStringLiteral("退货记录不存在");
 
-QJsonObject refuse(const Request& r, const QString& msg) {
-    return DemoServer::failure(r.envelope, 1, msg);
-}
-
-QString now() {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
 QString statusName(int status) {
     switch (status) {
     case -1: return QStringLiteral("已关闭");
@@ -42,7 +34,7 @@ DemoReply returnList(DemoServer& server, Request& r) {
     const auto page = demo::page(r.has("page_num") ? r.field("page_num") : QStringLiteral("1"),
                                  QString::number(kReturnPage));
     if (!page)
-        return refuse(r, demo::badPageMessage());
+        return DemoServer::refuse(r, demo::badPageMessage());
     const bool answering = r.field("mode") == u"2";
     const QString from = QStringLiteral(
         " FROM order_returns x JOIN order_products p ON p.id = x.order_product_id JOIN orders o ON o.id = p.order_id"
@@ -81,7 +73,7 @@ DemoReply changeReturn(DemoServer& server, Request& r) {
                        " WHERE id = ? AND (merchant_id = ? OR supplier_merchant_id = ?)"),
         {r.field("order_return_id"), r.merchantId, r.merchantId});
     if (!x)
-        return refuse(r, kUnknownReturn);
+        return DemoServer::refuse(r, kUnknownReturn);
     const int from = x->value("status").toString().toInt();
     const int to = r.field("mode").toInt();
     const bool applicant = x->value("merchant_id").toString().toLongLong() == r.merchantId;
@@ -97,14 +89,14 @@ DemoReply changeReturn(DemoServer& server, Request& r) {
     if (applicant && from == 5 && to == 6) {
         const auto c = company(server, r.field("logistics_company_id"));
         if (!c)
-            return refuse(r, QStringLiteral("请选择快递公司"));
+            return DemoServer::refuse(r, QStringLiteral("请选择快递公司"));
         if (r.field("delivery_sn").trimmed().isEmpty())
-            return refuse(r, QStringLiteral("请填写快递单号"));
+            return DemoServer::refuse(r, QStringLiteral("请填写快递单号"));
         companyName = c->value("name").toString();
         allowed = true;
     }
     if (!allowed)
-        return refuse(r, QStringLiteral("当前退货状态不能这样处理"));
+        return DemoServer::refuse(r, QStringLiteral("当前退货状态不能这样处理"));
     DemoStore& store = server.store();
     const QString operatorName = store.scalar(QStringLiteral("SELECT merchant_name FROM merchants WHERE id = ?"),
                                               {r.merchantId}).toString();
@@ -117,12 +109,12 @@ DemoReply changeReturn(DemoServer& server, Request& r) {
                        " delivery_sn = CASE WHEN ? THEN ? ELSE delivery_sn END,"
                        " delivery_date = CASE WHEN ? THEN ? ELSE delivery_date END,"
                        " refuse_reason = CASE WHEN ? THEN ? ELSE refuse_reason END WHERE id = ? AND status = ?"),
-        {to, now(), operatorName, int(to == 6), r.field("logistics_company_id"), int(to == 6), companyName,
-         int(to == 6), r.field("delivery_sn"), int(to == 6), now(), int(to == 3), r.field("reason"), id, from});
+        {to, demo::nowText(), operatorName, int(to == 6), r.field("logistics_company_id"), int(to == 6), companyName,
+         int(to == 6), r.field("delivery_sn"), int(to == 6), demo::nowText(), int(to == 3), r.field("reason"), id, from});
     if (moved < 0)
-        return refuse(r, demo::writeFailedMessage());
+        return DemoServer::refuse(r, demo::writeFailedMessage());
     if (moved == 0)
-        return refuse(r, QStringLiteral("当前退货状态不能这样处理"));
+        return DemoServer::refuse(r, QStringLiteral("当前退货状态不能这样处理"));
     return DemoServer::ok(r);
 }
 
@@ -136,25 +128,25 @@ DemoReply shipment(DemoServer& server, Request& r) {
         QStringLiteral("SELECT id, state_text, kind FROM orders WHERE order_sn = ? AND merchant_id = ?"),
         {r.field("order_sn"), r.merchantId});
     if (!o)
-        return refuse(r, QStringLiteral("订单不存在"));
+        return DemoServer::refuse(r, QStringLiteral("订单不存在"));
     if (o->value("state_text").toString() != u"待发货" || o->value("kind").toString() != u"1")
-        return refuse(r, QStringLiteral("只有待发货的自营订单可以发货"));
+        return DemoServer::refuse(r, QStringLiteral("只有待发货的自营订单可以发货"));
     const auto c = company(server, r.field("logistics_company_id"));
     if (!c)
-        return refuse(r, QStringLiteral("请选择快递公司"));
+        return DemoServer::refuse(r, QStringLiteral("请选择快递公司"));
     if (r.field("logistics_order").trimmed().isEmpty())
-        return refuse(r, QStringLiteral("请填写快递单号"));
+        return DemoServer::refuse(r, QStringLiteral("请填写快递单号"));
     const qint64 moved = server.store().change(
         QStringLiteral("UPDATE orders SET state_text = ?, status = ?, logistics_company_id = ?,"
                        " logistics_company_name = ?, logistics_order = ?, delivery_date = ? WHERE id = ?"
                        " AND state_text = ?"),
         {QStringLiteral("已发货"), demoorders::statusOf(QStringLiteral("已发货")), r.field("logistics_company_id"),
-         c->value("name").toString(), r.field("logistics_order"), now(), o->value("id").toString(),
+         c->value("name").toString(), r.field("logistics_order"), demo::nowText(), o->value("id").toString(),
          QStringLiteral("待发货")});
     if (moved < 0)
-        return refuse(r, demo::writeFailedMessage());
+        return DemoServer::refuse(r, demo::writeFailedMessage());
     if (moved == 0)
-        return refuse(r, QStringLiteral("只有待发货的自营订单可以发货"));
+        return DemoServer::refuse(r, QStringLiteral("只有待发货的自营订单可以发货"));
     return DemoServer::ok(r);
 }
 

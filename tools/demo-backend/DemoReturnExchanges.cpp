@@ -15,15 +15,7 @@ namespace {
 
 using Request = DemoServer::ApiRequest;
 
-const QString kUnknown = QStringLiteral("换货记录不存在");
-
-QJsonObject refuse(const Request& r, const QString& msg) {
-    return DemoServer::failure(r.envelope, 1, msg);
-}
-
-QString now() {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
+const QString kUnknownExchange = QStringLiteral("换货记录不存在");
 
 bool ownShop(const Request& r) {
     return r.field("channels_id") == QString::number(r.merchantId);
@@ -71,10 +63,10 @@ std::optional<QJsonObject> record(DemoServer& server, const Request& r) {
 
 DemoReply returninfo(DemoServer& server, Request& r) {
     if (!ownShop(r))
-        return refuse(r, kUnknown);
+        return DemoServer::refuse(r, kUnknownExchange);
     auto x = record(server, r);
     if (!x)
-        return refuse(r, kUnknown);
+        return DemoServer::refuse(r, kUnknownExchange);
     x->insert("problem_pic", QJsonDocument::fromJson(x->take("pics").toString().toUtf8()).array());
     for (auto it = x->begin(); it != x->end(); ++it)
         if (it.value().isNull())
@@ -85,30 +77,30 @@ DemoReply returninfo(DemoServer& server, Request& r) {
 DemoReply expressmodify(DemoServer& server, Request& r) {
     const auto x = record(server, r);
     if (!x)
-        return refuse(r, kUnknown);
+        return DemoServer::refuse(r, kUnknownExchange);
     const QString waybill = r.field("express_num").trimmed();
     if (waybill.isEmpty())
-        return refuse(r, QStringLiteral("快递单号不能为空"));
+        return DemoServer::refuse(r, QStringLiteral("快递单号不能为空"));
     if (server.store().change(QStringLiteral("UPDATE exchanges SET express_num = ? WHERE id = ?"),
                               {waybill, x->value("exchange_id").toString()}) != 1)
-        return refuse(r, demo::writeFailedMessage());
+        return DemoServer::refuse(r, demo::writeFailedMessage());
     return DemoServer::ok(r, QJsonValue(), QStringLiteral("修改成功"));
 }
 
 DemoReply returnapply(DemoServer& server, Request& r) {
     if (!ownShop(r))
-        return refuse(r, QStringLiteral("店铺信息错误"));
+        return DemoServer::refuse(r, QStringLiteral("店铺信息错误"));
     DemoStore& store = server.store();
     const auto order = store.row(QStringLiteral("SELECT id FROM orders WHERE id = ? AND merchant_id = ?"),
                                  {r.field("order_id"), r.merchantId});
     if (!order)
-        return refuse(r, QStringLiteral("订单不存在"));
+        return DemoServer::refuse(r, QStringLiteral("订单不存在"));
     if (r.field("consignee").trimmed().isEmpty() || r.field("mobile").trimmed().isEmpty())
-        return refuse(r, QStringLiteral("请填写联系人和电话"));
+        return DemoServer::refuse(r, QStringLiteral("请填写联系人和电话"));
     const QJsonArray products =
         QJsonDocument::fromJson(QByteArray::fromBase64(r.field("return_products").toLatin1())).array();
     if (products.size() != 1 || !products.first().isObject())
-        return refuse(r, QStringLiteral("换货商品信息错误"));
+        return DemoServer::refuse(r, QStringLiteral("换货商品信息错误"));
     const QJsonObject p = products.first().toObject();
     const auto text = [&p](const char* key) {
         const QJsonValue v = p.value(QLatin1String(key));
@@ -117,23 +109,23 @@ DemoReply returnapply(DemoServer& server, Request& r) {
     const auto line = store.row(QStringLiteral("SELECT id, num FROM order_products WHERE id = ? AND order_id = ?"),
                                 {text("order_product_id"), order->value("id").toString()});
     if (!line)
-        return refuse(r, QStringLiteral("换货商品信息错误"));
+        return DemoServer::refuse(r, QStringLiteral("换货商品信息错误"));
     bool numOk = false;
     const int num = text("num").toInt(&numOk);
     if (!numOk || num < 1 || num > line->value("num").toString().toInt())
-        return refuse(r, QStringLiteral("请输入正确的数量"));
+        return DemoServer::refuse(r, QStringLiteral("请输入正确的数量"));
     if (!store.row(QStringLiteral("SELECT id FROM return_reasons WHERE id = ?"), {text("exchange_reason_id")}))
-        return refuse(r, QStringLiteral("请选择换货原因"));
+        return DemoServer::refuse(r, QStringLiteral("请选择换货原因"));
     if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM exchanges WHERE order_product_id = ? AND return_status = '申请'"),
                      {line->value("id").toString()}).toInt() > 0)
-        return refuse(r, QStringLiteral("该商品的换货申请正在处理"));
+        return DemoServer::refuse(r, QStringLiteral("该商品的换货申请正在处理"));
     if (r.files.size() > 3)
-        return refuse(r, QStringLiteral("最多上传3张图片"));
+        return DemoServer::refuse(r, QStringLiteral("最多上传3张图片"));
     QJsonArray pics;
     for (const auto& part : std::as_const(r.files)) {
         const auto stored = server.storeUpload(part, QStringLiteral("exchange"));
         if (!stored)
-            return refuse(r, QStringLiteral("图片格式错误"));
+            return DemoServer::refuse(r, QStringLiteral("图片格式错误"));
         pics.append(*stored);
     }
     const qint64 id = store.insert(
@@ -141,11 +133,11 @@ DemoReply returnapply(DemoServer& server, Request& r) {
                        " message, express_num, create_time, return_status, finish_time, appearance, packaging, problem_type,"
                        " exchange_reason_id, num, handle_msg, pics) VALUES (?, ?, ?, ?, ?, ?, ?, '', ?, '申请', '', ?, ?, ?, ?, ?, '', ?)"),
         {r.merchantId, r.userId, order->value("id").toString(), line->value("id").toString(), r.field("consignee").trimmed(),
-         r.field("mobile").trimmed(), r.field("message"), now(), text("appearance"), text("packaging"),
+         r.field("mobile").trimmed(), r.field("message"), demo::nowText(), text("appearance"), text("packaging"),
          text("problem_type"), text("exchange_reason_id"), QString::number(num),
          QString::fromUtf8(QJsonDocument(pics).toJson(QJsonDocument::Compact))});
     if (id <= 0)
-        return refuse(r, demo::writeFailedMessage());
+        return DemoServer::refuse(r, demo::writeFailedMessage());
     return DemoServer::ok(r, QJsonObject{{"exchange_id", QString::number(id)}}, QStringLiteral("申请成功"));
 }
 

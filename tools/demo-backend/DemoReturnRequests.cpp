@@ -17,10 +17,6 @@ using Request = DemoServer::ApiRequest;
 
 const QString kAskedBefore = QStringLiteral("该商品已申请过售后");
 
-QJsonObject refuse(const Request& r, const QString& msg) {
-    return DemoServer::failure(r.envelope, 1, msg);
-}
-
 struct ReasonRow {
     int id;
     const char* name;
@@ -93,30 +89,30 @@ DemoReply returnProduct(DemoServer& server, Request& r) {
                        " FROM order_products p JOIN orders o ON o.id = p.order_id WHERE p.id = ? AND o.merchant_id = ?"),
         {r.field("order_product_id"), r.merchantId});
     if (!line)
-        return refuse(r, QStringLiteral("订单商品不存在"));
+        return DemoServer::refuse(r, QStringLiteral("订单商品不存在"));
     if (line->value("can_type").toString() != u"1")
-        return refuse(r, QStringLiteral("该商品不支持售后"));
+        return DemoServer::refuse(r, QStringLiteral("该商品不支持售后"));
     if (!line->value("is_return").toString().trimmed().isEmpty() || line->value("requests").toString().toInt() > 0)
-        return refuse(r, kAskedBefore);
+        return DemoServer::refuse(r, kAskedBefore);
     const QString mode = r.field("return_mode");
     if (mode != u"1" && mode != u"2")
-        return refuse(r, QStringLiteral("请选择退款方式"));
+        return DemoServer::refuse(r, QStringLiteral("请选择退款方式"));
     const auto reason = store.row(QStringLiteral("SELECT reason_name, return_type FROM return_reasons WHERE id = ?"),
                                   {r.field("reason_id")});
     if (!reason || (reason->value("return_type").toString() == u"1") != (mode == u"1"))
-        return refuse(r, QStringLiteral("请选择退款原因"));
+        return DemoServer::refuse(r, QStringLiteral("请选择退款原因"));
     const auto refund = moneyCents(r.field("return_money"));
     const qint64 most = line->value("selling_cents").toString().toLongLong() * line->value("num").toString().toLongLong();
     if (!refund || *refund <= 0 || *refund > most)
-        return refuse(r, QStringLiteral("退款金额不能超过%1").arg(demo::money(most)));
+        return DemoServer::refuse(r, QStringLiteral("退款金额不能超过%1").arg(demo::money(most)));
     const auto fee = moneyCents(r.field("express_fee"));
     if (!fee)
-        return refuse(r, QStringLiteral("请输入正确的运费"));
+        return DemoServer::refuse(r, QStringLiteral("请输入正确的运费"));
     if (*fee > line->value("express_cents").toString().toLongLong())
-        return refuse(r, QStringLiteral("退回运费不能大于订单运费"));
+        return DemoServer::refuse(r, QStringLiteral("退回运费不能大于订单运费"));
     QJsonArray pics;
     if (const auto error = storePictures(server, r, 3, QStringLiteral("return"), &pics))
-        return refuse(r, *error);
+        return DemoServer::refuse(r, *error);
 
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QString remark = r.field("reason_msg").trimmed();
@@ -126,11 +122,11 @@ DemoReply returnProduct(DemoServer& server, Request& r) {
     // requests sent together one is filed.
     DemoTransaction tx(store);
     if (!tx)
-        return refuse(r, demo::writeFailedMessage());
+        return DemoServer::refuse(r, demo::writeFailedMessage());
     if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM order_returns WHERE order_product_id = ?"), {lineId}).toInt() > 0 ||
         store.change(QStringLiteral("UPDATE order_products SET is_return = '1' WHERE id = ? AND TRIM(is_return) = ''"),
                      {lineId}) != 1)
-        return refuse(r, kAskedBefore);
+        return DemoServer::refuse(r, kAskedBefore);
     const qint64 id = store.insert(
         QStringLiteral("INSERT INTO order_returns (merchant_id, supplier_merchant_id, order_product_id, return_sn, status,"
                        " mode_name, return_cents, express_cents, reason_id, reason_msg, create_date, update_date,"
@@ -144,7 +140,7 @@ DemoReply returnProduct(DemoServer& server, Request& r) {
                      {QStringLiteral("TK%1%2").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd")))
                           .arg(id, 5, 10, QChar('0')), id}) != 1 ||
         !tx.commit())
-        return refuse(r, demo::writeFailedMessage());
+        return DemoServer::refuse(r, demo::writeFailedMessage());
     return DemoServer::ok(r, QJsonObject{{"order_return_id", QString::number(id)}}, QStringLiteral("申请成功"));
 }
 

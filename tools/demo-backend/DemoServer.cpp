@@ -36,14 +36,6 @@ const QString kCodeBlocked = QStringLiteral("验证码错误次数过多，请�
 
 using demo::nowMs;
 
-QString randomHex(int bytes)
-{
-    QByteArray raw(bytes, '\0');
-    for (int i = 0; i < bytes; ++i)
-        raw[i] = char(QRandomGenerator::system()->bounded(256));
-    return QString::fromLatin1(raw.toHex());
-}
-
 bool isPhoneNumber(const QString& text)
 {
     static const QRegularExpression re(QStringLiteral("^1[3-9]\\d{9}$"));
@@ -168,7 +160,7 @@ bool DemoServer::start(const Options& options, QString* error)
     if (!m_store.open(QDir(m_dataDir).filePath(QStringLiteral("demo.sqlite")), error))
         return false;
     const qint64 seller = m_store.prepare(sellerLogin());
-    m_sellerPassword = options.sellerPassword.isEmpty() ? randomHex(4) : options.sellerPassword;
+    m_sellerPassword = options.sellerPassword.isEmpty() ? demo::randomHex(4) : options.sellerPassword;
     m_store.exec(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
                  {passwordhash::make(m_sellerPassword), seller});
     for (const auto& seeder : std::as_const(m_seeders))
@@ -438,7 +430,7 @@ void DemoServer::addAction(const QString& key, unsigned forms, Envelope envelope
 
 QString DemoServer::newSession(qint64 userId, const QString& device, const QString& family)
 {
-    const QString token = randomHex(16);
+    const QString token = demo::randomHex(16);
     m_store.exec(QStringLiteral("DELETE FROM sessions WHERE expires_at <= ?"), {now()});
     // The tokens a session is refreshed into share its family, so a sign-out ends them all.
     m_store.exec(QStringLiteral("INSERT INTO sessions (token, user_id, device, expires_at, family)"
@@ -533,7 +525,7 @@ std::optional<QString> DemoServer::storeUpload(const httpform::Part& part, const
         return std::nullopt;
     // Stored under a name of our own, re-encoded: nothing of the client's file name or bytes
     // decides where or what is written.
-    const QString name = QStringLiteral("%1_%2.jpg").arg(prefix, randomHex(8));
+    const QString name = QStringLiteral("%1_%2.jpg").arg(prefix, demo::randomHex(8));
     if (!image.convertToFormat(QImage::Format_RGB32).save(QDir(m_dataDir).filePath("attached/" + name), "JPEG", 90))
         return std::nullopt;
     return name;

@@ -95,6 +95,8 @@ public:
     static QJsonObject ok(const ApiRequest& r, const QJsonValue& data = QJsonValue(),
                           const QString& msg = QString());
     static QJsonObject failure(Envelope envelope, int code, const QString& msg);
+    // Refuses the request: code 1 and the message the seller reads.
+    static QJsonObject refuse(const ApiRequest& r, const QString& msg) { return failure(r.envelope, 1, msg); }
     QString attachmentUrl(const QString& file) const;
     // Keeps an uploaded picture under the attachments, re-encoded, under a name of our own;
     // the stored file name, or nothing when the part is not a picture.

@@ -1,6 +1,9 @@
 #pragma once
 // Small helpers every demo action file shares.
+#include <QByteArray>
+#include <QCryptographicHash>
 #include <QDateTime>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QString>
 #include <QVariant>
@@ -10,6 +13,25 @@
 namespace demo {
 
 inline qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+
+// Times as the service writes them: "2026-12-15 09:30:00", local time.
+inline QString dateTimeFormat() { return QStringLiteral("yyyy-MM-dd HH:mm:ss"); }
+inline QString nowText() { return QDateTime::currentDateTime().toString(dateTimeFormat()); }
+
+// Upper-case hex MD5 of the text's UTF-8 bytes, as both payment signatures use it.
+inline QString md5Upper(const QString& text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
+}
+
+// `bytes` random bytes from the system source, as lower-case hex: tokens, nonces, order numbers.
+inline QString randomHex(int bytes)
+{
+    QByteArray raw(bytes, '\0');
+    for (int i = 0; i < bytes; ++i)
+        raw[i] = char(QRandomGenerator::system()->bounded(256));
+    return QString::fromLatin1(raw.toHex());
+}
 
 // Cents as the service writes money: "12.50".
 inline QString money(qint64 cents) { return QString::asprintf("%.2f", double(cents) / 100.0); }
@@ -47,6 +69,9 @@ inline bool isMobileNumber(const QString& text)
     return mobile.match(text).hasMatch();
 }
 inline QString badMobileMessage() { return QStringLiteral("请输入正确的11位手机号码"); }
+
+// The answer when a record could not be saved.
+inline QString notSavedMessage() { return QStringLiteral("保存失败,请稍后再试"); }
 
 // The answer when a write did not happen (the store refused it): never a success.
 inline QString writeFailedMessage() { return QStringLiteral("操作失败,请稍后再试"); }

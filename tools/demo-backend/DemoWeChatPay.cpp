@@ -55,22 +55,9 @@ DemoReply answer(const QJsonObject& o, int status = 200)
 
 DemoReply refused(int code, const QString& msg) { return answer({{"errcode", code}, {"errmsg", msg}}); }
 
-QString md5Upper(const QString& text)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex()).toUpper();
-}
-
 QString sha1(const QString& text)
 {
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
-}
-
-QString randomHex(int bytes)
-{
-    QByteArray raw(bytes, '\0');
-    for (int i = 0; i < bytes; ++i)
-        raw[i] = char(QRandomGenerator::system()->bounded(256));
-    return QString::fromLatin1(raw.toHex());
 }
 
 DemoReply token(const DemoServer& server, const HttpRequest& request)
@@ -81,7 +68,7 @@ DemoReply token(const DemoServer& server, const HttpRequest& request)
         q.queryItemValue("appid") != s.value("wechat_app_id").toString() ||
         q.queryItemValue("secret") != s.value("wechat_app_secret").toString())
         return refused(40013, QStringLiteral("invalid appid or secret"));
-    const QString t = randomHex(16);
+    const QString t = demo::randomHex(16);
     const QMutexLocker lock(&state().mutex);
     state().tokens.insert(t, demo::nowMs() + kTokenLifetimeMs);
     return answer({{"access_token", t}, {"expires_in", 7200}});
@@ -103,7 +90,7 @@ bool readPackage(const QString& package, const QString& partnerKey, QMap<QString
     QString text;
     for (auto it = fields->constBegin(); it != fields->constEnd(); ++it)
         text += it.key() + u'=' + it.value() + u'&';
-    return md5Upper(text + QStringLiteral("key=") + partnerKey) == pairs.last().mid(5);
+    return demo::md5Upper(text + QStringLiteral("key=") + partnerKey) == pairs.last().mid(5);
 }
 
 DemoReply genprepay(DemoServer& server, const HttpRequest& request)
@@ -145,7 +132,7 @@ DemoReply genprepay(DemoServer& server, const HttpRequest& request)
         if (!due || *due != p.cents)
             return refused(49006, QStringLiteral("order not payable or total_fee mismatch"));
     }
-    const QString id = QStringLiteral("wx%1").arg(randomHex(14));
+    const QString id = QStringLiteral("wx%1").arg(demo::randomHex(14));
     const QMutexLocker lock(&state().mutex);
     state().prepays.insert(id, p);
     return answer({{"prepayid", id}, {"errcode", 0}, {"errmsg", "Success"}});
@@ -158,7 +145,7 @@ DemoReply confirm(DemoServer& server, const HttpRequest& request)
     const QJsonObject s = settings(server);
     const QUrlQuery q(QString::fromUtf8(request.rawQuery));
     const QString id = q.queryItemValue("prepayid");
-    if (s.isEmpty() || md5Upper(QStringLiteral("prepayid=%1&key=%2").arg(id, s.value("wxpay_partner_key").toString())) !=
+    if (s.isEmpty() || demo::md5Upper(QStringLiteral("prepayid=%1&key=%2").arg(id, s.value("wxpay_partner_key").toString())) !=
                            q.queryItemValue("sign"))
         return refused(49004, QStringLiteral("sign mismatch"));
     Prepay p;

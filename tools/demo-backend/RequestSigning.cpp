@@ -1,15 +1,8 @@
 #include "demo-backend/RequestSigning.h"
+#include "demo-backend/DemoUtil.h"
 
 #include <QCryptographicHash>
 #include <algorithm>
-
-namespace {
-QString md5Upper(const QString& text)
-{
-    return QString::fromLatin1(
-        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
-}
-} // namespace
 
 namespace signing {
 
@@ -23,11 +16,11 @@ QString joined(Params params)
     return out;
 }
 
-QString signString(const Params& params) { return md5Upper(joined(params)); }
+QString signString(const Params& params) { return demo::md5Upper(joined(params)); }
 
 QString checkSignString(const Params& params, const QString& token)
 {
-    return md5Upper(token + joined(params) + token);
+    return demo::md5Upper(token + joined(params) + token);
 }
 
 } // namespace signing

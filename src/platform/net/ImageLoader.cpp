@@ -30,7 +30,7 @@ void stamp(const QString& file, const QDateTime& used) {
 }
 
 // Removes the least recently used pictures until the folder holds at most capacity bytes.
-void trim(const QString& dir, qint64 capacity) {
+void trimToCapacity(const QString& dir, qint64 capacity) {
     const QFileInfoList files = QDir(dir).entryInfoList({QStringLiteral("*") + kSuffix},
                                                         QDir::Files, QDir::Time); // newest first
     qint64 kept = 0;
@@ -226,7 +226,7 @@ void ImageLoader::storeOnDisk(const QString& key, const QByteArray& bytes) {
             QDir().mkpath(dir);
             if (AtomicFile::write(file, bytes)) {
                 stamp(file, used);
-                trim(dir, capacity);
+                trimToCapacity(dir, capacity);
             }
             return QVariant();
         },

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QList<ActionSheet*>& onScreen() {
+QList<ActionSheet*>& sheetsOnScreen() {
     static QList<ActionSheet*> sheets;
     return sheets;
 }
@@ -31,7 +31,7 @@ ActionSheet::ActionSheet(const QString& title, const QString& cancelButtonTitle,
 }
 
 ActionSheet::~ActionSheet() {
-    onScreen().removeAll(this);
+    sheetsOnScreen().removeAll(this);
     delete m_overlay.data();
 }
 
@@ -44,7 +44,7 @@ void ActionSheet::showInView(QWidget* view) {
     if (m_visible || m_answered)
         return;
     m_visible = true;
-    onScreen().append(this);
+    sheetsOnScreen().append(this);
     QWidget* host = view ? view->window() : ModalOverlay::defaultHost();
     if (!host)
         return;
@@ -95,19 +95,19 @@ void ActionSheet::clickButton(int index) {
 
 void ActionSheet::close() {
     m_visible = false;
-    onScreen().removeAll(this);
+    sheetsOnScreen().removeAll(this);
     if (m_overlay) {
         m_overlay->hide();
         m_overlay->deleteLater();
     }
 }
 
-QList<ActionSheet*> ActionSheet::shown() { return onScreen(); }
+QList<ActionSheet*> ActionSheet::shown() { return sheetsOnScreen(); }
 
-ActionSheet* ActionSheet::lastShown() { return onScreen().isEmpty() ? nullptr : onScreen().last(); }
+ActionSheet* ActionSheet::lastShown() { return sheetsOnScreen().isEmpty() ? nullptr : sheetsOnScreen().last(); }
 
 void ActionSheet::clearShown() {
-    const auto sheets = onScreen();
+    const auto sheets = sheetsOnScreen();
     for (ActionSheet* sheet : sheets) {
         sheet->close();
         sheet->deleteLater();

@@ -10,7 +10,7 @@
 #include <QPushButton>
 
 namespace {
-QList<Alert*>& onScreen() {
+QList<Alert*>& alertsOnScreen() {
     static QList<Alert*> alerts;
     return alerts;
 }
@@ -27,7 +27,7 @@ Alert::Alert(const QString& title, const QString& message, const QString& cancel
 }
 
 Alert::~Alert() {
-    onScreen().removeAll(this);
+    alertsOnScreen().removeAll(this);
     delete m_overlay.data();
 }
 
@@ -66,7 +66,7 @@ void Alert::show() {
     if (m_visible || m_answered)
         return;
     m_visible = true;
-    onScreen().append(this);
+    alertsOnScreen().append(this);
     QWidget* host = ModalOverlay::defaultHost();
     if (!host)
         return; // nothing to draw on; still recorded and answerable
@@ -135,7 +135,7 @@ void Alert::clickButton(int index) {
 
 void Alert::close() {
     m_visible = false;
-    onScreen().removeAll(this);
+    alertsOnScreen().removeAll(this);
     m_field = nullptr;
     if (m_overlay) {
         m_overlay->hide();
@@ -144,15 +144,15 @@ void Alert::close() {
 }
 
 QList<Alert*> Alert::shown() {
-    return onScreen();
+    return alertsOnScreen();
 }
 
 Alert* Alert::lastShown() {
-    return onScreen().isEmpty() ? nullptr : onScreen().last();
+    return alertsOnScreen().isEmpty() ? nullptr : alertsOnScreen().last();
 }
 
 void Alert::clearShown() {
-    const auto alerts = onScreen();
+    const auto alerts = alertsOnScreen();
     for (Alert* alert : alerts) {
         alert->close();
         alert->deleteLater();

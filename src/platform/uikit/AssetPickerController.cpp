@@ -9,7 +9,7 @@
 #include <QFileDialog>
 
 namespace {
-QList<AssetPickerController*>& alive() {
+QList<AssetPickerController*>& liveAssetPickers() {
     static QList<AssetPickerController*> pickers;
     return pickers;
 }
@@ -20,11 +20,11 @@ QString AssetPickerController::exceedMessage() {
 }
 
 AssetPickerController::AssetPickerController(QWidget* parent) : ViewController(parent) {
-    alive().append(this);
+    liveAssetPickers().append(this);
 }
 
 AssetPickerController::~AssetPickerController() {
-    alive().removeAll(this);
+    liveAssetPickers().removeAll(this);
 }
 
 void AssetPickerController::viewDidLoad() {
@@ -90,7 +90,7 @@ void AssetPickerController::answered() {
 }
 
 QList<AssetPickerController*> AssetPickerController::shown() {
-    return pickerpage::shown(alive());
+    return pickerpage::shown(liveAssetPickers());
 }
 
 AssetPickerController* AssetPickerController::lastShown() {

@@ -90,13 +90,13 @@ struct HudState : QObject {
     QPointer<HudView> view;
 };
 
-HudState& state() {
+HudState& hudState() {
     static HudState* s = new HudState;
     return *s;
 }
 
 void hideNow() {
-    HudState& s = state();
+    HudState& s = hudState();
     s.kind = Hud::Kind::None;
     s.text.clear();
     s.blocks = false;
@@ -105,7 +105,7 @@ void hideNow() {
 }
 
 quint64 show(Hud::Kind kind, const QString& text, Hud::Touches touches) {
-    HudState& s = state();
+    HudState& s = hudState();
     const quint64 generation = ++s.generation;
     s.kind = kind;
     s.text = text;
@@ -125,7 +125,7 @@ quint64 show(Hud::Kind kind, const QString& text, Hud::Touches touches) {
 
     if (kind == Hud::Kind::Success || kind == Hud::Kind::Error) {
         Clock::instance().after(Hud::displayDurationMs(text), &s, [generation] {
-            if (state().generation == generation)
+            if (hudState().generation == generation)
                 hideNow();
         });
     }
@@ -147,7 +147,7 @@ Hud::Token Hud::showError(const QString& text, Touches touches) {
 }
 
 bool Hud::isShowing(Token token) {
-    return !token.isNull() && token.m_id == state().generation && isVisible();
+    return !token.isNull() && token.m_id == hudState().generation && isVisible();
 }
 
 void Hud::dismiss(Token token) {
@@ -160,35 +160,35 @@ bool Hud::mayShowFor(const ViewController* screen) {
 }
 
 void Hud::dismiss() {
-    ++state().generation;
+    ++hudState().generation;
     hideNow();
 }
 
-bool Hud::isVisible() { return state().kind != Kind::None; }
+bool Hud::isVisible() { return hudState().kind != Kind::None; }
 
-Hud::Kind Hud::kind() { return state().kind; }
+Hud::Kind Hud::kind() { return hudState().kind; }
 
-QString Hud::text() { return state().text; }
+QString Hud::text() { return hudState().text; }
 
-bool Hud::blocksTouches() { return state().blocks; }
+bool Hud::blocksTouches() { return hudState().blocks; }
 
 int Hud::displayDurationMs(const QString& text) {
     return qBound(1500, 500 + 100 * int(text.size()), 5000);
 }
 
-QList<Hud::Record> Hud::shown() { return state().records; }
+QList<Hud::Record> Hud::shown() { return hudState().records; }
 
 Hud::Record Hud::lastShown() {
-    const auto& records = state().records;
+    const auto& records = hudState().records;
     return records.isEmpty() ? Record{Kind::None, {}, false} : records.last();
 }
 
 void Hud::reset() {
     dismiss();
-    state().records.clear();
+    hudState().records.clear();
 }
 
 QWidget* Hud::overlay() {
-    HudView* view = state().view;
+    HudView* view = hudState().view;
     return view && view->isVisible() ? view : nullptr;
 }

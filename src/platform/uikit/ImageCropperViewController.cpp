@@ -8,7 +8,7 @@
 #include <QtMath>
 
 namespace {
-QList<ImageCropperViewController*>& alive() {
+QList<ImageCropperViewController*>& liveCroppers() {
     static QList<ImageCropperViewController*> croppers;
     return croppers;
 }
@@ -25,11 +25,11 @@ ImageCropperViewController::ImageCropperViewController(const QImage& image, cons
     m_offset = m_cropFrame.center() -
                QPointF(m_image.width() * m_scale / 2.0, m_image.height() * m_scale / 2.0);
     clampOffset();
-    alive().append(this);
+    liveCroppers().append(this);
 }
 
 ImageCropperViewController::~ImageCropperViewController() {
-    alive().removeAll(this);
+    liveCroppers().removeAll(this);
 }
 
 void ImageCropperViewController::viewDidLoad() {
@@ -135,7 +135,7 @@ void ImageCropperViewController::cancel() {
 
 QList<ImageCropperViewController*> ImageCropperViewController::shown() {
     QList<ImageCropperViewController*> result;
-    for (ImageCropperViewController* cropper : alive())
+    for (ImageCropperViewController* cropper : liveCroppers())
         if (!cropper->m_answered && cropper->presentingViewController())
             result.append(cropper);
     return result;

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QList<ImagePickerController*>& alive() {
+QList<ImagePickerController*>& livePickers() {
     static QList<ImagePickerController*> pickers;
     return pickers;
 }
@@ -48,11 +48,11 @@ QString ImagePickerController::imageFileFilter() {
 
 ImagePickerController::ImagePickerController(QWidget* parent)
     : ViewController(parent), m_mediaTypes{mediaTypeImage()} {
-    alive().append(this);
+    livePickers().append(this);
 }
 
 ImagePickerController::~ImagePickerController() {
-    alive().removeAll(this);
+    livePickers().removeAll(this);
 }
 
 void ImagePickerController::viewDidLoad() {
@@ -158,7 +158,7 @@ void ImagePickerController::answered() {
 }
 
 QList<ImagePickerController*> ImagePickerController::shown() {
-    return pickerpage::shown(alive());
+    return pickerpage::shown(livePickers());
 }
 
 ImagePickerController* ImagePickerController::lastShown() {

@@ -12,7 +12,7 @@ constexpr int kArrow = 10;  // arrow height
 constexpr int kBorder = 4;  // frame around the content
 constexpr int kMargin = 4;  // to the window's edges
 
-QList<Popover*>& onScreen() {
+QList<Popover*>& popoversOnScreen() {
     static QList<Popover*> list;
     return list;
 }
@@ -63,7 +63,7 @@ private:
 Popover::Popover(QObject* parent) : QObject(parent) {}
 
 Popover::~Popover() {
-    onScreen().removeAll(this);
+    popoversOnScreen().removeAll(this);
     delete m_layer;
 }
 
@@ -90,8 +90,8 @@ void Popover::showAtPoint(const QPoint& point, QWidget* view, QWidget* content,
     layer->show();
     layer->raise();
     m_visible = true;
-    onScreen().removeAll(this);
-    onScreen().append(this);
+    popoversOnScreen().removeAll(this);
+    popoversOnScreen().append(this);
 }
 
 QRect Popover::frameRect() const {
@@ -104,7 +104,7 @@ void Popover::dismiss() {
     if (!m_visible)
         return;
     m_visible = false;
-    onScreen().removeAll(this);
+    popoversOnScreen().removeAll(this);
     if (m_layer) {
         m_layer->hide();
         m_layer->deleteLater();
@@ -114,4 +114,4 @@ void Popover::dismiss() {
 
 void Popover::tapOutside() { dismiss(); }
 
-Popover* Popover::lastShown() { return onScreen().isEmpty() ? nullptr : onScreen().last(); }
+Popover* Popover::lastShown() { return popoversOnScreen().isEmpty() ? nullptr : popoversOnScreen().last(); }

@@ -11,7 +11,7 @@
 namespace {
 constexpr double kPushedBackScale = 0.9;
 
-QList<SemiModalSheet*>& onScreen() {
+QList<SemiModalSheet*>& semiModalsOnScreen() {
     static QList<SemiModalSheet*> list;
     return list;
 }
@@ -68,7 +68,7 @@ SemiModalSheet* SemiModalSheet::present(ViewController* parent, ViewController* 
                                         const Options& options) {
     if (!parent || !sheet || sheet == parent || sheetShowing(sheet) || sheet->parentViewController())
         return nullptr;
-    for (SemiModalSheet* shown : onScreen())
+    for (SemiModalSheet* shown : semiModalsOnScreen())
         if (shown->m_parent == parent)
             return nullptr;
     QWidget* window = parent->window();
@@ -79,7 +79,7 @@ SemiModalSheet* SemiModalSheet::present(ViewController* parent, ViewController* 
     layer->snapshot = window->grab();
     sheet->setParent(layer);
     self->m_visible = true;
-    onScreen().append(self);
+    semiModalsOnScreen().append(self);
     self->layout();
     const bool onScreenNow = parent->isOnScreen();
     if (!onScreenNow)
@@ -117,21 +117,21 @@ void SemiModalSheet::layout() {
 }
 
 SemiModalSheet* SemiModalSheet::sheetShowing(const ViewController* vc) {
-    for (SemiModalSheet* shown : onScreen())
+    for (SemiModalSheet* shown : semiModalsOnScreen())
         if (shown->m_sheet == vc)
             return shown;
     return nullptr;
 }
 
 SemiModalSheet* SemiModalSheet::lastShown() {
-    return onScreen().isEmpty() ? nullptr : onScreen().last();
+    return semiModalsOnScreen().isEmpty() ? nullptr : semiModalsOnScreen().last();
 }
 
 void SemiModalSheet::dismiss(std::function<void()> completion) {
     if (!m_visible)
         return;
     m_visible = false;
-    onScreen().removeAll(this);
+    semiModalsOnScreen().removeAll(this);
     if (m_slide)
         m_slide->stop();
     ViewController* sheet = m_sheet;

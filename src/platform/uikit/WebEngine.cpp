@@ -14,7 +14,7 @@ struct LoaderState {
     QString error;
 };
 
-LoaderState& state() {
+LoaderState& loaderState() {
     static LoaderState s;
     return s;
 }
@@ -23,8 +23,8 @@ LoaderState& state() {
 namespace WebEngine {
 
 QStringList searchPaths() {
-    if (!state().paths.isEmpty())
-        return state().paths;
+    if (!loaderState().paths.isEmpty())
+        return loaderState().paths;
     QStringList dirs;
     if (QCoreApplication::instance())
         dirs << QCoreApplication::applicationDirPath();
@@ -36,14 +36,14 @@ QStringList searchPaths() {
 }
 
 void setSearchPaths(const QStringList& dirs) {
-    state().paths = dirs;
-    state().factory = nullptr; // the next page view searches again
+    loaderState().paths = dirs;
+    loaderState().factory = nullptr; // the next page view searches again
 }
 
-void setFactory(WebEngineFactory* factory) { state().factory = factory; }
+void setFactory(WebEngineFactory* factory) { loaderState().factory = factory; }
 
 WebEngineFactory* factory() {
-    LoaderState& s = state();
+    LoaderState& s = loaderState();
     if (s.factory)
         return s.factory;
     // The engine renders through OpenGL contexts shared from the start; loading it into an
@@ -72,6 +72,6 @@ WebEngineFactory* factory() {
     return nullptr;
 }
 
-QString errorString() { return state().error; }
+QString errorString() { return loaderState().error; }
 
 } // namespace WebEngine
