@@ -14,13 +14,12 @@ add_library(merivo_resources OBJECT ${PROJECT_SOURCE_DIR}/resources/resources.qr
 set_target_properties(merivo_resources PROPERTIES AUTOMOC OFF)
 target_link_libraries(merivo_resources PRIVATE Qt6::Core)
 
-# The test support library is compiled without optimisation, so it needs a precompiled header of
-# its own:
-# optimising test code costs about as much as parsing it and buys nothing.
+# Tests are compiled without optimisation (optimising test code costs about as much as parsing it
+# and buys nothing), so they need a precompiled header of their own; it holds Qt Test too.
 add_library(merivo_test_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch_dummy.cpp)
-target_link_libraries(merivo_test_pch PUBLIC ${MERIVO_QT_LIBS})
+target_link_libraries(merivo_test_pch PUBLIC ${MERIVO_QT_LIBS} Qt6::Test)
 target_compile_options(merivo_test_pch PRIVATE -O0)
-target_precompile_headers(merivo_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/merivo_pch.h)
+target_precompile_headers(merivo_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/merivo_test_pch.h)
 
 function(merivo_use_test_pch target)
   target_compile_options(${target} PRIVATE -O0)
@@ -82,8 +81,8 @@ endfunction()
 # merivo_tests(LIBS libs...): the tst_*.cpp of this folder link into one executable,
 # <folder>_tests (each executable's own moc, autogen and link cost more than its test), and each
 # source stays a CTest test of its own, <folder>_tst_x, which runs `<folder>_tests <folder>_tst_x`
-# in a process of its own. So the sources share a link: helpers of a test go in an anonymous
-# namespace.
+# in a process of its own. So the sources share a link (and, in a unity build, a unit): helpers of
+# a test go in an anonymous namespace under names no other test of the folder uses.
 function(merivo_tests)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
@@ -94,13 +93,7 @@ function(merivo_tests)
   set(exe ${area}_tests)
   add_executable(${exe} ${tests})
   target_link_libraries(${exe} PRIVATE merivo_test_support ${ARG_LIBS} Qt6::Test)
-  # No precompiled header: a test includes Qt Test, which would make a shared one either
-  # invalid (its macros differ by folder) or large, and loading a large one costs a unit about
-  # as much as parsing what it includes.
-  target_compile_options(${exe} PRIVATE -O0
-                         "SHELL:-include ${PROJECT_SOURCE_DIR}/tests/support/TestGroup.h")
-  target_compile_definitions(${exe} PRIVATE MERIVO_TEST_PREFIX="${area}_")
-  merivo_rescan_moc_on_new_sources(${exe})
+  merivo_use_test_pch(${exe})
   foreach(src ${tests})
     get_filename_component(base ${src} NAME_WE)
     set(name ${area}_${base})

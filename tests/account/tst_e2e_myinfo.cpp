@@ -20,8 +20,8 @@
 #include <memory>
 
 namespace {
-const QString kSellerPassword = QStringLiteral("info-pass-4");
-constexpr int kWait = 15000;
+const QString kMyInfoPassword = QStringLiteral("info-pass-4");
+constexpr int kMyInfoWait = 15000;
 } // namespace
 
 class TestE2eMyInfo : public QObject {
@@ -30,7 +30,7 @@ class TestE2eMyInfo : public QObject {
     std::unique_ptr<TestEnv> env;
 
     QJsonObject ask(const std::function<void(NetApi::Complete)>& start) {
-        const Outcome out = completed(start, kWait);
+        const Outcome out = completed(start, kMyInfoWait);
         [&] { QCOMPARE(out.calls, 1); }();
         return out.reply;
     }
@@ -42,14 +42,14 @@ class TestE2eMyInfo : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY2(m_demo.start(kSellerPassword), qPrintable(m_demo.error())); }
+    void initTestCase() { QVERIFY2(m_demo.start(kMyInfoPassword), qPrintable(m_demo.error())); }
     void cleanupTestCase() { QVERIFY(m_demo.stop()); }
     void init() {
         env = std::make_unique<TestEnv>();
         env->setConfig(AppConfig::kEndpoint, m_demo.endpoint());
         ScreenHost::main()->clear();
         MyScenes::registerScenes();
-        const QJsonObject reply = signIn(m_demo.seller(), kSellerPassword);
+        const QJsonObject reply = signIn(m_demo.seller(), kMyInfoPassword);
         QCOMPARE(reply.value("code").toInt(), 0);
         env->setToken(reply[u"data"][u"token"].toString());
     }
@@ -81,14 +81,14 @@ private slots:
 
         ScreenHost host;
         auto* info = host.push<MyInfoViewController>(QStringLiteral("myinfo"));
-        QTRY_COMPARE_WITH_TIMEOUT(info->picUrl(), logoBefore, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(info->picUrl(), logoBefore, kMyInfoWait);
 
         const auto typeInto = [&](int row, const QString& text) {
             Hud::reset();
             info->tableView()->tapRow({1, row});
             Alert::lastShown()->setTextFieldText(text);
             Alert::lastShown()->clickButton(1);
-            QTRY_COMPARE_WITH_TIMEOUT(Hud::lastShown().text, QStringLiteral("设置成功"), kWait);
+            QTRY_COMPARE_WITH_TIMEOUT(Hud::lastShown().text, QStringLiteral("设置成功"), kMyInfoWait);
         };
         typeInto(0, QStringLiteral("王小明"));
         typeInto(1, QStringLiteral("xiaoming@example.com"));
@@ -100,24 +100,24 @@ private slots:
         picture.fill(QColor(90, 170, 250));
         ImagePickerController::lastShown()->pickImage(picture);
         ImageCropperViewController::lastShown()->confirm();
-        QTRY_COMPARE_WITH_TIMEOUT(Hud::lastShown().text, QStringLiteral("成功上传图片"), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(Hud::lastShown().text, QStringLiteral("成功上传图片"), kMyInfoWait);
         QTRY_COMPARE_WITH_TIMEOUT(host.nav->topViewController(), host.nav->rootViewController(),
-                                  kWait);
+                                  kMyInfoWait);
 
         auto* bind = host.push<MobileBindViewController>(QStringLiteral("mobile_bind"));
         QVERIFY(bind->lognName()->isEnabled());
         Hud::reset();
         bind->lognName()->setText(QStringLiteral("xiaoming2026"));
         bind->tijiaoBtn()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(Hud::lastShown().text, QStringLiteral("设置成功"), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(Hud::lastShown().text, QStringLiteral("设置成功"), kMyInfoWait);
         host.nav->popToRootViewController(false);
 
         auto* password = host.push<FixPassWordViewController>(QStringLiteral("fixmi"));
         Hud::reset();
-        password->oldPassWord()->setText(kSellerPassword);
+        password->oldPassWord()->setText(kMyInfoPassword);
         password->TheNewPassWord()->setText(QStringLiteral("new-pass-9"));
         password->rightBarButtonItem()->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(Hud::lastShown().text, QStringLiteral("密码修改成功"), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(Hud::lastShown().text, QStringLiteral("密码修改成功"), kMyInfoWait);
 
         const QJsonObject after = userinfo();
         QCOMPARE(after.value("real_name").toString(), QStringLiteral("王小明"));
@@ -127,7 +127,7 @@ private slots:
         QVERIFY(!logoAfter.isEmpty());
         QVERIFY(logoAfter != logoBefore);
 
-        QVERIFY(signIn(QStringLiteral("xiaoming2026"), kSellerPassword).value("code").toInt() != 0);
+        QVERIFY(signIn(QStringLiteral("xiaoming2026"), kMyInfoPassword).value("code").toInt() != 0);
         QCOMPARE(signIn(QStringLiteral("xiaoming2026"), QStringLiteral("new-pass-9"))
                      .value("code")
                      .toInt(),

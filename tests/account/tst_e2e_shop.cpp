@@ -22,8 +22,8 @@
 #include <memory>
 
 namespace {
-const QString kSellerPassword = QStringLiteral("shop-pass-3");
-constexpr int kWait = 15000;
+const QString kShopPassword = QStringLiteral("shop-pass-3");
+constexpr int kShopWait = 15000;
 } // namespace
 
 class TestE2eShop : public QObject {
@@ -33,19 +33,19 @@ class TestE2eShop : public QObject {
 
     QJsonObject shopInfo() {
         const Outcome out = completed(
-            [](NetApi::Complete done) { NetApi::defaultNetApi().postMerchantinfo({}, std::move(done)); }, kWait);
+            [](NetApi::Complete done) { NetApi::defaultNetApi().postMerchantinfo({}, std::move(done)); }, kShopWait);
         [&] { QCOMPARE(out.calls, 1); }();
         return out.reply.value("data").toObject();
     }
 
 private slots:
-    void initTestCase() { QVERIFY2(m_demo.start(kSellerPassword), qPrintable(m_demo.error())); }
+    void initTestCase() { QVERIFY2(m_demo.start(kShopPassword), qPrintable(m_demo.error())); }
     void cleanupTestCase() { QVERIFY(m_demo.stop()); }
     void init() {
         env = std::make_unique<TestEnv>();
         Storyboard::storyboardWithName(QStringLiteral("Main"))->clear();
         ShopScenes::registerScenes();
-        const Outcome out = signInDemoSeller(m_demo, *env, kSellerPassword, kWait);
+        const Outcome out = signInDemoSeller(m_demo, *env, kShopPassword, kShopWait);
         QCOMPARE(out.calls, 1);
         QCOMPARE(out.reply.value("code").toInt(), 0);
     }
@@ -73,7 +73,7 @@ private slots:
             screen->tableView()->tapRow({section, 0});
             Alert::lastShown()->setTextFieldText(text);
             Alert::lastShown()->clickButton(1);
-            QTRY_COMPARE_WITH_TIMEOUT(Hud::lastShown().text, QStringLiteral("设置成功"), kWait);
+            QTRY_COMPARE_WITH_TIMEOUT(Hud::lastShown().text, QStringLiteral("设置成功"), kShopWait);
         };
         typeInto(3, QStringLiteral("小花的新衣橱"));
         typeInto(4, QStringLiteral("每周三上新"));
@@ -85,7 +85,7 @@ private slots:
         fix->picker()->picker()->userSelectRow(1, 0); // 电话号码
         fix->num()->setText(QStringLiteral("021-5550123"));
         fix->tijiao();
-        QTRY_COMPARE_WITH_TIMEOUT(Hud::lastShown().text, QStringLiteral("设置成功"), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(Hud::lastShown().text, QStringLiteral("设置成功"), kShopWait);
         host.nav->popToViewController(screen, false);
 
         Hud::reset();
@@ -95,7 +95,7 @@ private slots:
         picture.fill(QColor(250, 170, 90));
         ImagePickerController::lastShown()->pickImage(picture);
         ImageCropperViewController::lastShown()->confirm();
-        QTRY_COMPARE_WITH_TIMEOUT(Hud::lastShown().text, QStringLiteral("成功上传图片"), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(Hud::lastShown().text, QStringLiteral("成功上传图片"), kShopWait);
 
         const QJsonObject after = shopInfo();
         QCOMPARE(after.value("merchant_name").toString(), QStringLiteral("小花的新衣橱"));

@@ -15,7 +15,7 @@
 #include <QTest>
 
 namespace {
-const QString kSellerPassword = QStringLiteral("screens-pass-7");
+const QString kSignInPassword = QStringLiteral("screens-pass-7");
 }
 
 class TestE2eSignIn : public QObject {
@@ -33,7 +33,7 @@ class TestE2eSignIn : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY2(m_demo.start(kSellerPassword), qPrintable(m_demo.error())); }
+    void initTestCase() { QVERIFY2(m_demo.start(kSignInPassword), qPrintable(m_demo.error())); }
     void cleanupTestCase() { QVERIFY(m_demo.stop()); }
     void init() {
         m_fx = std::make_unique<LaunchFixture>();
@@ -47,7 +47,7 @@ private slots:
         QCOMPARE(m_fx->app->window()->rootViewController(), m_fx->app->viewCont());
         screen->finishAnimations();
         screen->userTextField()->setText(m_demo.seller());
-        screen->keytextField()->setText(kSellerPassword);
+        screen->keytextField()->setText(kSignInPassword);
         screen->submitButtonClick();
 
         TabBarController* tabs = m_fx->app->tabBar();

@@ -11,7 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPlainTextEdit>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 class TestFeedback : public QObject {

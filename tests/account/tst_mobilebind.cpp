@@ -17,8 +17,6 @@
 #include <QTest>
 #include <memory>
 
-Q_DECLARE_METATYPE(FakeReply)
-
 class TestMobileBind : public QObject {
     Q_OBJECT
     std::unique_ptr<TestEnv> env;

@@ -20,8 +20,6 @@
 #include <QTest>
 #include <memory>
 
-Q_DECLARE_METATYPE(FakeReply)
-
 namespace {
 
 QImage picture(int w, int h) {

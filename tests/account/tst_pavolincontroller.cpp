@@ -27,7 +27,7 @@ QJsonObject fullLoginData() {
             {"mobile", "13800138000"}, {"username", "ann"}, {"real_name", "安"}};
 }
 
-QJsonValue stored(const QString& key) { return UserDefaults::standardUserDefaults().objectForKey(key); }
+QJsonValue storedDefault(const QString& key) { return UserDefaults::standardUserDefaults().objectForKey(key); }
 
 } // namespace
 
@@ -294,7 +294,7 @@ private slots:
         QCOMPARE(req.param("mobile"), kMobile);
         QCOMPARE(req.param("msg_type"), msgType);
         QVERIFY(!m_screen->chekCodeButton()->isEnabled());
-        QCOMPARE(stored(SmsCountdown::kLastSendKey).toDouble(), double(clock().msecsSinceEpoch() / 1000));
+        QCOMPARE(storedDefault(SmsCountdown::kLastSendKey).toDouble(), double(clock().msecsSinceEpoch() / 1000));
         verifyNothingBlocks();
     }
 
@@ -513,10 +513,10 @@ private slots:
         m_screen->finishAnimations();
         QCOMPARE(m_fx->app->window()->rootViewController() == m_fx->app->tabBar(), signedIn);
         if (signedIn) {
-            QCOMPARE(stored("token").toString(), QStringLiteral("TOK"));
-            QCOMPARE(stored("user_shopid").toString(), QStringLiteral("88"));
+            QCOMPARE(storedDefault("token").toString(), QStringLiteral("TOK"));
+            QCOMPARE(storedDefault("user_shopid").toString(), QStringLiteral("88"));
         } else {
-            QVERIFY(stored("token").isUndefined());
+            QVERIFY(storedDefault("token").isUndefined());
         }
         verifyNothingBlocks();
     }
@@ -561,11 +561,11 @@ private slots:
         QVERIFY(req.hasFormField("device"));
         if (valid) {
             QCOMPARE(Hud::lastShown().text, QStringLiteral("欢迎回来"));
-            QCOMPARE(stored("user_sid").toString(), QStringLiteral("501"));
-            QCOMPARE(stored("user_shopid").toString(), QStringLiteral("88"));
-            QCOMPARE(stored("username").toString(), QStringLiteral("ann"));
-            QCOMPARE(stored("user_login").toString(), QStringLiteral("1"));
-            QCOMPARE(stored("user_baocun").toString(), QStringLiteral("0"));
+            QCOMPARE(storedDefault("user_sid").toString(), QStringLiteral("501"));
+            QCOMPARE(storedDefault("user_shopid").toString(), QStringLiteral("88"));
+            QCOMPARE(storedDefault("username").toString(), QStringLiteral("ann"));
+            QCOMPARE(storedDefault("user_login").toString(), QStringLiteral("1"));
+            QCOMPARE(storedDefault("user_baocun").toString(), QStringLiteral("0"));
             // The root changes when the panel has closed.
             QCOMPARE(m_fx->app->window()->rootViewController(), m_fx->app->viewCont());
             m_screen->finishAnimations();
@@ -574,10 +574,10 @@ private slots:
             QCOMPARE(posted, 1);
         } else {
             QCOMPARE(Hud::lastShown().kind, Hud::Kind::Error);
-            QVERIFY(stored("user_sid").isUndefined());
-            QVERIFY(stored("token").isUndefined());
-            QCOMPARE(stored("user_shopid").toString(), QStringLiteral("old"));
-            QCOMPARE(stored("username").toString(), QStringLiteral("old name"));
+            QVERIFY(storedDefault("user_sid").isUndefined());
+            QVERIFY(storedDefault("token").isUndefined());
+            QCOMPARE(storedDefault("user_shopid").toString(), QStringLiteral("old"));
+            QCOMPARE(storedDefault("username").toString(), QStringLiteral("old name"));
             m_screen->finishAnimations();
             QCOMPARE(m_fx->app->window()->rootViewController(), m_fx->app->viewCont());
             QCOMPARE(posted, 0);

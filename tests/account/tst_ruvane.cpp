@@ -4,6 +4,7 @@
 #include "platform/uikit/Application.h"
 #include "platform/uikit/PhotoAlbum.h"
 #include "platform/uikit/Window.h"
+#include "support/DeferredDeletes.h"
 #include "support/FakeClock.h"
 
 #include <QDir>
@@ -12,8 +13,6 @@
 #include <QTest>
 
 namespace {
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
 QList<ActivityIndicatorView*> spinners(QWidget* window) {
     return window->findChildren<ActivityIndicatorView*>(Qt::FindDirectChildrenOnly);
 }

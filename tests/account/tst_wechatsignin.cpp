@@ -17,7 +17,7 @@
 
 namespace {
 
-QJsonValue stored(const QString& key) { return UserDefaults::standardUserDefaults().objectForKey(key); }
+QJsonValue storedSetting(const QString& key) { return UserDefaults::standardUserDefaults().objectForKey(key); }
 
 const QJsonObject kUserInfo{{"openid", "OPEN1"}, {"nickname", "小王"},
                             {"headimgurl", "http://127.0.0.1:1/head.png"}};
@@ -166,14 +166,14 @@ private slots:
         QCOMPARE(NetApi::defaultNetApi().isLogined(), valid);
         QCOMPARE(m_fx->app->window()->rootViewController() == m_fx->app->tabBar(), valid);
         if (valid) {
-            QCOMPARE(stored("user_sid").toString(), QStringLiteral("9"));
-            QCOMPARE(stored("token").toString(), QStringLiteral("WT"));
-            QCOMPARE(stored("user_openid").toString(), QStringLiteral("OPEN1"));
-            QCOMPARE(stored("user_head").toString(), QStringLiteral("p.png"));
-            QVERIFY(stored("user_shopid").isUndefined());
+            QCOMPARE(storedSetting("user_sid").toString(), QStringLiteral("9"));
+            QCOMPARE(storedSetting("token").toString(), QStringLiteral("WT"));
+            QCOMPARE(storedSetting("user_openid").toString(), QStringLiteral("OPEN1"));
+            QCOMPARE(storedSetting("user_head").toString(), QStringLiteral("p.png"));
+            QVERIFY(storedSetting("user_shopid").isUndefined());
         } else {
             QCOMPARE(Hud::lastShown().text, QStringLiteral("请先绑定手机"));
-            QVERIFY(stored("user_openid").isUndefined());
+            QVERIFY(storedSetting("user_openid").isUndefined());
         }
         verifyNothingBlocks();
     }
@@ -250,10 +250,10 @@ private slots:
         QCOMPARE(req.param("wxname"), QStringLiteral("小王"));
         QCOMPARE(req.param("wxheadimage"), kUserInfo.value("headimgurl").toString());
         QCOMPARE(req.param("channels_id"), QStringLiteral("2"));
-        QCOMPARE(stored("user_sid").toString(), QStringLiteral("31"));
-        QCOMPARE(stored("token").toString(), QStringLiteral("CT"));
-        QCOMPARE(stored("user_head").toString(), QStringLiteral("h.png"));
-        QVERIFY(stored("user_baocun").isUndefined());
+        QCOMPARE(storedSetting("user_sid").toString(), QStringLiteral("31"));
+        QCOMPARE(storedSetting("token").toString(), QStringLiteral("CT"));
+        QCOMPARE(storedSetting("user_head").toString(), QStringLiteral("h.png"));
+        QVERIFY(storedSetting("user_baocun").isUndefined());
         m_fx->app->window()->finishTransition();
         QCOMPARE(m_fx->app->window()->rootViewController(), m_fx->app->tabBar());
         QCOMPARE(nav->viewControllers().size(), 1);

@@ -24,7 +24,7 @@ QList<Reason> reasons(const QStringList& names) {
     return out;
 }
 
-QString areaDbPath() {
+QString pickersAreaDb() {
     return qEnvironmentVariable("MERIVO_SOURCE_DIR", QStringLiteral(".")) +
            "/resources/area.db";
 }
@@ -113,7 +113,7 @@ private slots:
 
     // --- PickCustomView, area ------------------------------------------------------------
     void areaPreselectsByNameOrFallsBackToTheFirstRows() {
-        ShopCar areas(areaDbPath());
+        ShopCar areas(pickersAreaDb());
         const auto provinces = areas.getShengList();
         QVERIFY2(provinces.size() > 5, "the shipped area database");
         const auto cities = areas.getShiList(provinces[4].idd);
@@ -142,7 +142,7 @@ private slots:
     }
 
     void areaPicksReportOncePerChange() {
-        ShopCar areas(areaDbPath());
+        ShopCar areas(pickersAreaDb());
         PickCustomView view(nullptr, &areas);
         QList<AreaCall> got;
         view.loadPickViewType(0, "", "", "", {}, [&](const QString& a, const QString& b,
@@ -174,7 +174,7 @@ private slots:
     }
 
     void aCityWithoutDistrictsReportsAnEmptyDistrict() {
-        ShopCar areas(areaDbPath());
+        ShopCar areas(pickersAreaDb());
         // Find a city that has no districts in the shipped database.
         int provinceRow = -1, cityRow = -1;
         const auto provinces = areas.getShengList();

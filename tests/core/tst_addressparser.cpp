@@ -3,7 +3,7 @@
 #include "platform/foundation/Paths.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <sqlite3.h>
 

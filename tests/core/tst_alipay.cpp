@@ -21,7 +21,7 @@ struct TestKey {
     QString privateB64, publicB64;   // one-line Base64 DER, as in a configuration file
 };
 
-QString pemBody(const QString& pem) {
+QString pemBase64(const QString& pem) {
     QStringList lines = pem.split(u'\n', Qt::SkipEmptyParts);
     lines.removeIf([](const QString& l) { return l.startsWith(u"-----"); });
     return lines.join(QString());
@@ -42,8 +42,8 @@ TestKey makeKey(int bits) {
     PEM_write_bio_PUBKEY(pub, key);
     k.privatePem = bioText(priv);
     k.publicPem = bioText(pub);
-    k.privateB64 = pemBody(k.privatePem);
-    k.publicB64 = pemBody(k.publicPem);
+    k.privateB64 = pemBase64(k.privatePem);
+    k.publicB64 = pemBase64(k.publicPem);
     BIO_free(priv);
     BIO_free(pub);
     EVP_PKEY_free(key);
@@ -75,7 +75,7 @@ int runOpenssl(const QString& dir, const QStringList& args, QByteArray* out = nu
     return p.exitCode();
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes) {
+bool writeKeyFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
@@ -257,10 +257,10 @@ void TestAlipay::signatureMatchesOpensslTool() {
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(writeFile(dir.filePath("key.pem"), k.privatePem.toLatin1()));
-    QVERIFY(writeFile(dir.filePath("pub.pem"), k.publicPem.toLatin1()));
-    QVERIFY(writeFile(dir.filePath("msg"), message.toUtf8()));
-    QVERIFY(writeFile(dir.filePath("ours.sig"), signature));
+    QVERIFY(writeKeyFile(dir.filePath("key.pem"), k.privatePem.toLatin1()));
+    QVERIFY(writeKeyFile(dir.filePath("pub.pem"), k.publicPem.toLatin1()));
+    QVERIFY(writeKeyFile(dir.filePath("msg"), message.toUtf8()));
+    QVERIFY(writeKeyFile(dir.filePath("ours.sig"), signature));
 
     // PKCS #1 v1.5 is deterministic: the tool's signature is the golden value.
     QByteArray golden;

@@ -40,14 +40,14 @@ public:
     QVariantList objects;
 };
 
-QString md5Upper(const QString& text) {
+QString upperMd5(const QString& text) {
     return QString::fromLatin1(
         QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
 }
 
 // The check sign of a request that carries only "c" and the token.
 QString checkSign(const QString& action, const QString& token) {
-    return md5Upper(token + QStringLiteral("c") + action + QStringLiteral("token") + token + token);
+    return upperMd5(token + QStringLiteral("c") + action + QStringLiteral("token") + token + token);
 }
 
 struct KeyPair {
@@ -55,7 +55,7 @@ struct KeyPair {
     QString publicB64;
 };
 
-QString pemBody(BIO* bio) {
+QString bioPemBody(BIO* bio) {
     char* data = nullptr;
     const long len = BIO_get_mem_data(bio, &data);
     QStringList lines = QString::fromLatin1(data, len).split(u'\n', Qt::SkipEmptyParts);
@@ -71,8 +71,8 @@ const KeyPair& alipayKeys() {
         BIO* pub = BIO_new(BIO_s_mem());
         PEM_write_bio_PrivateKey(priv, key, nullptr, nullptr, 0, nullptr, nullptr);
         PEM_write_bio_PUBKEY(pub, key);
-        k.privateB64 = pemBody(priv);
-        k.publicB64 = pemBody(pub);
+        k.privateB64 = bioPemBody(priv);
+        k.publicB64 = bioPemBody(pub);
         BIO_free(priv);
         BIO_free(pub);
         EVP_PKEY_free(key);
@@ -90,7 +90,7 @@ TabBarItem* cartItem(AppDelegate& app) {
     return app.tabBar()->tabBarItems().value(AppDelegate::kCartTab);
 }
 
-ShopCarProduct line(const QString& num) {
+ShopCarProduct cartLineOf(const QString& num) {
     ShopCarProduct p;
     p.supplier_id = QStringLiteral("s1");
     p.brand_id = QStringLiteral("b1");
@@ -115,8 +115,6 @@ NavigationController* tabStack(AppDelegate& app, int index) {
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(FakeReply)
 
 class TestAppDelegate : public QObject {
     Q_OBJECT
@@ -278,7 +276,7 @@ void TestAppDelegate::cartBadge() {
     QFETCH(QString, badge);
     LaunchFixture f;
     for (const QString& n : nums)
-        ShopCar::defaultShopCar().shopCarArray().append(line(n));
+        ShopCar::defaultShopCar().shopCarArray().append(cartLineOf(n));
     AppDelegate& app = f.launch();
     QCOMPARE(cartItem(app)->hasBadge(), !badge.isNull());
     QCOMPARE(cartItem(app)->badgeValue(), badge);
@@ -351,7 +349,7 @@ void TestAppDelegate::expiredSessionAtLaunchSignsOut() {
     f.seedSession();
     f.seed({{"user_baocun", "1"}});
     f.env.backend().setReply("refreshtoken", FakeReply::codeEnvelope(403, QJsonValue(), "expired"));
-    ShopCar::defaultShopCar().shopCarArray().append(line("2"));
+    ShopCar::defaultShopCar().shopCarArray().append(cartLineOf("2"));
     AppDelegate& app = f.launch();
     QCOMPARE(app.window()->rootViewController(), app.tabBar());
     QCOMPARE(cartItem(app)->badgeValue(), QStringLiteral("2"));
@@ -721,7 +719,7 @@ void TestAppDelegate::alipayPaymentThroughTheStandIn() {
             EVP_PKEY* k = EVP_RSA_gen(1024);
             BIO* b = BIO_new(BIO_s_mem());
             PEM_write_bio_PrivateKey(b, k, nullptr, nullptr, 0, nullptr, nullptr);
-            const QString text = pemBody(b);
+            const QString text = bioPemBody(b);
             BIO_free(b);
             EVP_PKEY_free(k);
             return text;

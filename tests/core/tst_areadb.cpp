@@ -3,13 +3,13 @@
 #include "platform/foundation/Paths.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <sqlite3.h>
 
 namespace {
 
-QString areaDbPath() {
+QString builtAreaDb() {
     return qEnvironmentVariable("MERIVO_SOURCE_DIR", QStringLiteral(".")) +
            QStringLiteral("/resources/area.db");
 }
@@ -50,8 +50,8 @@ class TestAreaDb : public QObject {
 private slots:
     void initTestCase() {
         Paths::setDataDir(m_dir.filePath("data"));
-        QVERIFY2(QFile::exists(areaDbPath()), qPrintable(areaDbPath()));
-        QCOMPARE(sqlite3_open_v2(areaDbPath().toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY,
+        QVERIFY2(QFile::exists(builtAreaDb()), qPrintable(builtAreaDb()));
+        QCOMPARE(sqlite3_open_v2(builtAreaDb().toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY,
                                  nullptr),
                  SQLITE_OK);
     }
@@ -110,7 +110,7 @@ private slots:
     void municipalities() {
         QFETCH(QString, province);
         QFETCH(QString, district);
-        ShopCar car(areaDbPath());
+        ShopCar car(builtAreaDb());
         const auto it = std::find_if(car.shengArray().begin(), car.shengArray().end(),
                                      [&](const SarnelAreaHolder& p) { return p.areaName == province; });
         QVERIFY(it != car.shengArray().end());
@@ -131,7 +131,7 @@ private slots:
     }
 
     void lookUpsComeInAscendingIdOrder() {
-        ShopCar car(areaDbPath());
+        ShopCar car(builtAreaDb());
         const QList<SarnelAreaHolder> provinces = car.getShengList();
         QCOMPARE(provinces.size(), 31);
         QVERIFY(ascendingIds(provinces));
@@ -175,7 +175,7 @@ private slots:
     void parsesAgainstTheRealData() {
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
-        ShopCar car(areaDbPath());
+        ShopCar car(builtAreaDb());
         QStringList got;
         car.jiance(text, [&](const std::optional<QString>&, const std::optional<QString>&,
                              const QString& province, const QString& city, const QString& district,

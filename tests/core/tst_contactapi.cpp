@@ -9,7 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
@@ -35,7 +35,7 @@ QStringList names(const QList<ContactHolderPtr>& list) {
     return out;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes) {
+void writeArchive(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
@@ -236,7 +236,7 @@ private slots:
     }
     void damagedArchiveReadsEmpty() {
         QFETCH(QByteArray, bytes);
-        writeFile(ContactApi::archivePath(), bytes);
+        writeArchive(ContactApi::archivePath(), bytes);
         ContactApi api;
         QVERIFY(api.group);
         QVERIFY(api.group->contacts.isEmpty());
@@ -348,7 +348,7 @@ private slots:
     void damagedCacheReadsEmpty() {
         QFETCH(QByteArray, bytes);
         QFETCH(int, partners);
-        writeFile(ContactApi::archivePath(), bytes);
+        writeArchive(ContactApi::archivePath(), bytes);
         ContactApi api;
         QCOMPARE(api.group->contacts.size(), partners);
         if (partners) {
@@ -368,7 +368,7 @@ private slots:
 
     // A cache written by the earlier keyed form is read after an upgrade and saved anew.
     void earlierArchiveIsReadAfterAnUpgrade() {
-        writeFile(ContactApi::archivePath(), QByteArray(R"({"archive":"contact","version":1,"fields":{"idd":4,)"
+        writeArchive(ContactApi::archivePath(), QByteArray(R"({"archive":"contact","version":1,"fields":{"idd":4,)"
                                                         R"("name":"合伙人","partners":[)"
                                                         R"({"isRead":false,"index":3,"name":"张三","mobile":"1","gongxian":"5","num":"2"},)"
                                                         R"({"isRead":false,"index":0,"name":"Bob","mobile":"2","photo":""}],)"
@@ -398,15 +398,15 @@ private slots:
         const QByteArray whole = f.readAll();
         f.close();
         for (const int keep : {5, 12, int(whole.size()) / 2, int(whole.size()) - 1}) {
-            writeFile(ContactApi::archivePath(), whole.left(keep));
+            writeArchive(ContactApi::archivePath(), whole.left(keep));
             QVERIFY2(ContactApi().group->contacts.isEmpty(), qPrintable(QString::number(keep)));
             QVERIFY(!QFile::exists(ContactApi::archivePath()));
         }
         QByteArray huge = whole;
         huge[16] = char(0x7f); // the record count's high byte, after magic, version, id and the null name
-        writeFile(ContactApi::archivePath(), huge);
+        writeArchive(ContactApi::archivePath(), huge);
         QVERIFY(ContactApi().group->contacts.isEmpty());
-        writeFile(ContactApi::archivePath(), whole);
+        writeArchive(ContactApi::archivePath(), whole);
         QCOMPARE(ContactApi().group->contacts.size(), 7);
     }
 

@@ -5,7 +5,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QJsonObject obj(const char* json) { return QJsonDocument::fromJson(json).object(); }

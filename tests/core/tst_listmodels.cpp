@@ -4,7 +4,7 @@
 #include "platform/foundation/NSText.h"
 
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

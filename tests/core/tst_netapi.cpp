@@ -14,7 +14,7 @@
 #include <QCryptographicHash>
 #include <QImage>
 #include <QNetworkCookie>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
@@ -37,7 +37,7 @@ QString expectedSign(Fields set, const QString& token, bool withToken) {
         QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
 }
 
-QString md5Upper(const QString& text) {
+QString md5Hex(const QString& text) {
     return QString::fromLatin1(
         QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
 }
@@ -65,8 +65,6 @@ using Call = std::function<void(NetApi&, const QVariantMap&, NetApi::Complete)>;
 
 Q_DECLARE_METATYPE(Call)
 Q_DECLARE_METATYPE(Fields)
-Q_DECLARE_METATYPE(FakeReply)
-
 class TestNetApi : public QObject {
     Q_OBJECT
 private slots:
@@ -173,7 +171,7 @@ void TestNetApi::signatures() {
         m_env->setToken(token);
     const QString sign =
         check ? NetApi::createCheckSignString(params) : NetApi::createSignString(params);
-    QCOMPARE(sign, md5Upper(hashed));
+    QCOMPARE(sign, md5Hex(hashed));
     QCOMPARE(sign.size(), 32);
 }
 

@@ -5,7 +5,7 @@
 #include "platform/uikit/Window.h"
 
 #include <QPointer>
-#include <QtTest>
+#include <QTest>
 
 class TestScreenHud : public QObject {
     Q_OBJECT

@@ -14,8 +14,6 @@
 #include <QTimeZone>
 #include <ctime>
 
-Q_DECLARE_METATYPE(FakeReply)
-
 namespace {
 
 int countOf(const QString& name, std::function<void()> action) {

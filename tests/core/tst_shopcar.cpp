@@ -5,12 +5,12 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
 // supplier/brand/product/sku/num/price; picture and size follow from them.
-ShopCarProduct line(const QString& supplier, const QString& brand, const QString& product,
+ShopCarProduct supplierLine(const QString& supplier, const QString& brand, const QString& product,
                     const QString& sku, const QString& num, const QString& price) {
     ShopCarProduct p;
     p.supplier_id = supplier;
@@ -31,7 +31,7 @@ QStringList nums(const QList<ShopCarProduct>& lines) {
     return out;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes) {
+void writeCartFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
@@ -64,38 +64,38 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::addColumn<QStringList>("after");
 
-        const ShopCarProduct a = line("s1", "b1", "p1", "k1", "2", "9.90");
+        const ShopCarProduct a = supplierLine("s1", "b1", "p1", "k1", "2", "9.90");
         QTest::newRow("empty cart takes anything")
-            << Lines{} << line("s9", "b9", "p9", "k9", "1", "1") << CartAddResult::Appended << ""
+            << Lines{} << supplierLine("s9", "b9", "p9", "k9", "1", "1") << CartAddResult::Appended << ""
             << QStringList{"p9:1"};
         QTest::newRow("same goods, SKU and price merge")
-            << Lines{a} << line("s1", "b1", "p1", "k1", "3", "9.90") << CartAddResult::Merged << ""
+            << Lines{a} << supplierLine("s1", "b1", "p1", "k1", "3", "9.90") << CartAddResult::Merged << ""
             << QStringList{"p1:5"};
         QTest::newRow("another price is another line")
-            << Lines{a} << line("s1", "b1", "p1", "k1", "3", "12.00") << CartAddResult::Appended << ""
+            << Lines{a} << supplierLine("s1", "b1", "p1", "k1", "3", "12.00") << CartAddResult::Appended << ""
             << QStringList{"p1:2", "p1:3"};
         QTest::newRow("price compared as text")
-            << Lines{a} << line("s1", "b1", "p1", "k1", "3", "9.9") << CartAddResult::Appended << ""
+            << Lines{a} << supplierLine("s1", "b1", "p1", "k1", "3", "9.9") << CartAddResult::Appended << ""
             << QStringList{"p1:2", "p1:3"};
         QTest::newRow("another SKU is another line")
-            << Lines{a} << line("s1", "b1", "p1", "k2", "1", "9.90") << CartAddResult::Appended << ""
+            << Lines{a} << supplierLine("s1", "b1", "p1", "k2", "1", "9.90") << CartAddResult::Appended << ""
             << QStringList{"p1:2", "p1:1"};
         QTest::newRow("other supplier refused")
-            << Lines{a} << line("s2", "b1", "p2", "k1", "1", "9.90") << CartAddResult::OtherSupplier
+            << Lines{a} << supplierLine("s2", "b1", "p2", "k1", "1", "9.90") << CartAddResult::OtherSupplier
             << "购物车中不能添加不同供应商的商品" << QStringList{"p1:2"};
         QTest::newRow("other brand refused")
-            << Lines{a} << line("s1", "b2", "p2", "k1", "1", "9.90") << CartAddResult::OtherBrand
+            << Lines{a} << supplierLine("s1", "b2", "p2", "k1", "1", "9.90") << CartAddResult::OtherBrand
             << "购物车中不能添加不同品牌的商品" << QStringList{"p1:2"};
         QTest::newRow("supplier checked before brand")
-            << Lines{a} << line("s2", "b2", "p2", "k1", "1", "9.90") << CartAddResult::OtherSupplier
+            << Lines{a} << supplierLine("s2", "b2", "p2", "k1", "1", "9.90") << CartAddResult::OtherSupplier
             << "购物车中不能添加不同供应商的商品" << QStringList{"p1:2"};
         // The walk stops at the merged line; a later line is not looked at.
         QTest::newRow("merge stops the walk")
-            << Lines{a, line("s2", "b1", "p2", "k1", "1", "1")}
-            << line("s1", "b1", "p1", "k1", "1", "9.90") << CartAddResult::Merged << ""
+            << Lines{a, supplierLine("s2", "b1", "p2", "k1", "1", "1")}
+            << supplierLine("s1", "b1", "p1", "k1", "1", "9.90") << CartAddResult::Merged << ""
             << QStringList{"p1:3", "p2:1"};
         QTest::newRow("quantities read as integers")
-            << Lines{line("s1", "b1", "p1", "k1", "2件", "1")} << line("s1", "b1", "p1", "k1", "x", "1")
+            << Lines{supplierLine("s1", "b1", "p1", "k1", "2件", "1")} << supplierLine("s1", "b1", "p1", "k1", "x", "1")
             << CartAddResult::Merged << "" << QStringList{"p1:2"};
     }
 
@@ -130,15 +130,15 @@ private slots:
         QFETCH(QStringList, quantities);
         Lines lines;
         for (const QString& q : quantities)
-            lines.append(line("s", "b", "p" + q, "k", q, "1"));
+            lines.append(supplierLine("s", "b", "p" + q, "k", q, "1"));
         QTEST(ShopCar::badgeValue(lines), "badge");
     }
 
     void archiveRoundTripsEveryText() {
-        ShopCarProduct odd = line("s1", "b1", "p1", "k1", "2", "9.90");
+        ShopCarProduct odd = supplierLine("s1", "b1", "p1", "k1", "2", "9.90");
         odd.size = QStringLiteral("红\t色/XL\n\"大\"");
         odd.other_product_id = QStringLiteral("777");
-        ShopCarProduct added = line("s1", "b1", "p2", "k2", "3", "");
+        ShopCarProduct added = supplierLine("s1", "b1", "p2", "k2", "3", "");
         added.product_pic = QStringLiteral(""); // "" is text, unlike "no value"
         {
             ShopCar car(noDb());
@@ -168,7 +168,7 @@ private slots:
     }
     void aSaveOverTheFileSizeLimitKeepsTheOldCart() {
         QFETCH(qint64, limit);
-        const ShopCarProduct first = line("s", "b", "p", "k", "1", "1");
+        const ShopCarProduct first = supplierLine("s", "b", "p", "k", "1", "1");
         {
             ShopCar car(noDb());
             car.shopCarArray() << first;
@@ -180,7 +180,7 @@ private slots:
         file.close();
         const int saved = runWithFileSizeLimit(limit, [this] {
             ShopCar car(noDb());
-            car.shopCarArray() << line("s", "b", "p2", "k2", "3", "2");
+            car.shopCarArray() << supplierLine("s", "b", "p2", "k2", "3", "2");
             return car.saveArchiver();
         });
         QCOMPARE(saved, 0);
@@ -193,7 +193,7 @@ private slots:
     void savingAnEmptyCartClearsInPlaceAndDeletesTheFile() {
         ShopCar car(noDb());
         QList<ShopCarProduct>& held = car.shopCarArray();
-        held << line("s", "b", "p", "k", "1", "1");
+        held << supplierLine("s", "b", "p", "k", "1", "1");
         QVERIFY(car.saveArchiver());
         QVERIFY(QFile::exists(ShopCar::archivePath()));
         held.clear();
@@ -205,7 +205,7 @@ private slots:
 
     void signOutEmptiesTheCart() {
         ShopCar car(noDb());
-        car.addProduct(line("s", "b", "p", "k", "4", "1"));
+        car.addProduct(supplierLine("s", "b", "p", "k", "4", "1"));
         QVERIFY(QFile::exists(ShopCar::archivePath()));
         car.clearForSignOut();
         QVERIFY(car.shopCarArray().isEmpty());
@@ -226,11 +226,11 @@ private slots:
     }
     void damagedArchiveReadsEmpty() {
         QFETCH(QByteArray, bytes);
-        writeFile(ShopCar::archivePath(), bytes);
+        writeCartFile(ShopCar::archivePath(), bytes);
         ShopCar car(noDb());
         QVERIFY(car.shopCarArray().isEmpty());
         // Replaced: a later launch does not meet the damage again, and saving works.
-        car.addProduct(line("s", "b", "p", "k", "2", "1"));
+        car.addProduct(supplierLine("s", "b", "p", "k", "2", "1"));
         QCOMPARE(nums(ShopCar(noDb()).shopCarArray()), QStringList{"p:2"});
     }
 

@@ -29,7 +29,7 @@
 
 #include <QJsonArray>
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

@@ -29,8 +29,8 @@
 #include <memory>
 
 namespace {
-const QString kSellerPassword = QStringLiteral("customers-pass-3");
-constexpr int kWait = 30000;
+const QString kCustomersPassword = QStringLiteral("customers-pass-3");
+constexpr int kCustomersWait = 30000;
 
 ContactsViewController* top(ScreenHost& host) {
     return qobject_cast<ContactsViewController*>(host.nav->topViewController());
@@ -46,16 +46,16 @@ class TestE2eCustomers : public QObject {
     Outcome query(QVariantMap params) {
         params.insert("agent_member_id", m_userId);
         return completed([params](NetApi::Complete done) { NetApi::defaultNetApi().getData(params, std::move(done)); },
-                         kWait);
+                         kCustomersWait);
     }
 
 private slots:
     void initTestCase() {
-        QVERIFY2(m_demo.start(kSellerPassword), qPrintable(m_demo.error()));
+        QVERIFY2(m_demo.start(kCustomersPassword), qPrintable(m_demo.error()));
         env = std::make_unique<TestEnv>();
         env->setConfig(AppConfig::kAreaDbPath, qEnvironmentVariable("MERIVO_SOURCE_DIR", ".") + "/resources/area.db");
         ShopCar::defaultShopCar(); // takes the area database named above
-        const Outcome out = signInDemoSeller(m_demo, *env, kSellerPassword, kWait);
+        const Outcome out = signInDemoSeller(m_demo, *env, kCustomersPassword, kCustomersWait);
         QCOMPARE(out.reply.value("code").toInt(), 0);
         m_userId = out.reply[u"data"][u"user_id"].toVariant().toString();
         QVERIFY(!m_userId.isEmpty());
@@ -90,7 +90,7 @@ private slots:
         if (!params.contains("agent_member_id"))
             params.insert("agent_member_id", m_userId);
         const Outcome out = completed([params](NetApi::Complete done) { NetApi::defaultNetApi().getData(params, std::move(done)); },
-                                      kWait);
+                                      kCustomersWait);
         QVERIFY(out.ok);
         QVERIFY(out.reply.value("error").toInt() != 0);
         QCOMPARE(out.reply.value("error_info").toString(), message);
@@ -103,30 +103,30 @@ private slots:
         hub->customerListButton()->trigger();
         ContactsViewController* list = top(host);
         QVERIFY(list);
-        QTRY_COMPARE_WITH_TIMEOUT(list->contents().value(0).size(), 13, kWait); // "全部" and 12 distributors
+        QTRY_COMPARE_WITH_TIMEOUT(list->contents().value(0).size(), 13, kCustomersWait); // "全部" and 12 distributors
         QCOMPARE(list->TagTitle().size(), 4);
         QCOMPARE(list->TagTitle()[1]->groupName.toString(), QString("核心代理"));
         list->tableview()->tapRow({0, 1});
-        QTRY_COMPARE_WITH_TIMEOUT(list->contents()[1].size(), 4, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(list->contents()[1].size(), 4, kCustomersWait);
         QTRY_COMPARE(list->tableview()->numberOfRows(0), 7);
         list->xuanze(1);
-        QTRY_COMPARE_WITH_TIMEOUT(list->contents().value(0).size(), 31, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(list->contents().value(0).size(), 31, kCustomersWait);
     }
 
     void remarkIsSetAndReadBack() {
         ScreenHost host;
         auto* list = host.push<ContactsViewController>("contactsVC");
         list->xuanze(1);
-        QTRY_VERIFY_WITH_TIMEOUT(list->contents().value(0).size() > 1 && list->contype() == "2", kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(list->contents().value(0).size() > 1 && list->contype() == "2", kCustomersWait);
         const ContactsPtr member = list->contents()[0][1];
         list->tableview()->tapRow({0, 0});
         list->tableview()->tapRow({0, 1});
         auto* detail = qobject_cast<KeHuTableViewController*>(host.nav->topViewController());
         QVERIFY(detail);
-        QTRY_VERIFY_WITH_TIMEOUT(detail->hasFetched(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(detail->hasFetched(), kCustomersWait);
         detail->setRemark("老主顾");
-        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "设置成功"), kWait);
-        QTRY_COMPARE_WITH_TIMEOUT(member->nick_name.toString(), QString("老主顾"), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "设置成功"), kCustomersWait);
+        QTRY_COMPARE_WITH_TIMEOUT(member->nick_name.toString(), QString("老主顾"), kCustomersWait);
         const Outcome again = query({{"c", "memberinfobyid"}, {"member_id", member->member_id.toString()}});
         QCOMPARE(again.reply[u"data"][u"nick_name"].toString(), QString("老主顾"));
         QCOMPARE(again.reply[u"data"][u"member_name"].toString(), member->name.toString()); // nothing else changed
@@ -139,7 +139,7 @@ private slots:
         form->form()->zhinengfenxi();
         QCOMPARE(form->form()->tele_text->text(), QString("13912340000"));
         form->shenqingws();
-        QTRY_VERIFY_WITH_TIMEOUT(Alert::lastShown(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(Alert::lastShown(), kCustomersWait);
         QCOMPARE(Alert::lastShown()->message(), QString("客户保存成功"));
         Alert::lastShown()->clickButton(0);
         const Outcome found = query({{"c", "memberinfosearch"}, {"phone", "13912340000"}, {"member_type", "2"}});
@@ -152,9 +152,9 @@ private slots:
     void aGroupIsMadeAndTwoCustomersImported() {
         ScreenHost host;
         auto* groups = host.push<GroupMangerTableViewController>("groupMangerVC", {{"groupType", "2"}});
-        QTRY_COMPARE_WITH_TIMEOUT(groups->groupTitle().size(), 4, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(groups->groupTitle().size(), 4, kCustomersWait);
         groups->addGroup("周末团");
-        QTRY_COMPARE_WITH_TIMEOUT(groups->groupTitle().size(), 5, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(groups->groupTitle().size(), 5, kCustomersWait);
         const ContactsPtr made = groups->groupTitle().last();
         QCOMPARE(made->groupName.toString(), QString("周末团"));
         QCOMPARE(made->number.toString(), QString("0"));
@@ -164,13 +164,13 @@ private slots:
         ActionSheet::lastShown()->clickButton(0);
         auto* import = qobject_cast<SelectContatcViewController*>(host.nav->topViewController());
         QVERIFY(import);
-        QTRY_VERIFY_WITH_TIMEOUT(import->dataSource().size() >= 30, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(import->dataSource().size() >= 30, kCustomersWait);
         const QSet<QString> picked{import->dataSource()[3]->member_id.toString(),
                                    import->dataSource()[8]->member_id.toString()};
         import->tableView()->tapRow({0, 3});
         import->tableView()->tapRow({0, 8});
         import->rightBtnClicked();
-        QTRY_COMPARE_WITH_TIMEOUT(host.nav->topViewController(), groups, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(host.nav->topViewController(), groups, kCustomersWait);
         const Outcome members = query({{"c", "membergrouprel"}, {"group_id", made->groupId.toString()}});
         const QJsonArray got = members.reply[u"data"].toArray();
         QCOMPARE(got.size(), 2);
@@ -184,11 +184,11 @@ private slots:
         ScreenHost host;
         ContactsPtr member = Contacts::fromMember(first, "discount_tpl_level");
         auto* orders = host.push<KeHuDetailController>("sporder", {{"kehuItem", QVariant::fromValue(member)}});
-        QTRY_COMPARE_WITH_TIMEOUT(orders->dataSource().size(), 20, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(orders->dataSource().size(), 20, kCustomersWait);
         QTRY_VERIFY(!orders->isLoadingMore());
         QVERIFY(orders->hasMoreData());
         orders->loadMore();
-        QTRY_COMPARE_WITH_TIMEOUT(orders->dataSource().size(), 21, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(orders->dataSource().size(), 21, kCustomersWait);
         QTRY_VERIFY(!orders->isLoadingMore());
         QVERIFY(!orders->hasMoreData());
         QSet<QString> states;

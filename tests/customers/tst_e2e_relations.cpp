@@ -23,8 +23,8 @@
 #include <memory>
 
 namespace {
-const QString kSellerPassword = QStringLiteral("relations-pass-5");
-constexpr int kWait = 30000;
+const QString kRelationsPassword = QStringLiteral("relations-pass-5");
+constexpr int kRelationsWait = 30000;
 } // namespace
 
 class TestE2eRelations : public QObject {
@@ -34,9 +34,9 @@ class TestE2eRelations : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(m_demo.start(kSellerPassword), qPrintable(m_demo.error()));
+        QVERIFY2(m_demo.start(kRelationsPassword), qPrintable(m_demo.error()));
         env = std::make_unique<TestEnv>();
-        const Outcome out = signInDemoSeller(m_demo, *env, kSellerPassword, kWait);
+        const Outcome out = signInDemoSeller(m_demo, *env, kRelationsPassword, kRelationsWait);
         QCOMPARE(out.reply.value("code").toInt(), 0);
         ContactApi::shareInstance().clearForSignOut();
         Storyboard::storyboardWithName(QStringLiteral("Main"))->clear();
@@ -88,7 +88,7 @@ private slots:
             {"useinvitecode", [&](NetApi::Complete d) { api.postUseinvitecode(params, std::move(d)); }},
             {"mysuppliers", [&](NetApi::Complete d) { api.postMysuppliers(params, std::move(d)); }},
         };
-        const Outcome out = completed(send.value(action), kWait);
+        const Outcome out = completed(send.value(action), kRelationsWait);
         QVERIFY(out.ok);
         const bool errorEnvelope = action.endsWith("detail");
         QVERIFY(out.reply.value(errorEnvelope ? "error" : "code").toInt() != 0);
@@ -100,7 +100,7 @@ private slots:
             ScreenHost host;
             auto* hub = host.push<NewContactsViewController>("tab_contacts");
             QTRY_VERIFY_WITH_TIMEOUT(hub->isLoaded(NewContactsViewController::Partners) && !hub->isFetchingPartners(),
-                                     kWait);
+                                     kRelationsWait);
             QCOMPARE(hub->numLable()->text(), QStringLiteral("总人数:10000人"));
             const int kept = int(hub->group()->contacts.size());
             QVERIFY2(kept > 9980 && kept < 10000, qPrintable(QString::number(kept))); // nameless ones left out
@@ -112,7 +112,7 @@ private slots:
             auto* detail = qobject_cast<ParterDetailTableViewController*>(host.nav->topViewController());
             QVERIFY(detail);
             QCOMPARE(detail->title(), hub->group()->sectionsArray.at(ContactGroup::sectionTitles().indexOf("W")).first()->name.toString());
-            QTRY_VERIFY_WITH_TIMEOUT(!detail->pinpaiArr().isEmpty(), kWait);
+            QTRY_VERIFY_WITH_TIMEOUT(!detail->pinpaiArr().isEmpty(), kRelationsWait);
         }
         // A new launch: the cache comes from "contact.dat" and nothing is fetched.
         ContactApi::shareInstance().conloadArchiver();
@@ -127,27 +127,27 @@ private slots:
         ScreenHost host;
         auto* hub = host.push<NewContactsViewController>("tab_contacts");
         hub->chooseType(NewContactsViewController::Suppliers);
-        QTRY_COMPARE_WITH_TIMEOUT(hub->gongyingData().size(), 20, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(hub->gongyingData().size(), 20, kRelationsWait);
         for (int expected : {40, 45}) {
             hub->FootData();
-            QTRY_COMPARE_WITH_TIMEOUT(hub->gongyingData().size(), expected, kWait);
+            QTRY_COMPARE_WITH_TIMEOUT(hub->gongyingData().size(), expected, kRelationsWait);
         }
         QVERIFY(!hub->pager(NewContactsViewController::Suppliers).hasMore());
         hub->tableview()->tapRow({0, 0});
         auto* detail = qobject_cast<GongyingxqTableViewController*>(host.nav->topViewController());
         QVERIFY(detail);
-        QTRY_VERIFY_WITH_TIMEOUT(!detail->pinpaiArr().isEmpty(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!detail->pinpaiArr().isEmpty(), kRelationsWait);
     }
 
     void invitationMakesACodeAndItsLink() {
         ScreenHost host;
         auto* form = host.push<AddWeiShangController>("weishangYaoqing");
-        QTRY_VERIFY_WITH_TIMEOUT(!form->levelArray().isEmpty() && !form->isBusy(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->levelArray().isEmpty() && !form->isBusy(), kRelationsWait);
         QVERIFY(form->selectLabel->text().contains('/'));
         form->num->setText("3");
         form->numEdited();
         form->shengCheng();
-        QTRY_VERIFY_WITH_TIMEOUT(!form->form().link().isEmpty(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->form().link().isEmpty(), kRelationsWait);
         QCOMPARE(form->yaoQingMa->text().size(), 8);
         QVERIFY(form->form().link().startsWith(QStringLiteral("http://127.0.0.1:")));
     }
@@ -157,17 +157,17 @@ private slots:
         auto* join = host.push<JiaRuViewController>("jiaruGongying");
         join->textfield->setText(QStringLiteral("OLD2023"));
         join->ReadEnterCode();
-        QTRY_COMPARE_WITH_TIMEOUT(Hud::lastShown().text, QStringLiteral("邀请码已过期"), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(Hud::lastShown().text, QStringLiteral("邀请码已过期"), kRelationsWait);
         join->textfield->setText(QStringLiteral(" JOIN2024 "));
         join->ReadEnterCode();
-        QTRY_COMPARE_WITH_TIMEOUT(Hud::lastShown().text, QStringLiteral("恭喜您成功使用邀请码"), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(Hud::lastShown().text, QStringLiteral("恭喜您成功使用邀请码"), kRelationsWait);
         QCOMPARE(join->textfield->text(), QStringLiteral(" JOIN2024 ")); // the screen stays as it was
         const Outcome out = completed(
             [](NetApi::Complete done) {
                 NetApi::defaultNetApi().postMysuppliers(
                     {{"status", "0"}, {"per_page", "20"}, {"page_num", "1"}}, std::move(done));
             },
-            kWait);
+            kRelationsWait);
         QCOMPARE(out.reply[u"data"][u"total"].toInt(), 46);
     }
 };

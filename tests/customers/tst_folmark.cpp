@@ -3,7 +3,7 @@
 // footer reports its tap; and the plain table's ticks and detail buttons it builds on.
 #include "customers/Folmark.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

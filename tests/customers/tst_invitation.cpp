@@ -13,7 +13,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

@@ -4,11 +4,11 @@
 #include "customers/PartnerRanking.h"
 #include "customers/PartnerSearch.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
-ContactHolderPtr partner(const QString& name, const QString& mobile, const QString& gongxian = "0",
+ContactHolderPtr partnerHolder(const QString& name, const QString& mobile, const QString& gongxian = "0",
                          const QString& num = "0") {
     auto p = std::make_shared<ContactHolder>();
     p->name = name;
@@ -43,14 +43,14 @@ private slots:
     void filter() {
         QFETCH(QString, text);
         QFETCH(QStringList, found);
-        const QList<ContactHolderPtr> list{partner("王小明", "13800001111"), partner("李小红", "13912345678"),
-                                           partner("Amy", "15000002222")};
+        const QList<ContactHolderPtr> list{partnerHolder("王小明", "13800001111"), partnerHolder("李小红", "13912345678"),
+                                           partnerHolder("Amy", "15000002222")};
         QCOMPARE(names(PartnerSearch::filter(PartnerSearch::snapshot(list), text)), found);
     }
 
     void snapshotOutlivesTheLiveList() {
         // A sign-out empties the cached list in place while a filter runs on its snapshot.
-        QList<ContactHolderPtr> live{partner("王小明", "13800001111"), partner("李小红", "13912345678")};
+        QList<ContactHolderPtr> live{partnerHolder("王小明", "13800001111"), partnerHolder("李小红", "13912345678")};
         const PartnerSearch::Snapshot snap = PartnerSearch::snapshot(live);
         live.clear();
         QCOMPARE(names(PartnerSearch::filter(snap, "小")), QStringList({"王小明", "李小红"}));
@@ -60,19 +60,19 @@ private slots:
     // same size, is made anew.
     void snapshotIsKeptWhileItsListIs() {
         auto group = std::make_shared<ContactGroup>();
-        group->contacts = {partner("王小明", "13800001111"), partner("李小红", "13912345678")};
+        group->contacts = {partnerHolder("王小明", "13800001111"), partnerHolder("李小红", "13912345678")};
         PartnerSearch::SnapshotCache cache;
         const PartnerSearch::Snapshot first = cache.of(group);
         QCOMPARE(names(PartnerSearch::filter(first, "小")), QStringList({"王小明", "李小红"}));
         QCOMPARE(cache.of(group).constData(), first.constData()); // not made again
         group->contacts.clear();
         QVERIFY(PartnerSearch::filter(cache.of(group), "小").isEmpty());
-        group->contacts = {partner("王小明", "13800001111"), partner("李小红", "13912345678")};
+        group->contacts = {partnerHolder("王小明", "13800001111"), partnerHolder("李小红", "13912345678")};
         QCOMPARE(names(PartnerSearch::filter(cache.of(group), "小")), QStringList({"王小明", "李小红"}));
-        group->contacts = {partner("赵小六", "13700000006"), partner("钱七", "13700000007")};
+        group->contacts = {partnerHolder("赵小六", "13700000006"), partnerHolder("钱七", "13700000007")};
         QCOMPARE(names(PartnerSearch::filter(cache.of(group), "小")), QStringList({"赵小六"}));
         auto next = std::make_shared<ContactGroup>();
-        next->contacts = {partner("孙小八", "13700000008")};
+        next->contacts = {partnerHolder("孙小八", "13700000008")};
         QCOMPARE(names(PartnerSearch::filter(cache.of(next), "小")), QStringList({"孙小八"}));
         QVERIFY(cache.of(nullptr).isEmpty());
     }
@@ -129,7 +129,7 @@ private slots:
         QFETCH(QStringList, order);
         QList<ContactHolderPtr> list;
         for (int i = 0; i < values.size(); ++i)
-            list << partner(QString::number(i), QString::number(i), values[i]);
+            list << partnerHolder(QString::number(i), QString::number(i), values[i]);
         QStringList got;
         int expectedIndex = 1;
         for (const PartnerRanking::Row& row : PartnerRanking::rank(list, PartnerRanking::Key::Gongxian, top)) {
@@ -142,7 +142,7 @@ private slots:
     void rankingTopTwentyOfTwentyFive() {
         QList<ContactHolderPtr> list;
         for (int i = 0; i < 25; ++i)
-            list << partner(QString::number(i), QString::number(i), QString::number(i), QString::number(100 - i));
+            list << partnerHolder(QString::number(i), QString::number(i), QString::number(i), QString::number(100 - i));
         const auto byGongxian = PartnerRanking::rank(list, PartnerRanking::Key::Gongxian, 20);
         QCOMPARE(byGongxian.size(), 20);
         QCOMPARE(byGongxian.first().partner->name.toString(), QString("24"));

@@ -17,12 +17,12 @@
 
 #include <QFile>
 #include <QJsonArray>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {
 
-QJsonObject partner(int i, const QString& name, const QString& mobile) {
+QJsonObject partnerRow(int i, const QString& name, const QString& mobile) {
     return {{"partner_id", QString::number(i)}, {"real_name", name}, {"partner_mobile", mobile},
             {"partner_rebate", i * 1.5}, {"partner_num", i}, {"partner_logo", QJsonValue::Null}};
 }
@@ -31,7 +31,7 @@ QJsonObject partner(int i, const QString& name, const QString& mobile) {
 QJsonObject partnersReply(int n) {
     QJsonArray list;
     for (int i = 1; i <= n; ++i)
-        list.append(partner(i, i % 5 == 0 ? QString("Bob%1").arg(i) : QString("张%1").arg(i),
+        list.append(partnerRow(i, i % 5 == 0 ? QString("Bob%1").arg(i) : QString("张%1").arg(i),
                             QString("138%1").arg(i, 8, 10, QChar('0'))));
     list.append(QJsonObject{{"partner_id", "0"}, {"real_name", "无号"}});
     return {{"code", 0}, {"msg", ""}, {"data", QJsonObject{{"list", list}, {"total", n + 1}}}};

@@ -25,7 +25,7 @@
 
 namespace {
 const QString kSellerPassword = QStringLiteral("finance-pass-3");
-constexpr int kWait = 15000;
+constexpr int kFinanceWait = 15000;
 using Post = void (NetApi::*)(const QVariantMap&, NetApi::Complete);
 } // namespace
 
@@ -37,19 +37,19 @@ class TestE2eFinance : public QObject {
     QString m_userId;
 
     QJsonObject ask(Post post, const QVariantMap& params) {
-        const Outcome out = requested(NetApi::defaultNetApi(), post, params, kWait);
+        const Outcome out = requested(NetApi::defaultNetApi(), post, params, kFinanceWait);
         [&] { QCOMPARE(out.calls, 1); }();
         return out.reply;
     }
     template <class T> void pageToTheEnd(T* screen, int expected) {
         for (int i = 0; i < 5 && !QTest::currentTestFailed(); ++i) {
-            QTRY_VERIFY_WITH_TIMEOUT(!screen->pager().isLoading(), kWait);
+            QTRY_VERIFY_WITH_TIMEOUT(!screen->pager().isLoading(), kFinanceWait);
             TableView* table = screen->tableView();
             table->setContentOffset(table->maximumOffset());
             table->beginDragging();
             table->endDragging();
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!screen->pager().isLoading(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->pager().isLoading(), kFinanceWait);
         QCOMPARE(int(screen->dataSource().size()), expected);
         QVERIFY(!screen->pager().hasMore());
     }
@@ -77,7 +77,7 @@ private slots:
     void cleanupTestCase() { QVERIFY(m_demo.stop()); }
     void init() {
         env = std::make_unique<TestEnv>();
-        const Outcome login = signInDemoSeller(m_demo, *env, kSellerPassword, kWait);
+        const Outcome login = signInDemoSeller(m_demo, *env, kSellerPassword, kFinanceWait);
         QCOMPARE(login.reply.value("code").toInt(), 0);
         m_userId = login.reply[u"data"][u"user_id"].toString();
         host = std::make_unique<ScreenHost>();
@@ -94,9 +94,9 @@ private slots:
         QCOMPARE(stat.value("today_order").toString(), QString("3")); // the seeded orders of today
         QVERIFY(stat.value("sale_product").toString().toInt() > 0);
         auto* home = host->push<HmoeViewController>(FinanceScenes::kHome);
-        QTRY_COMPARE_WITH_TIMEOUT(home->zaishouNum()->text(), stat.value("sale_product").toString(), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(home->zaishouNum()->text(), stat.value("sale_product").toString(), kFinanceWait);
         QCOMPARE(home->dingdanNum()->text(), QString("3"));
-        QTRY_COMPARE_WITH_TIMEOUT(home->shouyiLabel()->text(), QString("12886.50"), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(home->shouyiLabel()->text(), QString("12886.50"), kFinanceWait);
     }
 
     void everyPeriodsStatisticsMatchTheDemo() {
@@ -111,7 +111,7 @@ private slots:
                 ask(&NetApi::postCollection, {{"start_time", start}, {"end_time", end}, {"type", "1"}})
                     .value("data").toArray();
             QVERIFY2(!expected.isEmpty(), qPrintable(QString::number(period)));
-            QTRY_COMPARE_WITH_TIMEOUT(brandRows(stats->dataSource()), brandRows(expected), kWait);
+            QTRY_COMPARE_WITH_TIMEOUT(brandRows(stats->dataSource()), brandRows(expected), kFinanceWait);
         }
         // The agents' sales of today: the seeded agent order.
         stats->changeTypeWithType("2");
@@ -119,13 +119,13 @@ private slots:
                                                                {"end_time", NetApi::getToday()}, {"type", "2"}})
                                       .value("data").toArray();
         QVERIFY(!agents.isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(brandRows(stats->dataSource()), brandRows(agents), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(brandRows(stats->dataSource()), brandRows(agents), kFinanceWait);
     }
 
     void overviewAndBothListsPageToTheirEnd() {
         auto* income = host->push<MyInComeViewController>(FinanceScenes::kIncome);
         const QJsonObject pool = ask(&NetApi::postAccountpool, {}).value("data").toObject();
-        QTRY_COMPARE_WITH_TIMEOUT(income->all_money(), QString("12886.50"), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(income->all_money(), QString("12886.50"), kFinanceWait);
         QCOMPARE(income->account_money(), pool.value("account_money").toString());
         QCOMPARE(income->coming_money(), pool.value("coming_money").toString());
         QVERIFY(pool.value("account_money").toString().toDouble() > 0);
@@ -187,7 +187,7 @@ private slots:
         // The partner detail's "销售量" hands over the micro-merchant's sub_agent_member_id.
         const Outcome partners = completed([&](NetApi::Complete done) {
             NetApi::defaultNetApi().getData({{"c", "memberinfodist"}, {"agent_member_id", m_userId}}, std::move(done));
-        }, kWait);
+        }, kFinanceWait);
         const QString partner = partners.reply[u"data"][u"member_info_list"][0][u"sub_agent_member_id"].toString();
         QVERIFY(!partner.isEmpty());
         const QString today = NetApi::getToday();

@@ -30,7 +30,7 @@
 #include <QTest>
 #include <memory>
 
-constexpr int kWait = DemoPayingSeller::kWait;
+constexpr int kMoneyWait = DemoPayingSeller::kWait;
 
 class TestE2eMoney : public QObject {
     Q_OBJECT
@@ -76,12 +76,12 @@ private slots:
         // ---- bind a card
         const int before = ask(&NetApi::postAccountlist, {{"bank_type", "1"}}).value("data").toArray().size();
         auto* bind = host->push<BindCardViewController>(FinanceScenes::kBindCard);
-        QTRY_VERIFY_WITH_TIMEOUT(bind->card_from()->isEnabled(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(bind->card_from()->isEnabled(), kMoneyWait);
         QCOMPARE(bind->card_from()->text(), QString("中国工商银行"));
         bind->card_host()->setText("王小明");
         bind->card_num()->setText("6217000010001234567");
         bind->submit();
-        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "绑定成功"), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "绑定成功"), kMoneyWait);
         const QJsonArray cards = ask(&NetApi::postAccountlist, {{"bank_type", "1"}}).value("data").toArray();
         QCOMPARE(cards.size(), before + 1);
         QCOMPARE(cards.last()[u"card_no"].toString(), QString("**** **** **** 4567")); // as banks show it
@@ -101,12 +101,12 @@ private slots:
         set->check_button()->click();
         const QString setCode = smsCode("2");
         QVERIFY(!setCode.isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "验证码已成功发送"), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "验证码已成功发送"), kMoneyWait);
         set->check_f()->setText(setCode);
         set->theNew_pass()->setText("pay-123456");
         set->queren_pass()->setText("pay-123456");
         set->submit();
-        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "密码设置成功"), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "密码设置成功"), kMoneyWait);
         refreshUserInfo();
         QCOMPARE(NetApi::defaultNetApi().tixianCode().toString(), QString("1"));
 
@@ -118,17 +118,17 @@ private slots:
         Hud::reset(); // the pay password's "验证码已成功发送" must not answer for this one
         cash->check_B()->click();
         const QString cashCode = smsCode("11");
-        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "验证码已成功发送"), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "验证码已成功发送"), kMoneyWait);
         // A wrong pay password is refused and spends nothing.
         cash->checkF()->setText(cashCode);
         cash->passWord()->setText("wrong-pass");
         cash->moneyField()->setText("10");
         cash->doneToDo();
-        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Error, "支付密码错误"), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Error, "支付密码错误"), kMoneyWait);
         QCOMPARE(balance(), start);
         cash->passWord()->setText("pay-123456");
         cash->doneToDo();
-        QTRY_VERIFY_WITH_TIMEOUT(Alert::lastShown() && Alert::lastShown()->title() == QString("恭喜"), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(Alert::lastShown() && Alert::lastShown()->title() == QString("恭喜"), kMoneyWait);
         const qint64 startCents = qRound64(start.toDouble() * 100);
         QCOMPARE(balance(), QString::asprintf("%.2f", double(startCents - 1000) / 100.0));
         const QJsonArray records = ask(&NetApi::postAccountinfo, {{"page", "1"}, {"per_num", "20"}, {"outin", "2"}})
@@ -151,7 +151,7 @@ private slots:
         change->theNew_passWord()->setText("pay-654321");
         change->quren_passWord()->setText("pay-654321");
         change->submit();
-        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "密码修改成功"), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "密码修改成功"), kMoneyWait);
         const QJsonObject old = ask(&NetApi::postSetingShopping, {{"old_pay_password", "pay-123456"},
                                                                  {"new_pay_password", "pay-000000"}});
         QCOMPARE(old.value("code").toInt(), 1);
@@ -168,7 +168,7 @@ private slots:
         // A signed code request names the session user's own mobile only.
         const Outcome sms = completed([&](NetApi::Complete done) {
             NetApi::defaultNetApi().postMsgindex({{"mobile", "13900139000"}, {"msg_type", "11"}}, true, std::move(done));
-        }, kWait);
+        }, kMoneyWait);
         QCOMPARE(sms.reply.value("code").toInt(), 1);
     }
 
@@ -184,7 +184,7 @@ private slots:
         alipay.answerPay(9000);
         const qint64 startCents = qRound64(start.toDouble() * 100);
         const QString expected = QString::asprintf("%.2f", double(startCents + 2550) / 100.0);
-        QTRY_COMPARE_WITH_TIMEOUT(balance(), expected, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(balance(), expected, kMoneyWait);
         // Told again, it is not booked twice; a notice signed by another key is refused.
         alipay.answerPay(9000);
         DemoPayingSeller::signAlipayResultsWith(merchant.privateKey);
@@ -205,11 +205,11 @@ private slots:
         auto* screen = host->push<ChongZhiViewController>(FinanceScenes::kRecharge);
         screen->money()->setText("8.8");
         screen->weixinZhiFu();
-        QTRY_COMPARE_WITH_TIMEOUT(WXApi::record().payRequests.size(), 1, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(WXApi::record().payRequests.size(), 1, kMoneyWait);
         QVERIFY(!WXApi::record().payRequests.first().prepayId.isEmpty());
         WXApi::answerPay(WXApi::WXSuccess);
         const qint64 startCents = qRound64(start.toDouble() * 100);
-        QTRY_COMPARE_WITH_TIMEOUT(balance(), QString::asprintf("%.2f", double(startCents + 880) / 100.0), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(balance(), QString::asprintf("%.2f", double(startCents + 880) / 100.0), kMoneyWait);
     }
 };
 

@@ -23,10 +23,8 @@
 
 #include <QJsonArray>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 #include <memory>
-
-Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/foundation/MoneyText.h"
 
 #include <QJsonArray>
-#include <QtTest>
+#include <QTest>
 
 class TestMoneyRules : public QObject {
     Q_OBJECT

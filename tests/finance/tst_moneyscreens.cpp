@@ -23,7 +23,7 @@
 #include "support/TestEnv.h"
 
 #include <QJsonArray>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {
@@ -50,8 +50,6 @@ public:
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(FakeReply)
 
 class TestMoneyScreens : public QObject {
     Q_OBJECT

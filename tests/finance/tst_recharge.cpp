@@ -21,10 +21,8 @@
 
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 #include <memory>
-
-Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 

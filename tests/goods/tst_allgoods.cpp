@@ -22,8 +22,6 @@
 #include <QTest>
 #include <memory>
 
-Q_DECLARE_METATYPE(FakeReply)
-
 namespace {
 
 QJsonObject goods(int id, const char* isAdd = "0") {

@@ -15,8 +15,8 @@
 #include <QTest>
 
 namespace {
-const QString kSellerPassword = QStringLiteral("goods-pass-5");
-constexpr int kWait = 15000;
+const QString kGoodsPassword = QStringLiteral("goods-pass-5");
+constexpr int kGoodsWait = 15000;
 } // namespace
 
 class TestE2eGoods : public QObject {
@@ -25,7 +25,7 @@ class TestE2eGoods : public QObject {
     std::unique_ptr<LaunchFixture> f;
 
 private slots:
-    void initTestCase() { QVERIFY2(m_demo.start(kSellerPassword), qPrintable(m_demo.error())); }
+    void initTestCase() { QVERIFY2(m_demo.start(kGoodsPassword), qPrintable(m_demo.error())); }
     void cleanupTestCase() {
         f.reset();
         QVERIFY(m_demo.stop());
@@ -33,7 +33,7 @@ private slots:
 
     void pageSellAndAddToTheCart() {
         f = std::make_unique<LaunchFixture>();
-        QVERIFY(signInToDemo(*f, m_demo, kSellerPassword, kWait));
+        QVERIFY(signInToDemo(*f, m_demo, kGoodsPassword, kGoodsWait));
         int profiles = 0;
         QObject watcher;
         NotificationCenter::defaultCenter().addObserver(&watcher, QStringLiteral("image_resh"),
@@ -45,41 +45,41 @@ private slots:
         QVERIFY(tab);
 
         // On sale: 25 goods, a page of 20 and one of 5.
-        QTRY_COMPARE_WITH_TIMEOUT(tab->dataSource().size(), 20, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(tab->dataSource().size(), 20, kGoodsWait);
         QCOMPARE(tab->brands().first().cat_name, QStringLiteral("全部商品"));
-        QTRY_COMPARE_WITH_TIMEOUT(tab->seg()->titleForSegmentAtIndex(0), QStringLiteral("在售(25)"), kWait);
-        QTRY_VERIFY_WITH_TIMEOUT(tab->title() != QStringLiteral("店铺"), kWait); // the shop's name
+        QTRY_COMPARE_WITH_TIMEOUT(tab->seg()->titleForSegmentAtIndex(0), QStringLiteral("在售(25)"), kGoodsWait);
+        QTRY_VERIFY_WITH_TIMEOUT(tab->title() != QStringLiteral("店铺"), kGoodsWait); // the shop's name
         // The profile fetched at launch posts "image_resh", which asks the brands and then the
         // first page again; a page asked before that brand list arrives is dropped with the old
         // rows. So the user scrolls to the end again until the second page stays.
-        QTRY_VERIFY_WITH_TIMEOUT(profiles > 0, kWait);
-        QTRY_VERIFY_WITH_TIMEOUT((tab->FootData(), tab->dataSource().size() == 25), kWait);
-        QTRY_VERIFY_WITH_TIMEOUT(!tab->pager().isLoading(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(profiles > 0, kGoodsWait);
+        QTRY_VERIFY_WITH_TIMEOUT((tab->FootData(), tab->dataSource().size() == 25), kGoodsWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!tab->pager().isLoading(), kGoodsWait);
         QVERIFY(!tab->pager().hasMore());
 
         // The warehouse: a supplier's goods go on sale.
         tab->seg()->selectSegment(2);
-        QTRY_VERIFY_WITH_TIMEOUT(!tab->allSource().isEmpty(), kWait);
-        QTRY_VERIFY_WITH_TIMEOUT(!tab->pager().isLoading(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!tab->allSource().isEmpty(), kGoodsWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!tab->pager().isLoading(), kGoodsWait);
         const int before = int(tab->allSource().size());
         const QString warehouseTitle = tab->seg()->titleForSegmentAtIndex(2);
         const Goods supplied = tab->allSource().first();
         QCOMPARE(supplied.agent_level.toString(), QStringLiteral("1"));
         tab->warehouseAction(1, supplied);
-        QTRY_COMPARE_WITH_TIMEOUT(tab->allSource().size(), before - 1, kWait);
-        QTRY_COMPARE_WITH_TIMEOUT(Hud::lastShown().text, QStringLiteral("上架成功"), kWait);
-        QTRY_COMPARE_WITH_TIMEOUT(tab->seg()->titleForSegmentAtIndex(0), QStringLiteral("在售(26)"), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(tab->allSource().size(), before - 1, kGoodsWait);
+        QTRY_COMPARE_WITH_TIMEOUT(Hud::lastShown().text, QStringLiteral("上架成功"), kGoodsWait);
+        QTRY_COMPARE_WITH_TIMEOUT(tab->seg()->titleForSegmentAtIndex(0), QStringLiteral("在售(26)"), kGoodsWait);
         QVERIFY(tab->seg()->titleForSegmentAtIndex(2) != warehouseTitle);
 
         // The spec sheet puts goods in the cart and the badge shows it.
         tab->seg()->selectSegment(0);
-        QTRY_COMPARE_WITH_TIMEOUT(tab->dataSource().size(), 20, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(tab->dataSource().size(), 20, kGoodsWait);
         tab->goodManagerAction(3, tab->dataSource().at(1));
         SemiModalSheet* sheet = SemiModalSheet::lastShown();
         QVERIFY(sheet);
         auto* spec = qobject_cast<XianShiController*>(sheet->sheetController());
         QVERIFY(spec);
-        QTRY_COMPARE_WITH_TIMEOUT(spec->num_text()->text(), QStringLiteral("1"), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(spec->num_text()->text(), QStringLiteral("1"), kGoodsWait);
         spec->jia();
         spec->goshop();
         QCOMPARE(app.tabBar()->tabBarItems().at(1)->badgeValue(), QStringLiteral("2"));
@@ -93,7 +93,7 @@ private slots:
         const QString own = tab->dataSource().first().product_id.toString();
         const QString granted = supplied.product_id.toString();
         const auto refused = [](const std::function<void(NetApi::Complete)>& send) {
-            const Outcome out = completed(send, kWait);
+            const Outcome out = completed(send, kGoodsWait);
             return out.ok && out.reply.value("code").toInt() != 0;
         };
         NetApi& api = NetApi::defaultNetApi();
@@ -107,7 +107,7 @@ private slots:
         }));
         QVERIFY(refused([&](NetApi::Complete d) { api.postSpdropproduct({{"product_id", own}}, d); }));
         const Outcome detail = completed(
-            [&](NetApi::Complete d) { api.postProductdetail({{"product_id", own}, {"stock_type", "1"}}, d); }, kWait);
+            [&](NetApi::Complete d) { api.postProductdetail({{"product_id", own}, {"stock_type", "1"}}, d); }, kGoodsWait);
         QCOMPARE(detail.reply.value("code").toInt(), 0);
         QVERIFY(!detail.reply[u"data"][u"stocks"].toArray().isEmpty());
     }

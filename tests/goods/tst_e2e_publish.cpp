@@ -19,11 +19,11 @@
 #include <QTest>
 
 namespace {
-const QString kSellerPassword = QStringLiteral("publish-pass-7");
-constexpr int kWait = 15000;
+const QString kPublishPassword = QStringLiteral("publish-pass-7");
+constexpr int kPublishWait = 15000;
 const QString kName = QStringLiteral("测试新品 玫瑰精油");
 
-QImage photo(QColor c) {
+QImage solidPhoto(QColor c) {
     QImage image(300, 300, QImage::Format_RGB32);
     image.fill(c);
     return image;
@@ -61,7 +61,7 @@ class TestE2ePublish : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY2(m_demo.start(kSellerPassword), qPrintable(m_demo.error())); }
+    void initTestCase() { QVERIFY2(m_demo.start(kPublishPassword), qPrintable(m_demo.error())); }
     void cleanupTestCase() {
         f.reset();
         QVERIFY(m_demo.stop());
@@ -69,25 +69,25 @@ private slots:
 
     void publishFindEditAndReadBack() {
         f = std::make_unique<LaunchFixture>();
-        QVERIFY(signInToDemo(*f, m_demo, kSellerPassword, kWait));
+        QVERIFY(signInToDemo(*f, m_demo, kPublishPassword, kPublishWait));
         AppDelegate& app = f->launch();
         app.tabBar()->setSelectedIndex(2);
         auto* nav = qobject_cast<NavigationController*>(app.tabBar()->selectedViewController());
         auto* tab = qobject_cast<GoodsManageViewController*>(nav->rootViewController());
         QVERIFY(tab);
-        QTRY_COMPARE_WITH_TIMEOUT(tab->dataSource().size(), 20, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(tab->dataSource().size(), 20, kPublishWait);
 
         // The popover's "发布商品" opens the form.
         tab->clickBtn1();
         auto* form = qobject_cast<FaBuTableViewController*>(nav->topViewController());
         QVERIFY(form);
         QVERIFY(!form->isEditing());
-        QTRY_VERIFY_WITH_TIMEOUT(!form->leimuArray().isEmpty(), kWait);
-        pickUncropped(form, {photo(Qt::red), photo(Qt::blue)});
+        QTRY_VERIFY_WITH_TIMEOUT(!form->leimuArray().isEmpty(), kPublishWait);
+        pickUncropped(form, {solidPhoto(Qt::red), solidPhoto(Qt::blue)});
         QCOMPARE(form->imageArray().size(), 2);
         auto* info = qobject_cast<GoodsInfoTableViewCell*>(form->tableView()->cellForRow({1, 0}));
         QVERIFY(info);
-        QTRY_VERIFY_WITH_TIMEOUT(!info->pinPaiArray().isEmpty(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!info->pinPaiArray().isEmpty(), kPublishWait);
         info->pro_name()->setText(kName);
         info->shiChangPrice()->setText(QStringLiteral("128"));
         info->handOver();
@@ -96,12 +96,12 @@ private slots:
         fillSpec(form, 1, QStringLiteral("50ml"), QStringLiteral("168.5"), QStringLiteral("6"));
         QPointer<FaBuTableViewController> published(form);
         form->done();
-        QTRY_COMPARE_WITH_TIMEOUT(Hud::lastShown().text, QStringLiteral("发布成功"), kWait);
-        QTRY_VERIFY_WITH_TIMEOUT(!published, kWait); // closed
+        QTRY_COMPARE_WITH_TIMEOUT(Hud::lastShown().text, QStringLiteral("发布成功"), kPublishWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!published, kPublishWait); // closed
         QCOMPARE(nav->topViewController(), tab);
 
         // On sale in the tab: the newest product is on the last page.
-        QTRY_COMPARE_WITH_TIMEOUT(tab->seg()->titleForSegmentAtIndex(0), QStringLiteral("在售(26)"), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(tab->seg()->titleForSegmentAtIndex(0), QStringLiteral("在售(26)"), kPublishWait);
         // Scrolled to the end; a reload of page 1 meanwhile (the publishing and the launch's
         // profile both post "image_resh") needs another scroll.
         QTRY_VERIFY_WITH_TIMEOUT(([tab] {
@@ -109,7 +109,7 @@ private slots:
                                          tab->FootData();
                                      return !ns::labelText(findOnSale(tab, kName).product_id).isEmpty();
                                  }()),
-                                 kWait);
+                                 kPublishWait);
         const GoodManager mine = findOnSale(tab, kName);
         QCOMPARE(ns::labelText(mine.lowest_price), QStringLiteral("128.00"));
         QCOMPARE(ns::labelText(mine.highest_price), QStringLiteral("168.50"));
@@ -120,22 +120,22 @@ private slots:
         auto* editor = qobject_cast<FaBuTableViewController*>(nav->topViewController());
         QVERIFY(editor);
         QCOMPARE(editor->product_id(), id);
-        QTRY_COMPARE_WITH_TIMEOUT(editor->imageArray().size(), 2, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(editor->imageArray().size(), 2, kPublishWait);
         QCOMPARE(editor->guigeArray().size(), 2);
         QCOMPARE(editor->proName(), kName);
         const QString dropped = editor->imageArray().first().address;
         editor->deletePicture(0);
-        QTRY_COMPARE_WITH_TIMEOUT(editor->imageArray().size(), 1, kWait);
-        pickUncropped(editor, {photo(Qt::green)});
+        QTRY_COMPARE_WITH_TIMEOUT(editor->imageArray().size(), 1, kPublishWait);
+        pickUncropped(editor, {solidPhoto(Qt::green)});
         fillSpec(editor, 1, QString(), QStringLiteral("158"), QStringLiteral("9"));
         QPointer<FaBuTableViewController> edited(editor);
         editor->done();
-        QTRY_COMPARE_WITH_TIMEOUT(Hud::lastShown().text, QStringLiteral("完成"), kWait);
-        QTRY_VERIFY_WITH_TIMEOUT(!edited, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(Hud::lastShown().text, QStringLiteral("完成"), kPublishWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!edited, kPublishWait);
 
         // Read back.
         const Outcome back = completed(
-            [&](NetApi::Complete d) { NetApi::defaultNetApi().postProductdetail({{"product_id", id}}, d); }, kWait);
+            [&](NetApi::Complete d) { NetApi::defaultNetApi().postProductdetail({{"product_id", id}}, d); }, kPublishWait);
         QCOMPARE(back.reply.value("code").toInt(), 0);
         const QJsonObject product = back.reply.value("data").toObject();
         QCOMPARE(product.value("name").toString(), kName);
@@ -152,12 +152,12 @@ private slots:
         // brand it does not know, a malformed stock list, and no picture at all.
         NetApi& api = NetApi::defaultNetApi();
         const auto refused = [](const std::function<void(NetApi::Complete)>& send) {
-            const Outcome out = completed(send, kWait);
+            const Outcome out = completed(send, kPublishWait);
             return out.ok && out.reply.value("code").toInt() != 0;
         };
         QVERIFY(refused([&](NetApi::Complete d) { api.postProductpicdel({{"path", dropped}}, d); }));
         const QString stocksText = QStringLiteral(R"([{"sku_str":"x","price":"1","stock_num":"1"}])");
-        const QVariantList one{QVariantMap{{"file", photo(Qt::gray)}, {"name", "product_pics[0].jpg"},
+        const QVariantList one{QVariantMap{{"file", solidPhoto(Qt::gray)}, {"name", "product_pics[0].jpg"},
                                            {"key", "product_pics[]"}}};
         const QVariantMap good{{"cid", "1"}, {"brand_id", "101"}, {"name", "x"}, {"price", "1"},
                                {"detail_info", ""}, {"stock_list", stocksText}};

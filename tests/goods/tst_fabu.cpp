@@ -27,20 +27,18 @@
 using FaBuForm::Picture;
 Q_DECLARE_METATYPE(Picture)
 Q_DECLARE_METATYPE(AddStock)
-Q_DECLARE_METATYPE(FakeReply)
-
 namespace {
 
-QImage photo(int w = 800, int h = 600, QColor c = QColor(90, 160, 220)) {
+QImage formPhoto(int w = 800, int h = 600, QColor c = QColor(90, 160, 220)) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(c);
     return image;
 }
 
-Picture picked() { return Picture{photo(64, 64), QString()}; }
-Picture stored(const QString& address) { return Picture{QImage(), address}; }
+Picture picked() { return Picture{formPhoto(64, 64), QString()}; }
+Picture storedPicture(const QString& address) { return Picture{QImage(), address}; }
 
-AddStock row(const QJsonValue& spec, const QJsonValue& price, const QJsonValue& stock) {
+AddStock stockRow(const QJsonValue& spec, const QJsonValue& price, const QJsonValue& stock) {
     AddStock r;
     r.style1_value = spec;
     r.price = price;
@@ -49,7 +47,7 @@ AddStock row(const QJsonValue& spec, const QJsonValue& price, const QJsonValue& 
 }
 
 AddStock serverRow(const QString& style2, const QJsonValue& stockId = "77") {
-    AddStock r = row("红色", "99.00", "5");
+    AddStock r = stockRow("红色", "99.00", "5");
     r.style2_value = style2;
     r.stock_id = stockId;
     r.outer_id = "OUT1";
@@ -123,7 +121,7 @@ class TestFaBu : public QObject {
         QVERIFY(picker);
         QList<QImage> images;
         for (int i = 0; i < n; ++i)
-            images << photo(100 + i, 100);
+            images << formPhoto(100 + i, 100);
         QVERIFY(picker->pickImages(images));
         QTRY_VERIFY(Alert::lastShown());
         Alert::lastShown()->clickButton(0);
@@ -176,8 +174,8 @@ private slots:
         QTest::addColumn<QList<AddStock>>("rows");
         QTest::addColumn<QString>("message");
         const QList<Picture> one{picked()};
-        const QList<AddStock> good{row("红色", "9", "1")};
-        QTest::newRow("no picture wins") << QList<Picture>{} << "" << "" << "" << "" << QList<AddStock>{row("", "", "")}
+        const QList<AddStock> good{stockRow("红色", "9", "1")};
+        QTest::newRow("no picture wins") << QList<Picture>{} << "" << "" << "" << "" << QList<AddStock>{stockRow("", "", "")}
                                          << "请添加商品图片";
         QTest::newRow("no name") << one << "" << "abc" << "美妆" << "自营" << good << "请添写商品名称";
         QTest::newRow("a name of spaces passes") << one << "   " << "9" << "美妆" << "自营" << good << "";
@@ -189,19 +187,19 @@ private slots:
         QTest::newRow("no category") << one << "面膜" << "9" << "" << "自营" << good << "请选择商品分类";
         QTest::newRow("no brand") << one << "面膜" << "9" << "美妆" << "" << good << "请选择商品品牌";
         QTest::newRow("a spec of spaces") << one << "面膜" << "9" << "美妆" << "自营"
-                                          << QList<AddStock>{row("  ", "9", "1")} << "商品规格不能为空";
+                                          << QList<AddStock>{stockRow("  ", "9", "1")} << "商品规格不能为空";
         QTest::newRow("an absent price") << one << "面膜" << "9" << "美妆" << "自营"
-                                         << QList<AddStock>{row("红色", QJsonValue(), "1")} << "商品价格不能为空";
+                                         << QList<AddStock>{stockRow("红色", QJsonValue(), "1")} << "商品价格不能为空";
         QTest::newRow("a row price of letters") << one << "面膜" << "9" << "美妆" << "自营"
-                                                << QList<AddStock>{row("红色", "abc", "1")} << "请输入正确的商品价格";
+                                                << QList<AddStock>{stockRow("红色", "abc", "1")} << "请输入正确的商品价格";
         QTest::newRow("a server row's number price") << one << "面膜" << "9" << "美妆" << "自营"
-                                                     << QList<AddStock>{row("红色", 99.5, "1")} << "";
+                                                     << QList<AddStock>{stockRow("红色", 99.5, "1")} << "";
         QTest::newRow("a null stock") << one << "面膜" << "9" << "美妆" << "自营"
-                                      << QList<AddStock>{row("红色", "9", QJsonValue::Null)} << "商品库存不能为空";
+                                      << QList<AddStock>{stockRow("红色", "9", QJsonValue::Null)} << "商品库存不能为空";
         QTest::newRow("second row without stock") << one << "面膜" << "9" << "美妆" << "自营"
-                                                  << QList<AddStock>{row("红色", "9", "1"), row("蓝色", "9", " ")}
+                                                  << QList<AddStock>{stockRow("红色", "9", "1"), stockRow("蓝色", "9", " ")}
                                                   << "商品库存不能为空";
-        QTest::newRow("a stored picture counts") << QList<Picture>{stored("http://x/a.jpg")} << "面膜" << "9" << "美妆"
+        QTest::newRow("a stored picture counts") << QList<Picture>{storedPicture("http://x/a.jpg")} << "面膜" << "9" << "美妆"
                                                  << "自营" << good << "";
     }
     void checksRunInOrder() {
@@ -218,7 +216,7 @@ private slots:
     }
 
     void stockRowsByKind() {
-        AddStock fresh = row("蓝色", "8", "3");
+        AddStock fresh = stockRow("蓝色", "8", "3");
         const QList<AddStock> rows{serverRow("L"), serverRow(""), fresh, serverRow("L", QJsonValue())};
         const QJsonArray edited = FaBuForm::stockList(rows, true);
         QCOMPARE(edited[0].toObject(), (QJsonObject{{"outer_id", "OUT1"}, {"sku_id", "SKU1"},
@@ -236,11 +234,11 @@ private slots:
         QTest::addColumn<QStringList>("names");
         QTest::newRow("new A B C") << QList<Picture>{picked(), picked(), picked()}
                                    << QStringList{"product_pics[0].jpg", "product_pics[1].jpg", "product_pics[2].jpg"};
-        QTest::newRow("S0 S1 N") << QList<Picture>{stored("s0"), stored("s1"), picked()}
+        QTest::newRow("S0 S1 N") << QList<Picture>{storedPicture("s0"), storedPicture("s1"), picked()}
                                  << QStringList{"product_pics[2].jpg"};
-        QTest::newRow("S0 deleted: S1 N") << QList<Picture>{stored("s1"), picked()}
+        QTest::newRow("S0 deleted: S1 N") << QList<Picture>{storedPicture("s1"), picked()}
                                           << QStringList{"product_pics[1].jpg"};
-        QTest::newRow("N S0 N") << QList<Picture>{picked(), stored("s0"), picked()}
+        QTest::newRow("N S0 N") << QList<Picture>{picked(), storedPicture("s0"), picked()}
                                 << QStringList{"product_pics[0].jpg", "product_pics[2].jpg"};
     }
     void filePartsNumberByPosition() {
@@ -257,7 +255,7 @@ private slots:
     }
 
     void textPartsSixOrSeven() {
-        const QJsonArray stocks = FaBuForm::stockList({row("红色", "9", "1")}, false);
+        const QJsonArray stocks = FaBuForm::stockList({stockRow("红色", "9", "1")}, false);
         const QVariantMap fresh = FaBuForm::textParts({}, Reason(1, "美妆"), Reason("101", "自营"), "面膜",
                                                       "9", "描述", stocks);
         QCOMPARE(fresh.keys(), (QStringList{"brand_id", "cid", "detail_info", "name", "price", "stock_list"}));
@@ -379,7 +377,7 @@ private slots:
         QVERIFY(form->caiJianArray().isEmpty());
         // "确定", crop the first, cancel the second: only the first stays.
         form->addPictures();
-        QVERIFY(AssetPickerController::lastShown()->pickImages({photo(), photo(), photo()}));
+        QVERIFY(AssetPickerController::lastShown()->pickImages({formPhoto(), formPhoto(), formPhoto()}));
         QTRY_VERIFY(Alert::lastShown());
         QCOMPARE(Alert::lastShown()->title(), QStringLiteral("是否开始剪裁"));
         Alert::lastShown()->clickButton(1);
@@ -406,14 +404,14 @@ private slots:
         AssetPickerController* picker = AssetPickerController::lastShown();
         QVERIFY(picker);
         QCOMPARE(picker->maximumNumberOfSelection(), 1);
-        QVERIFY(!picker->pickImages({photo(), photo()}));
+        QVERIFY(!picker->pickImages({formPhoto(), formPhoto()}));
         Alert* exceed = Alert::lastShown();
         QVERIFY(exceed);
         QCOMPARE(exceed->title(), QString());
         QCOMPARE(exceed->message(), AssetPickerController::exceedMessage());
         QCOMPARE(exceed->buttonTitles(), QStringList{"OK"});
         exceed->clickButton(0);
-        QVERIFY(picker->pickImages({photo()}));
+        QVERIFY(picker->pickImages({formPhoto()}));
         QTRY_VERIFY(Alert::lastShown());
         Alert::lastShown()->clickButton(0);
         QTRY_COMPARE(form->imageArray().size(), 10);

@@ -17,7 +17,7 @@ namespace {
 
 QJsonValue parse(const char* json) { return QJsonDocument::fromJson(json).object().value("v"); }
 
-QJsonObject row(const QJsonObject& extra = {}) {
+QJsonObject goodsRow(const QJsonObject& extra = {}) {
     QJsonObject o{{"product_id", "7"}, {"name", "面膜"}, {"spic", "http://127.0.0.1/p.png"},
                   {"detail_url", "http://127.0.0.1/d/7"}, {"stocks_num", 12}, {"agent_level", "0"},
                   {"lowest_price", "9.5"}, {"highest_price", "9.8"}, {"min_profit", "1"},
@@ -34,7 +34,7 @@ class TestGoodsModels : public QObject {
     Q_OBJECT
 private slots:
     void goodsParsersKeepValuesAndOrder() {
-        const QJsonObject data{{"products", QJsonArray{row(), row({{"product_id", 8}, {"stocks_num", 0}})}}};
+        const QJsonObject data{{"products", QJsonArray{goodsRow(), goodsRow({{"product_id", 8}, {"stocks_num", 0}})}}};
         const QList<GoodManager> own = GoodManager::setDataSource(data);
         QCOMPARE(own.size(), 2);
         QCOMPARE(own[0].product_pic.toString(), QStringLiteral("http://127.0.0.1/p.png"));
@@ -96,20 +96,20 @@ private slots:
     void priceTexts() {
         QFETCH(QString, low);
         QFETCH(QString, high);
-        const QJsonObject o = row({{"lowest_price", low}, {"highest_price", high}});
+        const QJsonObject o = goodsRow({{"lowest_price", low}, {"highest_price", high}});
         QTEST(GoodManagerViewCell::textsFor(GoodManager::fromObject(o)).sellPrice, "ownCell");
         QTEST(SelectViewCell::textsFor(GoodManager::fromObject(o)).sellPrice, "pickerCell");
         QTEST(AllGoodsViewCell::textsFor(Goods::fromObject(o)).sellPrice, "warehouse");
     }
 
     void profitAndAgentTexts() {
-        const GoodManager same = GoodManager::fromObject(row());
+        const GoodManager same = GoodManager::fromObject(goodsRow());
         QCOMPARE(GoodManagerViewCell::textsFor(same).profit, QStringLiteral(" 收   益:￥1"));
         QCOMPARE(GoodManagerViewCell::textsFor(same).agentPrice, QStringLiteral("代理价:￥8~8.5"));
-        const GoodManager range = GoodManager::fromObject(row({{"max_profit", "3"}}));
+        const GoodManager range = GoodManager::fromObject(goodsRow({{"max_profit", "3"}}));
         QCOMPARE(GoodManagerViewCell::textsFor(range).profit, QStringLiteral(" 收   益:￥1~￥3"));
         QCOMPARE(SelectViewCell::textsFor(range).profit, QStringLiteral(" 收   益:￥1~3"));
-        const Goods g = Goods::fromObject(row({{"max_profit", "3"}}));
+        const Goods g = Goods::fromObject(goodsRow({{"max_profit", "3"}}));
         QCOMPARE(AllGoodsViewCell::textsFor(g).profit, QStringLiteral("￥1 ~ 3"));
         QCOMPARE(AllGoodsViewCell::textsFor(g).agentPrice, QStringLiteral("￥8 ~ 8.5"));
         QCOMPARE(AllGoodsViewCell::textsFor(g).stock, QStringLiteral("库存:12"));
@@ -132,7 +132,7 @@ private slots:
         QFETCH(QJsonValue, agentLevel);
         QFETCH(QJsonValue, stock);
         const auto t = GoodManagerViewCell::textsFor(
-            GoodManager::fromObject(row({{"agent_level", agentLevel}, {"stocks_num", stock}})));
+            GoodManager::fromObject(goodsRow({{"agent_level", agentLevel}, {"stocks_num", stock}})));
         QTEST(t.orderEnabled, "orderAndShare");
         QTEST(t.shareEnabled, "orderAndShare");
         QTEST(t.editVisible, "edit");
@@ -143,7 +143,7 @@ private slots:
         GoodManagerViewCell cell;
         cell.selectedKuaiSu(); // no block yet: nothing happens
         QList<int> codes;
-        cell.setDataWith(GoodManager::fromObject(row({{"agent_level", "1"}})), {0, 3},
+        cell.setDataWith(GoodManager::fromObject(goodsRow({{"agent_level", "1"}})), {0, 3},
                          [&](int code, const IndexPath& ip) {
                              QCOMPARE(ip.row, 3);
                              codes << code;
@@ -157,8 +157,8 @@ private slots:
     }
 
     void warehouseShelfButton() {
-        const Goods off = Goods::fromObject(row({{"is_add", 0}}));
-        const Goods on = Goods::fromObject(row({{"is_add", "1"}, {"agent_level", "1"}}));
+        const Goods off = Goods::fromObject(goodsRow({{"is_add", 0}}));
+        const Goods on = Goods::fromObject(goodsRow({{"is_add", "1"}, {"agent_level", "1"}}));
         QCOMPARE(AllGoodsViewCell::textsFor(off).shelfTitle, QStringLiteral(" 上架"));
         QCOMPARE(AllGoodsViewCell::textsFor(off).shelfIcon, QStringLiteral("shangjia"));
         QCOMPARE(AllGoodsViewCell::textsFor(on).shelfTitle, QStringLiteral(" 下架"));
@@ -212,7 +212,7 @@ private slots:
         QFETCH(QJsonValue, agentLevel);
         QFETCH(QJsonValue, isAdd);
         QFETCH(bool, rowLeaves);
-        const Goods g = Goods::fromObject(row({{"agent_level", agentLevel}, {"is_add", isAdd}}));
+        const Goods g = Goods::fromObject(goodsRow({{"agent_level", agentLevel}, {"is_add", isAdd}}));
         const GoodsShelf::Request r = GoodsShelf::requestFor(g);
         QTEST(r.action, "action");
         QTEST(r.params, "params");
@@ -221,7 +221,7 @@ private slots:
 
         // The reply changes the row found by id: it leaves when it went on sale, else it stays
         // with its button turned back.
-        QList<Goods> rows{Goods::fromObject(row({{"product_id", "6"}})), g};
+        QList<Goods> rows{Goods::fromObject(goodsRow({{"product_id", "6"}})), g};
         GoodsShelf::apply(rows, r, QStringLiteral("7"));
         QCOMPARE(rows.size(), rowLeaves ? 1 : 2);
         if (!rowLeaves)
@@ -231,13 +231,13 @@ private slots:
     }
 
     void takingOwnGoodsOff() {
-        const auto own = GoodsShelf::requestFor(GoodManager::fromObject(row()));
+        const auto own = GoodsShelf::requestFor(GoodManager::fromObject(goodsRow()));
         QCOMPARE(own.action, QStringLiteral("changeprostatus"));
         QCOMPARE(own.params.value("status").toString(), QStringLiteral("2"));
-        const auto agent = GoodsShelf::requestFor(GoodManager::fromObject(row({{"agent_level", "1"}})));
+        const auto agent = GoodsShelf::requestFor(GoodManager::fromObject(goodsRow({{"agent_level", "1"}})));
         QCOMPARE(agent.action, QStringLiteral("delproduct"));
         QCOMPARE(agent.params, QVariantMap({{"product_id", "7"}}));
-        QList<GoodManager> rows{GoodManager::fromObject(row()), GoodManager::fromObject(row({{"product_id", "8"}}))};
+        QList<GoodManager> rows{GoodManager::fromObject(goodsRow()), GoodManager::fromObject(goodsRow({{"product_id", "8"}}))};
         GoodsShelf::apply(rows, QStringLiteral("7"));
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].product_id.toString(), QStringLiteral("8"));

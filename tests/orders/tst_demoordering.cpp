@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kPassword = QStringLiteral("ordering-pass-4");
+const QString kOrderingPassword = QStringLiteral("ordering-pass-4");
 using Post = void (NetApi::*)(const QVariantMap&, NetApi::Complete);
 using Mutation = std::function<void(QVariantMap& params, QList<ShopCarProduct>& lines)>;
 
@@ -96,11 +96,11 @@ class TestDemoOrdering : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY2(m_demo.start(kPassword), qPrintable(m_demo.error())); }
+    void initTestCase() { QVERIFY2(m_demo.start(kOrderingPassword), qPrintable(m_demo.error())); }
     void cleanupTestCase() { QVERIFY(m_demo.stop()); }
     void init() {
         env = std::make_unique<TestEnv>();
-        const Outcome login = signInDemoSeller(m_demo, *env, kPassword);
+        const Outcome login = signInDemoSeller(m_demo, *env, kOrderingPassword);
         QCOMPARE(login.reply.value("code").toInt(), 0);
         m_userId = login.reply[u"data"][u"user_id"].toString();
         m_shopId = login.reply[u"data"][u"merchant_id"].toString();

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kPassword = QStringLiteral("orders-pass-2");
+const QString kOrdersPassword = QStringLiteral("orders-pass-2");
 using Start = std::function<void(NetApi::Complete)>;
 using Post = void (NetApi::*)(const QVariantMap&, NetApi::Complete);
 
@@ -53,11 +53,11 @@ class TestDemoOrders : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY2(m_demo.start(kPassword), qPrintable(m_demo.error())); }
+    void initTestCase() { QVERIFY2(m_demo.start(kOrdersPassword), qPrintable(m_demo.error())); }
     void cleanupTestCase() { QVERIFY(m_demo.stop()); }
     void init() {
         env = std::make_unique<TestEnv>();
-        const Outcome login = signInDemoSeller(m_demo, *env, kPassword);
+        const Outcome login = signInDemoSeller(m_demo, *env, kOrdersPassword);
         QCOMPARE(login.reply.value("code").toInt(), 0);
     }
     void cleanup() { env.reset(); }

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kPassword = QStringLiteral("returns-pass-3");
+const QString kReturnsPassword = QStringLiteral("returns-pass-3");
 using Post = void (NetApi::*)(const QVariantMap&, NetApi::Complete);
 
 QVariantMap photo(int i, const QString& key = QStringLiteral("FILES[]")) {
@@ -72,11 +72,11 @@ class TestDemoReturns : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY2(m_demo.start(kPassword), qPrintable(m_demo.error())); }
+    void initTestCase() { QVERIFY2(m_demo.start(kReturnsPassword), qPrintable(m_demo.error())); }
     void cleanupTestCase() { QVERIFY(m_demo.stop()); }
     void init() {
         env = std::make_unique<TestEnv>();
-        const Outcome login = signInDemoSeller(m_demo, *env, kPassword);
+        const Outcome login = signInDemoSeller(m_demo, *env, kReturnsPassword);
         QCOMPARE(login.reply.value("code").toInt(), 0);
         m_shop = login.reply[u"data"][u"merchant_id"].toVariant().toString();
     }

@@ -26,11 +26,11 @@
 #include <QTest>
 #include <memory>
 
-constexpr int kWait = 15000;
+constexpr int kOrderingWait = 15000;
 
 class TestE2eOrdering : public QObject {
     Q_OBJECT
-    DemoSellerSession m_seller{QStringLiteral("e2e-ordering-5"), kWait};
+    DemoSellerSession m_seller{QStringLiteral("e2e-ordering-5"), kOrderingWait};
     std::unique_ptr<ScreenHost> host;
 
     // Opens the spec sheet of the picker's row and adds its first spec row, one piece.
@@ -40,7 +40,7 @@ class TestE2eOrdering : public QObject {
         QVERIFY(sheet && sheet->isVisible());
         auto* spec = qobject_cast<XianShiController*>(sheet->sheetController());
         QVERIFY(spec);
-        QTRY_VERIFY_WITH_TIMEOUT(spec->addStock().has_value(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(spec->addStock().has_value(), kOrderingWait);
         const int before = int(ShopCar::defaultShopCar().shopCarArray().size());
         spec->goshop();
         QCOMPARE(ShopCar::defaultShopCar().shopCarArray().size(), before + 1);
@@ -78,21 +78,21 @@ private slots:
         order->headview()->addButton()->click();
         auto* picker = qobject_cast<SelectViewController*>(host->nav->topViewController());
         QVERIFY(picker);
-        QTRY_VERIFY_WITH_TIMEOUT(!picker->pager().isLoading() && picker->dataSource().size() == 20, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!picker->pager().isLoading() && picker->dataSource().size() == 20, kOrderingWait);
         QVERIFY(picker->brands().size() > 1);
         addThroughSheet(picker, 1, 1); // "继续添加商品"
         QCOMPARE(host->nav->topViewController(), picker);
         addThroughSheet(picker, 2, 0); // "完成下单"
         QTRY_COMPARE(host->nav->topViewController(), order);
         QCOMPARE(order->headview()->pictures().size(), 2);
-        QTRY_VERIFY_WITH_TIMEOUT(order->delivery().hasType(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(order->delivery().hasType(), kOrderingWait);
         QCOMPARE(order->kuaidi_label()->text(), QStringLiteral("顺丰速运"));
 
         // A customer from the customer picker.
         order->addressButton()->click();
         auto* customers = qobject_cast<SelectKehuViewController*>(host->nav->topViewController());
         QVERIFY(customers);
-        QTRY_VERIFY_WITH_TIMEOUT(!customers->dataSouce().isEmpty(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!customers->dataSouce().isEmpty(), kOrderingWait);
         const KehuHolder chosen = customers->dataSouce().first();
         customers->didSelectRow(customers->tableView(), {0, 0});
         QTRY_COMPARE(host->nav->topViewController(), order);
@@ -105,14 +105,14 @@ private slots:
         const QString price = car.shopCarArray().first().selling_price;
         car.shopCarArray().first().selling_price = QStringLiteral("0.01");
         order->kuaisuxiadan();
-        QTRY_VERIFY_WITH_TIMEOUT(!order->isPlacing(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!order->isPlacing(), kOrderingWait);
         QCOMPARE(Hud::lastShown().text, QStringLiteral("售价不能低于代理价"));
         QCOMPARE(car.shopCarArray().size(), 2);
         QCOMPARE(host->nav->topViewController(), order);
 
         car.shopCarArray().first().selling_price = price;
         order->kuaisuxiadan();
-        QTRY_VERIFY_WITH_TIMEOUT(host->nav->topViewController() != order, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(host->nav->topViewController() != order, kOrderingWait);
         const QString sn = host->nav->topViewController()->property("order_id").toString();
         QVERIFY(sn.startsWith("MV"));
         QVERIFY(car.shopCarArray().isEmpty());
@@ -122,7 +122,7 @@ private slots:
         const Outcome listed = completed([](NetApi::Complete done) {
             NetApi::defaultNetApi().postOrders({{"page", "1"}, {"per_num", "100"}, {"status", "1"}, {"type", "0"}},
                                                std::move(done));
-        }, kWait);
+        }, kOrderingWait);
         QJsonObject found;
         for (const auto& v : listed.reply[u"data"][u"orders"].toArray())
             if (v[u"order_sn"].toString() == sn)
@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(found["consignee"].toString(), ns::labelText(chosen.name));
         const Outcome detail = completed([sn](NetApi::Complete done) {
             NetApi::defaultNetApi().postOrderdetail({{"order_sn", sn}}, std::move(done));
-        }, kWait);
+        }, kOrderingWait);
         QCOMPARE(detail.reply[u"data"][u"products"].toArray().size(), 2);
     }
 };

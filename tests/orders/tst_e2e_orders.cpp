@@ -21,17 +21,17 @@
 #include <QTest>
 #include <memory>
 
-constexpr int kWait = 15000;
+constexpr int kOrdersWait = 15000;
 
 class TestE2eOrders : public QObject {
     Q_OBJECT
-    DemoSellerSession m_seller{QStringLiteral("e2e-orders-3"), kWait};
+    DemoSellerSession m_seller{QStringLiteral("e2e-orders-3"), kOrdersWait};
     std::unique_ptr<ScreenHost> host;
 
     QString stateOf(const QString& sn) {
         const Outcome out = completed([&](NetApi::Complete done) {
             NetApi::defaultNetApi().postOrderdetail({{"order_sn", sn}}, std::move(done));
-        }, kWait);
+        }, kOrdersWait);
         return out.reply[u"data"][u"order_type"].toString();
     }
     MySporderViewController* openList() {
@@ -41,11 +41,11 @@ class TestE2eOrders : public QObject {
         my->tableView()->tapRow({1, 1}); // "全部订单"
         auto* list = qobject_cast<MySporderViewController*>(host->nav->topViewController());
         [&] { QVERIFY(list); }();
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(!list->pager().isLoading() && !list->dataSource().isEmpty(), kWait); }();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!list->pager().isLoading() && !list->dataSource().isEmpty(), kOrdersWait); }();
         return list;
     }
     void waitLoaded(MySporderViewController* list) {
-        QTRY_VERIFY_WITH_TIMEOUT(!list->pager().isLoading(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!list->pager().isLoading(), kOrdersWait);
     }
     // The first row in the list whose state is `state`, or -1.
     static int rowOf(MySporderViewController* list, const QString& state, const QString& kind = {}) {
@@ -100,7 +100,7 @@ private slots:
         QVERIFY(row >= 0);
         const QString sn = ns::labelText(list->dataSource().at(row).order_sn);
         list->rowButton(2, {0, row}, false);
-        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "采购完成"), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "采购完成"), kOrdersWait);
         QCOMPARE(stateOf(sn), QString("待发货"));
 
         list->segmentBar()->selectSegment(3); // "已发货"
@@ -109,7 +109,7 @@ private slots:
         list->rowButton(2, {0, 0}, false);
         QCOMPARE(list->nowOrder_id(), shipped);
         Alert::lastShown()->clickButton(1);
-        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "订单完成"), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "订单完成"), kOrdersWait);
         QCOMPARE(stateOf(shipped), QString("交易成功"));
     }
 
@@ -126,7 +126,7 @@ private slots:
         list->didSelectRow(list->tableView(), {0, row});
         auto* detail = qobject_cast<DingdanDetailViewController*>(host->nav->topViewController());
         QVERIFY(detail);
-        QTRY_COMPARE_WITH_TIMEOUT(detail->order_name->text(), QString("未填写"), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(detail->order_name->text(), QString("未填写"), kOrdersWait);
         QVERIFY(detail->edit_address->isVisible());
         detail->editAddressClicked();
         auto* fix = qobject_cast<FixAddressController*>(host->nav->topViewController());
@@ -138,10 +138,10 @@ private slots:
         fix->qu_label->setText("鼓楼区");
         fix->addres_Text->setPlainText("中山路 1 号");
         fix->baocunClicked();
-        QTRY_VERIFY_WITH_TIMEOUT(Alert::lastShown() && Alert::lastShown()->message() == "修改成功", kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(Alert::lastShown() && Alert::lastShown()->message() == "修改成功", kOrdersWait);
         Alert::lastShown()->clickButton(0);
         QCOMPARE(host->nav->topViewController(), detail);
-        QTRY_COMPARE_WITH_TIMEOUT(detail->order_name->text(), QString("收件人:周七"), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(detail->order_name->text(), QString("收件人:周七"), kOrdersWait);
         QCOMPARE(detail->order_address->text(), QString("收货地址:江苏省南京市鼓楼区中山路 1 号"));
     }
 
@@ -152,7 +152,7 @@ private slots:
         const int before = int(list->dataSource().size());
         const QString sn = ns::labelText(list->dataSource().at(0).order_sn);
         list->rowButton(1, {0, 0}, false);
-        QTRY_COMPARE_WITH_TIMEOUT(int(list->dataSource().size()), before - 1, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(int(list->dataSource().size()), before - 1, kOrdersWait);
         QCOMPARE(stateOf(sn), QString("已取消"));
     }
 };

@@ -33,7 +33,7 @@
 #include <QTest>
 #include <memory>
 
-constexpr int kWait = DemoPayingSeller::kWait;
+constexpr int kPaymentsWait = DemoPayingSeller::kWait;
 
 class TestE2ePayments : public QObject {
     Q_OBJECT
@@ -53,14 +53,14 @@ class TestE2ePayments : public QObject {
     XiaDanScuessController* loaded(XiaDanScuessController* s) {
         [&] {
             QVERIFY(s);
-            QTRY_VERIFY_WITH_TIMEOUT(s->scrollview()->isVisible(), kWait);
-            QTRY_VERIFY_WITH_TIMEOUT(!s->yue_label->text().isEmpty(), kWait);
+            QTRY_VERIFY_WITH_TIMEOUT(s->scrollview()->isVisible(), kPaymentsWait);
+            QTRY_VERIFY_WITH_TIMEOUT(!s->yue_label->text().isEmpty(), kPaymentsWait);
         }();
         return s;
     }
     void payWith(XiaDanScuessController* s, const QString& password) {
         s->yePay();
-        QTRY_VERIFY_WITH_TIMEOUT(Alert::lastShown() && Alert::lastShown()->tag() == 111, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(Alert::lastShown() && Alert::lastShown()->tag() == 111, kPaymentsWait);
         Alert::lastShown()->setTextFieldText(password);
         Alert::lastShown()->clickButton(1);
     }
@@ -112,12 +112,12 @@ private slots:
         QCOMPARE(s->order_price->text(), before.value("order_amount").toString());
         // A wrong pay password is refused and spends nothing.
         payWith(s, "not-the-password");
-        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Error, "支付密码错误"), kWait);
-        QTRY_VERIFY_WITH_TIMEOUT(!s->isBusy(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Error, "支付密码错误"), kPaymentsWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!s->isBusy(), kPaymentsWait);
         QCOMPARE(balanceCents(), start);
 
         payWith(s, m_seller.demo.payPassword());
-        QTRY_VERIFY_WITH_TIMEOUT(s->zhiFuView()->isVisible(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(s->zhiFuView()->isVisible(), kPaymentsWait);
         QCOMPARE(s->order_num_zhifu->text(), QStringLiteral("订单号:%1").arg(sn));
         QCOMPARE(detail(sn).value("pay_status").toString(), QString("已支付"));
         QCOMPARE(balanceCents(), start - amount);
@@ -125,7 +125,7 @@ private slots:
         // Paid now: the screen stops there, and the demo refuses a second payment.
         Hud::reset();
         s->yePay();
-        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Error, "订单已支付!"), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Error, "订单已支付!"), kPaymentsWait);
         const QJsonObject again = ask(&NetApi::postSpOrderPay,
                                       {{"order_sn", sn}, {"pay_pwd", m_seller.demo.payPassword()},
                                        {"pay_type_string", QString::fromLatin1(XiaDanScuessController::payTypeString(
@@ -145,14 +145,14 @@ private slots:
         auto* s = open(sn);
         delegate->setIsChongZhi(true); // an abandoned recharge does not make this one
         s->WxPay();
-        QTRY_COMPARE_WITH_TIMEOUT(WXApi::record().payRequests.size(), 1, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(WXApi::record().payRequests.size(), 1, kPaymentsWait);
         QVERIFY(!WXApi::record().payRequests.first().prepayId.isEmpty());
         QVERIFY(!Alert::lastShown()); // token and prepay accepted
         QVERIFY(s->isBusy());
         WXApi::answerPay(WXApi::WXSuccess);
-        QTRY_VERIFY_WITH_TIMEOUT(s->zhiFuView()->isVisible(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(s->zhiFuView()->isVisible(), kPaymentsWait);
         QVERIFY(!s->isBusy());
-        QTRY_COMPARE_WITH_TIMEOUT(detail(sn).value("pay_status").toString(), QString("已支付"), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(detail(sn).value("pay_status").toString(), QString("已支付"), kPaymentsWait);
         QCOMPARE(detail(sn).value("pay_type").toString(), QString("微信支付"));
         QCOMPARE(balanceCents(), start); // paid by WeChat, not from the balance
     }
@@ -166,12 +166,12 @@ private slots:
         const qint64 start = balanceCents();
         auto* s = open(sn);
         s->Alipay();
-        QTRY_COMPARE_WITH_TIMEOUT(alipay.payRequests.size(), 1, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(alipay.payRequests.size(), 1, kPaymentsWait);
         alipay.answerPay(9000);
         // The demo books the service's signed notice; the signed result shows the panel.
-        QTRY_COMPARE_WITH_TIMEOUT(detail(sn).value("pay_status").toString(), QString("已支付"), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(detail(sn).value("pay_status").toString(), QString("已支付"), kPaymentsWait);
         QCOMPARE(detail(sn).value("pay_type").toString(), QString("支付宝支付"));
-        QTRY_VERIFY_WITH_TIMEOUT(s->zhiFuView()->isVisible(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(s->zhiFuView()->isVisible(), kPaymentsWait);
         QCOMPARE(balanceCents(), start);
         alipay.reset();
     }
@@ -183,27 +183,27 @@ private slots:
         order->headview()->addButton()->click();
         auto* picker = qobject_cast<SelectViewController*>(host->nav->topViewController());
         QVERIFY(picker);
-        QTRY_VERIFY_WITH_TIMEOUT(!picker->pager().isLoading() && !picker->dataSource().isEmpty(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!picker->pager().isLoading() && !picker->dataSource().isEmpty(), kPaymentsWait);
         picker->didSelectRow(picker->tableView(), {0, 0});
         auto* spec = SemiModalSheet::lastShown() ? qobject_cast<XianShiController*>(SemiModalSheet::lastShown()->sheetController())
                                                  : nullptr;
         QVERIFY(spec);
-        QTRY_VERIFY_WITH_TIMEOUT(spec->addStock().has_value(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(spec->addStock().has_value(), kPaymentsWait);
         spec->goshop();
         QTRY_VERIFY(Alert::lastShown() && Alert::lastShown()->message().contains("是否继续添加"));
         Alert::lastShown()->clickButton(0); // "完成下单"
         QTRY_COMPARE(host->nav->topViewController(), order);
-        QTRY_VERIFY_WITH_TIMEOUT(order->delivery().hasType(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(order->delivery().hasType(), kPaymentsWait);
         order->addressButton()->click();
         auto* customers = qobject_cast<SelectKehuViewController*>(host->nav->topViewController());
         QVERIFY(customers);
-        QTRY_VERIFY_WITH_TIMEOUT(!customers->dataSouce().isEmpty(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!customers->dataSouce().isEmpty(), kPaymentsWait);
         customers->didSelectRow(customers->tableView(), {0, 0});
         QTRY_COMPARE(host->nav->topViewController(), order);
         order->kuaisuxiadan();
 
         // Placing leads to its payment.
-        QTRY_VERIFY_WITH_TIMEOUT(host->nav->topViewController() != order, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(host->nav->topViewController() != order, kPaymentsWait);
         auto* s = loaded(qobject_cast<XiaDanScuessController*>(host->nav->topViewController()));
         QVERIFY(s);
         const QString sn = s->order_id();
@@ -212,7 +212,7 @@ private slots:
         const qint64 amount = qRound64(s->order().price.toDouble() * 100);
         const qint64 start = balanceCents();
         payWith(s, m_seller.demo.payPassword());
-        QTRY_VERIFY_WITH_TIMEOUT(s->zhiFuView()->isVisible(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(s->zhiFuView()->isVisible(), kPaymentsWait);
         QCOMPARE(detail(sn).value("pay_status").toString(), QString("已支付"));
         QCOMPARE(balanceCents(), start - amount);
         ShopCar::defaultShopCar().saveArchiver();

@@ -29,15 +29,15 @@
 #include <QTest>
 #include <memory>
 
-constexpr int kWait = 15000;
+constexpr int kReturnsWait = 15000;
 
 class TestE2eReturns : public QObject {
     Q_OBJECT
-    DemoSellerSession m_seller{QStringLiteral("e2e-returns-4"), kWait};
+    DemoSellerSession m_seller{QStringLiteral("e2e-returns-4"), kReturnsWait};
     std::unique_ptr<ScreenHost> host;
 
     QJsonObject ask(void (NetApi::*post)(const QVariantMap&, NetApi::Complete), const QVariantMap& params) {
-        return requested(NetApi::defaultNetApi(), post, params, kWait).reply;
+        return requested(NetApi::defaultNetApi(), post, params, kReturnsWait).reply;
     }
     ReturnListViewController* openReturns() {
         auto* my = qobject_cast<MyTableViewController*>(host->push<ViewController>(QLatin1String(MyScenes::kMyPage)));
@@ -49,7 +49,7 @@ class TestE2eReturns : public QObject {
         return list;
     }
     void waitLoaded(ReturnListViewController* list) {
-        QTRY_VERIFY_WITH_TIMEOUT(!list->pager().isLoading(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!list->pager().isLoading(), kReturnsWait);
     }
     static int rowOf(ReturnListViewController* list, int status, const QString& modeName = {}) {
         for (int i = 0; i < list->dataSource().size(); ++i) {
@@ -76,7 +76,7 @@ class TestE2eReturns : public QObject {
     }
     DingdanDetailViewController* openDetail(const QString& sn) {
         auto* d = host->push<DingdanDetailViewController>(QLatin1String(PurchaseOrderScenes::kDetail), {{"order_id", sn}});
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(!d->detail().order_sn.isUndefined(), kWait); }();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!d->detail().order_sn.isUndefined(), kReturnsWait); }();
         d->productView()->zhankai();
         return d;
     }
@@ -111,7 +111,7 @@ private slots:
         QVERIFY(row >= 0);
         const QString id = ns::labelText(list->dataSource().at(row).order_return_id);
         list->rowButton(2, row); // "同意退款"
-        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "已同意退货"), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "已同意退货"), kReturnsWait);
         waitLoaded(list); // read again from page 1
         QCOMPARE(list->pager().loadedPages(), 1);
         QString status;
@@ -131,13 +131,13 @@ private slots:
         auto* ship = qobject_cast<FaHuoTableViewController*>(host->nav->topViewController());
         QVERIFY(ship);
         QVERIFY(ship->isReturnMode());
-        QTRY_VERIFY_WITH_TIMEOUT(!ns::labelText(ship->company().exchange_reason_id).isEmpty(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!ns::labelText(ship->company().exchange_reason_id).isEmpty(), kReturnsWait);
         auto* number = static_cast<FaHuoTwoTableViewCell*>(ship->tableView()->cellForRow({0, 1}));
         number->textField->setFocus();
         number->textField->setText("SF5566");
         ship->tijiao();
-        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "发货成功"), kWait);
-        QTRY_COMPARE_WITH_TIMEOUT(host->nav->topViewController(), static_cast<ViewController*>(list), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "发货成功"), kReturnsWait);
+        QTRY_COMPARE_WITH_TIMEOUT(host->nav->topViewController(), static_cast<ViewController*>(list), kReturnsWait);
         waitLoaded(list); // read again on showing: the shipped return offers no "确认退货"
         for (const ReturnProduct& r : list->dataSource())
             if (ns::labelText(r.order_return_id) == id) {
@@ -154,7 +154,7 @@ private slots:
         d->productView()->afterSalesButton(line)->click();
         auto* request = qobject_cast<TuiHuoViewController*>(host->nav->topViewController());
         QVERIFY(request);
-        QTRY_VERIFY_WITH_TIMEOUT(request->returncauseid() != QLatin1String("0"), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(request->returncauseid() != QLatin1String("0"), kReturnsWait);
         request->addPictures();
         QImage photo(900, 700, QImage::Format_RGB32);
         photo.fill(Qt::darkGreen);
@@ -162,8 +162,8 @@ private slots:
         Alert::lastShown()->clickButton(0); // no cropping
         QCOMPARE(request->imageArray().size(), 1);
         request->tijiao();
-        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "退货申请成功!"), kWait);
-        QTRY_COMPARE_WITH_TIMEOUT(host->nav->topViewController(), static_cast<ViewController*>(d), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenHost::hudShowed(Hud::Kind::Success, "退货申请成功!"), kReturnsWait);
+        QTRY_COMPARE_WITH_TIMEOUT(host->nav->topViewController(), static_cast<ViewController*>(d), kReturnsWait);
         bool found = false;
         for (const auto& r : ask(&NetApi::postOrderreturn, {{"mode", "1"}, {"page_num", "1"}})[u"data"][u"data"].toArray())
             found = found || (r[u"order_product_id"].toVariant().toString() == lineId &&
@@ -178,10 +178,10 @@ private slots:
         d->productView()->exchangeButton(line)->click();
         auto* exchange = qobject_cast<RejectedViewController*>(host->nav->topViewController());
         QVERIFY(exchange);
-        QTRY_VERIFY_WITH_TIMEOUT(!exchange->because->text().isEmpty(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!exchange->because->text().isEmpty(), kReturnsWait);
         exchange->num->setText("1");
         exchange->clickButton();
-        QTRY_VERIFY_WITH_TIMEOUT(!exchange->returnArray().isEmpty(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!exchange->returnArray().isEmpty(), kReturnsWait);
         QCOMPARE(exchange->step(), RejectedViewController::Step::Waiting);
         QCOMPARE(ns::labelText(exchange->returnArray().first().return_status), QString("申请"));
         QVERIFY(!exchange->dengdaiTime->text().isEmpty());
@@ -198,7 +198,7 @@ private slots:
         d->leftClicked(); // "查看物流"
         auto* track = qobject_cast<KuaiDiTableViewController*>(host->nav->topViewController());
         QVERIFY(track);
-        QTRY_VERIFY_WITH_TIMEOUT(!track->dataSource().isEmpty(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!track->dataSource().isEmpty(), kReturnsWait);
         QCOMPARE(track->title(), QString("快递跟踪"));
     }
 };

@@ -41,10 +41,10 @@ QList<ReturnInfo> records(const QStringList& states) {
     return ReturnInfo::setDataSource(QJsonObject{{"data", data}});
 }
 
-const QJsonArray kReasons{QJsonObject{{"id", "1"}, {"reason_name", "不想要了"}, {"return_type", "1"}},
+const QJsonArray kExchangeReasons{QJsonObject{{"id", "1"}, {"reason_name", "不想要了"}, {"return_type", "1"}},
                           QJsonObject{{"id", "5"}, {"reason_name", "质量问题"}, {"return_type", "2"}}};
 
-QVariant line() {
+QVariant exchangeLine() {
     SporderProduct p = SporderProduct::setDataSource(QJsonObject{
         {"products", QJsonArray{QJsonObject{{"product_name", "精华液"}, {"selling_price", "198.00"}, {"num", "2"},
                                             {"order_product_id", "504"}, {"can_type", "1"}, {"is_return", ""}}}}})
@@ -60,16 +60,16 @@ class TestExchange : public QObject {
     std::unique_ptr<ScreenHost> host;
 
     RejectedViewController* apply() {
-        env->backend().setReply("orderreturn", "get_reason_list", FakeReply::codeEnvelope(0, kReasons));
+        env->backend().setReply("orderreturn", "get_reason_list", FakeReply::codeEnvelope(0, kExchangeReasons));
         auto* screen = host->push<RejectedViewController>(
             QStringLiteral("rejected"),
-            {{"type", "1"}, {"product", line()}, {"order_id", "88"}, {"userName", "李四"}, {"mob_Tele", "13900002222"}});
+            {{"type", "1"}, {"product", exchangeLine()}, {"order_id", "88"}, {"userName", "李四"}, {"mob_Tele", "13900002222"}});
         [&] { QTRY_COMPARE(screen->because->text(), QString("不想要了")); }(); // the first of every reason
         return screen;
     }
     RejectedViewController* show(const QJsonArray& data) {
         env->backend().setReply("returninfo", FakeReply::errorEnvelope(0, data));
-        env->backend().setReply("orderreturn", "get_reason_list", FakeReply::codeEnvelope(0, kReasons));
+        env->backend().setReply("orderreturn", "get_reason_list", FakeReply::codeEnvelope(0, kExchangeReasons));
         return host->push<RejectedViewController>(QStringLiteral("rejected"), {{"type", "0"}, {"exchange_id", "9"}});
     }
 

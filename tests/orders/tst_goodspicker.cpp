@@ -31,7 +31,7 @@ public:
     GoodManager sp_productid;
 };
 
-QJsonObject page(int rows, int firstId, int stock = 5) {
+QJsonObject goodsPage(int rows, int firstId, int stock = 5) {
     QJsonArray products;
     for (int i = 0; i < rows; ++i)
         products.append(QJsonObject{{"product_id", QString::number(firstId + i)},
@@ -77,7 +77,7 @@ private slots:
         main->registerScene(QStringLiteral("selectShop"), [] { return new SelectViewController; });
         main->registerScene(QStringLiteral("xianshi123"), [] { return new SheetScene; });
         backend().setReply("brandlist", FakeReply::codeEnvelope(0, brands()));
-        backend().setReply("productlist", FakeReply::codeEnvelope(0, page(20, 1)));
+        backend().setReply("productlist", FakeReply::codeEnvelope(0, goodsPage(20, 1)));
         host = std::make_unique<ScreenHost>();
         Alert::clearShown();
     }
@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(picker->dataSource().size(), 20);
         QVERIFY(picker->pager().hasMore()); // a total of 20 keeps paging on
 
-        backend().setReply("productlist", FakeReply::codeEnvelope(0, page(19, 21)));
+        backend().setReply("productlist", FakeReply::codeEnvelope(0, goodsPage(19, 21)));
         picker->FootData();
         QTRY_VERIFY(!picker->pager().isLoading());
         QCOMPARE(backend().lastRequest("productlist").param("page_num"), QStringLiteral("2"));
@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(backend().requestsFor("productlist").size(), asked);
 
         // A brand tap starts over at page 1 of that brand.
-        backend().setReply("productlist", FakeReply::codeEnvelope(0, page(3, 100)));
+        backend().setReply("productlist", FakeReply::codeEnvelope(0, goodsPage(3, 100)));
         picker->selectBrand(2);
         QTRY_VERIFY(!picker->pager().isLoading());
         QCOMPARE(backend().lastRequest("productlist").param("brand_id"), QStringLiteral("201"));
@@ -124,22 +124,22 @@ private slots:
 
     void olderBrandsAndRefreshesPagesAreDropped() {
         auto* picker = open();
-        backend().setReply("productlist", FakeReply::codeEnvelope(0, page(20, 500)).held());
+        backend().setReply("productlist", FakeReply::codeEnvelope(0, goodsPage(20, 500)).held());
         picker->FootData(); // page 2 of all goods, still on its way
         QTRY_COMPARE(backend().heldCount("productlist"), 1);
         backend().resetScripts();
-        backend().setReply("productlist", FakeReply::codeEnvelope(0, page(2, 900)));
+        backend().setReply("productlist", FakeReply::codeEnvelope(0, goodsPage(2, 900)));
         picker->selectBrand(1);
         QTRY_COMPARE(ids(picker->dataSource()), QStringList({"900", "901"}));
         backend().releaseAll();
         QTest::qWait(100);
         QCOMPARE(ids(picker->dataSource()), QStringList({"900", "901"})); // not appended
         // A pull-to-refresh supersedes a page the same way.
-        backend().setReply("productlist", FakeReply::codeEnvelope(0, page(2, 700)).held());
+        backend().setReply("productlist", FakeReply::codeEnvelope(0, goodsPage(2, 700)).held());
         picker->HandleData();
         QTRY_COMPARE(backend().heldCount("productlist"), 1);
         backend().resetScripts();
-        backend().setReply("productlist", FakeReply::codeEnvelope(0, page(1, 800)));
+        backend().setReply("productlist", FakeReply::codeEnvelope(0, goodsPage(1, 800)));
         emit picker->refreshControl()->refresh();
         QTRY_COMPARE(ids(picker->dataSource()), QStringList({"800"}));
         backend().releaseAll();
@@ -158,7 +158,7 @@ private slots:
     void stockDecidesWhetherTheSheetOpens() {
         QFETCH(QJsonValue, stock);
         QFETCH(bool, opens);
-        QJsonObject one = page(1, 1);
+        QJsonObject one = goodsPage(1, 1);
         QJsonArray products = one["products"].toArray();
         QJsonObject row = products[0].toObject();
         row["stocks_num"] = stock;
@@ -180,7 +180,7 @@ private slots:
 
     void onlyTheLatestSearchShows() {
         auto* picker = open();
-        backend().setReply("productlist", FakeReply::codeEnvelope(0, page(1, 10)).held());
+        backend().setReply("productlist", FakeReply::codeEnvelope(0, goodsPage(1, 10)).held());
         QLineEdit* field = picker->searchBar()->findChild<QLineEdit*>();
         // As typed (an input method hands in whole characters).
         const auto type = [field](const QString& text) {
@@ -189,7 +189,7 @@ private slots:
         };
         type(QStringLiteral("面"));
         QTRY_COMPARE(backend().heldCount("productlist"), 1);
-        backend().setReply("productlist", FakeReply::codeEnvelope(0, page(2, 20)).held());
+        backend().setReply("productlist", FakeReply::codeEnvelope(0, goodsPage(2, 20)).held());
         type(QStringLiteral("面膜"));
         QTRY_COMPARE(backend().heldCount("productlist"), 2);
         const RecordedRequest last = backend().lastRequest("productlist");
@@ -226,8 +226,8 @@ private slots:
 
     void olderSearchAnsweringLastIsDropped() {
         auto* picker = open();
-        backend().enqueueReply("productlist", FakeReply::codeEnvelope(0, page(1, 10)).delayed(300));
-        backend().enqueueReply("productlist", FakeReply::codeEnvelope(0, page(2, 20)));
+        backend().enqueueReply("productlist", FakeReply::codeEnvelope(0, goodsPage(1, 10)).delayed(300));
+        backend().enqueueReply("productlist", FakeReply::codeEnvelope(0, goodsPage(2, 20)));
         picker->searchTextDidChange(QStringLiteral("a"));
         picker->searchTextDidChange(QStringLiteral("ab"));
         QTRY_COMPARE(ids(picker->resultData()), QStringList({"20", "21"}));

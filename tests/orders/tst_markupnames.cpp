@@ -27,7 +27,7 @@ QJsonObject returnRecord(const QString& name) {
             {"return_status_name", name}, {"return_sn", "TK1"}};
 }
 
-QJsonObject order(const QString& name) {
+QJsonObject namedOrder(const QString& name) {
     const QJsonObject line{{"product_name", name}, {"selling_price", "10.00"}, {"num", "1"}, {"profit_price", "3"},
                            {"thumb", ""}, {"is_return", ""}, {"can_type", "1"}, {"order_product_id", "500"},
                            {"sku", QJsonObject{{"style1_value", name}, {"style2_value", ""}, {"style3_value", ""}}}};
@@ -65,7 +65,7 @@ class TestMarkupNames : public QObject {
             [&] { QTRY_COMPARE(list->dataSource().size(), 1); }();
             return list;
         }
-        b.setReply("orderdetail", FakeReply::codeEnvelope(0, order(name)));
+        b.setReply("orderdetail", FakeReply::codeEnvelope(0, namedOrder(name)));
         auto* detail = host->push<DingdanDetailViewController>(QStringLiteral("sporderdetail"), {{"order_id", "MV2001"}});
         [&] { QTRY_COMPARE(detail->detail().order_sn, QJsonValue("MV2001")); }();
         return detail;

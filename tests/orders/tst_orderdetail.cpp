@@ -22,21 +22,19 @@
 #include <QTest>
 #include <memory>
 
-Q_DECLARE_METATYPE(FakeReply)
-
 namespace {
 
-QJsonObject line(int i, const QString& isReturn = {}, const QString& canType = QStringLiteral("1")) {
+QJsonObject detailLine(int i, const QString& isReturn = {}, const QString& canType = QStringLiteral("1")) {
     return {{"product_name", QStringLiteral("商品%1").arg(i)}, {"selling_price", QStringLiteral("%1.00").arg(10 + i)},
             {"num", "1"}, {"profit_price", "3"}, {"thumb", ""}, {"is_return", isReturn},
             {"can_type", canType}, {"order_product_id", QString::number(500 + i)},
             {"sku", QJsonObject{{"style1_value", "红"}, {"style2_value", "L"}, {"style3_value", ""}}}};
 }
 
-QJsonObject order(const QString& state, const QString& type = QStringLiteral("1"), int lines = 1) {
+QJsonObject detailOrder(const QString& state, const QString& type = QStringLiteral("1"), int lines = 1) {
     QJsonArray products;
     for (int i = 0; i < lines; ++i)
-        products.append(line(i));
+        products.append(detailLine(i));
     return {{"order_sn", "MV2001"}, {"order_id", "77"}, {"order_type", state}, {"order_status", state},
             {"type", type}, {"pay_status", "已支付"}, {"order_amount", "128.00"}, {"express_fee", "10.00"},
             {"profit_price", 3}, {"consignee", "李娜"}, {"mobile", "13912345678"}, {"province", "广东省"},
@@ -98,7 +96,7 @@ private slots:
     void texts() {
         QFETCH(QJsonObject, patch);
         QFETCH(QString, label);
-        QJsonObject data = order("待发货");
+        QJsonObject data = detailOrder("待发货");
         for (auto it = patch.begin(); it != patch.end(); ++it) {
             if (it.key() == "remove")
                 data.remove(it.value().toString());
@@ -115,18 +113,18 @@ private slots:
     }
 
     void barFollowsState() {
-        auto* d = open(order("已发货"));
+        auto* d = open(detailOrder("已发货"));
         QVERIFY(d->toolBackView->isVisible());
         QCOMPARE(d->botomLeftBtn->text(), QString("查看物流"));
         QCOMPARE(d->botomRightBtn->text(), QString("确认收货"));
         QVERIFY(!d->edit_address->isVisible());
         QCOMPARE(d->order_name->text(), QString("收件人:李娜"));
-        auto* other = open(order("已取消"));
+        auto* other = open(detailOrder("已取消"));
         QVERIFY(!other->toolBackView->isVisible());
     }
 
     void cancelLeavesAfterAlertAndSendsOnce() {
-        auto* d = open(order("待付款"));
+        auto* d = open(detailOrder("待付款"));
         env->backend().setReply("ordercancel", FakeReply::codeEnvelope(0).held());
         d->leftClicked();
         d->leftClicked(); // still running: nothing more is sent
@@ -140,7 +138,7 @@ private slots:
     }
 
     void aGoneScreensReplyLeavesTheHudOfTheScreenOnTop() {
-        auto* d = open(order("待付款"));
+        auto* d = open(detailOrder("待付款"));
         env->backend().setReply("ordercancel", FakeReply::codeEnvelope(0).held());
         d->leftClicked();
         QTRY_COMPARE(env->backend().heldCount("ordercancel"), 1);
@@ -160,13 +158,13 @@ private slots:
 
     void aCoveredScreensLateLoadLeavesTheScreenOnTopAlone_data() {
         QTest::addColumn<FakeReply>("reply");
-        QTest::newRow("loaded") << FakeReply::codeEnvelope(0, order("待付款"));
+        QTest::newRow("loaded") << FakeReply::codeEnvelope(0, detailOrder("待付款"));
         QTest::newRow("refused") << FakeReply::codeEnvelope(1, QJsonValue(), "订单不存在");
         QTest::newRow("lost") << FakeReply::httpStatus(502);
     }
     void aCoveredScreensLateLoadLeavesTheScreenOnTopAlone() {
         QFETCH(FakeReply, reply);
-        auto* d = open(order("待付款"));
+        auto* d = open(detailOrder("待付款"));
         env->backend().setReply("orderdetail", reply.held());
         d->refresh();
         QTRY_COMPARE(env->backend().heldCount("orderdetail"), 1);
@@ -187,7 +185,7 @@ private slots:
     }
 
     void refusedCancelShowsMessage() {
-        auto* d = open(order("待付款"));
+        auto* d = open(detailOrder("待付款"));
         env->backend().setReply("ordercancel", FakeReply::codeEnvelope(1, QJsonValue(), "不能取消"));
         d->leftClicked();
         QTRY_VERIFY(ScreenHost::hudShowed(Hud::Kind::Error, "不能取消"));
@@ -199,7 +197,7 @@ private slots:
 
     void rightButtonOutcomes() {
         // Pay: the placed-order screen with the order number.
-        auto* d = open(order("待付款"));
+        auto* d = open(detailOrder("待付款"));
         d->rightClicked();
         auto* pay = qobject_cast<XiaDanScuessController*>(host->nav->topViewController());
         QVERIFY(pay);
@@ -207,7 +205,7 @@ private slots:
         host->nav->popToRootViewController(false);
 
         // Own goods to ship: the shipping screen.
-        d = open(order("待发货", "1"));
+        d = open(detailOrder("待发货", "1"));
         d->rightClicked();
         auto* ship = qobject_cast<FaHuoTableViewController*>(host->nav->topViewController());
         QVERIFY(ship);
@@ -215,7 +213,7 @@ private slots:
         host->nav->popToRootViewController(false);
 
         // Done: tracking with the company and the waybill.
-        d = open(order("交易成功"));
+        d = open(detailOrder("交易成功"));
         d->rightClicked();
         auto* track = qobject_cast<KuaiDiTableViewController*>(host->nav->topViewController());
         QVERIFY(track);
@@ -224,7 +222,7 @@ private slots:
     }
 
     void purchaseThenReload() {
-        auto* d = open(order("待采购"));
+        auto* d = open(detailOrder("待采购"));
         env->backend().setReply("purchase", FakeReply::codeEnvelope(0));
         d->rightClicked();
         QTRY_VERIFY(ScreenHost::hudShowed(Hud::Kind::Success, "采购完成"));
@@ -236,7 +234,7 @@ private slots:
     }
 
     void confirmReceipt() {
-        auto* d = open(order("已发货"));
+        auto* d = open(detailOrder("已发货"));
         env->backend().setReply("complete", FakeReply::codeEnvelope(0));
         d->rightClicked();
         QCOMPARE(Alert::lastShown()->title(), QString("确认收货"));
@@ -256,7 +254,7 @@ private slots:
     void remindIsLocalAndBelongsToTheScreen() {
         FakeClock clock;
         Clock::setInstance(&clock);
-        auto* d = open(order("待发货", "2"));
+        auto* d = open(detailOrder("待发货", "2"));
         QCOMPARE(d->botomRightBtn->text(), QString("提醒发货"));
         d->rightClicked();
         QCOMPARE(Hud::text(), QString("加载中..."));
@@ -287,7 +285,7 @@ private slots:
         QFETCH(QString, url);
         env->setConfig(AppConfig::kGiftPictureUrl, "http://127.0.0.1:9/songli.png");
         ShareService::shared().reset();
-        QJsonObject data = order("待送出");
+        QJsonObject data = detailOrder("待送出");
         data["pay_url"] = url;
         auto* d = open(data);
         QCOMPARE(d->botomRightBtn->text(), QString("通知收礼"));
@@ -316,7 +314,7 @@ private slots:
     }
     void productLines() {
         QFETCH(int, lines);
-        auto* d = open(order("交易成功", "1", lines));
+        auto* d = open(detailOrder("交易成功", "1", lines));
         QTEST(d->productViewHeight(), "folded");
         QTEST(d->productView()->linesShown(), "shown");
         QCOMPARE(d->productView()->moreButton() != nullptr, lines > 2);
@@ -328,11 +326,11 @@ private slots:
     }
 
     void afterSalesOpensReturnRequest() {
-        QJsonObject data = order("交易成功", "1", 5);
+        QJsonObject data = detailOrder("交易成功", "1", 5);
         QJsonArray products = data["products"].toArray();
-        products[1] = line(1, "1");       // a request exists
-        products[2] = line(2, "  ", "1"); // blank: none yet
-        products[3] = line(3, "", "0");   // may not be returned
+        products[1] = detailLine(1, "1");       // a request exists
+        products[2] = detailLine(2, "  ", "1"); // blank: none yet
+        products[3] = detailLine(3, "", "0");   // may not be returned
         data["products"] = products;
         auto* d = open(data);
         DingDanView* view = d->productView();
@@ -349,9 +347,9 @@ private slots:
     }
 
     void exchangeOpensTheExchangeScreen() {
-        QJsonObject data = order("交易成功", "1", 3);
+        QJsonObject data = detailOrder("交易成功", "1", 3);
         QJsonArray products = data["products"].toArray();
-        products[1] = line(1, "1"); // a request exists: no exchange either
+        products[1] = detailLine(1, "1"); // a request exists: no exchange either
         data["products"] = products;
         auto* d = open(data);
         DingDanView* view = d->productView();
@@ -377,7 +375,7 @@ private slots:
         view.resize(375, 300);
         QList<QPair<int, int>> calls;
         QList<SporderProduct> lines = SporderProduct::setDataSource(
-            QJsonObject{{"products", QJsonArray{line(0), line(1), line(2), line(3)}}});
+            QJsonObject{{"products", QJsonArray{detailLine(0), detailLine(1), detailLine(2), detailLine(3)}}});
         view.setListViewWithData(lines, [&calls](int index, int kind) { calls.append({index, kind}); });
         view.zhankai();
         view.afterSalesButton(3)->click();
@@ -385,7 +383,7 @@ private slots:
     }
 
     void copyAndCall() {
-        auto* d = open(order("待发货"));
+        auto* d = open(detailOrder("待发货"));
         d->copyOrderNumber();
         QCOMPARE(Pasteboard::generalPasteboard().string(), QString("MV2001"));
         QVERIFY(ScreenHost::hudShowed(Hud::Kind::Success, "订单号复制成功"));
@@ -407,7 +405,7 @@ private slots:
         Application& app = Application::sharedApplication();
         app.reset();
         app.setSystemOpener([](const QUrl&) { return true; });
-        QJsonObject data = order("待发货");
+        QJsonObject data = detailOrder("待发货");
         data["mobile"] = mobile;
         auto* d = open(data);
         d->callMobile();
@@ -438,7 +436,7 @@ private slots:
     }
 
     void addressCompletionFromDetail() {
-        auto* d = open(order("待付款"));
+        auto* d = open(detailOrder("待付款"));
         QVERIFY(d->edit_address->isVisible());
         d->editAddressClicked();
         auto* fix = qobject_cast<FixAddressController*>(host->nav->topViewController());

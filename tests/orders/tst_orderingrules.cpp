@@ -17,7 +17,7 @@
 
 namespace {
 
-ShopCarProduct line(const QString& product, const QString& sku, const QString& num, const QString& price,
+ShopCarProduct cartLine(const QString& product, const QString& sku, const QString& num, const QString& price,
                     const QString& other = QString()) {
     ShopCarProduct l;
     l.supplier_id = QStringLiteral("9001");
@@ -32,7 +32,7 @@ ShopCarProduct line(const QString& product, const QString& sku, const QString& n
     return l;
 }
 
-QJsonArray decoded(const QString& value) {
+QJsonArray decodedCart(const QString& value) {
     return QJsonDocument::fromJson(Base64::decode(value)).array();
 }
 
@@ -54,18 +54,18 @@ private slots:
         QTest::addColumn<Lines>("lines");
         QTest::addColumn<QList<QJsonObject>>("order");
 
-        QTest::newRow("one line") << Lines{line("7", "SKU7-0", "2", "99.00")}
+        QTest::newRow("one line") << Lines{cartLine("7", "SKU7-0", "2", "99.00")}
                                   << QList<QJsonObject>{{{"product_id", "7"}, {"sku_id", "SKU7-0"}, {"num", "2"},
                                                          {"selling_price", "99.00"}}};
         QTest::newRow("two SKUs of one product, in cart order")
-            << Lines{line("7", "SKU7-1", "1", "10"), line("7", "SKU7-0", "3", "12.5")}
+            << Lines{cartLine("7", "SKU7-1", "1", "10"), cartLine("7", "SKU7-0", "3", "12.5")}
             << QList<QJsonObject>{{{"product_id", "7"}, {"sku_id", "SKU7-1"}, {"num", "1"}, {"selling_price", "10"}},
                                   {{"product_id", "7"}, {"sku_id", "SKU7-0"}, {"num", "3"}, {"selling_price", "12.5"}}};
         QTest::newRow("other product id empty: left out")
-            << Lines{line("8", "S", "1", "5", QStringLiteral(""))}
+            << Lines{cartLine("8", "S", "1", "5", QStringLiteral(""))}
             << QList<QJsonObject>{{{"product_id", "8"}, {"sku_id", "S"}, {"num", "1"}, {"selling_price", "5"}}};
         QTest::newRow("other product id present")
-            << Lines{line("8", "S", "1", "5"), line("9", "T", "4", "6", "31")}
+            << Lines{cartLine("8", "S", "1", "5"), cartLine("9", "T", "4", "6", "31")}
             << QList<QJsonObject>{{{"product_id", "8"}, {"sku_id", "S"}, {"num", "1"}, {"selling_price", "5"}},
                                   {{"product_id", "9"}, {"sku_id", "T"}, {"num", "4"}, {"selling_price", "6"},
                                    {"other_product_id", "31"}}};
@@ -73,11 +73,11 @@ private slots:
     void encodingsDecodeBack() {
         QFETCH(Lines, lines);
         QFETCH(QList<QJsonObject>, order);
-        const QJsonArray sent = decoded(XiaDanRules::encode(XiaDanRules::orderLines(lines)));
+        const QJsonArray sent = decodedCart(XiaDanRules::encode(XiaDanRules::orderLines(lines)));
         QCOMPARE(sent.size(), order.size());
         for (int i = 0; i < order.size(); ++i)
             QCOMPARE(sent.at(i).toObject(), order.at(i)); // the same keys, no more
-        const QJsonArray freight = decoded(XiaDanRules::encode(XiaDanRules::freightLines(lines)));
+        const QJsonArray freight = decodedCart(XiaDanRules::encode(XiaDanRules::freightLines(lines)));
         QCOMPARE(freight.size(), lines.size());
         for (int i = 0; i < lines.size(); ++i)
             QCOMPARE(freight.at(i).toObject(),
@@ -87,14 +87,14 @@ private slots:
     void longCartIsOneLineOfStandardBase64() {
         Lines lines;
         for (int i = 0; i < 40; ++i)
-            lines << line(QString::number(1000 + i), QStringLiteral("SKU-%1").arg(i), QStringLiteral("12"),
+            lines << cartLine(QString::number(1000 + i), QStringLiteral("SKU-%1").arg(i), QStringLiteral("12"),
                           QStringLiteral("199.90"), QStringLiteral("其他%1").arg(i));
         const QString value = XiaDanRules::encode(XiaDanRules::orderLines(lines));
         QVERIFY(value.size() > 2000);
         QVERIFY(!value.contains('\n') && !value.contains('\r'));
         QVERIFY(QRegularExpression("^[A-Za-z0-9+/]+={0,2}$").match(value).hasMatch());
         QCOMPARE(value.size() % 4, 0);
-        const QJsonArray back = decoded(value);
+        const QJsonArray back = decodedCart(value);
         QCOMPARE(back.size(), 40);
         QCOMPARE(back.at(39)[u"other_product_id"].toString(), QStringLiteral("其他39")); // UTF-8 survives
         QCOMPARE(QJsonDocument::fromJson(Base64::decode(value)).toJson(QJsonDocument::Compact),
@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(ProductView::cellFrame(lines, 375).toRect(), addCell);
         Lines cart;
         for (int i = 0; i < lines; ++i)
-            cart << line(QString::number(i), "S", QString::number(i + 1), "1");
+            cart << cartLine(QString::number(i), "S", QString::number(i + 1), "1");
         for (ShopCarProduct& l : cart)
             l.size = QStringLiteral("M");
         ProductView strip;
@@ -144,7 +144,7 @@ private slots:
     void longSpecTextGivesWayToTheQuantity() {
         ProductView strip;
         strip.resize(375, 82);
-        ShopCarProduct l = line("1", "S", "12", "1");
+        ShopCarProduct l = cartLine("1", "S", "12", "1");
         l.size = QStringLiteral("黑色/100ml/礼盒装/限量版");
         strip.setImageViewWithData({l}, {});
         QLabel* caption = strip.caption(0);
@@ -168,7 +168,7 @@ private slots:
         Alert::clearShown();
         Lines cart;
         for (int i = 0; i < 5; ++i)
-            cart << line(QString::number(i), "S", "1", "1");
+            cart << cartLine(QString::number(i), "S", "1", "1");
         ProductView strip;
         strip.resize(375, 159);
         QList<QPair<int, int>> reports;

@@ -30,7 +30,7 @@ QJsonObject row(int n, const QString& state = QStringLiteral("待付款"), const
 }
 
 // Page `page` of `total` rows, 20 a page.
-QJsonObject page(int page, int total, const QString& state = QStringLiteral("待付款"),
+QJsonObject orderPage(int page, int total, const QString& state = QStringLiteral("待付款"),
                  const QString& type = QStringLiteral("1")) {
     QJsonArray orders;
     for (int n = (page - 1) * 20 + 1; n <= std::min(total, page * 20); ++n)
@@ -49,7 +49,7 @@ class TestOrderList : public QObject {
     MySporderViewController* open(int total, const QString& state = QStringLiteral("待付款"),
                                   const QString& type = QStringLiteral("1")) {
         env->backend().setResponder("orders", [total, state, type](const RecordedRequest& r) {
-            return FakeReply::codeEnvelope(0, page(r.param("page").toInt(), total, state, type));
+            return FakeReply::codeEnvelope(0, orderPage(r.param("page").toInt(), total, state, type));
         });
         auto* list = host->push<MySporderViewController>(QLatin1String(PurchaseOrderScenes::kOrderList));
         [&] { QTRY_VERIFY(!list->pager().isLoading()); }();
@@ -133,10 +133,10 @@ private slots:
     void supersededReplyIsDropped() {
         auto* list = open(45);
         env->backend().resetScripts(); // the scripted replies below, not the paging responder
-        env->backend().setReply("orders", FakeReply::codeEnvelope(0, page(1, 45, "已发货")).held());
+        env->backend().setReply("orders", FakeReply::codeEnvelope(0, orderPage(1, 45, "已发货")).held());
         list->reload(); // "全  部" again, held
         QTRY_COMPARE(env->backend().heldCount("orders"), 1);
-        env->backend().setReply("orders", FakeReply::codeEnvelope(0, page(1, 3, "待付款")));
+        env->backend().setReply("orders", FakeReply::codeEnvelope(0, orderPage(1, 3, "待付款")));
         list->segmentBar()->selectSegment(1); // "待付款"
         QTRY_COMPARE(list->dataSource().size(), 3);
         env->backend().releaseAll();
@@ -205,10 +205,10 @@ private slots:
         list->searchClicked();
         QVERIFY(list->isSearching());
         env->backend().resetScripts();
-        env->backend().setReply("orders", FakeReply::codeEnvelope(0, page(1, 2)).held());
+        env->backend().setReply("orders", FakeReply::codeEnvelope(0, orderPage(1, 2)).held());
         list->searchBar()->typeText("1"); // "1", held
         QTRY_COMPARE(env->backend().heldCount("orders"), 1);
-        env->backend().setReply("orders", FakeReply::codeEnvelope(0, page(1, 1)));
+        env->backend().setReply("orders", FakeReply::codeEnvelope(0, orderPage(1, 1)));
         list->searchBar()->typeText("3"); // "13", answered at once
         QTRY_COMPARE(list->resultData().size(), 1);
         env->backend().releaseAll(); // the older reply comes last and is dropped

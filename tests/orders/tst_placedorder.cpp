@@ -27,12 +27,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {
 
-QJsonObject line(const QString& name, const QJsonValue& profit = "12.50") {
+QJsonObject placedLine(const QString& name, const QJsonValue& profit = "12.50") {
     return {{"product_name", name},
             {"selling_price", "59.00"},
             {"num", "2"},
@@ -44,7 +44,7 @@ QJsonObject line(const QString& name, const QJsonValue& profit = "12.50") {
 QList<SporderProduct> lines(int n) {
     QJsonArray a;
     for (int i = 0; i < n; ++i)
-        a.append(line(QStringLiteral("商品%1").arg(i + 1)));
+        a.append(placedLine(QStringLiteral("商品%1").arg(i + 1)));
     return SporderProduct::setDataSource(QJsonObject{{"products", a}});
 }
 
@@ -58,7 +58,7 @@ struct OrderFixture {
 QJsonObject orderData(const OrderFixture& f) {
     QJsonArray products;
     for (int i = 0; i < f.lines; ++i)
-        products.append(line(QStringLiteral("商品%1").arg(i + 1)));
+        products.append(placedLine(QStringLiteral("商品%1").arg(i + 1)));
     const QJsonValue person = f.consignee ? QJsonValue("王小明") : QJsonValue(QJsonValue::Null);
     return {{"order_id", "88"},
             {"order_sn", "MV2015"},
@@ -261,7 +261,7 @@ private slots:
     void productTexts() {
         QFETCH(QJsonValue, profit);
         QFETCH(QString, text);
-        const auto l = SporderProduct::setDataSource(QJsonObject{{"products", QJsonArray{line("面膜", profit)}}});
+        const auto l = SporderProduct::setDataSource(QJsonObject{{"products", QJsonArray{placedLine("面膜", profit)}}});
         QCOMPARE(ProductListView::profitText(l.first()), text);
         ProductListView view;
         view.resize(375, 100);

@@ -43,7 +43,7 @@ public:
     GoodsPickerScene() { setTitle(QStringLiteral("在售商品")); }
 };
 
-ShopCarProduct line(const QString& product, const QString& sku, const QString& num, const QString& other = {}) {
+ShopCarProduct quickLine(const QString& product, const QString& sku, const QString& num, const QString& other = {}) {
     ShopCarProduct l;
     l.supplier_id = QStringLiteral("9001");
     l.brand_id = QStringLiteral("201");
@@ -76,7 +76,7 @@ bool hudShowed(Hud::Kind kind, const QString& text) {
     return false;
 }
 
-QJsonArray decoded(const QString& value) { return QJsonDocument::fromJson(Base64::decode(value)).array(); }
+QJsonArray decodedLines(const QString& value) { return QJsonDocument::fromJson(Base64::decode(value)).array(); }
 
 } // namespace
 
@@ -150,7 +150,7 @@ private slots:
     }
 
     void placingSendsFreightThenOrderAndEmptiesEverything() {
-        fillCart({line("7", "SKU7-0", "2"), line("7", "SKU7-1", "3", "31")});
+        fillCart({quickLine("7", "SKU7-0", "2"), quickLine("7", "SKU7-1", "3", "31")});
         QCOMPARE(badge(), QStringLiteral("5"));
         auto* s = openQuickOrder();
         const RecordedRequest types = backend().lastRequest("deliverytype");
@@ -174,7 +174,7 @@ private slots:
         QCOMPARE(keysOf(freight), (QSet<QString>{"province", "city", "district", "delivery_type_id", "products"}));
         QCOMPARE(freight.param("province"), QStringLiteral("广东省"));
         QCOMPARE(freight.param("delivery_type_id"), QStringLiteral("8"));
-        QCOMPARE(decoded(freight.param("products")),
+        QCOMPARE(decodedLines(freight.param("products")),
                  (QJsonArray{QJsonObject{{"product_id", "7"}, {"num", "2"}}, QJsonObject{{"product_id", "7"}, {"num", "3"}}}));
         const RecordedRequest order = backend().lastRequest("orderadd");
         QVERIFY(order.index > freight.index);
@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(order.param("freight"), QStringLiteral("15.00"));
         QCOMPARE(order.param("street"), QStringLiteral("科技园1号"));
         QCOMPARE(order.param("supplier_id"), QStringLiteral("9001"));
-        const QJsonArray lines = decoded(order.param("products"));
+        const QJsonArray lines = decodedLines(order.param("products"));
         QCOMPARE(lines.size(), 2);
         QVERIFY(!lines.at(0).toObject().contains("other_product_id"));
         QCOMPARE(lines.at(1)[u"other_product_id"].toString(), QStringLiteral("31"));
@@ -212,7 +212,7 @@ private slots:
         QFETCH(bool, freightFails);
         QFETCH(bool, dropped);
         QFETCH(QString, message);
-        const QList<ShopCarProduct> lines{line("7", "SKU7-0", "2")};
+        const QList<ShopCarProduct> lines{quickLine("7", "SKU7-0", "2")};
         fillCart(lines);
         auto* s = openQuickOrder();
         fillForm(s);
@@ -236,7 +236,7 @@ private slots:
     }
 
     void doubleTapPlacesOneOrderOfTheCartAtTheTap() {
-        fillCart({line("7", "SKU7-0", "2")});
+        fillCart({quickLine("7", "SKU7-0", "2")});
         auto* s = openQuickOrder();
         backend().setReply("freight", FakeReply::codeEnvelope(0, "8.00").held());
         backend().setReply("orderadd", FakeReply::codeEnvelope(0, QJsonObject{{"order_sn", "MV1"}}));
@@ -245,20 +245,20 @@ private slots:
         QTRY_COMPARE(backend().heldCount("freight"), 1);
         QVERIFY(!s->headview()->isEnabled());
         // The cart changes meanwhile (the goods tab's sheet): the order carries the cart of the tap.
-        car().shopCarArray().append(line("9", "SKU9-0", "1"));
+        car().shopCarArray().append(quickLine("9", "SKU9-0", "1"));
         backend().release("freight");
         QTRY_VERIFY(qobject_cast<PlacedOrder*>(cartTab()->topViewController()));
         QCOMPARE(backend().requestsFor("freight").size(), 1);
         QCOMPARE(backend().requestsFor("orderadd").size(), 1);
-        QCOMPARE(decoded(backend().lastRequest("orderadd").param("products")).size(), 1);
+        QCOMPARE(decodedLines(backend().lastRequest("orderadd").param("products")).size(), 1);
         // What was added meanwhile stays in the cart.
-        QCOMPARE(car().shopCarArray(), (QList<ShopCarProduct>{line("9", "SKU9-0", "1")}));
+        QCOMPARE(car().shopCarArray(), (QList<ShopCarProduct>{quickLine("9", "SKU9-0", "1")}));
         QCOMPARE(badge(), QStringLiteral("1"));
     }
 
     void noDeliveryTypeRefusesWithoutSending() {
         backend().setReply("deliverytype", FakeReply::codeEnvelope(0, QJsonArray()));
-        fillCart({line("7", "SKU7-0", "1")});
+        fillCart({quickLine("7", "SKU7-0", "1")});
         f->app->tabBar()->setSelectedIndex(AppDelegate::kCartTab);
         auto* s = qobject_cast<KuaiSuXiaDanController*>(cartTab()->rootViewController());
         QTRY_COMPARE(backend().requestsFor("deliverytype").size(), 1);
@@ -272,7 +272,7 @@ private slots:
     }
 
     void typesOfAnEarlierCartAreNoChoice() {
-        fillCart({line("7", "SKU7-0", "1")});
+        fillCart({quickLine("7", "SKU7-0", "1")});
         auto* s = openQuickOrder();
         // Another supplier's goods came in elsewhere; their types have not answered yet.
         backend().setReply("deliverytype", FakeReply::codeEnvelope(0, types()).held());
@@ -288,7 +288,7 @@ private slots:
     }
 
     void refusedTypesKeepTheSameSuppliersList() {
-        fillCart({line("7", "SKU7-0", "1")});
+        fillCart({quickLine("7", "SKU7-0", "1")});
         auto* s = openQuickOrder();
         QCOMPARE(s->kuaidi_label()->text(), QStringLiteral("顺丰速运"));
         backend().setReply("deliverytype", FakeReply::codeEnvelope(1, {}, QStringLiteral("系统繁忙")));
@@ -300,7 +300,7 @@ private slots:
         QCOMPARE(s->peisongId(), QStringLiteral("7"));
         // Another supplier's goods now: its failure leaves no type at all.
         backend().setReply("deliverytype", FakeReply::dropped());
-        fillCart({line("9", "S", "1")});
+        fillCart({quickLine("9", "S", "1")});
         car().shopCarArray()[0].supplier_id = QStringLiteral("9002");
         f->app->tabBar()->setSelectedIndex(0);
         f->app->tabBar()->setSelectedIndex(AppDelegate::kCartTab);
@@ -337,7 +337,7 @@ private slots:
     }
 
     void customerChoiceAndClearing() {
-        fillCart({line("7", "SKU7-0", "1")});
+        fillCart({quickLine("7", "SKU7-0", "1")});
         auto* s = openQuickOrder();
         KehuHolder k;
         k.name = QStringLiteral("赵六");
@@ -361,18 +361,18 @@ private slots:
     }
 
     void stripDeletesTheLineItShowedAndOpensThePicker() {
-        fillCart({line("1", "A", "1"), line("2", "B", "2"), line("3", "C", "3")});
+        fillCart({quickLine("1", "A", "1"), quickLine("2", "B", "2"), quickLine("3", "C", "3")});
         auto* s = openQuickOrder();
         QCOMPARE(s->headview()->pictures().size(), 3);
         s->headview()->deleteButton(1)->click();
         Alert::lastShown()->clickButton(1);
-        QCOMPARE(car().shopCarArray(), (QList<ShopCarProduct>{line("1", "A", "1"), line("3", "C", "3")}));
+        QCOMPARE(car().shopCarArray(), (QList<ShopCarProduct>{quickLine("1", "A", "1"), quickLine("3", "C", "3")}));
         QCOMPARE(badge(), QStringLiteral("4"));
         QTRY_COMPARE(s->headview()->pictures().size(), 2);
 
         // The cart changed after the strip was drawn: the confirmation removes nothing.
         s->headview()->deleteButton(0)->click();
-        car().shopCarArray().append(line("4", "D", "1"));
+        car().shopCarArray().append(quickLine("4", "D", "1"));
         Alert::lastShown()->clickButton(1);
         QCOMPARE(car().shopCarArray().size(), 3);
         QTRY_COMPARE(s->headview()->pictures().size(), 3);
@@ -383,7 +383,7 @@ private slots:
     }
 
     void anotherSessionFindsAnEmptyForm() {
-        fillCart({line("7", "SKU7-0", "1")});
+        fillCart({quickLine("7", "SKU7-0", "1")});
         auto* s = openQuickOrder();
         fillForm(s);
         s->inComeText()->setText(QStringLiteral("张三 13800138000"));
@@ -400,7 +400,7 @@ private slots:
 
     void orderForCustomer() {
         backend().setReply("deliverytype", FakeReply::errorEnvelope(0, types()));
-        fillCart({line("7", "SKU7-0", "2"), line("7", "SKU7-1", "1"), line("8", "S", "1")});
+        fillCart({quickLine("7", "SKU7-0", "2"), quickLine("7", "SKU7-1", "1"), quickLine("8", "S", "1")});
         auto kehu = std::make_shared<Contacts>();
         kehu->member_id = QStringLiteral("31");
         kehu->name = QStringLiteral("孙丽");
@@ -440,7 +440,7 @@ private slots:
         QCOMPARE(order.param("data_type"), QStringLiteral("1"));
         QCOMPARE(order.param("member_id"), QStringLiteral("31"));
         QCOMPARE(order.param("city"), QStringLiteral(""));
-        QCOMPARE(decoded(order.param("pro_info")).size(), 3);
+        QCOMPARE(decodedLines(order.param("pro_info")).size(), 3);
         QVERIFY(car().shopCarArray().isEmpty());
         QVERIFY(badge().isNull());
         QCOMPARE(s->nameText()->text(), QStringLiteral("孙丽")); // the customer's data stays
@@ -449,7 +449,7 @@ private slots:
 
     void orderForCustomerHandsTheIdWithoutANumber() {
         backend().setReply("deliverytype", FakeReply::errorEnvelope(0, types()));
-        fillCart({line("7", "SKU7-0", "1")});
+        fillCart({quickLine("7", "SKU7-0", "1")});
         auto* s = new ForHimXiaDanController;
         s->setKehu(std::make_shared<Contacts>());
         f->app->tabBar()->setSelectedIndex(3);
@@ -465,7 +465,7 @@ private slots:
 
         // A refusal in the error envelope keeps the cart.
         nav->popViewController(false);
-        fillCart({line("7", "SKU7-0", "1")});
+        fillCart({quickLine("7", "SKU7-0", "1")});
         backend().setReply("orderadd", FakeReply::errorEnvelope(2, {}, QStringLiteral("库存不足")));
         s->kuaisuxiadan();
         QTRY_VERIFY(!s->isPlacing());

@@ -26,7 +26,7 @@ QJsonObject reason(int id, const QString& name, const QJsonValue& type) {
     return {{"id", QString::number(id)}, {"reason_name", name}, {"return_type", type}};
 }
 
-const QJsonArray kReasons{reason(1, "不想要了", "1"), reason(5, "质量问题", 2), reason(2, "拍错了", 1),
+const QJsonArray kReturnReasons{reason(1, "不想要了", "1"), reason(5, "质量问题", 2), reason(2, "拍错了", 1),
                           reason(6, "描述不符", "2")};
 
 QImage picture(int w, int h) {
@@ -42,7 +42,7 @@ class TestReturnRequest : public QObject {
     std::unique_ptr<TestEnv> env;
     std::unique_ptr<ScreenHost> host;
 
-    TuiHuoViewController* open(const QJsonArray& reasons = kReasons) {
+    TuiHuoViewController* open(const QJsonArray& reasons = kReturnReasons) {
         env->backend().setReply("orderreturn", "get_reason_list", FakeReply::codeEnvelope(0, reasons));
         auto* screen = host->push<TuiHuoViewController>(
             QStringLiteral("tuihuo"), {{"order_product_id", "504"}, {"returnMoney", "14.00"}, {"returnYunfei", "4.5"}});
@@ -105,7 +105,7 @@ private slots:
     void reasonsFollowTheMode_data() {
         QTest::addColumn<QJsonArray>("reasons");
         QTest::addColumn<QString>("refundOnlyReason"); // "" when the mode has none
-        QTest::newRow("both kinds") << kReasons << "不想要了";
+        QTest::newRow("both kinds") << kReturnReasons << "不想要了";
         QTest::newRow("no refund-only reason") << QJsonArray{reason(5, "质量问题", 2)} << "";
     }
     void reasonsFollowTheMode() {

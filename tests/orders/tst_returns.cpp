@@ -16,7 +16,7 @@
 #include <QTest>
 #include <memory>
 
-using ReturnActions::Action;
+using ReturnAction = ReturnActions::Action;
 
 namespace {
 
@@ -26,7 +26,7 @@ QJsonObject record(int id, int status, const QString& modeName = QStringLiteral(
             {"style_value", "红/L"}, {"product_name", "面膜"}, {"return_sn", QStringLiteral("TK%1").arg(id)}};
 }
 
-QJsonObject page(int page, int total) {
+QJsonObject returnPage(int page, int total) {
     QJsonArray rows;
     for (int n = (page - 1) * 10 + 1; n <= std::min(total, page * 10); ++n)
         rows.append(record(n, 1));
@@ -46,7 +46,7 @@ class TestReturns : public QObject {
 
     ReturnListViewController* open(int total) {
         env->backend().setResponder("orderreturn", "index", [total](const RecordedRequest& r) {
-            return FakeReply::codeEnvelope(0, page(r.param("page_num").toInt(), total));
+            return FakeReply::codeEnvelope(0, returnPage(r.param("page_num").toInt(), total));
         });
         auto* list = host->push<ReturnListViewController>(QStringLiteral("returnList"));
         [&] { QTRY_VERIFY(!list->pager().isLoading()); }();
@@ -110,21 +110,21 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("newMode");
         QTest::addColumn<QString>("text");
-        QTest::newRow("own: cancel left") << 1 << "1" << 5 << "退款退货" << int(Action::Change) << "7" << "撤销成功";
-        QTest::newRow("own: cancel right") << 2 << "1" << 1 << "退款退货" << int(Action::Change) << "7" << "撤销成功";
-        QTest::newRow("own: ship back") << 2 << "1" << 5 << "退款退货" << int(Action::Ship) << "" << "";
-        QTest::newRow("answer: refuse") << 1 << "2" << 1 << "退款" << int(Action::Refuse) << "3" << "拒绝成功";
-        QTest::newRow("answer: agree refund only") << 2 << "2" << 1 << "退款" << int(Action::Change) << "9" << "收货成功";
-        QTest::newRow("answer: agree return") << 2 << "2" << 1 << "退款退货" << int(Action::Change) << "5" << "已同意退货";
-        QTest::newRow("answer: ship") << 2 << "2" << 5 << "退款退货" << int(Action::Ship) << "" << "";
-        QTest::newRow("answer: received") << 2 << "2" << 6 << "退款退货" << int(Action::Change) << "9" << "收货成功";
+        QTest::newRow("own: cancel left") << 1 << "1" << 5 << "退款退货" << int(ReturnAction::Change) << "7" << "撤销成功";
+        QTest::newRow("own: cancel right") << 2 << "1" << 1 << "退款退货" << int(ReturnAction::Change) << "7" << "撤销成功";
+        QTest::newRow("own: ship back") << 2 << "1" << 5 << "退款退货" << int(ReturnAction::Ship) << "" << "";
+        QTest::newRow("answer: refuse") << 1 << "2" << 1 << "退款" << int(ReturnAction::Refuse) << "3" << "拒绝成功";
+        QTest::newRow("answer: agree refund only") << 2 << "2" << 1 << "退款" << int(ReturnAction::Change) << "9" << "收货成功";
+        QTest::newRow("answer: agree return") << 2 << "2" << 1 << "退款退货" << int(ReturnAction::Change) << "5" << "已同意退货";
+        QTest::newRow("answer: ship") << 2 << "2" << 5 << "退款退货" << int(ReturnAction::Ship) << "" << "";
+        QTest::newRow("answer: received") << 2 << "2" << 6 << "退款退货" << int(ReturnAction::Change) << "9" << "收货成功";
     }
     void actions() {
         QFETCH(int, button);
         QFETCH(QString, mode);
         QFETCH(int, status);
         QFETCH(QString, modeName);
-        const Action a = ReturnActions::actionFor(button, mode, parsed(record(1, status, modeName)));
+        const ReturnAction a = ReturnActions::actionFor(button, mode, parsed(record(1, status, modeName)));
         QTEST(int(a.kind), "kind");
         QTEST(a.newMode, "newMode");
         QTEST(a.successText, "text");
@@ -157,10 +157,10 @@ private slots:
 
         // A mode-1 page held while mode 2 is chosen is dropped when it comes.
         env->backend().resetScripts(); // the scripted replies below, not the paging responder
-        env->backend().setReply("orderreturn", "index", FakeReply::codeEnvelope(0, page(1, 25)).held());
+        env->backend().setReply("orderreturn", "index", FakeReply::codeEnvelope(0, returnPage(1, 25)).held());
         list->HandleData();
         QTRY_COMPARE(env->backend().heldCount("orderreturn"), 1);
-        env->backend().setReply("orderreturn", "index", FakeReply::codeEnvelope(0, page(1, 3)));
+        env->backend().setReply("orderreturn", "index", FakeReply::codeEnvelope(0, returnPage(1, 3)));
         list->seg()->selectSegment(1);
         QTRY_COMPARE(list->dataSource().size(), 3);
         env->backend().releaseAll();

@@ -3,7 +3,7 @@
 #include "customers/SporderActions.h"
 
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 
 using SporderActions::Action;
 using SporderActions::Buttons;

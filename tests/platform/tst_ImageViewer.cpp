@@ -3,6 +3,7 @@
 #include "platform/uikit/ImageViewer.h"
 #include "platform/uikit/PhotoAlbum.h"
 #include "platform/uikit/Window.h"
+#include "support/DeferredDeletes.h"
 #include "support/FakeClock.h"
 
 #include <QDir>
@@ -14,8 +15,6 @@
 #include <QTest>
 
 namespace {
-
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 QImage square(int side) {
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);

@@ -25,7 +25,7 @@ public:
 };
 
 // A table described by row counts per section; heights and section extras by lambda.
-struct Source : TableViewDataSource, TableViewDelegate {
+struct TableSource : TableViewDataSource, TableViewDelegate {
     std::vector<int> rows;
     std::function<double(const IndexPath&)> height;
     std::function<QString(const IndexPath&)> identifier = [](const IndexPath&) {
@@ -75,7 +75,7 @@ QString shownText(TableViewCell* c) { return static_cast<CountingCell*>(c)->show
 class TableViewTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TableView> makeTable(Source& src, int height = 667) {
+    std::unique_ptr<TableView> makeTable(TableSource& src, int height = 667) {
         auto t = std::make_unique<TableView>();
         t->registerClass<CountingCell>("row");
         t->registerClass<OtherCell>("other");
@@ -88,7 +88,7 @@ class TableViewTest : public QObject {
 
 private slots:
     void tenThousandRowsBuildOnlyVisibleCells() {
-        Source src;
+        TableSource src;
         src.rows = {10000};
         auto t = makeTable(src);
         const int onScreen = int(std::ceil(667.0 / 44)) + 1;
@@ -115,7 +115,7 @@ private slots:
     }
 
     void sectionsHeadersFootersAndHitTest() {
-        Source src;
+        TableSource src;
         src.rows = {2, 0, 3};
         src.height = [](const IndexPath& ip) { return 30.0 + 10 * ip.row; };
         QWidget header0;
@@ -158,7 +158,7 @@ private slots:
     }
 
     void plainHeaderStaysPinnedWhileItsSectionIsOnScreen() {
-        Source src;
+        TableSource src;
         src.rows = {20, 20};
         src.headerHeights = {{0, 30}, {1, 30}};
         auto t = makeTable(src, 200);
@@ -177,7 +177,7 @@ private slots:
     }
 
     void reuseHandsOutTheRightClassAndResetsIt() {
-        Source src;
+        TableSource src;
         src.rows = {200};
         src.identifier = [](const IndexPath& ip) {
             return ip.row % 2 ? QStringLiteral("other") : QStringLiteral("row");
@@ -196,7 +196,7 @@ private slots:
     }
 
     void selectionByTapAndByCode() {
-        Source src;
+        TableSource src;
         src.rows = {5};
         auto t = makeTable(src);
         t->selectRow({0, 2});
@@ -218,7 +218,7 @@ private slots:
     }
 
     void mouseDragScrollsAndNeverSelects() {
-        Source src;
+        TableSource src;
         src.rows = {100};
         auto t = makeTable(src, 400);
         QSignalSpy ended(t.get(), &TableView::didEndDragging);
@@ -234,7 +234,7 @@ private slots:
 
     void scrollIndicatorShowsOnlyWhileScrollingOverTheRows() {
         FakeClockScope clock;
-        Source src;
+        TableSource src;
         src.rows = {100};
         auto t = makeTable(src, 400);
         QWidget* indicator = t->scrollIndicator();
@@ -289,7 +289,7 @@ private slots:
         QFETCH(int, rows);
         QFETCH(double, drag);
         QFETCH(bool, atEnd);
-        Source src;
+        TableSource src;
         src.rows = {rows};
         auto t = makeTable(src, 400);
         QSignalSpy decel(t.get(), &TableView::didEndDecelerating);
@@ -305,7 +305,7 @@ private slots:
     }
 
     void overscrollAtTheTopIsVisibleUntilTheDragEnds() {
-        Source src;
+        TableSource src;
         src.rows = {30};
         auto t = makeTable(src, 400);
         double seenAtEnd = 1;
@@ -325,7 +325,7 @@ private slots:
     }
 
     void swipeToDeleteOnlyOnEditableRows() {
-        Source src;
+        TableSource src;
         src.rows = {3};
         src.editable = {{0, 1}};
         auto t = makeTable(src);
@@ -351,7 +351,7 @@ private slots:
     }
 
     void reloadAfterRowsShrinkKeepsOffsetInRange() {
-        Source src;
+        TableSource src;
         src.rows = {500};
         auto t = makeTable(src, 400);
         t->setContentOffset(44 * 400);
@@ -370,7 +370,7 @@ private slots:
     }
     void scrollFrameCostDoesNotGrowWithTheRows() {
         QFETCH(int, rows);
-        Source src;
+        TableSource src;
         src.rows = {rows};
         src.height = [](const IndexPath& ip) { return ip.row % 3 ? 44.0 : 60.0; };
         auto t = makeTable(src);
@@ -399,7 +399,7 @@ private slots:
     void loadsWhenFirstShownOrAsked() {
         // A source that is not whole yet when it is set (as a table screen sets itself from
         // its base class constructor) is asked only once the table is shown.
-        Source src;
+        TableSource src;
         src.rows = {0};
         TableView t;
         t.registerClass<CountingCell>("row");
@@ -414,7 +414,7 @@ private slots:
         QCOMPARE(t.visibleCells().size(), 3);
 
         // A hidden table answers questions with the source's data too.
-        Source other;
+        TableSource other;
         other.rows = {2, 4};
         TableView hidden;
         hidden.registerClass<CountingCell>("row");
@@ -426,7 +426,7 @@ private slots:
     void cellsMadeDuringAWindowGrabPaintOnceShown() {
         // Grabbing a window (shots, the semi-modal sheet's snapshot) delivers a hidden table's
         // pending resize with updates held off; cells and headers made then must still paint.
-        Source src;
+        TableSource src;
         src.rows = {3};
         auto* header = new QWidget;
         src.headerViews[0] = header;

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class TestAppConfig : public QObject {
     Q_OBJECT

@@ -4,7 +4,7 @@
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

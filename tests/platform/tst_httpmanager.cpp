@@ -16,9 +16,7 @@
 #include <QNetworkCookie>
 #include <QTemporaryDir>
 #include <QTimeZone>
-#include <QtTest>
-
-Q_DECLARE_METATYPE(FakeReply)
+#include <QTest>
 
 namespace {
 

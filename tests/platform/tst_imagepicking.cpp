@@ -5,6 +5,7 @@
 #include "platform/uikit/ImageScaling.h"
 #include "platform/uikit/ViewController.h"
 #include "platform/uikit/Window.h"
+#include "support/DeferredDeletes.h"
 #include "support/FakeClock.h"
 
 #include <QDir>
@@ -17,10 +18,6 @@
 #include <QWheelEvent>
 
 namespace {
-void flushDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // Three equal bands, red, green and blue, across the longer side.
 QImage bands(int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);

@@ -2,7 +2,7 @@
 
 #include <QThread>
 #include <QWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "platform/foundation/NSText.h"
 
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
 
 #include <climits>
 #include <cmath>

@@ -9,6 +9,7 @@
 #include "platform/uikit/TabBarItem.h"
 #include "platform/uikit/ViewController.h"
 #include "platform/uikit/Window.h"
+#include "support/DeferredDeletes.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -20,9 +21,9 @@
 
 namespace {
 // Writes "name:event" for every lifecycle call into a shared log.
-class Recorder : public ViewController {
+class AppearanceRecorder : public ViewController {
 public:
-    Recorder(const QString& name, QStringList* log) : m_name(name), m_log(log) { setTitle(name); }
+    AppearanceRecorder(const QString& name, QStringList* log) : m_name(name), m_log(log) { setTitle(name); }
     void viewDidLoad() override { add("load"); }
     void viewWillAppear(bool) override { add("willAppear"); }
     void viewDidAppear(bool) override { add("didAppear"); }
@@ -35,7 +36,6 @@ private:
     QStringList* m_log;
 };
 
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 } // namespace
 
 class TestUikitControllers : public QObject {
@@ -44,7 +44,7 @@ private slots:
     void init() { log.clear(); }
 
     void viewLoadsOnceAndOnlyWhenFirstShown() {
-        auto* a = new Recorder("A", &log);
+        auto* a = new AppearanceRecorder("A", &log);
         NavigationController nav(a);
         QVERIFY(!a->isViewLoaded());
         nav.show();
@@ -56,12 +56,12 @@ private slots:
     }
 
     void pushAndPopFollowThePlatformOrder() {
-        auto* a = new Recorder("A", &log);
+        auto* a = new AppearanceRecorder("A", &log);
         NavigationController nav(a);
         nav.show();
         log.clear();
 
-        QPointer<Recorder> b = new Recorder("B", &log);
+        QPointer<AppearanceRecorder> b = new AppearanceRecorder("B", &log);
         nav.pushViewController(b, true);
         QCOMPARE(log, QStringList({"A:willDisappear", "B:load", "B:willAppear", "A:didDisappear",
                                    "B:didAppear"}));
@@ -81,11 +81,11 @@ private slots:
     }
 
     void popToRootSkipsTheMiddleControllers() {
-        auto* a = new Recorder("A", &log);
+        auto* a = new AppearanceRecorder("A", &log);
         NavigationController nav(a);
         nav.show();
-        auto* b = new Recorder("B", &log);
-        auto* c = new Recorder("C", &log);
+        auto* b = new AppearanceRecorder("B", &log);
+        auto* c = new AppearanceRecorder("C", &log);
         nav.pushViewController(b, false);
         nav.pushViewController(c, false);
         log.clear();
@@ -100,9 +100,9 @@ private slots:
     }
 
     void offScreenPushesWaitForTheFirstAppearance() {
-        auto* a = new Recorder("A", &log);
+        auto* a = new AppearanceRecorder("A", &log);
         NavigationController nav(a);
-        auto* b = new Recorder("B", &log);
+        auto* b = new AppearanceRecorder("B", &log);
         nav.pushViewController(b, false);
         QVERIFY(log.isEmpty());
         nav.show();
@@ -260,8 +260,8 @@ private slots:
 
     void tabsSelectWithOneSignalAndForwardAppearance() {
         TabBarController tabs;
-        auto* a = new Recorder("A", &log);
-        auto* b = new Recorder("B", &log);
+        auto* a = new AppearanceRecorder("A", &log);
+        auto* b = new AppearanceRecorder("B", &log);
         auto* navB = new NavigationController(b);
         tabs.setViewControllers({a, navB});
         QCOMPARE(tabs.selectedIndex(), 0);
@@ -332,14 +332,14 @@ private slots:
 
     void touchingTheSelectedTabAgainTakesItsStackToTheRoot() {
         TabBarController tabs;
-        auto* rootA = new Recorder("A", &log);
+        auto* rootA = new AppearanceRecorder("A", &log);
         auto* navA = new NavigationController(rootA);
         auto* navB = new NavigationController(new ViewController);
         tabs.setViewControllers({navA, navB});
         tabs.resize(375, 667);
         tabs.show();
-        QPointer<ViewController> detail = new Recorder("D", &log);
-        QPointer<ViewController> deeper = new Recorder("E", &log);
+        QPointer<ViewController> detail = new AppearanceRecorder("D", &log);
+        QPointer<ViewController> deeper = new AppearanceRecorder("E", &log);
         navA->pushViewController(detail, false);
         navA->pushViewController(deeper, false);
         auto* otherDetail = new ViewController;
@@ -408,13 +408,13 @@ private slots:
     }
 
     void presentAndDismissSwapAppearance() {
-        auto* a = new Recorder("A", &log);
+        auto* a = new AppearanceRecorder("A", &log);
         NavigationController nav(a);
         nav.resize(375, 667);
         nav.show();
         log.clear();
 
-        QPointer<Recorder> m = new Recorder("M", &log);
+        QPointer<AppearanceRecorder> m = new AppearanceRecorder("M", &log);
         auto* modalNav = new NavigationController(m);
         bool presented = false;
         a->presentViewController(modalNav, true, [&] { presented = true; });
@@ -444,8 +444,8 @@ private slots:
     void windowIsPhoneSizedAndSwapsRootsWithTheMoveIn() {
         Window window;
         QCOMPARE(window.size(), QSize(375, 667));
-        auto* signIn = new Recorder("S", &log);
-        auto* tabs = new Recorder("T", &log);
+        auto* signIn = new AppearanceRecorder("S", &log);
+        auto* tabs = new AppearanceRecorder("T", &log);
         window.setRootViewController(signIn);
         window.show();
         QCOMPARE(signIn->geometry(), window.rect());
@@ -480,11 +480,11 @@ private slots:
 
     void presentationStaysWithItsRootAcrossSwaps() {
         Window window;
-        auto* signIn = new Recorder("S", &log);
+        auto* signIn = new AppearanceRecorder("S", &log);
         auto* tabs = new ViewController;
         window.setRootViewController(signIn);
         window.show();
-        QPointer<Recorder> modal = new Recorder("M", &log);
+        QPointer<AppearanceRecorder> modal = new AppearanceRecorder("M", &log);
         signIn->presentViewController(modal, false);
         log.clear();
 
@@ -507,11 +507,11 @@ private slots:
     }
 
     void presentedDestroyedWithoutDismissGivesBackTheScreen() {
-        auto* a = new Recorder("A", &log);
+        auto* a = new AppearanceRecorder("A", &log);
         NavigationController nav(a);
         nav.resize(375, 667);
         nav.show();
-        auto* m = new Recorder("M", &log);
+        auto* m = new AppearanceRecorder("M", &log);
         QVERIFY(a->presentViewController(m, false));
         log.clear();
         delete m;

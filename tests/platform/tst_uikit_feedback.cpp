@@ -6,6 +6,7 @@
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewController.h"
 #include "platform/uikit/Window.h"
+#include "support/DeferredDeletes.h"
 #include "support/FakeClock.h"
 
 #include <QApplication>
@@ -15,8 +16,6 @@
 #include <QTest>
 
 namespace {
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
 // The child of window that holds w.
 QWidget* childHolding(QWidget* window, QWidget* w) {
     while (w && w->parentWidget() != window)

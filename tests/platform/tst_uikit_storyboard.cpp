@@ -29,7 +29,7 @@ private:
 };
 
 // Hands values over in prepareForSegue the way screens do.
-class Source : public ViewController {
+class SourceScreen : public ViewController {
     Q_OBJECT
 public:
     void prepareForSegue(const StoryboardSegue& segue, const QVariant& sender) override {
@@ -49,7 +49,7 @@ private slots:
     void init() {
         board = Storyboard::storyboardWithName("Test");
         board->clear();
-        board->registerScene("list", [] { return new Source; });
+        board->registerScene("list", [] { return new SourceScreen; });
         board->registerScene("detail", [] { return new Detail; });
         board->registerSegue("list", "show", StoryboardSegue::Kind::Push, "detail");
         board->registerSegue("list", "pay", StoryboardSegue::Kind::Modal, "detail");
@@ -123,7 +123,7 @@ private slots:
     }
 
     void pushSeguePreparesThenPushes() {
-        auto* source = qobject_cast<Source*>(board->instantiateViewControllerWithIdentifier("list"));
+        auto* source = qobject_cast<SourceScreen*>(board->instantiateViewControllerWithIdentifier("list"));
         NavigationController nav(source);
         nav.show();
         ViewController* shown = source->performSegue("show", QString("SN-1"));
@@ -138,7 +138,7 @@ private slots:
     }
 
     void modalSeguePresents() {
-        auto* source = qobject_cast<Source*>(board->instantiateViewControllerWithIdentifier("list"));
+        auto* source = qobject_cast<SourceScreen*>(board->instantiateViewControllerWithIdentifier("list"));
         NavigationController nav(source);
         nav.show();
         ViewController* shown = source->performSegue("pay", QString("P"));
@@ -158,7 +158,7 @@ private slots:
     void undeclaredOrBrokenSeguesDoNothing() {
         QFETCH(QString, segue);
         QFETCH(bool, inNavigation);
-        auto* source = qobject_cast<Source*>(board->instantiateViewControllerWithIdentifier("list"));
+        auto* source = qobject_cast<SourceScreen*>(board->instantiateViewControllerWithIdentifier("list"));
         NavigationController nav;
         std::unique_ptr<ViewController> owner;
         if (inNavigation)
@@ -173,7 +173,7 @@ private slots:
     }
 
     void controllerMadeInCodeHasNoSegues() {
-        Source plain;
+        SourceScreen plain;
         QCOMPARE(plain.storyboard(), nullptr);
         QCOMPARE(plain.performSegue("show"), nullptr);
     }

@@ -8,6 +8,7 @@
 #include "platform/uikit/WebEngine.h"
 #include "platform/uikit/WebView.h"
 #include "platform/uikit/Window.h"
+#include "support/DeferredDeletes.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,9 +16,7 @@
 #include <QTest>
 
 namespace {
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-class Recorder : public ViewController {
+class WidgetRecorder : public ViewController {
 public:
     QStringList calls;
     QSize sizeHint() const override { return {375, 300}; }
@@ -148,14 +147,14 @@ private slots:
 
     void semiModalSheetRecordsOptionsAndLeavesTheParentShown() {
         Window window;
-        auto* parent = new Recorder;
+        auto* parent = new WidgetRecorder;
         parent->setAutoDelete(false);
         window.setRootViewController(parent);
         window.resize(375, 667);
         window.show();
         parent->calls.clear();
-        auto* sheet = new Recorder;
-        QPointer<Recorder> sheetAlive = sheet;
+        auto* sheet = new WidgetRecorder;
+        QPointer<WidgetRecorder> sheetAlive = sheet;
         SemiModalSheet::Options options;
         options.animationDurationMs = 0;
         SemiModalSheet* shown = SemiModalSheet::present(parent, sheet, options);
@@ -168,7 +167,7 @@ private slots:
         QVERIFY(parent->calls.isEmpty()); // the parent stays on screen
         QCOMPARE(sheet->geometry(), QRect(0, 667 - 300, 375, 300));
         // One sheet per parent.
-        auto* second = new Recorder;
+        auto* second = new WidgetRecorder;
         QVERIFY(!SemiModalSheet::present(parent, second));
         delete second;
         // A tap on the parent closes it; a tap on the sheet does not.
@@ -191,9 +190,9 @@ private slots:
     void semiModalSheetDismissTwiceRunsOnce() {
         QWidget window;
         window.resize(375, 667);
-        auto* parent = new Recorder;
+        auto* parent = new WidgetRecorder;
         parent->setParent(&window);
-        auto* sheet = new Recorder;
+        auto* sheet = new WidgetRecorder;
         SemiModalSheet* shown = SemiModalSheet::present(parent, sheet);
         QVERIFY(shown);
         QCOMPARE(shown->options().animationDurationMs, 500);

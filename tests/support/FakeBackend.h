@@ -85,6 +85,7 @@ struct FakeReply {
         return r;
     }
 };
+Q_DECLARE_METATYPE(FakeReply) // a column type of the screen tests' data tables
 
 class FakeBackend : public QObject {
     Q_OBJECT

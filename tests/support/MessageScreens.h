@@ -13,8 +13,6 @@
 #include <QVariant>
 #include <memory>
 
-Q_DECLARE_METATYPE(FakeReply)
-
 // A fresh environment signed in with a token, and the message scenes on a cleared storyboard.
 inline std::unique_ptr<TestEnv> messageScreensEnv() {
     auto env = std::make_unique<TestEnv>();

@@ -1,6 +1,7 @@
 #include "support/TestGroup.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,13 +14,12 @@ std::map<std::string, testgroup::Run>& tests() {
 bool duplicate = false;
 } // namespace
 
-bool testgroup::add(const char* prefix, const char* file, Run run) {
-    std::string base = file;
-    base = base.substr(base.find_last_of('/') + 1);
-    base = base.substr(0, base.rfind('.'));
-    const bool added = tests().emplace(prefix + base, run).second;
+bool testgroup::add(const char* file, Run run) {
+    const std::filesystem::path path(file);
+    const std::string name = path.parent_path().filename().string() + "_" + path.stem().string();
+    const bool added = tests().emplace(name, run).second;
     if (!added) {
-        std::fprintf(stderr, "two tests named %s%s\n", prefix, base.c_str());
+        std::fprintf(stderr, "two tests named %s\n", name.c_str());
         duplicate = true;
     }
     return added;

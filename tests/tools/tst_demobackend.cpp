@@ -4,12 +4,13 @@
 #include "demo-backend/RequestSigning.h"
 #include "support/DemoClient.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QHttpMultiPart>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <atomic>
 
 namespace {

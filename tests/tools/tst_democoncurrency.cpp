@@ -10,7 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTcpSocket>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 #include <memory>
 

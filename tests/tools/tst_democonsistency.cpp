@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString kPassword = QStringLiteral("r4ces-pw");
+const QString kConsistencyPassword = QStringLiteral("r4ces-pw");
 
 } // namespace
 
@@ -107,10 +107,10 @@ private:
 
 void TestDemoConsistency::initTestCase()
 {
-    QVERIFY2(m_server.start(kPassword), qPrintable(m_server.error()));
+    QVERIFY2(m_server.start(kConsistencyPassword), qPrintable(m_server.error()));
     m_client = std::make_unique<DemoClient>(m_server.endpoint());
     const QJsonObject login =
-        m_client->open("login", {{"username", m_server.seller()}, {"password", kPassword}, {"device", "Desktop"}});
+        m_client->open("login", {{"username", m_server.seller()}, {"password", kConsistencyPassword}, {"device", "Desktop"}});
     m_token = login["data"][u"token"].toString();
     m_shop = login["data"][u"merchant_id"].toVariant().toString();
     QVERIFY(!m_token.isEmpty() && !m_shop.isEmpty());

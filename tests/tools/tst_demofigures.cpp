@@ -16,13 +16,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
 namespace {
 
-const QString kPassword = QStringLiteral("figures-pass-7");
+const QString kFiguresPassword = QStringLiteral("figures-pass-7");
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -132,9 +132,9 @@ class TestDemoFigures : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_server.start(kPassword), qPrintable(m_server.error()));
+        QVERIFY2(m_server.start(kFiguresPassword), qPrintable(m_server.error()));
         m_client = std::make_unique<DemoClient>(m_server.endpoint());
-        const QJsonObject login = m_client->open("login", {{"username", m_server.seller()}, {"password", kPassword},
+        const QJsonObject login = m_client->open("login", {{"username", m_server.seller()}, {"password", kFiguresPassword},
                                                            {"device", "Desktop"}});
         m_token = login["data"][u"token"].toString();
         m_userId = login["data"][u"user_id"].toString();

@@ -7,7 +7,7 @@
 #include <QElapsedTimer>
 #include <QNetworkReply>
 #include <QTcpSocket>
-#include <QtTest>
+#include <QTest>
 
 class TestDemoHostile : public QObject {
     Q_OBJECT

@@ -5,7 +5,7 @@
 #include "demo-backend/DemoStore.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class TestDemoOrderUpgrade : public QObject {
     Q_OBJECT
