@@ -12,6 +12,7 @@
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/RoundedImageView.h"
 #include "platform/uikit/TabBarController.h"
+#include "platform/uikit/Style.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -20,10 +21,6 @@
 namespace {
 
 const QColor kNameColor(43, 47, 69);
-
-QPixmap bundledPixmap(const char* name) {
-    return QPixmap(QStringLiteral(":/images/%1.png").arg(QLatin1String(name)));
-}
 
 // Absent, null or nothing but white space.
 bool isBlank(const QJsonValue& v) {
@@ -183,7 +180,7 @@ double MyTableViewController::heightForRow(TableView*, const IndexPath& ip) {
 TableViewCell* MyTableViewController::cellForRow(TableView* tv, const IndexPath& ip) {
     if (ip.section == 0 && ip.row == 0) {
         auto* cell = static_cast<MyHeaderCell*>(tv->dequeueReusableCell(QStringLiteral("mycell01")));
-        ImageLoader::shared().setImage(cell->logo(), m_picUrl, bundledPixmap("zhanwei"));
+        ImageLoader::shared().setImage(cell->logo(), m_picUrl, ::Style::picture("zhanwei"));
         NetApi& api = NetApi::defaultNetApi();
         const QJsonValue name = api.real_name();
         const QJsonValue mobile = api.mobile();
@@ -218,7 +215,7 @@ TableViewCell* MyTableViewController::cellForRow(TableView* tv, const IndexPath&
     }
     auto* cell = static_cast<MyRowCell*>(tv->dequeueReusableCell(QStringLiteral("mycell02")));
     const Row* row = rowAt(ip);
-    cell->icon()->setPixmap(row ? bundledPixmap(row->icon) : QPixmap());
+    cell->icon()->setPixmap(row ? ::Style::picture(row->icon) : QPixmap());
     cell->title()->setText(row ? QString::fromUtf8(row->title) : QString());
     cell->extra()->setHidden(true);
     return cell;

@@ -41,6 +41,9 @@ bool acceptOrShowError(const ViewController* screen, bool ok, const QJsonObject&
                        const QString& transportError, Kind expected = Code,
                        Hud::Token* shown = nullptr);
 
+// What a screen shows when its request failed on the way (no answer to read).
+inline QString networkError() { return QStringLiteral("网络错误"); }
+
 // reply["data"].
 inline QJsonValue data(const QJsonObject& reply) {
     return reply.value(QStringLiteral("data"));

@@ -56,7 +56,7 @@ void PickCustomView::loadPickViewType(int type, const QString& str, const QStrin
     m_source = source;
     if (!m_picker) {
         m_picker = new PickerView(this);
-        m_picker->setBackgroundColor(Style::pickerBackground());
+        m_picker->setBackgroundColor(::Style::pickerBackground());
         m_picker->setRowCount([this](int c) { return rowsIn(c); });
         m_picker->setTitle([this](int row, int c) { return titleFor(row, c); });
         connect(m_picker, &PickerView::didSelectRow, this, &PickCustomView::userPicked);

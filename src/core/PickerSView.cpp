@@ -21,7 +21,7 @@ void PickerSView::loadPickViewStr(const QString& name, const QList<Reason>& sour
     m_sourceArray = source;
     if (!m_picker) {
         m_picker = new PickerView(this);
-        m_picker->setBackgroundColor(Style::pickerBackground());
+        m_picker->setBackgroundColor(::Style::pickerBackground());
         m_picker->setRowCount([this](int) { return int(m_sourceArray.size()); });
         m_picker->setTitle([this](int row, int) {
             return row >= 0 && row < m_sourceArray.size() ? rowTitle(m_sourceArray[row]) : QString();

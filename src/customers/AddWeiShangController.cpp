@@ -17,7 +17,6 @@
 
 namespace {
 
-const QString kNetworkError = QStringLiteral("网络错误");
 constexpr int kRow = 50;
 
 QLineEdit* pickField(QWidget* parent, const QString& placeholder) {
@@ -139,7 +138,7 @@ PickerSView* AddWeiShangController::makePicker(QLineEdit* field, const QList<Rea
 }
 
 void AddWeiShangController::suppliersReceived(bool ok, const QJsonObject& reply) {
-    if (!Envelope::acceptOrShowError(this, ok, reply, kNetworkError))
+    if (!Envelope::acceptOrShowError(this, ok, reply, Envelope::networkError()))
         return;
     m_gongYingArray = InviteForm::usableOptions(Reason::setDataSourceGongying(reply));
     if (m_gongYingArray.isEmpty())
@@ -169,7 +168,7 @@ void AddWeiShangController::upLevel() {
             if (!self || !self->m_form.isCurrentSupplier(ticket))
                 return; // the levels of a supplier no longer chosen
             self->m_levelsLoading = false;
-            if (!Envelope::acceptOrShowError(self, ok, reply, kNetworkError))
+            if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
                 return;
             self->m_levelArray = InviteForm::usableOptions(Reason::setDataSourceLevel(reply));
             if (self->m_levelArray.isEmpty())
@@ -230,7 +229,7 @@ void AddWeiShangController::shengCheng() {
                                                if (!self)
                                                    return;
                                                self->m_codeLoading = false;
-                                               if (!Envelope::acceptOrShowError(self, ok, reply, kNetworkError))
+                                               if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
                                                    return;
                                                const QString code = dataText(reply);
                                                if (code.isEmpty()) {
@@ -254,7 +253,7 @@ void AddWeiShangController::upLink() {
                                               if (!self)
                                                   return;
                                               self->m_linkLoading = false;
-                                              if (Envelope::acceptOrShowError(self, ok, reply, kNetworkError))
+                                              if (Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
                                                   self->m_form.linkArrived(ticket, dataText(reply));
                                           });
 }

@@ -1,6 +1,6 @@
-#include "customers/ContactsViewController.h"
 
 #include "core/Envelope.h"
+#include "customers/ContactsViewController.h"
 #include "customers/ContatcsTableViewCell.h"
 #include "customers/CustomerRules.h"
 #include "customers/MemberQuery.h"
@@ -12,6 +12,7 @@
 #include "platform/uikit/SearchDisplayController.h"
 #include "platform/uikit/SegmentedControl.h"
 #include "platform/uikit/StoryboardSegue.h"
+#include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QJsonArray>
@@ -20,8 +21,6 @@
 namespace {
 constexpr int kSegmentBar = 44;
 constexpr int kSearchBar = 44;
-const QString kNetworkError = QStringLiteral("网络错误");
-const QColor kGroupBackground(239, 239, 244);
 } // namespace
 
 ContactsViewController::ContactsViewController(QWidget* parent) : ViewController(parent) {
@@ -38,7 +37,7 @@ ContactsViewController::~ContactsViewController() {
 }
 
 void ContactsViewController::viewDidLoad() {
-    ViewColors::setBackgroundColor(this, kGroupBackground);
+    ViewColors::setBackgroundColor(this, ::Style::groupedBackground());
     m_segment = new SegmentedControl({QStringLiteral("微商"), QStringLiteral("客户")}, this);
     connect(m_segment, &SegmentedControl::valueChanged, this, &ContactsViewController::xuanze);
 
@@ -124,7 +123,7 @@ void ContactsViewController::getTagTitle() {
         if (!self || serial != self->m_loadSerial)
             return; // a later load (or another type) took over
         Hud::dismiss(self->m_hud);
-        if (!Envelope::acceptOrShowError(self, ok, reply, kNetworkError, Envelope::Error))
+        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error))
             return;
         for (const QJsonValue& v : Envelope::data(reply).toArray()) {
             ContactsPtr group = Contacts::fromGroup(v.toObject());
@@ -147,7 +146,7 @@ void ContactsViewController::refreshDataWith() {
             return;
         self->m_isLoadingMore = false;
         Hud::dismiss(self->m_hud);
-        if (!Envelope::acceptOrShowError(self, ok, reply, kNetworkError, Envelope::Error))
+        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error))
             return;
         if (self->m_contents.isEmpty())
             return;
@@ -216,7 +215,7 @@ void ContactsViewController::searchTextDidChange(const QString& text) {
         if (!self || serial != self->m_searchSerial)
             return; // a later text was typed, or the search ended
         Hud::dismiss(self->m_searchHud);
-        if (Envelope::acceptOrShowError(self, ok, reply, kNetworkError, Envelope::Error)) {
+        if (Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error)) {
             self->m_resultData = Contacts::setData(reply);
             self->reloadTableViewWithData();
         }
@@ -281,7 +280,7 @@ void ContactsViewController::didSelectRow(Folmark*, const FolmarkIndexPath& ip) 
         if (!self || serial != self->m_loadSerial)
             return; // the list was rebuilt meanwhile: this group's row is gone
         Hud::dismiss(self->m_hud);
-        if (!Envelope::acceptOrShowError(self, ok, reply, kNetworkError, Envelope::Error))
+        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error))
             return;
         const int row = int(self->m_TagTitle.indexOf(group));
         if (row < 0 || self->m_contents[row].size() != 1)

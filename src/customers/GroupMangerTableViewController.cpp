@@ -1,7 +1,7 @@
-#include "customers/GroupMangerTableViewController.h"
 
 #include "core/Envelope.h"
 #include "core/SessionHooks.h"
+#include "customers/GroupMangerTableViewController.h"
 #include "customers/MemberQuery.h"
 #include "customers/RelationArt.h"
 #include "customers/RelationLabel.h"
@@ -11,6 +11,7 @@
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/BarButtonItem.h"
 #include "platform/uikit/StoryboardSegue.h"
+#include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QJsonArray>
@@ -19,14 +20,12 @@
 
 namespace {
 
-const QColor kGrouped(239, 239, 244);
-const QString kNetworkError = QStringLiteral("网络错误");
 
 class HeaderView : public QWidget {
 public:
     explicit HeaderView(std::function<void()> tapped) : m_tapped(std::move(tapped)) {
         setAutoFillBackground(true);
-        ViewColors::setBackgroundColor(this, kGrouped);
+        ViewColors::setBackgroundColor(this, ::Style::groupedBackground());
         setCursor(Qt::PointingHandCursor);
         auto* plus = new QLabel(this);
         plus->setGeometry(5, 0, 44, 44);
@@ -84,7 +83,7 @@ void GroupMangerTableViewController::getTagTitle() {
                       [self, serial](bool ok, const QJsonObject& reply) {
         if (!self || serial != self->m_loadSerial)
             return;
-        if (!Envelope::acceptOrShowError(self, ok, reply, kNetworkError, Envelope::Error))
+        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error))
             return;
         for (const QJsonValue& v : Envelope::data(reply).toArray())
             self->m_groupTitle.append(Contacts::fromGroup(v.toObject()));
@@ -156,7 +155,7 @@ void GroupMangerTableViewController::sendNextChange() {
         if (!self)
             return;
         Hud::dismiss(self->m_hud);
-        if (Envelope::acceptOrShowError(self, ok, reply, kNetworkError, Envelope::Error)) {
+        if (Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error)) {
             dispatch::after(400, self, [self, serial, success] {
                 // Only the last change of a run that went through says so; a failure stays.
                 if (self && !self->m_busy && serial == self->m_changeSerial && !self->m_changeFailed &&

@@ -14,7 +14,6 @@
 #include <QPointer>
 
 namespace {
-const QString kNetworkError = QStringLiteral("网络错误");
 using Action = SporderActions::Action;
 } // namespace
 
@@ -104,9 +103,9 @@ void KeHuDetailController::requestPage(const Pager::Ticket& ticket) {
         Hud::dismiss(self->m_hud);
         if (!ok) {
             self->m_pager.fail(ticket);
-            Envelope::acceptOrShowError(self, ok, reply, kNetworkError, Envelope::Error);
+            Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error);
             self->showEmpty(true);
-        } else if (Envelope::acceptOrShowError(self, ok, reply, kNetworkError, Envelope::Error)) {
+        } else if (Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error)) {
             const QJsonValue data = Envelope::data(reply);
             if (ticket.page == self->m_pager.firstPage())
                 self->m_dataSource.clear();

@@ -21,7 +21,6 @@
 #include <QUrl>
 
 namespace {
-const QString kNetworkError = QStringLiteral("网络错误");
 const char* const kPrototypes[] = {"info123", "info234", "info345", "info456", "info567", "info678"};
 } // namespace
 
@@ -80,7 +79,7 @@ void KeHuTableViewController::fetchMember() {
         if (!self)
             return;
         self->m_fetching = false;
-        if (self->m_hud.acceptOrShowError(ok, reply, kNetworkError, Envelope::Error)) {
+        if (self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError(), Envelope::Error)) {
             const QJsonObject d = Envelope::data(reply).toObject();
             member->name = d.value(QStringLiteral("member_name"));
             member->phoneNmu = d.value(QStringLiteral("phone"));
@@ -111,7 +110,7 @@ void KeHuTableViewController::statusChanged(bool on) {
             return;
         self->m_changingStatus = false;
         self->tableView()->reloadData(); // the switch is free again
-        self->m_hud.acceptOrShowError(ok, reply, kNetworkError, Envelope::Error);
+        self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError(), Envelope::Error);
         // Whatever the answer, the switch shows what the server holds.
         self->fetchMember();
     }, false);
@@ -129,7 +128,7 @@ void KeHuTableViewController::removeFromGroup() {
         if (!self)
             return;
         self->m_removing = false;
-        if (!self->m_hud.acceptOrShowError(ok, reply, kNetworkError, Envelope::Error))
+        if (!self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError(), Envelope::Error))
             return;
         Alert::showAlert(QStringLiteral("提示"), QStringLiteral("删除成功"), QStringLiteral("确定"), {}, [self](Alert*, int) {
             if (self && self->navigationController())
@@ -163,7 +162,7 @@ void KeHuTableViewController::setRemark(const QString& nickName) {
             if (!self)
                 return;
             self->m_settingRemark = false;
-            if (!self->m_hud.acceptOrShowError(ok, reply, kNetworkError, Envelope::Error))
+            if (!self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError(), Envelope::Error))
                 return;
             self->fetchMember();
             self->m_hud.showSuccess(QStringLiteral("设置成功"));

@@ -1,10 +1,10 @@
-#include "customers/NewContactsViewController.h"
 
 #include "core/ContactApi.h"
 #include "core/Envelope.h"
 #include "core/ModelList.h"
 #include "core/NetApi.h"
 #include "core/SessionHooks.h"
+#include "customers/NewContactsViewController.h"
 #include "customers/PartnerHandOver.h"
 #include "customers/RankingTableViewController.h"
 #include "customers/RelationArt.h"
@@ -22,6 +22,7 @@
 #include "platform/uikit/SectionIndexView.h"
 #include "platform/uikit/Storyboard.h"
 #include "platform/uikit/StoryboardSegue.h"
+#include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QPointer>
@@ -29,9 +30,7 @@
 namespace {
 
 const QColor kTint(0, 122, 255);
-const QColor kGroupBackground(239, 239, 244);
 const QString kMenuCellId = QStringLiteral("menu");
-const QString kNetworkError = QStringLiteral("网络错误");
 constexpr int kBarHeight = 44;
 constexpr int kTagHeight = 56;
 constexpr double kMenuRowHeight = 50;
@@ -106,7 +105,7 @@ void NewContactsViewController::viewDidLoad() {
 
     // Header: the search bar, then the count band (partners only).
     m_customHeadView = new QWidget;
-    ViewColors::setBackgroundColor(m_customHeadView, kGroupBackground);
+    ViewColors::setBackgroundColor(m_customHeadView, ::Style::groupedBackground());
     m_customHeadView->setAutoFillBackground(true);
     m_searchBar = new SearchBar(m_customHeadView);
     m_searchBar->setGeometry(0, 0, width(), kBarHeight);
@@ -320,7 +319,7 @@ void NewContactsViewController::pageReceived(Tab tab, const Pager::Ticket& ticke
     Pager& pager = tab == Suppliers ? m_gPager : m_kPager;
     if (!pager.isCurrent(ticket))
         return; // a refresh (or a new session) asked for page 1 again since
-    if (!m_hud.acceptOrShowError(ok, reply, kNetworkError)) {
+    if (!m_hud.acceptOrShowError(ok, reply, Envelope::networkError())) {
         pager.fail(ticket);
         if (ok)
             m_refresh->endRefreshing();
@@ -373,7 +372,7 @@ void NewContactsViewController::partnersReceived(quint64 generation, bool ok, co
         m_hud.dismiss(); // a reply of a session that has ended: nothing of it is kept
         return;
     }
-    if (!m_hud.acceptOrShowError(ok, reply, kNetworkError))
+    if (!m_hud.acceptOrShowError(ok, reply, Envelope::networkError()))
         return;
     m_hud.dismiss();
     ContactApi& cache = ContactApi::shareInstance();
@@ -495,7 +494,7 @@ void NewContactsViewController::searchReceived(quint64 serial, bool ok, const QJ
     // Only the reply to the latest text of this tab and this search counts.
     if (serial != m_searchSerial || !m_searchDisplay->isActive())
         return;
-    if (!m_hud.acceptOrShowError(ok, reply, kNetworkError)) {
+    if (!m_hud.acceptOrShowError(ok, reply, Envelope::networkError())) {
         if (ok)
             m_refresh->endRefreshing();
         return;
@@ -666,7 +665,7 @@ QWidget* NewContactsViewController::viewForHeader(TableView* tableView, int sect
         return nullptr;
     auto* band = new QWidget;
     band->setAutoFillBackground(true);
-    ViewColors::setBackgroundColor(band, kGroupBackground);
+    ViewColors::setBackgroundColor(band, ::Style::groupedBackground());
     band->resize(width(), 22);
     auto* label = new QLabel(m_myIndexTitles.value(section), band);
     label->setGeometry(15, 0, 200, 22);

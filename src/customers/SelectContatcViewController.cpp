@@ -14,7 +14,6 @@
 #include <QPointer>
 
 namespace {
-const QString kNetworkError = QStringLiteral("网络错误");
 } // namespace
 
 SelectContatcViewController::SelectContatcViewController(QWidget* parent) : ViewController(parent) {
@@ -66,7 +65,7 @@ void SelectContatcViewController::HandleData() {
         if (!self || serial != self->m_loadSerial)
             return;
         Hud::dismiss(self->m_hud);
-        if (Envelope::acceptOrShowError(self, ok, reply, kNetworkError, Envelope::Error)) {
+        if (Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error)) {
             self->m_dataSource = Contacts::setData(reply);
             self->m_picker.table->reloadData();
         }
@@ -93,7 +92,7 @@ void SelectContatcViewController::rightBtnClicked() {
             return;
         self->m_importing = false;
         Hud::dismiss(self->m_hud);
-        if (!Envelope::acceptOrShowError(self, ok, reply, kNetworkError, Envelope::Error))
+        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error))
             return;
         Hud::showSuccess(QStringLiteral("成功导入"));
         if (self->navigationController())
@@ -110,7 +109,7 @@ void SelectContatcViewController::searchTextDidChange(const QString& text) {
         if (!self || !self->m_picker.isLatest(serial))
             return;
         Hud::dismiss(self->m_searchHud);
-        if (Envelope::acceptOrShowError(self, ok, reply, kNetworkError, Envelope::Error)) {
+        if (Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error)) {
             // A customer ticked in the list comes ticked in the results.
             QList<ContactsPtr> found = Contacts::setData(reply);
             for (const ContactsPtr& r : found)

@@ -1,19 +1,18 @@
-#include "customers/SelectKehuViewController.h"
 
 #include "core/ContactApi.h"
 #include "core/Envelope.h"
 #include "core/NetApi.h"
 #include "customers/RelationCells.h"
+#include "customers/SelectKehuViewController.h"
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/PullToRefresh.h"
 #include "platform/uikit/SearchBar.h"
 #include "platform/uikit/SearchDisplayController.h"
+#include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
 namespace {
-const QString kNetworkError = QStringLiteral("网络错误");
-const QColor kGrouped(239, 239, 244);
 } // namespace
 
 SelectKehuViewController::SelectKehuViewController(QWidget* parent) : ViewController(parent) {
@@ -36,7 +35,7 @@ void SelectKehuViewController::viewDidLoad() {
                   [this] { m_searchContactsResult.clear(); });
     m_picker.registerCell<KeHuTableViewCell>(KeHuTableViewCell::reuseId());
     m_picker.header->setAutoFillBackground(true);
-    ViewColors::setBackgroundColor(m_picker.header, kGrouped);
+    ViewColors::setBackgroundColor(m_picker.header, ::Style::groupedBackground());
     connect(m_picker.bar, &SearchBar::searchButtonClicked, this, [this] { m_picker.display->setActive(false); });
     m_refresh = new PullToRefresh(m_picker.table, QStringLiteral("table"));
     connect(m_refresh, &PullToRefresh::refresh, this, &SelectKehuViewController::reload);
@@ -78,7 +77,7 @@ void SelectKehuViewController::requestPage(const Pager::Ticket& ticket) {
                 return;
             Hud::dismiss(self->m_hud);
             self->m_refresh->endRefreshing();
-            if (!Envelope::acceptOrShowError(self, ok, reply, kNetworkError, Envelope::Code)) {
+            if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Code)) {
                 self->m_pager.fail(ticket);
                 return;
             }
@@ -104,7 +103,7 @@ void SelectKehuViewController::searchTextDidChange(const QString& text) {
             if (!self || !self->m_picker.isLatest(serial))
                 return; // only the latest text counts
             self->m_refresh->endRefreshing();
-            if (!Envelope::acceptOrShowError(self, ok, reply, kNetworkError, Envelope::Code))
+            if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Code))
                 return;
             self->m_searchContactsResult = ContactApi::getKeHuData(Envelope::data(reply));
             self->m_picker.results()->reloadData();

@@ -1,21 +1,16 @@
-#include "finance/CollectionViewCell.h"
 
+#include "finance/CollectionViewCell.h"
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/FittingLabel.h"
+#include "platform/uikit/Style.h"
 
 #include <QPainter>
 
 namespace {
 
-QFont pixelFont(int px) {
-    QFont f;
-    f.setPixelSize(px);
-    return f;
-}
-
 FittingLabel* column(QWidget* parent, int px, const QColor& color) {
     auto* l = new FittingLabel(parent);
-    l->setFont(pixelFont(px));
+    l->setFont(::Style::pixelFont(px));
     l->setAlignment(Qt::AlignCenter);
     l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
     return l;

@@ -1,12 +1,13 @@
-#include "finance/HmoeViewController.h"
 
 #include "core/Envelope.h"
 #include "core/NetApi.h"
 #include "core/SessionHooks.h"
+#include "finance/HmoeViewController.h"
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Storyboard.h"
+#include "platform/uikit/Style.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/Window.h"
 
@@ -23,13 +24,6 @@ constexpr double kBelowRule = 10.0 / 568;
 constexpr double kButtonHeight = 60;
 constexpr double kRuleInset = 30;
 const QString kIncomeBaseText = QStringLiteral("0.00");
-
-QFont pixelFont(int px, QFont::Weight weight = QFont::Normal) {
-    QFont f;
-    f.setPixelSize(px);
-    f.setWeight(weight);
-    return f;
-}
 
 // Calls back when the widget it watches is tapped (pressed and released with the left button).
 class TapCatcher : public QObject {
@@ -141,11 +135,11 @@ void HmoeViewController::viewDidLoad() {
         "#homeIncome { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
         " stop:0 rgb(255,96,84), stop:1 rgb(238,64,86)); }"));
     m_incomeCaption = new QLabel(QStringLiteral("账户收益(元)"), m_top);
-    m_incomeCaption->setFont(pixelFont(14));
+    m_incomeCaption->setFont(::Style::pixelFont(14));
     m_incomeCaption->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.85);"));
     m_incomeCaption->setAlignment(Qt::AlignCenter);
     auto* income = new FittingLabel(m_top);
-    income->setFont(pixelFont(40, QFont::Light));
+    income->setFont(::Style::pixelFont(40, QFont::Light));
     income->setStyleSheet(QStringLiteral("color: white;"));
     income->setAlignment(Qt::AlignCenter);
     income->setText(kIncomeBaseText);
@@ -158,12 +152,12 @@ void HmoeViewController::viewDidLoad() {
     m_mid->setStyleSheet(QStringLiteral("#homeFigures { background: white; }"));
     auto figure = [this](const QString& caption, QLabel** number, QLabel** captionLabel) {
         auto* n = new FittingLabel(m_mid);
-        n->setFont(pixelFont(24));
+        n->setFont(::Style::pixelFont(24));
         n->setStyleSheet(QStringLiteral("color: rgb(43,47,69);"));
         n->setAlignment(Qt::AlignCenter);
         n->setText(QString());
         auto* c = new QLabel(caption, m_mid);
-        c->setFont(pixelFont(13));
+        c->setFont(::Style::pixelFont(13));
         c->setStyleSheet(QStringLiteral("color: rgb(130,130,130);"));
         c->setAlignment(Qt::AlignCenter);
         for (QLabel* l : {static_cast<QLabel*>(n), c})
@@ -198,7 +192,7 @@ void HmoeViewController::viewDidLoad() {
         connect(b, &QPushButton::clicked, this, [this, tag] { BtnAction(tag); });
         auto* c = new QLabel(QString::fromUtf8(s.caption), m_bottom);
         c->setAlignment(Qt::AlignCenter);
-        c->setFont(pixelFont(12, QFont::Light));
+        c->setFont(::Style::pixelFont(12, QFont::Light));
         c->setStyleSheet(QStringLiteral("color: rgb(85,85,85);"));
         m_buttons.append(b);
         m_captions.append(c);

@@ -5,6 +5,7 @@
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/StoryboardSegue.h"
+#include "platform/uikit/Style.h"
 
 #include <QPointer>
 
@@ -12,12 +13,6 @@ namespace {
 
 const QString kFigureCell = QStringLiteral("income01");
 const QString kPlainCell = QStringLiteral("income");
-
-QFont pixelFont(int px) {
-    QFont f;
-    f.setPixelSize(px);
-    return f;
-}
 
 } // namespace
 
@@ -31,11 +26,11 @@ const QColor& IncomeFigureCell::prototypeColor() {
 IncomeFigureCell::IncomeFigureCell(const QString& reuseIdentifier)
     : TableViewCell(reuseIdentifier), m_title(new QLabel(this)), m_figure(new QLabel(this)),
       m_detail(new QLabel(this)) {
-    m_title->setFont(pixelFont(15));
+    m_title->setFont(::Style::pixelFont(15));
     m_title->setStyleSheet(QStringLiteral("color: rgb(51,51,51);"));
-    m_figure->setFont(pixelFont(17));
+    m_figure->setFont(::Style::pixelFont(17));
     m_figure->setStyleSheet(QStringLiteral("color: %1;").arg(prototypeColor().name()));
-    m_detail->setFont(pixelFont(13));
+    m_detail->setFont(::Style::pixelFont(13));
     m_detail->setStyleSheet(QStringLiteral("color: rgb(150,150,150);"));
     m_detail->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setAccessoryType(Accessory::DisclosureIndicator);

@@ -14,7 +14,7 @@
 namespace {
 const QString kBankCell = QStringLiteral("bankCell");
 const QString kAlipayCell = QStringLiteral("zhifubaoCell");
-constexpr int kSegmentHeight = 44;
+constexpr int kCardSegmentHeight = 44;
 } // namespace
 
 MycardViewController::MycardViewController(QWidget* parent) : ViewController(parent) {}
@@ -60,8 +60,8 @@ void MycardViewController::resizeEvent(QResizeEvent* event) {
 void MycardViewController::layout() {
     if (!m_table)
         return;
-    m_segment->setGeometry(15, 8, width() - 30, kSegmentHeight - 16);
-    m_table->setGeometry(0, kSegmentHeight, width(), std::max(0, height() - kSegmentHeight));
+    m_segment->setGeometry(15, 8, width() - 30, kCardSegmentHeight - 16);
+    m_table->setGeometry(0, kCardSegmentHeight, width(), std::max(0, height() - kCardSegmentHeight));
     if (QWidget* footer = m_addButton->parentWidget()) {
         footer->resize(width(), footer->height());
         m_addButton->setGeometry(15, 19, std::max(0, width() - 30), 40);

@@ -10,8 +10,8 @@
 #include <QPointer>
 
 namespace {
-const QString kCellId = QStringLiteral("account");
-constexpr int kSegmentHeight = 36;
+const QString kAccountCellId = QStringLiteral("account");
+constexpr int kAccountSegmentHeight = 36;
 } // namespace
 
 SpAccountController::SpAccountController(QWidget* parent) : ViewController(parent) {}
@@ -24,7 +24,7 @@ void SpAccountController::viewDidLoad() {
     setPalette(pal);
 
     m_table = new TableView(this);
-    m_table->registerClass<SpacCountViewCell>(kCellId);
+    m_table->registerClass<SpacCountViewCell>(kAccountCellId);
     m_list.attach(m_table, this, this);
     m_list.onRefresh([this] { HandleData(); });
     m_list.onEndReached([this] { FootData(); });
@@ -64,8 +64,8 @@ void SpAccountController::layout() {
     if (!m_table)
         return;
     const int w = width();
-    m_segment->setGeometry(-5, 0, w + 10, kSegmentHeight);
-    m_table->setGeometry(0, kSegmentHeight, w, std::max(0, height() - kSegmentHeight));
+    m_segment->setGeometry(-5, 0, w + 10, kAccountSegmentHeight);
+    m_table->setGeometry(0, kAccountSegmentHeight, w, std::max(0, height() - kAccountSegmentHeight));
     m_tianView->setGeometry(0, 0, w, height());
 }
 
@@ -112,7 +112,7 @@ void SpAccountController::received(const Pager::Ticket& ticket, bool ok, const Q
 }
 
 TableViewCell* SpAccountController::cellForRow(TableView* tv, const IndexPath& ip) {
-    auto* cell = static_cast<SpacCountViewCell*>(tv->dequeueReusableCell(kCellId));
+    auto* cell = static_cast<SpacCountViewCell*>(tv->dequeueReusableCell(kAccountCellId));
     if (ip.row >= 0 && ip.row < m_dataSource.size())
         cell->setDatawith(m_dataSource.at(ip.row));
     return cell;

@@ -12,12 +12,12 @@
 #include <QPointer>
 
 namespace {
-const QString kCellId = QStringLiteral("mingxi");
+const QString kWithdrawalCellId = QStringLiteral("mingxi");
 } // namespace
 
 TiXianDViewController::TiXianDViewController(QWidget* parent)
     : TableViewController(TableView::Style::Plain, parent) {
-    tableView()->registerClass<MingXiViewCell>(kCellId);
+    tableView()->registerClass<MingXiViewCell>(kWithdrawalCellId);
 }
 
 QString TiXianDViewController::requestType(const QString& selectType) {
@@ -106,7 +106,7 @@ void TiXianDViewController::received(const Pager::Ticket& ticket, bool ok, const
 }
 
 TableViewCell* TiXianDViewController::cellForRow(TableView* tv, const IndexPath& ip) {
-    auto* cell = static_cast<MingXiViewCell*>(tv->dequeueReusableCell(kCellId));
+    auto* cell = static_cast<MingXiViewCell*>(tv->dequeueReusableCell(kWithdrawalCellId));
     if (ip.row >= 0 && ip.row < m_dataSource.size())
         cell->setDatawith(m_dataSource.at(ip.row));
     return cell;

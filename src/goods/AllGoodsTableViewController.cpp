@@ -16,8 +16,6 @@
 #include "platform/uikit/StoryboardSegue.h"
 
 namespace {
-const QString kLoading = QStringLiteral("加载中...");
-const QString kNetError = QStringLiteral("网络错误");
 constexpr int kBarHeight = 36;
 } // namespace
 
@@ -116,7 +114,7 @@ void AllGoodsTableViewController::layoutViews() {
 void AllGoodsTableViewController::brandsArrived(bool ok, const QJsonObject& reply) {
     QList<CatList> list{CatList(QStringLiteral("0"), QStringLiteral("全部"))};
     if (!ok) {
-        m_hud.showError(kNetError);
+        m_hud.showError(Envelope::networkError());
         m_list.showEmpty(PagedTable::Empty::Offline);
         m_footView->lodingType(1);
     } else if (Envelope::isSuccess(reply, Envelope::Error)) {
@@ -159,7 +157,7 @@ void AllGoodsTableViewController::FootData() {
 
 void AllGoodsTableViewController::refreshDataWith(const Pager::Ticket& ticket) {
     if (Hud::mayShowFor(this))
-        m_hud.showWorking(kLoading);
+        m_hud.showWorking(Hud::loadingText());
     const QVariantMap params{{QStringLiteral("c"), QStringLiteral("productgranted")},
                              {QStringLiteral("page"), QString::number(ticket.page)},
                              {QStringLiteral("per_num"), QString::number(kPerPage)},
@@ -169,7 +167,7 @@ void AllGoodsTableViewController::refreshDataWith(const Pager::Ticket& ticket) {
         if (!self || !self->m_list.isCurrent(ticket))
             return; // a refresh or a brand tap came after it
         if (!ok) {
-            self->m_hud.showError(kNetError);
+            self->m_hud.showError(Envelope::networkError());
             self->m_list.pageFailed(ticket, true);
             self->m_footView->lodingType(1);
         } else if (Envelope::isSuccess(reply, Envelope::Error)) {
@@ -192,14 +190,14 @@ void AllGoodsTableViewController::refreshDataWith(const Pager::Ticket& ticket) {
 
 void AllGoodsTableViewController::searchText(const QString& text) {
     const quint64 serial = ++m_searchSerial;
-    m_hud.showWorking(kLoading);
+    m_hud.showWorking(Hud::loadingText());
     QPointer<AllGoodsTableViewController> self(this);
     NetApi::defaultNetApi().getData(
         {{QStringLiteral("c"), QStringLiteral("productgranted")}, {QStringLiteral("product_name"), text}},
         [self, serial](bool ok, const QJsonObject& reply) {
             if (!self || serial != self->m_searchSerial)
                 return; // the text changed since
-            if (self->m_hud.acceptOrShowError(ok, reply, kNetError, Envelope::Error)) {
+            if (self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError(), Envelope::Error)) {
                 self->m_hud.dismiss();
                 self->m_resultData = Goods::setDataSource(Envelope::data(reply));
             }
@@ -251,7 +249,7 @@ void AllGoodsTableViewController::putOnSale(const Goods& row) {
     if (m_putting.contains(id))
         return;
     m_putting.insert(id);
-    m_hud.showWorking(kLoading);
+    m_hud.showWorking(Hud::loadingText());
     QPointer<AllGoodsTableViewController> self(this);
     NetApi::defaultNetApi().postUpdateGoods(
         {{QStringLiteral("sp_discount_tpl_product_id"), id}, {QStringLiteral("proportion"), QStringLiteral("0")}},
@@ -259,7 +257,7 @@ void AllGoodsTableViewController::putOnSale(const Goods& row) {
             if (!self)
                 return;
             self->m_putting.remove(id);
-            if (self->m_hud.acceptOrShowError(ok, reply, kNetError, Envelope::Error)) {
+            if (self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError(), Envelope::Error)) {
                 self->m_hud.showSuccess(QStringLiteral("上架成功"));
                 self->m_dataSource.removeIf([&](const Goods& g) { return ns::text(g.product_id) == id; });
                 // The search results keep the row, now on sale.

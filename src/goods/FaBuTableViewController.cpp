@@ -21,7 +21,6 @@
 
 namespace {
 
-const QString kNetError = QStringLiteral("网络错误");
 
 Reason freshReason() { return Reason(QJsonValue(QJsonValue::Undefined), QStringLiteral("")); }
 
@@ -61,7 +60,7 @@ void FaBuTableViewController::viewDidLoad() {
 
     QPointer<FaBuTableViewController> self(this);
     NetApi::defaultNetApi().postGetcats({}, [self](bool ok, const QJsonObject& reply) {
-        if (!self || !Envelope::acceptOrShowError(self, ok, reply, kNetError))
+        if (!self || !Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
             return;
         self->m_leimuArray = Reason::setDataSourceLeiMu(reply);
         self->updatasource();
@@ -69,7 +68,7 @@ void FaBuTableViewController::viewDidLoad() {
     if (isEditing())
         NetApi::defaultNetApi().postProductdetail(
             {{QStringLiteral("product_id"), m_productId}}, [self](bool ok, const QJsonObject& reply) {
-                if (!self || !Envelope::acceptOrShowError(self, ok, reply, kNetError))
+                if (!self || !Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
                     return;
                 self->loadDetail(Envelope::data(reply).toObject());
             });
@@ -247,7 +246,7 @@ void FaBuTableViewController::deletePicture(int index) {
             if (!self)
                 return;
             self->m_deleting.remove(address);
-            if (Envelope::acceptOrShowError(self, ok, reply, kNetError)) {
+            if (Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError())) {
                 // By address: the pictures may have moved since the tap.
                 for (int i = 0; i < self->m_imageArray.size(); ++i)
                     if (self->m_imageArray[i].isStored() && self->m_imageArray[i].address == address) {
@@ -319,7 +318,7 @@ void FaBuTableViewController::done() {
 
 void FaBuTableViewController::finishUpload(bool ok, const QJsonObject& reply) {
     delete m_progress;
-    if (!m_hud.acceptOrShowError(ok, reply, kNetError)) {
+    if (!m_hud.acceptOrShowError(ok, reply, Envelope::networkError())) {
         m_uploading = false;
         m_submit->setEnabled(true);
         return;

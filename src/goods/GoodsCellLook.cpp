@@ -9,6 +9,7 @@
 
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace GoodsCellLook {
@@ -108,3 +109,11 @@ int Headline::layout(int w, int side, int titleTop, int titleHeight, int priceTo
 }
 
 } // namespace GoodsCellLook
+
+QLineEdit* GoodsCellLook::formField(QWidget* parent, const QString& placeholder) {
+    auto* f = new QLineEdit(parent);
+    f->setPlaceholderText(placeholder);
+    f->setFrame(false);
+    f->setStyleSheet(QStringLiteral("font-size: 14px;"));
+    return f;
+}

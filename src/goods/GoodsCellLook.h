@@ -6,6 +6,7 @@
 #include <functional>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 class StrikeThroughLabel;
@@ -24,6 +25,9 @@ QPushButton* button(const QString& title, QWidget* parent, const QString& icon =
 QLabel* tag(QWidget* parent); // the small "自营商品"/"代销商品" mark
 // A row button (as button()) that runs onTap when pressed.
 QPushButton* actionButton(const QString& title, QWidget* parent, std::function<void()> onTap);
+
+// A frameless 14-pixel text field of the publishing form's rows.
+QLineEdit* formField(QWidget* parent, const QString& placeholder);
 
 // The line under a row's second line: the agent price from x, the stock at the row's right end.
 void layoutAgentLine(QLabel* agentPrice, QLabel* stock, int x, int top, int width);

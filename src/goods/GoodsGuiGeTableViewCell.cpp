@@ -1,22 +1,13 @@
 #include "goods/GoodsGuiGeTableViewCell.h"
 
 #include "goods/FaBuForm.h"
+#include "goods/GoodsCellLook.h"
 
 #include <QDoubleValidator>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-QLineEdit* field(QWidget* parent, const QString& placeholder) {
-    auto* f = new QLineEdit(parent);
-    f->setPlaceholderText(placeholder);
-    f->setFrame(false);
-    f->setStyleSheet(QStringLiteral("font-size: 14px;"));
-    return f;
-}
-} // namespace
 
 GoodsGuiGeTableViewCell::GoodsGuiGeTableViewCell(const QString& reuseIdentifier)
     : TableViewCell(reuseIdentifier) {
@@ -26,9 +17,9 @@ GoodsGuiGeTableViewCell::GoodsGuiGeTableViewCell(const QString& reuseIdentifier)
         l->setStyleSheet(QStringLiteral("font-size: 14px; color: rgb(51,51,51);"));
         m_titles << l;
     }
-    m_guige = field(this, QStringLiteral("如:红色 XL"));
-    m_price = field(this, QStringLiteral("请输入价格"));
-    m_skunum = field(this, QStringLiteral("请输入库存"));
+    m_guige = GoodsCellLook::formField(this, QStringLiteral("如:红色 XL"));
+    m_price = GoodsCellLook::formField(this, QStringLiteral("请输入价格"));
+    m_skunum = GoodsCellLook::formField(this, QStringLiteral("请输入库存"));
     m_price->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_skunum->setInputMethodHints(Qt::ImhDigitsOnly);
     m_delete = new QPushButton(QStringLiteral("删除"), this);

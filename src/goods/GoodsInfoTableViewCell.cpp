@@ -3,6 +3,7 @@
 #include "core/Envelope.h"
 #include "core/NetApi.h"
 #include "core/PickerSView.h"
+#include "goods/GoodsCellLook.h"
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/InputViewHost.h"
 #include "platform/uikit/PickerView.h"
@@ -19,14 +20,6 @@ QString idOf(const Reason& r) { return ns::labelText(r.exchange_reason_id); }
 QString nameOf(const Reason& r) { return ns::labelText(r.exchange_reason_name); }
 
 Reason fresh() { return Reason(QJsonValue(QJsonValue::Undefined), QStringLiteral("")); }
-
-QLineEdit* field(QWidget* parent, const QString& placeholder) {
-    auto* f = new QLineEdit(parent);
-    f->setPlaceholderText(placeholder);
-    f->setFrame(false);
-    f->setStyleSheet(QStringLiteral("font-size: 14px;"));
-    return f;
-}
 
 PickerSView* picker(int width) {
     auto* p = new PickerSView;
@@ -46,11 +39,11 @@ GoodsInfoTableViewCell::GoodsInfoTableViewCell(const QString& reuseIdentifier)
         l->setStyleSheet(QStringLiteral("font-size: 14px; color: rgb(51,51,51);"));
         m_titles << l;
     }
-    m_name = field(this, QStringLiteral("请输入商品名称"));
-    m_price = field(this, QStringLiteral("请输入价格"));
+    m_name = GoodsCellLook::formField(this, QStringLiteral("请输入商品名称"));
+    m_price = GoodsCellLook::formField(this, QStringLiteral("请输入价格"));
     m_price->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_lei = field(this, QStringLiteral("请选择分类"));
-    m_pai = field(this, QStringLiteral("请选择品牌"));
+    m_lei = GoodsCellLook::formField(this, QStringLiteral("请选择分类"));
+    m_pai = GoodsCellLook::formField(this, QStringLiteral("请选择品牌"));
     // Chosen on their pickers, never typed.
     m_lei->setReadOnly(true);
     m_pai->setReadOnly(true);

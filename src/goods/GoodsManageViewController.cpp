@@ -21,18 +21,13 @@
 #include "platform/uikit/StoryboardSegue.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/Window.h"
+#include "platform/uikit/Style.h"
 
 #include <QPainter>
 #include <QPushButton>
 
 namespace {
 
-const QString kLoading = QStringLiteral("加载中...");
-const QString kNetError = QStringLiteral("网络错误");
-
-QPixmap image(const char* name) {
-    return QPixmap(QStringLiteral(":/images/%1.png").arg(QLatin1String(name)));
-}
 
 // The popover's menu: a dark translucent panel with three plain entries and white rules.
 class PopoverMenu : public QWidget {
@@ -77,10 +72,10 @@ void GoodsManageViewController::viewDidLoad() {
     GoodsSegmentRows::prepareTable(table);
 
     setTitle(QStringLiteral("店铺"));
-    m_barButton1 = new BarButtonItem(image("more"), this);
-    m_searchButton = new BarButtonItem(image("searchItem"), this);
+    m_barButton1 = new BarButtonItem(::Style::picture("more"), this);
+    m_searchButton = new BarButtonItem(::Style::picture("searchItem"), this);
     setRightBarButtonItems({m_barButton1, m_searchButton});
-    m_barButton2 = new BarButtonItem(image("shopSetting"), this);
+    m_barButton2 = new BarButtonItem(::Style::picture("shopSetting"), this);
     setLeftBarButtonItem(m_barButton2);
     connect(m_barButton1, &BarButtonItem::triggered, this, &GoodsManageViewController::upData);
     connect(m_searchButton, &BarButtonItem::triggered, this, &GoodsManageViewController::searchtoDo);
@@ -178,7 +173,7 @@ void GoodsManageViewController::xuanze(int index) {
     m_rows.own.clear();
     m_rows.warehouse.clear();
     tableView()->reloadData();
-    m_hud.showWorking(kLoading, Hud::Touches::Block);
+    m_hud.showWorking(Hud::loadingText(), Hud::Touches::Block);
     createUser();
     refreshNum();
 }
@@ -200,7 +195,7 @@ void GoodsManageViewController::handleBrandList(bool own, bool ok, const QJsonOb
     if (own)
         list.append(CatList(QStringLiteral("0"), QStringLiteral("全部商品")));
     if (!ok) {
-        m_hud.showError(kNetError);
+        m_hud.showError(Envelope::networkError());
         tianjiashop2();
     } else if (Envelope::isSuccess(reply)) {
         list += own ? CatList::setDataParams(reply) : CatList::setDataParamSupplier(reply);
@@ -267,7 +262,7 @@ void GoodsManageViewController::dianpuSource() {
     NetApi::defaultNetApi().postMerchantinfo({}, [self, serial](bool ok, const QJsonObject& reply) {
         if (!self || serial != self->m_shopSerial)
             return;
-        if (!self->m_hud.acceptOrShowError(ok, reply, kNetError))
+        if (!self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError()))
             return;
         const QJsonObject data = Envelope::data(reply).toObject();
         self->m_headView->setData(data);
@@ -304,7 +299,7 @@ void GoodsManageViewController::refreshDataWith(const Pager::Ticket& ticket) {
             return; // superseded by a refresh, a brand or a segment change
         if (!ok) {
             self->m_pager.fail(ticket);
-            self->m_hud.showError(kNetError);
+            self->m_hud.showError(Envelope::networkError());
             self->tianjiashop2();
         } else if (Envelope::isSuccess(reply)) {
             self->m_hud.dismiss();
@@ -322,7 +317,7 @@ void GoodsManageViewController::refreshDataWith(const Pager::Ticket& ticket) {
         self->tableView()->reloadData();
     };
     if (warehouse && Hud::mayShowFor(this))
-        m_hud.showWorking(kLoading);
+        m_hud.showWorking(Hud::loadingText());
     m_rows.fetch(params, complete);
 }
 

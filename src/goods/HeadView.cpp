@@ -6,16 +6,13 @@
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/uikit/RoundedImageView.h"
+#include "platform/uikit/Style.h"
 
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace {
-
-QPixmap image(const char* name) {
-    return QPixmap(QStringLiteral(":/images/%1.png").arg(QLatin1String(name)));
-}
 
 // Fills its frame with the picture, keeping the aspect ratio and clipping the rest.
 class AspectFillView : public QLabel {
@@ -60,7 +57,7 @@ HeadView::HeadView(const QRect& frame, QWidget* parent) : QWidget(parent) {
     m_share = new QPushButton(this);
     m_share->setGeometry(w - 60, (h - 70) / 2, 40, 40);
     m_share->setFlat(true);
-    m_share->setIcon(QIcon(image("fenxiang1")));
+    m_share->setIcon(QIcon(::Style::picture("fenxiang1")));
     m_share->setIconSize(QSize(32, 32));
     m_share->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     m_share->setCursor(Qt::PointingHandCursor);
@@ -72,8 +69,8 @@ HeadView::HeadView(const QRect& frame, QWidget* parent) : QWidget(parent) {
 
 void HeadView::setData(const std::optional<QJsonObject>& shop) {
     if (!shop) {
-        m_logo->setPixmap(image("noheadImage"));
-        m_banner->setPixmap(image("banner"));
+        m_logo->setPixmap(::Style::picture("noheadImage"));
+        m_banner->setPixmap(::Style::picture("banner"));
         m_name->clear();
         m_picUrl.clear();
         m_url.clear();
@@ -83,8 +80,8 @@ void HeadView::setData(const std::optional<QJsonObject>& shop) {
     }
     m_picUrl = stringOf(*shop, "shop_logo");
     m_url = stringOf(*shop, "url");
-    ImageLoader::shared().setImage(m_logo, m_picUrl, image("noheadImage"));
-    ImageLoader::shared().setImage(m_banner, stringOf(*shop, "shop_background"), image("banner"));
+    ImageLoader::shared().setImage(m_logo, m_picUrl, ::Style::picture("noheadImage"));
+    ImageLoader::shared().setImage(m_banner, stringOf(*shop, "shop_background"), ::Style::picture("banner"));
     m_name->setText(ns::labelText(shop->value(QLatin1String("merchant_name"))));
     m_hasShop = true;
     m_share->setEnabled(true);

@@ -1,17 +1,12 @@
 #include "goods/ImageTableViewCell.h"
 
 #include "platform/net/ImageLoader.h"
+#include "platform/uikit/Style.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-
-namespace {
-QPixmap image(const char* name) {
-    return QPixmap(QStringLiteral(":/images/%1.png").arg(QLatin1String(name)));
-}
-} // namespace
 
 ImageTableViewCell::ImageTableViewCell(const QString& reuseIdentifier) : TableViewCell(reuseIdentifier) {
     setSelectionHighlight(false);
@@ -42,13 +37,13 @@ void ImageTableViewCell::setData(const QList<FaBuForm::Picture>& pictures, Block
         tile->setScaledContents(true);
         tile->setStyleSheet(QStringLiteral("border: 1px solid rgb(224,225,225);"));
         if (pictures[i].isStored())
-            ImageLoader::shared().setImage(tile, pictures[i].address, image("addgood"));
+            ImageLoader::shared().setImage(tile, pictures[i].address, ::Style::picture("addgood"));
         else
             tile->setPixmap(QPixmap::fromImage(pictures[i].image));
         auto* del = new QPushButton(tile);
         del->setGeometry(40, 0, 30, 40);
         del->setFlat(true);
-        del->setIcon(image("shanchu"));
+        del->setIcon(::Style::picture("shanchu"));
         del->setIconSize(QSize(22, 22));
         del->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
         del->setEnabled(!pictures[i].isStored() || !busy.contains(pictures[i].address));
@@ -59,7 +54,7 @@ void ImageTableViewCell::setData(const QList<FaBuForm::Picture>& pictures, Block
     if (layout.addTile) {
         m_add = new QPushButton(strip);
         m_add->setGeometry(*layout.addTile);
-        m_add->setIcon(image("addgood"));
+        m_add->setIcon(::Style::picture("addgood"));
         m_add->setIconSize(QSize(70, 70));
         m_add->setFlat(true);
         m_add->setStyleSheet(QStringLiteral("border: none; background: transparent;"));

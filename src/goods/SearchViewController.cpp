@@ -14,8 +14,6 @@
 #include <QPointer>
 
 namespace {
-const QString kLoading = QStringLiteral("加载中...");
-const QString kNetError = QStringLiteral("网络错误");
 } // namespace
 
 SearchViewController::SearchViewController(QWidget* parent)
@@ -59,7 +57,7 @@ void SearchViewController::viewWillDisappear(bool animated) {
 
 void SearchViewController::changeType(int index) {
     m_rows.type = GoodsSegmentRows::typeForSegment(index);
-    m_hud.showWorking(kLoading, Hud::Touches::Block);
+    m_hud.showWorking(Hud::loadingText(), Hud::Touches::Block);
     search();
 }
 
@@ -81,7 +79,7 @@ void SearchViewController::search() {
         // Only the answer to the latest text and segment is shown.
         if (!self || serial != self->m_serial)
             return;
-        if (self->m_hud.acceptOrShowError(ok, reply, kNetError)) {
+        if (self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError())) {
             self->m_hud.dismiss();
             self->m_rows.take(warehouse, Envelope::data(reply), false);
         }
@@ -89,7 +87,7 @@ void SearchViewController::search() {
         self->tableView()->reloadData();
     };
     if (warehouse)
-        m_hud.showWorking(kLoading);
+        m_hud.showWorking(Hud::loadingText());
     m_rows.fetch(params, complete);
 }
 

@@ -44,6 +44,8 @@ public:
     };
 
     static Token showWorking(const QString& text = {}, Touches touches = Touches::Pass);
+    // The text of a HUD that waits for a list or a detail to load.
+    static QString loadingText() { return QStringLiteral("加载中..."); }
     static Token showSuccess(const QString& text, Touches touches = Touches::Pass);
     static Token showError(const QString& text, Touches touches = Touches::Pass);
     // Hides the HUD only while it is still the one `token` showed.

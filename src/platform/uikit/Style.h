@@ -1,6 +1,8 @@
 #pragma once
 // The phone-like look: flat white bars, system-blue accents, the Chinese UI font.
 #include <QColor>
+#include <QFont>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +13,19 @@ public:
     static constexpr const char* kStyleSheetResource = ":/style/merivo.qss";
 
     static QColor systemBlue() { return {0, 122, 255}; }
+    // The light grey behind grouped tables and forms.
+    static QColor groupedBackground() { return {239, 239, 244}; }
+    // The application's font at a pixel size (the screens are laid out in pixels).
+    static QFont pixelFont(int px, QFont::Weight weight = QFont::Normal) {
+        QFont f;
+        f.setPixelSize(px);
+        f.setWeight(weight);
+        return f;
+    }
+    // A picture of the application's resources by name: ":/images/<name>.png".
+    static QPixmap picture(const char* name) {
+        return QPixmap(QStringLiteral(":/images/%1.png").arg(QLatin1String(name)));
+    }
     // The pale cream under the wheel pickers (areas, dates, reasons).
     static QColor pickerBackground() { return {255, 253, 240}; }
     static QStringList fontFamilies(); // WenQuanYi Micro Hei first, then fallbacks
