@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString kCellId = QStringLiteral("dingTitle");
+const QString kKindCellId = QStringLiteral("dingTitle");
 
 QPixmap checkMark() {
     QPixmap pm(40, 40);
@@ -61,7 +61,7 @@ void DingDanFenLeiViewController::viewDidLoad() {
     connect(cancel, &BarButtonItem::triggered, this, &DingDanFenLeiViewController::cancelClicked);
     setRightBarButtonItem(cancel);
     m_tableView = new TableView(this);
-    m_tableView->registerClass<KindCell>(kCellId);
+    m_tableView->registerClass<KindCell>(kKindCellId);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->setAllowsSelection(true);
@@ -76,7 +76,7 @@ void DingDanFenLeiViewController::resizeEvent(QResizeEvent* event) {
 }
 
 TableViewCell* DingDanFenLeiViewController::cellForRow(TableView* tableView, const IndexPath& ip) {
-    auto* cell = static_cast<KindCell*>(tableView->dequeueReusableCell(kCellId));
+    auto* cell = static_cast<KindCell*>(tableView->dequeueReusableCell(kKindCellId));
     const bool current = ip.row == ns::intValue(m_fenLeitype);
     cell->title->setText(m_sourceData.value(ip.row));
     ViewColors::setTextColor(cell->title, current ? QColor(Qt::red) : QColor(Qt::black));

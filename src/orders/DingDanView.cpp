@@ -6,6 +6,7 @@
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/Pasteboard.h"
 #include "platform/uikit/PlainLabel.h"
+#include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QLabel>
@@ -13,11 +14,9 @@
 
 namespace {
 
-const QColor kGroupedBackground(239, 239, 244);
-const QColor kRed(255, 41, 104);
 
 template <class Label = QLabel>
-Label* label(QWidget* parent, const QRect& frame, int px, const QColor& color, bool bold) {
+Label* dingDanLabel(QWidget* parent, const QRect& frame, int px, const QColor& color, bool bold) {
     auto* l = PlainLabel::make<Label>(parent);
     QFont f = l->font();
     f.setPixelSize(px);
@@ -110,22 +109,22 @@ void DingDanView::layoutLines(int count) {
         pic->show();
         ImageLoader::shared().setImage(pic, line.pic_path);
 
-        auto* name = label(this, {85, b - 83, w - 160, 40}, 13, QColor(0, 3, 51), false);
+        auto* name = dingDanLabel(this, {85, b - 83, w - 160, 40}, 13, QColor(0, 3, 51), false);
         name->setWordWrap(true);
         name->setText(ns::labelText(line.product_name));
 
-        auto* size = label<FittingLabel>(this, {85, b - 48, w - 115, 20}, 12, QColor(153, 153, 153), false);
+        auto* size = dingDanLabel<FittingLabel>(this, {85, b - 48, w - 115, 20}, 12, QColor(153, 153, 153), false);
         size->setText(QStringLiteral("规格:") + line.true_size);
 
-        auto* price = label<FittingLabel>(this, {w - 120, b - 82, 110, 21}, 12, QColor(102, 102, 102), true);
+        auto* price = dingDanLabel<FittingLabel>(this, {w - 120, b - 82, 110, 21}, 12, QColor(102, 102, 102), true);
         price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         price->setText(QStringLiteral("￥") + ns::labelText(line.selling_price));
 
-        auto* num = label<FittingLabel>(this, {w - 120, b - 65, 110, 21}, 12, QColor(102, 102, 102), true);
+        auto* num = dingDanLabel<FittingLabel>(this, {w - 120, b - 65, 110, 21}, 12, QColor(102, 102, 102), true);
         num->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         num->setText(QStringLiteral("x") + ns::labelText(line.num));
 
-        auto* profit = label<FittingLabel>(this, {85, b - 36, w - 200, 30}, 12, QColor(0, 122, 255), true);
+        auto* profit = dingDanLabel<FittingLabel>(this, {85, b - 36, w - 200, 30}, 12, QColor(0, 122, 255), true);
         profit->setText(QString::asprintf("收益:￥%.2f", ns::doubleValue(line.profit)));
 
         const auto lineButton = [this, &line, b](const QString& title, int x) {
@@ -152,7 +151,7 @@ void DingDanView::layoutLines(int count) {
         });
         m_exchange.append(exchange);
 
-        auto* separator = new ColorView(kGroupedBackground, this);
+        auto* separator = new ColorView(::Style::groupedBackground(), this);
         separator->setGeometry(20, b, w - 20, 1);
         separator->show();
     }

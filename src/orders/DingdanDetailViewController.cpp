@@ -29,7 +29,6 @@ using SporderActions::Action;
 
 namespace {
 
-const QColor kRed(255, 41, 104);
 const QColor kDark(43, 47, 69);
 constexpr int kBarHeight = 50;
 
@@ -39,11 +38,11 @@ bool isMissing(const QJsonValue& v) {
 }
 
 // Nothing left after trimming, null or missing.
-bool isBlank(const QJsonValue& v) {
+bool isBlankValue(const QJsonValue& v) {
     return StringOps::isEmpty(ns::labelText(v));
 }
 
-QString orElse(const QJsonValue& v, const QString& prefix, const QString& stand_in) {
+QString detailOrElse(const QJsonValue& v, const QString& prefix, const QString& stand_in) {
     return isMissing(v) ? stand_in : prefix + ns::labelText(v);
 }
 
@@ -55,18 +54,18 @@ DingdanDetailViewController::DingdanDetailViewController(QWidget* parent) : View
 
 DingdanDetailViewController::Texts DingdanDetailViewController::textsFor(const SporderDetail& d) {
     Texts t;
-    t.order_name = isBlank(d.consignee) ? QStringLiteral("未填写")
+    t.order_name = isBlankValue(d.consignee) ? QStringLiteral("未填写")
                                         : QStringLiteral("收件人:") + ns::labelText(d.consignee);
-    t.order_tele = isBlank(d.mobile) ? QStringLiteral("未填写") : ns::labelText(d.mobile);
+    t.order_tele = isBlankValue(d.mobile) ? QStringLiteral("未填写") : ns::labelText(d.mobile);
     t.order_address = isMissing(d.province) && isMissing(d.city)
                           ? QStringLiteral("未填写")
                           : QStringLiteral("收货地址:") + ns::labelText(d.province) + ns::labelText(d.city) +
                                 ns::labelText(d.district) + ns::labelText(d.detail_address);
-    t.yunfei = orElse(d.express_fee, QStringLiteral("￥"), QStringLiteral("无法获取"));
-    t.order_price = orElse(d.order_amount, QStringLiteral("￥"), QStringLiteral("未获取"));
-    t.topLable1 = orElse(d.order_status, {}, QStringLiteral("获取失败"));
-    t.toplable2 = orElse(d.pay_status, {}, QStringLiteral("获取失败"));
-    t.toplable3 = orElse(d.order_amount, QStringLiteral("￥"), QStringLiteral("获取失败"));
+    t.yunfei = detailOrElse(d.express_fee, QStringLiteral("￥"), QStringLiteral("无法获取"));
+    t.order_price = detailOrElse(d.order_amount, QStringLiteral("￥"), QStringLiteral("未获取"));
+    t.topLable1 = detailOrElse(d.order_status, {}, QStringLiteral("获取失败"));
+    t.toplable2 = detailOrElse(d.pay_status, {}, QStringLiteral("获取失败"));
+    t.toplable3 = detailOrElse(d.order_amount, QStringLiteral("￥"), QStringLiteral("获取失败"));
     t.yue_label = QString::asprintf("￥%.2f", ns::doubleValue(d.profit));
     if (!isMissing(d.logistics_company_name)) {
         t.delivery_name = ns::labelText(d.logistics_company_name);
@@ -86,7 +85,7 @@ void DingdanDetailViewController::viewDidLoad() {
     m_content = page.content;
     QVBoxLayout* column = page.column;
 
-    QWidget* head = OrderBlocks::block(kRed);
+    QWidget* head = OrderBlocks::block(::Style::pink());
     topLable1 = OrderBlocks::label(15, Qt::white, true);
     toplable2 = OrderBlocks::label(14, Qt::white);
     toplable3 = OrderBlocks::label(14, Qt::white);
@@ -95,7 +94,7 @@ void DingdanDetailViewController::viewDidLoad() {
     OrderBlocks::addRow(head, QStringLiteral("订单金额:"), toplable3, Qt::white);
     column->addWidget(head);
 
-    const OrderBlocks::Consignee who = OrderBlocks::consignee(kRed, 34, 40, QSize(80, 28));
+    const OrderBlocks::Consignee who = OrderBlocks::consignee(::Style::pink(), 34, 40, QSize(80, 28));
     order_name = who.name;
     order_tele = who.tele;
     order_address = who.address;
@@ -141,7 +140,7 @@ void DingdanDetailViewController::viewDidLoad() {
     toolBackView = new QWidget(this);
     ViewColors::setBackgroundColor(toolBackView, Qt::white);
     botomLeftBtn = OrderBlocks::outlineButton(kDark);
-    botomRightBtn = OrderBlocks::outlineButton(kRed);
+    botomRightBtn = OrderBlocks::outlineButton(::Style::pink());
     botomLeftBtn->setParent(toolBackView);
     botomRightBtn->setParent(toolBackView);
     toolBackView->hide();

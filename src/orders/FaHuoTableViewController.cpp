@@ -18,7 +18,7 @@
 
 namespace {
 
-QLabel* rowTitle(QWidget* parent, const QString& text) {
+QLabel* shipRowTitle(QWidget* parent, const QString& text) {
     auto* l = new QLabel(text, parent);
     ViewColors::setTextColor(l, QColor(51, 51, 51));
     return l;
@@ -41,7 +41,7 @@ void placeRow(QLabel* title, QLineEdit* field, const QSize& row) {
 
 FaHuoOneTableViewCell::FaHuoOneTableViewCell(const QString& id) : TableViewCell(id) {
     setSelectionHighlight(false);
-    m_title = rowTitle(this, QStringLiteral("快递公司"));
+    m_title = shipRowTitle(this, QStringLiteral("快递公司"));
     textField = rowField(this, QStringLiteral("请选择快递公司"));
 }
 
@@ -69,7 +69,7 @@ void FaHuoOneTableViewCell::layoutDefaultViews() {
 
 FaHuoTwoTableViewCell::FaHuoTwoTableViewCell(const QString& id) : TableViewCell(id) {
     setSelectionHighlight(false);
-    m_title = rowTitle(this, QStringLiteral("快递单号"));
+    m_title = shipRowTitle(this, QStringLiteral("快递单号"));
     textField = rowField(this, QStringLiteral("请填写快递单号"));
     textField->setInputMethodHints(Qt::ImhPreferNumbers);
     connect(textField, &QLineEdit::editingFinished, this, [this] {

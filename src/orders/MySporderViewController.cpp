@@ -27,8 +27,7 @@ using SporderActions::Action;
 
 namespace {
 
-const QString kCellId = QLatin1String(MySporderListViewCell::kReuseIdentifier);
-const QColor kGrouped(239, 239, 244);
+const QString kSporderCellId = QLatin1String(MySporderListViewCell::kReuseIdentifier);
 constexpr int kSegmentHeight = 40;
 constexpr int kSearchHeight = 44;
 
@@ -78,13 +77,13 @@ QVariantMap MySporderViewController::searchParams(const QString& text) {
 }
 
 void MySporderViewController::viewDidLoad() {
-    ViewColors::setBackgroundColor(this, kGrouped);
+    ViewColors::setBackgroundColor(this, ::Style::groupedBackground());
 
     m_tableView = new TableView(this);
-    m_tableView->setBackgroundColor(kGrouped);
+    m_tableView->setBackgroundColor(::Style::groupedBackground());
     m_tableView->setSeparatorsVisible(false);
     m_tableView->setAllowsSelection(true);
-    m_tableView->registerClass<MySporderListViewCell>(kCellId);
+    m_tableView->registerClass<MySporderListViewCell>(kSporderCellId);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->setTableFooterView(new QWidget);
@@ -94,7 +93,7 @@ void MySporderViewController::viewDidLoad() {
 
     // The empty-list view over the table: a picture and a text.
     m_tianView = new QWidget(this);
-    ViewColors::setBackgroundColor(m_tianView, kGrouped);
+    ViewColors::setBackgroundColor(m_tianView, ::Style::groupedBackground());
     m_viewBg = new QLabel(m_tianView);
     m_viewBg->setScaledContents(true);
     m_labelBg = new QLabel(m_tianView);
@@ -137,14 +136,14 @@ void MySporderViewController::viewDidLoad() {
     // The search: its bar and the results, shown while searching.
     m_searchBar = new SearchBar(this);
     // It lies over the segment bar while searching: its own ground hides the segments.
-    ViewColors::setBackgroundColor(m_searchBar, kGrouped);
+    ViewColors::setBackgroundColor(m_searchBar, ::Style::groupedBackground());
     m_searchBar->setPlaceholder(QStringLiteral("输入姓名或电话"));
     m_searchBar->hide();
     m_resultsView = new TableView(this);
-    m_resultsView->setBackgroundColor(kGrouped);
+    m_resultsView->setBackgroundColor(::Style::groupedBackground());
     m_resultsView->setSeparatorsVisible(false);
     m_resultsView->setAllowsSelection(true);
-    m_resultsView->registerClass<MySporderListViewCell>(kCellId);
+    m_resultsView->registerClass<MySporderListViewCell>(kSporderCellId);
     m_resultsView->setDataSource(this);
     m_resultsView->setDelegate(this);
     m_resultsView->hide();
@@ -315,7 +314,7 @@ int MySporderViewController::numberOfRows(TableView* tableView, int) {
 
 TableViewCell* MySporderViewController::cellForRow(TableView* tableView, const IndexPath& ip) {
     const bool inResults = tableView == m_resultsView;
-    auto* cell = static_cast<MySporderListViewCell*>(tableView->dequeueReusableCell(kCellId));
+    auto* cell = static_cast<MySporderListViewCell*>(tableView->dequeueReusableCell(kSporderCellId));
     const QList<SporderList>& rows = inResults ? m_resultData : m_dataSource;
     cell->setDataWith(rows.at(ip.row), ip, [this, inResults](int button, const IndexPath& at) {
         rowButton(button, at, inResults);

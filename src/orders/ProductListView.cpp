@@ -5,6 +5,7 @@
 #include "platform/net/ImageLoader.h"
 #include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/PlainLabel.h"
+#include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QLabel>
@@ -12,10 +13,9 @@
 
 namespace {
 
-const QColor kGroupedBackground(239, 239, 244);
 
 template <class Label = QLabel>
-Label* label(QWidget* parent, const QRect& frame, const QFont& font, const QColor& color) {
+Label* productLabel(QWidget* parent, const QRect& frame, const QFont& font, const QColor& color) {
     auto* l = PlainLabel::make<Label>(parent);
     l->setFont(font);
     ViewColors::setTextColor(l, color);
@@ -115,22 +115,22 @@ void ProductListView::drawLines(const QList<SporderProduct>& lines, int count) {
         pic->show();
         ImageLoader::shared().setImage(pic, line.pic_path);
 
-        auto* name = label(this, {80, top + 6, w - 87, 30}, PavolinStyle::font(QStringLiteral("STHeitiSC-Light"), 13),
+        auto* name = productLabel(this, {80, top + 6, w - 87, 30}, PavolinStyle::font(QStringLiteral("STHeitiSC-Light"), 13),
                            QColor(51, 51, 51));
         name->setWordWrap(true);
         name->setText(ns::labelText(line.product_name));
 
-        auto* size = label<FittingLabel>(this, {80, top + 32, w - 90, 20}, systemFont(12), QColor(153, 153, 153));
+        auto* size = productLabel<FittingLabel>(this, {80, top + 32, w - 90, 20}, systemFont(12), QColor(153, 153, 153));
         size->setText(QStringLiteral("规格:%1  数量:%2").arg(line.true_size, ns::labelText(line.num)));
 
-        auto* price = label<FittingLabel>(this, {80, top + 45, half, 30}, systemFont(14), QColor(255, 41, 104));
+        auto* price = productLabel<FittingLabel>(this, {80, top + 45, half, 30}, systemFont(14), QColor(255, 41, 104));
         price->setText(QStringLiteral("售价:￥") + ns::labelText(line.selling_price));
 
-        auto* profit = label<FittingLabel>(this, {80 + half, top + 45, half, 30}, systemFont(14), QColor(0, 122, 255));
+        auto* profit = productLabel<FittingLabel>(this, {80 + half, top + 45, half, 30}, systemFont(14), QColor(0, 122, 255));
         profit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         profit->setText(profitText(line));
 
-        auto* separator = new ColorView(kGroupedBackground, this);
+        auto* separator = new ColorView(::Style::groupedBackground(), this);
         separator->setGeometry(20, top + kLineHeight, w - 20, 1);
         separator->show();
         m_drawn.append(line);

@@ -18,7 +18,7 @@
 #include <QPointer>
 
 namespace {
-const QString kCellId = QLatin1String(ReturnGoodViewCell::kReuseIdentifier);
+const QString kReturnCellId = QLatin1String(ReturnGoodViewCell::kReuseIdentifier);
 constexpr int kSegHeight = 44;
 } // namespace
 
@@ -38,7 +38,7 @@ void ReturnListViewController::viewDidLoad() {
     m_tableView->setBackgroundColor(QColor(239, 239, 244));
     m_tableView->setSeparatorsVisible(false);
     m_tableView->setAllowsSelection(true);
-    m_tableView->registerClass<ReturnGoodViewCell>(kCellId);
+    m_tableView->registerClass<ReturnGoodViewCell>(kReturnCellId);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->setTableFooterView(new QWidget);
@@ -127,7 +127,7 @@ void ReturnListViewController::istianview() {
 }
 
 TableViewCell* ReturnListViewController::cellForRow(TableView* tableView, const IndexPath& ip) {
-    auto* cell = static_cast<ReturnGoodViewCell*>(tableView->dequeueReusableCell(kCellId));
+    auto* cell = static_cast<ReturnGoodViewCell*>(tableView->dequeueReusableCell(kReturnCellId));
     const int row = ip.row;
     cell->setDataSouce(m_dataSource.at(row), m_type, [this, row](int button) { rowButton(button, row); });
     return cell;

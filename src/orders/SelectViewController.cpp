@@ -18,8 +18,7 @@
 
 namespace {
 const QString kLoading = QStringLiteral("加载中...");
-const QString kNetError = QStringLiteral("网络错误");
-const QString kCellId = QStringLiteral("selectview");
+const QString kSelectCellId = QStringLiteral("selectview");
 } // namespace
 
 SelectViewController::SelectViewController(QWidget* parent) : ViewController(parent) {
@@ -43,7 +42,7 @@ void SelectViewController::viewDidLoad() {
     m_brandHolder->setAutoFillBackground(true);
 
     m_tableView = new TableView(this);
-    m_tableView->registerClass<SelectViewCell>(kCellId);
+    m_tableView->registerClass<SelectViewCell>(kSelectCellId);
     m_list.attach(m_tableView, this, this, new QWidget);
     m_list.onRefresh([this] { HandleData(); });
     m_list.onEndReached([this] { FootData(); });
@@ -55,7 +54,7 @@ void SelectViewController::viewDidLoad() {
     m_searchBar->setShowsCancelButton(false);
     setTitleView(m_searchBar);
     m_searchDisplay = new SearchDisplayController(m_searchBar, this);
-    m_searchDisplay->searchResultsTableView()->registerClass<SelectViewCell>(kCellId);
+    m_searchDisplay->searchResultsTableView()->registerClass<SelectViewCell>(kSelectCellId);
     m_searchDisplay->setSearchResultsDataSource(this);
     m_searchDisplay->setSearchResultsDelegate(this);
     connect(m_searchBar, &SearchBar::textDidChange, this, &SelectViewController::searchTextDidChange);
@@ -117,7 +116,7 @@ void SelectViewController::loadBrands() {
         QList<CatList> brands{CatList(QStringLiteral("0"), QStringLiteral("全部商品"))};
         if (!ok) {
             if (Hud::mayShowFor(self))
-                self->m_hud = Hud::showError(kNetError);
+                self->m_hud = Hud::showError(Envelope::networkError());
             self->m_list.showEmpty(PagedTable::Empty::Offline);
         } else if (Envelope::isSuccess(reply)) {
             brands += CatList::setDataParams(reply);
@@ -177,7 +176,7 @@ void SelectViewController::refreshDataWith(const Pager::Ticket& ticket) {
         if (!self || !self->m_list.isCurrent(ticket))
             return; // a page of an older brand or refresh
         Hud::dismiss(self->m_hud);
-        if (!Envelope::acceptOrShowError(self, ok, reply, kNetError, Envelope::Code, &self->m_hud)) {
+        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Code, &self->m_hud)) {
             self->m_list.pageFailed(ticket, !ok);
         } else {
             const QJsonValue data = Envelope::data(reply);
@@ -206,7 +205,7 @@ void SelectViewController::searchTextDidChange(const QString& text) {
             if (!self || serial != self->m_searchSerial)
                 return; // an older text's answer
             Hud::dismiss(self->m_searchHud);
-            if (Envelope::acceptOrShowError(self, ok, reply, kNetError, Envelope::Code, &self->m_searchHud))
+            if (Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Code, &self->m_searchHud))
                 self->m_resultData = GoodManager::setDataSource(Envelope::data(reply));
             self->m_searchDisplay->searchResultsTableView()->reloadData();
         });
@@ -221,7 +220,7 @@ const QList<GoodManager>& SelectViewController::rowsOf(TableView* table) const {
 int SelectViewController::numberOfRows(TableView* table, int) { return int(rowsOf(table).size()); }
 
 TableViewCell* SelectViewController::cellForRow(TableView* table, const IndexPath& ip) {
-    auto* cell = qobject_cast<SelectViewCell*>(table->dequeueReusableCell(kCellId));
+    auto* cell = qobject_cast<SelectViewCell*>(table->dequeueReusableCell(kSelectCellId));
     const QList<GoodManager>& rows = rowsOf(table);
     if (cell && ip.row >= 0 && ip.row < rows.size())
         cell->setDataWith(rows.at(ip.row));

@@ -1,14 +1,14 @@
 #include "orders/SkuView.h"
 
 #include "platform/foundation/NSText.h"
+#include "platform/uikit/Style.h"
 
 #include <QFontMetrics>
 #include <QLabel>
 
 namespace {
 
-const QColor kNormal(102, 102, 102);
-const QColor kChosen(255, 41, 104);
+const QColor kSkuGrey(102, 102, 102);
 
 QJsonValue valueAt(const AddStock& row, int level) {
     return level == 0 ? row.style1_value : level == 1 ? row.style2_value : row.style3_value;
@@ -20,7 +20,7 @@ QJsonValue nameAt(const AddStock& row, int level) {
 
 QString textAt(const AddStock& row, int level) { return ns::text(valueAt(row, level)); }
 
-bool isBlank(const QJsonValue& v) {
+bool isBlankSpec(const QJsonValue& v) {
     return v.isUndefined() || v.isNull() || ns::text(v).trimmed().isEmpty();
 }
 
@@ -44,9 +44,9 @@ QList<AddStock> distinct(const QList<AddStock>& rows, int level,
 void paintButton(QPushButton* b, bool chosen) {
     b->setStyleSheet(QStringLiteral("QPushButton { border: 0.5px solid %1; border-radius: 3px;"
                                     " background: %2; color: %3; font-size: 15px; padding: 0 2px; }")
-                         .arg(chosen ? kChosen.name() : kNormal.name(),
-                              chosen ? kChosen.name() : QStringLiteral("transparent"),
-                              chosen ? QStringLiteral("white") : kNormal.name()));
+                         .arg(chosen ? ::Style::pink().name() : kSkuGrey.name(),
+                              chosen ? ::Style::pink().name() : QStringLiteral("transparent"),
+                              chosen ? QStringLiteral("white") : kSkuGrey.name()));
 }
 
 } // namespace
@@ -175,7 +175,7 @@ void SkuView::choose(int level, int index) {
     const QList<AddStock> next = level == 0 ? filtersortStyle2Arr(m_source, level1)
                                             : filtersortStyle3Arr(m_source, level1, chosen);
     // No value at the next level: this level completes the row.
-    if (next.isEmpty() || isBlank(valueAt(next.first(), level + 1))) {
+    if (next.isEmpty() || isBlankSpec(valueAt(next.first(), level + 1))) {
         for (int l = level + 1; l < kLevels; ++l) {
             delete m_views[l];
             m_views[l] = nullptr;

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString kCellId = QStringLiteral("detailList");
+const QString kDetailCellId = QStringLiteral("detailList");
 
 // The prototype row: the title (tag 100) and the value (tag 101).
 class DetailCell : public TableViewCell {
@@ -47,14 +47,14 @@ void TuihuoDetailTableViewController::viewDidLoad() {
     connect(order, &BarButtonItem::triggered, this, &TuihuoDetailTableViewController::dingDanDetail);
     setRightBarButtonItem(order);
     m_orderSn = m_dataArr.value(0).toMap().value(QStringLiteral("neirong")).toString();
-    tableView()->registerClass<DetailCell>(kCellId);
+    tableView()->registerClass<DetailCell>(kDetailCellId);
     tableView()->setDataSource(this);
     tableView()->setDelegate(this);
     tableView()->reloadData();
 }
 
 TableViewCell* TuihuoDetailTableViewController::cellForRow(TableView* tableView, const IndexPath& ip) {
-    auto* cell = static_cast<DetailCell*>(tableView->dequeueReusableCell(kCellId));
+    auto* cell = static_cast<DetailCell*>(tableView->dequeueReusableCell(kDetailCellId));
     const QVariantMap row = m_dataArr.value(ip.row).toMap();
     cell->title->setText(row.value(QStringLiteral("title")).toString());
     cell->value->setText(row.value(QStringLiteral("neirong")).toString());

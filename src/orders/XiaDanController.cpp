@@ -24,7 +24,6 @@
 
 namespace {
 
-const QString kNetError = QStringLiteral("网络错误");
 const QColor kPickerBackground(255, 253, 240);
 
 TextView* textView(int height, const QString& placeholder, bool framed) {
@@ -41,7 +40,7 @@ TextView* textView(int height, const QString& placeholder, bool framed) {
 }
 
 // A borderless field on its white row, as the phone's form rows are.
-QLineEdit* field(const QString& placeholder) {
+QLineEdit* orderField(const QString& placeholder) {
     QLineEdit* f = FormRows::field(placeholder);
     f->setStyleSheet(QStringLiteral("QLineEdit { color: black; background: white; font-size: 15px; border: none;"
                                     " padding: 0; }"
@@ -50,7 +49,7 @@ QLineEdit* field(const QString& placeholder) {
 }
 
 // The row's title, as high as the field beside it.
-QLabel* rowTitle(const QString& text) {
+QLabel* orderRowTitle(const QString& text) {
     QLabel* l = FormRows::titleLabel(text);
     l->setFixedHeight(44);
     return l;
@@ -112,25 +111,25 @@ void XiaDanController::buildForm(bool customerButton) {
     column->addWidget(pasteRow);
     column->addSpacing(10);
 
-    m_nameText = field(QStringLiteral("收货人姓名"));
-    m_moblieText = field(QStringLiteral("收货人手机号码"));
-    m_sheng = field(QStringLiteral("请选择省份"));
-    m_shi = field(QStringLiteral("请选择城市"));
-    m_qu = field(QStringLiteral("请选择区县"));
+    m_nameText = orderField(QStringLiteral("收货人姓名"));
+    m_moblieText = orderField(QStringLiteral("收货人手机号码"));
+    m_sheng = orderField(QStringLiteral("请选择省份"));
+    m_shi = orderField(QStringLiteral("请选择城市"));
+    m_qu = orderField(QStringLiteral("请选择区县"));
     m_addressText = textView(70, QStringLiteral("街道、门牌号等详细地址"), false);
-    column->addWidget(FormRows::row(rowTitle(QStringLiteral("收货人")), m_nameText));
-    column->addWidget(FormRows::row(rowTitle(QStringLiteral("手机号码")), m_moblieText));
-    column->addWidget(FormRows::row(rowTitle(QStringLiteral("省份")), m_sheng));
-    column->addWidget(FormRows::row(rowTitle(QStringLiteral("城市")), m_shi));
-    column->addWidget(FormRows::row(rowTitle(QStringLiteral("区县")), m_qu));
-    column->addWidget(FormRows::row(rowTitle(QStringLiteral("详细地址")), m_addressText));
+    column->addWidget(FormRows::row(orderRowTitle(QStringLiteral("收货人")), m_nameText));
+    column->addWidget(FormRows::row(orderRowTitle(QStringLiteral("手机号码")), m_moblieText));
+    column->addWidget(FormRows::row(orderRowTitle(QStringLiteral("省份")), m_sheng));
+    column->addWidget(FormRows::row(orderRowTitle(QStringLiteral("城市")), m_shi));
+    column->addWidget(FormRows::row(orderRowTitle(QStringLiteral("区县")), m_qu));
+    column->addWidget(FormRows::row(orderRowTitle(QStringLiteral("详细地址")), m_addressText));
     column->addSpacing(10);
 
-    m_kuaidi = field(QStringLiteral("请选择配送方式"));
+    m_kuaidi = orderField(QStringLiteral("请选择配送方式"));
     m_kuaidi->setReadOnly(true);
     m_kuaidi->setCursor(Qt::PointingHandCursor);
     m_kuaidi->addAction(QIcon(QStringLiteral(":/images/xiajiantou.png")), QLineEdit::TrailingPosition);
-    column->addWidget(FormRows::row(rowTitle(QStringLiteral("配送方式")), m_kuaidi));
+    column->addWidget(FormRows::row(orderRowTitle(QStringLiteral("配送方式")), m_kuaidi));
     column->addSpacing(30);
 
     m_xiadanButton = FormRows::addWideButton(column, QStringLiteral("立即下单"));
@@ -332,7 +331,7 @@ bool XiaDanController::acceptSubmitReply(bool ok, const QJsonObject& reply, int 
     if (ok && Envelope::isSuccess(reply, kind))
         return true;
     Hud::dismiss(m_hud);
-    Envelope::acceptOrShowError(this, ok, reply, kNetError, kind, &m_hud);
+    Envelope::acceptOrShowError(this, ok, reply, Envelope::networkError(), kind, &m_hud);
     placeFailed();
     return false;
 }

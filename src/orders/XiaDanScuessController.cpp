@@ -19,6 +19,7 @@
 #include "platform/uikit/Application.h"
 #include "platform/uikit/KeyboardManager.h"
 #include "platform/uikit/StoryboardSegue.h"
+#include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QHBoxLayout>
@@ -35,8 +36,6 @@ const QString kUnfilled = QStringLiteral("未填写");
 const QString kPaid = QStringLiteral("已支付");
 const QString kNetworkError = QStringLiteral("网络错误");
 const QUrl kAlipayProbe(QStringLiteral("Alipay://location?id=1"));
-const QColor kRed(255, 41, 104);
-const QColor kGrouped(239, 239, 244);
 const QColor kText(51, 51, 51);
 const QColor kGrey(102, 102, 102);
 constexpr int kChannelHeight = 44;
@@ -46,7 +45,7 @@ QString config(const char* key) { return AppConfig::instance().string(QLatin1Str
 // No characters, null or missing.
 bool isEmptyValue(const QJsonValue& v) { return ns::labelText(v).isEmpty(); }
 
-QString orElse(const QJsonValue& v, const QString& standIn) {
+QString placedOrElse(const QJsonValue& v, const QString& standIn) {
     return isEmptyValue(v) ? standIn : ns::labelText(v);
 }
 
@@ -88,14 +87,14 @@ XiaDanScuessController::XiaDanScuessController(QWidget* parent) : ViewController
 XiaDanScuessController::Texts XiaDanScuessController::textsFor(const SporderDetail& d) {
     Texts t;
     t.order_name = isEmptyValue(d.consignee) ? kUnfilled : QStringLiteral("收件人:") + ns::labelText(d.consignee);
-    t.order_tele = orElse(d.mobile, kUnfilled);
+    t.order_tele = placedOrElse(d.mobile, kUnfilled);
     // A null part counts as empty and adds nothing.
     const QString address = ns::labelText(d.province) + ns::labelText(d.city) + ns::labelText(d.district) +
                             ns::labelText(d.detail_address);
     t.order_address = address.isEmpty() ? kUnfilled : address;
-    t.yunfei = orElse(d.express_fee, QStringLiteral("未设置"));
-    t.kuaidi = orElse(d.delivery_type_name, QStringLiteral("未设置"));
-    t.order_price = orElse(d.order_amount, QStringLiteral("未获取"));
+    t.yunfei = placedOrElse(d.express_fee, QStringLiteral("未设置"));
+    t.kuaidi = placedOrElse(d.delivery_type_name, QStringLiteral("未设置"));
+    t.order_price = placedOrElse(d.order_amount, QStringLiteral("未获取"));
     t.addressComplete = t.order_name != kUnfilled && t.order_tele != kUnfilled && t.order_address != kUnfilled;
     return t;
 }
@@ -135,7 +134,7 @@ void XiaDanScuessController::viewDidLoad() {
     QVBoxLayout* column = page.column;
 
     // Consignee.
-    const OrderBlocks::Consignee who = OrderBlocks::consignee(kRed, 0, 36, QSize(84, 28));
+    const OrderBlocks::Consignee who = OrderBlocks::consignee(::Style::pink(), 0, 36, QSize(84, 28));
     order_name = who.name;
     order_tele = who.tele;
     order_address = who.address;
@@ -150,7 +149,7 @@ void XiaDanScuessController::viewDidLoad() {
     QWidget* money = OrderBlocks::block();
     kuaidi = OrderBlocks::label(14, kText);
     yunfei = OrderBlocks::label(14, kText);
-    order_price = OrderBlocks::label(15, kRed, true);
+    order_price = OrderBlocks::label(15, ::Style::pink(), true);
     yue_label = OrderBlocks::label(14, kText);
     for (QLabel* value : {kuaidi, yunfei, order_price, yue_label})
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -164,7 +163,7 @@ void XiaDanScuessController::viewDidLoad() {
     auto* channels = new QVBoxLayout;
     channels->setContentsMargins(15, 5, 15, 0);
     channels->setSpacing(12);
-    yueZhiFu = payButton(QStringLiteral("余额支付"), Qt::white, kRed, false);
+    yueZhiFu = payButton(QStringLiteral("余额支付"), Qt::white, ::Style::pink(), false);
     weiXinZhiFu = payButton(QStringLiteral("微信支付"), QColor(9, 187, 7), Qt::white, true);
     zhifubaoZhiFu = payButton(QStringLiteral("支付宝支付"), QColor(0, 160, 233), Qt::white, true);
     tongzhiZhiFu = payButton(QStringLiteral("找人代付"), Qt::white, QColor(255, 153, 0), false);
@@ -177,17 +176,17 @@ void XiaDanScuessController::viewDidLoad() {
 
     // The paid panel, over everything.
     m_zhiFuView = new QWidget(this);
-    ViewColors::setBackgroundColor(m_zhiFuView, kGrouped);
+    ViewColors::setBackgroundColor(m_zhiFuView, ::Style::groupedBackground());
     auto* panel = new QVBoxLayout(m_zhiFuView);
     panel->setContentsMargins(0, 30, 0, 20);
     panel->setSpacing(10);
-    QLabel* done = OrderBlocks::label(22, kRed, true);
+    QLabel* done = OrderBlocks::label(22, ::Style::pink(), true);
     done->setText(QStringLiteral("✓ 支付成功"));
     done->setAlignment(Qt::AlignCenter);
     panel->addWidget(done);
     QWidget* facts = OrderBlocks::block();
     order_num_zhifu = OrderBlocks::label(15, kText);
-    zhifu_price = OrderBlocks::label(15, kRed, true);
+    zhifu_price = OrderBlocks::label(15, ::Style::pink(), true);
     zhifu_shouyi = OrderBlocks::label(15, QColor(0, 122, 255), true);
     static_cast<QVBoxLayout*>(facts->layout())->addWidget(order_num_zhifu);
     zhifu_price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -200,7 +199,7 @@ void XiaDanScuessController::viewDidLoad() {
     notyView->setContentsMargins(15, 0, 15, 0);
     notyView->setText(QStringLiteral("收货信息还不完整：把订单作为礼物送出，由收礼人填写收货地址。"));
     panel->addWidget(notyView);
-    zhifu_fengxiang = payButton(QStringLiteral("送礼物"), Qt::white, kRed, false);
+    zhifu_fengxiang = payButton(QStringLiteral("送礼物"), Qt::white, ::Style::pink(), false);
     auto* giftRow = new QHBoxLayout;
     giftRow->setContentsMargins(15, 0, 15, 0);
     giftRow->addWidget(zhifu_fengxiang);

@@ -11,6 +11,7 @@
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/PlainLabel.h"
 #include "platform/uikit/SemiModalSheet.h"
+#include "platform/uikit/Style.h"
 #include "platform/uikit/Window.h"
 
 #include <QLabel>
@@ -21,8 +22,7 @@
 
 namespace {
 
-const QColor kChosen(255, 41, 104);
-const QColor kNormal(102, 102, 102);
+const QColor kOptionGrey(102, 102, 102);
 const QString kChooseSize = QStringLiteral("请选择尺寸");
 
 QString money(double v) { return QString::asprintf("%.2f", v); }
@@ -44,11 +44,11 @@ QPushButton* typeButton(const QString& title, QWidget* parent) {
 void paintType(QPushButton* b, bool chosen) {
     b->setStyleSheet(QStringLiteral("QPushButton { border: 0.5px solid %1; border-radius: 3px;"
                                     " background: white; color: %1; font-size: 14px; }")
-                         .arg(css(chosen ? kChosen : kNormal)));
+                         .arg(css(chosen ? ::Style::pink() : kOptionGrey)));
 }
 
 void paintText(QWidget* w, bool chosen, int px) {
-    w->setStyleSheet(QStringLiteral("color: %1; font-size: %2px;").arg(css(chosen ? kChosen : kNormal)).arg(px));
+    w->setStyleSheet(QStringLiteral("color: %1; font-size: %2px;").arg(css(chosen ? ::Style::pink() : kOptionGrey)).arg(px));
 }
 
 } // namespace
@@ -119,7 +119,7 @@ void XianShiController::viewDidLoad() {
     m_name->setGeometry(105, 15, w - 120, 40);
     m_name->setWordWrap(true);
     m_name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_guige = makeLabel(this, 13, kNormal);
+    m_guige = makeLabel(this, 13, kOptionGrey);
     m_guige->setGeometry(105, 60, w - 120, 20);
 
     m_scroll = new QScrollArea(this);
@@ -169,14 +169,14 @@ void XianShiController::viewDidLoad() {
     connect(minus, &QPushButton::clicked, this, &XianShiController::jian);
     connect(plus, &QPushButton::clicked, this, &XianShiController::jia);
     connect(m_num, &QLineEdit::editingFinished, this, [this] { quantityEdited(m_num->text()); });
-    m_remaining = makeLabel(this, 13, kNormal);
+    m_remaining = makeLabel(this, 13, kOptionGrey);
     m_remaining->setGeometry(230, 330, w - 245, 30);
     m_remaining->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto* totalCaption = makeLabel(this, 14);
     totalCaption->setText(QStringLiteral("合计:"));
     totalCaption->setGeometry(15, 372, 40, 26);
-    m_total = makeLabel(this, 16, kChosen);
+    m_total = makeLabel(this, 16, ::Style::pink());
     m_total->setGeometry(55, 372, 120, 26);
     auto* incomeCaption = makeLabel(this, 14);
     incomeCaption->setText(QStringLiteral("收益:"));

@@ -13,6 +13,8 @@ public:
     static constexpr const char* kStyleSheetResource = ":/style/merivo.qss";
 
     static QColor systemBlue() { return {0, 122, 255}; }
+    // The app's pink: prices, amounts, chosen options, warnings.
+    static QColor pink() { return {255, 41, 104}; }
     // The light grey behind grouped tables and forms.
     static QColor groupedBackground() { return {239, 239, 244}; }
     // The application's font at a pixel size (the screens are laid out in pixels).
