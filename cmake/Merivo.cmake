@@ -18,11 +18,14 @@ target_link_libraries(merivo_resources PRIVATE Qt6::Core)
 # and buys nothing), so they need a precompiled header of their own; it holds Qt Test too.
 add_library(merivo_test_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch_dummy.cpp)
 target_link_libraries(merivo_test_pch PUBLIC ${MERIVO_QT_LIBS} Qt6::Test)
-target_compile_options(merivo_test_pch PRIVATE -O0)
+# Qt Test defines the test's own folders per target; the precompiled header refers to them, so
+# they would make it unusable for every test folder but one. Nothing here looks up test data.
+set(MERIVO_TEST_OPTIONS -O0 -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+target_compile_options(merivo_test_pch PRIVATE ${MERIVO_TEST_OPTIONS})
 target_precompile_headers(merivo_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/merivo_test_pch.h)
 
 function(merivo_use_test_pch target)
-  target_compile_options(${target} PRIVATE -O0)
+  target_compile_options(${target} PRIVATE ${MERIVO_TEST_OPTIONS})
   target_precompile_headers(${target} REUSE_FROM merivo_test_pch)
   merivo_rescan_moc_on_new_sources(${target})
   merivo_light_moc_unit(${target})

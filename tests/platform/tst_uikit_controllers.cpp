@@ -296,7 +296,7 @@ private slots:
             auto* nav = new NavigationController;
             nav->setRootViewControllerMaker([this, &made, name]() -> ViewController* {
                 made << name;
-                return new Recorder(name, &log);
+                return new AppearanceRecorder(name, &log);
             });
             return nav;
         };
