@@ -7,6 +7,7 @@
 #include "core/ShopCar.h"
 #include "customers/SelectKehuViewController.h"
 #include "finance/AppScenes.h"
+#include "orders/DemoOrderRun.h"
 #include "orders/KuaiSuXiaDanController.h"
 #include "orders/ProductView.h"
 #include "orders/SelectViewController.h"
@@ -18,7 +19,6 @@
 #include "platform/uikit/SemiModalSheet.h"
 #include "platform/uikit/TextView.h"
 #include "support/Completion.h"
-#include "support/DemoSellerSession.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
@@ -52,9 +52,7 @@ private slots:
     void initTestCase() { QVERIFY2(m_seller.start(), qPrintable(m_seller.demo.error())); }
     void cleanupTestCase() { QVERIFY(m_seller.demo.stop()); }
     void init() {
-        ScreenHost::main()->clear();
-        registerAppScenes();
-        const Outcome login = m_seller.signIn();
+        const Outcome login = openDemoOrderRun(m_seller);
         QCOMPARE(login.reply.value("code").toInt(), 0);
         UserDefaults::standardUserDefaults().setObject(login.reply[u"data"][u"user_id"], QStringLiteral("user_sid"));
         UserDefaults::standardUserDefaults().setObject(login.reply[u"data"][u"merchant_id"], QStringLiteral("user_shopid"));
@@ -63,11 +61,9 @@ private slots:
         Alert::clearShown();
     }
     void cleanup() {
-        Alert::clearShown();
         ShopCar::defaultShopCar().shopCarArray().clear();
         ShopCar::defaultShopCar().saveArchiver();
-        host.reset();
-        m_seller.signOut();
+        closeDemoOrderRun(host, m_seller);
     }
 
     void pickGoodsChooseCustomerAndPlace() {

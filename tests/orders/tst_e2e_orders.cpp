@@ -1,22 +1,22 @@
 // The purchase orders against the real demo back-end, the way a seller goes: from the My page
 // to the list, filtering by state and kind, buying from the supplier, confirming receipt,
 // completing a gift's address and cancelling an unpaid order, each read back from the server.
-#include "orders/OrderSegmentBar.h"
 #include "account/MyScenes.h"
 #include "account/MyTableViewController.h"
 #include "account/ScreenHost.h"
 #include "core/NetApi.h"
 #include "customers/MySporderListViewCell.h"
 #include "finance/AppScenes.h"
+#include "orders/DemoOrderRun.h"
 #include "orders/DingDanFenLeiViewController.h"
 #include "orders/DingdanDetailViewController.h"
 #include "orders/FixAddressController.h"
 #include "orders/MySporderViewController.h"
+#include "orders/OrderSegmentBar.h"
 #include "platform/foundation/AppConfig.h"
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/Alert.h"
 #include "support/Completion.h"
-#include "support/DemoSellerSession.h"
 
 #include <QTest>
 #include <memory>
@@ -61,16 +61,12 @@ private slots:
     void initTestCase() { QVERIFY2(m_seller.start(), qPrintable(m_seller.demo.error())); }
     void cleanupTestCase() { QVERIFY(m_seller.demo.stop()); }
     void init() {
-        ScreenHost::main()->clear();
-        registerAppScenes();
-        const Outcome login = m_seller.signIn();
+        const Outcome login = openDemoOrderRun(m_seller);
         QCOMPARE(login.reply.value("code").toInt(), 0);
         host = std::make_unique<ScreenHost>();
     }
     void cleanup() {
-        Alert::clearShown();
-        host.reset();
-        m_seller.signOut();
+        closeDemoOrderRun(host, m_seller);
     }
 
     void filterByStateAndKind() {

@@ -7,6 +7,7 @@
 #include "account/ScreenHost.h"
 #include "core/NetApi.h"
 #include "finance/AppScenes.h"
+#include "orders/DemoOrderRun.h"
 #include "orders/DingDanView.h"
 #include "orders/DingdanDetailViewController.h"
 #include "orders/FaHuoTableViewController.h"
@@ -22,7 +23,6 @@
 #include "platform/uikit/AssetPickerController.h"
 #include "platform/uikit/SegmentedControl.h"
 #include "support/Completion.h"
-#include "support/DemoSellerSession.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
@@ -85,17 +85,13 @@ private slots:
     void initTestCase() { QVERIFY2(m_seller.start(), qPrintable(m_seller.demo.error())); }
     void cleanupTestCase() { QVERIFY(m_seller.demo.stop()); }
     void init() {
-        ScreenHost::main()->clear();
-        registerAppScenes();
-        const Outcome login = m_seller.signIn();
+        const Outcome login = openDemoOrderRun(m_seller);
         QCOMPARE(login.reply.value("code").toInt(), 0);
         UserDefaults::standardUserDefaults().setObject(login.reply[u"data"][u"merchant_id"], QStringLiteral("user_shopid"));
         host = std::make_unique<ScreenHost>();
     }
     void cleanup() {
-        Alert::clearShown();
-        host.reset();
-        m_seller.signOut();
+        closeDemoOrderRun(host, m_seller);
     }
 
     void agreeToACustomersReturn() {
