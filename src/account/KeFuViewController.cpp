@@ -5,6 +5,7 @@
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Style.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -13,7 +14,6 @@
 namespace {
 const QString kKeFuCellId = QStringLiteral("kefutel");
 const QColor kPhoneBlue(0, 122, 255);
-const QColor kGroupedBackground(239, 239, 244);
 
 // The note above the numbers and a hairline under it, following the table's width.
 class NoteHeader : public QWidget {
@@ -27,7 +27,7 @@ public:
         m_note->setStyleSheet(QStringLiteral("color: grey;"));
         m_line->setAutoFillBackground(true);
         QPalette pal = m_line->palette();
-        pal.setColor(QPalette::Window, kGroupedBackground);
+        pal.setColor(QPalette::Window, ::Style::groupedBackground());
         m_line->setPalette(pal);
     }
 

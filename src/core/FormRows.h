@@ -1,6 +1,8 @@
 #pragma once
 // The rows of the app's plain forms (orders, returns, a customer's address): a grey title on the
 // left, a field on white.
+#include "platform/uikit/Style.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -11,7 +13,7 @@
 
 namespace FormRows {
 
-inline const QColor kGrouped(239, 239, 244);
+inline const QColor kGrouped = Style::groupedBackground();
 constexpr int kFieldHeight = 44;
 constexpr int kRowPadding = 5;
 

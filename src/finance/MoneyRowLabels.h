@@ -1,6 +1,8 @@
 #pragma once
 // How the rows of the money lists (account records, money details) style their labels: plain
 // text at a pixel size, in one colour, aligned as the row needs.
+#include "platform/uikit/Style.h"
+
 #include <QColor>
 #include <QLabel>
 
@@ -13,7 +15,7 @@ void styleLabel(QLabel* label, int pixelSize, const QColor& color, Qt::Alignment
 // The row's shades: the grey of dates, the dark grey of details, the pink of amounts.
 inline const QColor kDateGrey{150, 150, 150};
 inline const QColor kDetailGrey{85, 85, 85};
-inline const QColor kAmountPink{255, 41, 104};
+inline const QColor kAmountPink = Style::pink();
 inline constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
 } // namespace MoneyRowLabels

@@ -1,5 +1,7 @@
 #pragma once
 // The look the goods cells share: the bordered picture, the labels and the row buttons.
+#include "platform/uikit/Style.h"
+
 #include <QColor>
 #include <QJsonValue>
 #include <QString>
@@ -14,7 +16,7 @@ namespace GoodsText { struct RowTexts; }
 
 namespace GoodsCellLook {
 
-inline const QColor kPrice{255, 41, 104};
+inline const QColor kPrice = Style::pink();
 inline const QColor kGrey{102, 102, 102};
 
 QLabel* picture(QWidget* parent); // 1-point border RGB(224, 225, 225), radius 4

@@ -14,9 +14,9 @@ public:
 
     static QColor systemBlue() { return {0, 122, 255}; }
     // The app's pink: prices, amounts, chosen options, warnings.
-    static QColor pink() { return {255, 41, 104}; }
+    static constexpr QColor pink() { return {255, 41, 104}; }
     // The light grey behind grouped tables and forms.
-    static QColor groupedBackground() { return {239, 239, 244}; }
+    static constexpr QColor groupedBackground() { return {239, 239, 244}; }
     // The application's font at a pixel size (the screens are laid out in pixels).
     static QFont pixelFont(int px, QFont::Weight weight = QFont::Normal) {
         QFont f;
@@ -29,7 +29,7 @@ public:
         return QPixmap(QStringLiteral(":/images/%1.png").arg(QLatin1String(name)));
     }
     // The pale cream under the wheel pickers (areas, dates, reasons).
-    static QColor pickerBackground() { return {255, 253, 240}; }
+    static constexpr QColor pickerBackground() { return {255, 253, 240}; }
     static QStringList fontFamilies(); // WenQuanYi Micro Hei first, then fallbacks
 
     // Font, palette and the style sheet from the resources; false when the sheet is missing.

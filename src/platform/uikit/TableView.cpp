@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/uikit/PlainLabel.h"
+#include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QApplication>
@@ -17,7 +18,6 @@
 namespace {
 const QColor kSeparator(200, 199, 204);
 const QColor kSelected(217, 217, 217);
-const QColor kGroupedBackground(239, 239, 244);
 const QColor kHeaderBackground(247, 247, 247);
 constexpr double kTolerance = 0.5;
 constexpr double kSwipeDistance = 30;
@@ -241,7 +241,7 @@ void TableViewCell::layoutDefaultViews() {
 // TableView
 
 TableView::TableView(QWidget* parent, Style style) : QAbstractScrollArea(parent), m_style(style) {
-    m_background = style == Style::Grouped ? kGroupedBackground : QColor(Qt::white);
+    m_background = style == Style::Grouped ? ::Style::groupedBackground() : QColor(Qt::white);
     setFrameShape(QFrame::NoFrame);
     // The hidden scroll bar still carries wheel and key scrolling; what the user sees is the
     // indicator, which lies over the rows instead of taking a strip beside them.
