@@ -1,5 +1,7 @@
-// Segmented control, search bar, popover and semi-modal sheet: what they record, how tests answer.
+// Segmented control, search bar, popover, semi-modal sheet and rounded image view: what they
+// record, how tests answer, how they draw.
 #include "platform/uikit/Popover.h"
+#include "platform/uikit/RoundedImageView.h"
 #include "platform/uikit/SearchBar.h"
 #include "platform/uikit/SegmentedControl.h"
 #include "platform/uikit/SemiModalSheet.h"
@@ -12,6 +14,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -224,6 +227,49 @@ private slots:
                 dark += qGray(shot.pixel(x, y)) < 100;
         QVERIFY(dark > 0);
         QCOMPARE(shot.pixelColor(110, 35), QColor(Qt::white)); // the box itself is still white
+    }
+
+    // A logo of any shape fills its square unsquashed: a picture whose middle is green and whose
+    // ends (along its long side) are blue shows only green once its middle fills the view;
+    // stretched, as other pictures are, the blue ends show.
+    void anAspectFillPictureIsNotSquashed_data() {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<bool>("aspectFill");
+        QTest::addColumn<bool>("endsShow");
+        QTest::newRow("wide, filled") << QSize(200, 100) << true << false;
+        QTest::newRow("tall, filled") << QSize(100, 200) << true << false;
+        QTest::newRow("wide, stretched") << QSize(200, 100) << false << true;
+    }
+    void anAspectFillPictureIsNotSquashed() {
+        QFETCH(QSize, picture);
+        QFETCH(bool, aspectFill);
+        QFETCH(bool, endsShow);
+        QPixmap logo(picture);
+        logo.fill(Qt::blue);
+        {
+            QPainter p(&logo);
+            const bool wide = picture.width() > picture.height();
+            // The middle square, a little wider than the short side so rounding cannot show blue.
+            const int side = qMin(picture.width(), picture.height());
+            const QRect middle = wide ? QRect((picture.width() - side) / 2 - 2, 0, side + 4, side)
+                                      : QRect(0, (picture.height() - side) / 2 - 2, side, side + 4);
+            p.fillRect(middle, Qt::green);
+        }
+        RoundedImageView view(0);
+        view.resize(44, 44);
+        view.setAspectFill(aspectFill);
+        view.setPixmap(logo);
+        const QImage shot = view.grab().toImage();
+        int blue = 0;
+        int green = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                blue += c.blue() > 200 && c.green() < 60;
+                green += c.green() > 200 && c.blue() < 60;
+            }
+        QVERIFY(green > 0);
+        QCOMPARE(blue > 0, endsShow);
     }
 
     // This test application is made without shared OpenGL contexts; a page view must stay
