@@ -4,8 +4,9 @@
 // overview.png, records.png, records-expense.png, details-pending.png and details-rebates.png
 // of the running app's window; the money screens money-status.png, card-list.png,
 // card-list-alipay.png, bind-form.png, set-password.png, money-status-set.png,
-// change-password.png, card-pick.png, withdrawal-zero.png, withdrawal-amount.png, withdrawal.png,
-// withdrawal-done.png, withdrawal-after.png and recharge.png; then stops the back-end and saves
+// change-password.png, withdrawal-empty.png, card-pick.png, withdrawal-zero.png,
+// withdrawal-amount.png, withdrawal.png, withdrawal-done.png, withdrawal-after.png, recharge.png
+// and recharge-amount.png; then stops the back-end and saves
 // home-offline.png, overview-offline.png, records-offline.png and details-offline.png.
 #include "DemoApp.h"
 #include "ShotFile.h"
@@ -168,6 +169,8 @@ int main(int argc, char* argv[]) {
         QTest::qWait(800);
         overview->tableView()->tapRow({0, 2});
         if (auto* cash = qobject_cast<SpapplyCashController*>(nav->topViewController())) {
+            cash->doneToDo(); // nothing typed, no account: the amount is asked for first
+            ok &= shots::save(window, out, "withdrawal-empty.png", 300);
             cash->chooseAccount();
             if (auto* pick = qobject_cast<MycardViewController*>(nav->topViewController())) {
                 QTest::qWait(800);
@@ -202,6 +205,9 @@ int main(int argc, char* argv[]) {
         if (auto* recharge = qobject_cast<ChongZhiViewController*>(nav->topViewController())) {
             recharge->money()->setText(QStringLiteral("50"));
             ok &= shots::save(window, out, "recharge.png", 500);
+            recharge->money()->setText(QStringLiteral("12abc"));
+            recharge->weixinZhiFu();
+            ok &= shots::save(window, out, "recharge-amount.png", 300);
         }
     }
     nav->popToRootViewController(false);

@@ -1,9 +1,9 @@
 // ordering-shots OUTDIR: signs the demo seller in against an in-process demo back-end, launches
 // the app and goes the seller's way through ordering: the cart's tab (quick-empty.png), the
-// strip's add button to the goods picker (picker.png), a goods row to the spec sheet
-// (spec-sheet.png), five goods into the cart and back, the pasted consignee analysed and the
-// delivery picker up (quick-order.png, quick-order-form.png), a customer's order
-// (for-customer.png) and the placed order (placed.png).
+// strip's add button to the goods picker (picker.png; picker-search.png, a name typed after one
+// click in its search), a goods row to the spec sheet (spec-sheet.png), five goods into the cart
+// and back, the pasted consignee analysed and the delivery picker up (quick-order.png,
+// quick-order-form.png), a customer's order (for-customer.png) and the placed order (placed.png).
 #include "DemoApp.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
@@ -19,12 +19,16 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/NavigationController.h"
+#include "platform/uikit/SearchBar.h"
+#include "platform/uikit/SearchDisplayController.h"
 #include "platform/uikit/SemiModalSheet.h"
 #include "platform/uikit/Storyboard.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/TextView.h"
 #include "platform/uikit/Window.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -80,6 +84,19 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     ok &= shots::save(window, out, "picker.png", 800);
+    // One click in the search field, then keys, as a person types.
+    {
+        window->activateWindow();
+        (void)QTest::qWaitForWindowActive(window, 2000);
+        QLineEdit* field = picker->searchBar()->findChild<QLineEdit*>();
+        QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+        // Chinese arrives from the input method as a committed string.
+        QInputMethodEvent typed;
+        typed.setCommitString(QStringLiteral("面膜"));
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : field, &typed);
+        ok &= shots::save(window, out, "picker-search.png", 1200);
+        picker->searchdispalyCtrl()->setActive(false);
+    }
     // Five goods (the first row's spec rows start without stock in the samples).
     for (int row = 1; row <= 5; ++row) {
         if (!addThroughSheet(picker, row, row == 5 ? 0 : 1, out, row == 1)) {

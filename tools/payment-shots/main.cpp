@@ -1,8 +1,9 @@
 // payment-shots OUTDIR: signs the demo seller in against an in-process demo back-end, launches
 // the app, goes from the My page to the unpaid purchase orders, taps the pay button of the
 // three-line sample and saves unpaid-folded.png, unpaid-expanded.png, wechat-waiting.png,
-// wechat-failed.png, alipay-failed.png, pay-password.png and paid-panel.png of the running
-// app's window. The WeChat Pay and Alipay stand-ins answer "not paid" for the two failures.
+// wechat-failed.png, alipay-failed.png, pay-password-empty.png, pay-password.png and
+// paid-panel.png of the running app's window. The WeChat Pay and Alipay stand-ins answer "not
+// paid" for the two failures.
 #include "DemoApp.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
@@ -133,6 +134,13 @@ int main(int argc, char* argv[]) {
         return fail("no Alipay pay request");
     AlipaySDK::defaultService().answerPay(6001, QStringLiteral("用户中途取消"));
     ok &= shots::save(window, out, "alipay-failed.png", 500);
+
+    // Nothing typed as the pay password: asked for, nothing sent.
+    pay->yePay();
+    if (!QTest::qWaitFor([] { return Alert::lastShown() && Alert::lastShown()->tag() == 111; }, 10000))
+        return fail("no pay-password question");
+    Alert::lastShown()->clickButton(1);
+    ok &= shots::save(window, out, "pay-password-empty.png", 300);
 
     pay->yePay();
     if (!QTest::qWaitFor([] { return Alert::lastShown() && Alert::lastShown()->tag() == 111; }, 10000))

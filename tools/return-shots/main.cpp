@@ -1,9 +1,9 @@
 // return-shots OUTDIR: signs the demo seller in against an in-process demo back-end, launches
 // the app and saves returns-mine.png, returns-customers.png, return-detail.png,
-// return-request.png, return-request-reasons.png, exchange-apply.png, exchange-waiting.png,
-// exchange-waiting-pictures.png, exchange-record.png, exchange-handled.png, ship-order.png,
-// ship-return.png and tracking.png of the running app's window, each screen reached the way
-// the seller reaches it (the two records opened by their id alone).
+// return-request.png, return-request-reasons.png, return-request-amount.png, exchange-apply.png,
+// exchange-waiting.png, exchange-waiting-pictures.png, exchange-record.png, exchange-handled.png,
+// ship-order.png, ship-return.png and tracking.png of the running app's window, each screen
+// reached the way the seller reaches it (the two records opened by their id alone).
 #include "DemoApp.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
@@ -162,6 +162,12 @@ int main(int argc, char* argv[]) {
             ok = fail("the reason picker did not show");
         InputViewHost::instance().hide();
         request->returnCause()->clearFocus();
+        // A refund that is not an amount is refused, saying so.
+        const QString refund = request->returnPrice()->text();
+        request->returnPrice()->setText(QStringLiteral("abc"));
+        request->tijiao();
+        ok &= shots::save(window, out, "return-request-amount.png", 300);
+        request->returnPrice()->setText(refund);
     } else {
         ok = fail("no return request");
     }
