@@ -35,6 +35,7 @@ private slots:
 
     void payAndCancelAtOnceChangeTheOrderOnce();
     void parallelReturnRequestsForOneLineMakeOne();
+    void orderTakesStockAndCancelGivesItBack_data();
     void orderTakesStockAndCancelGivesItBack();
     void lastPiecesGoToOneOrder();
     void onlyTheApplicantShipsAReturnBack();
@@ -63,9 +64,9 @@ private:
     // A signed request sent now and not waited for.
     QNetworkReply* send(QNetworkAccessManager& nam, const QString& c, Fields fields, const QString& a = QString());
     // Publishes an own product of one spec row; its id, empty when refused. `without` names a
-    // field the form leaves out.
+    // field the form leaves out; the spec row asks `specPrice`, else the product's price.
     QString publish(const QString& name, const QString& price, const QString& stock, QJsonObject* reply = nullptr,
-                    const QString& without = QString());
+                    const QString& without = QString(), const QString& specPrice = QString());
     Spec specOf(const QString& product, int row = 0);
     int usable(const Spec& spec);
     // A quick order of `num` pieces of the spec, picked up at the shop (no freight) unless a
@@ -77,6 +78,8 @@ private:
     {
         return call("orderadd", orderFields(spec, num, type, freight));
     }
+    // The order for a customer ("data_type" 1) of `num` pieces, picked up at the shop.
+    Fields customerOrderFields(const Spec& spec, const QString& num) const;
     QJsonArray typesOfOwnBrand() { return call("deliverytype", {{"supplier_id", m_shop}, {"brand_id", "101"}})["data"].toArray(); }
     // "orderpay" of the whole amount from the balance.
     Fields payment(const QString& sn, const QString& amount) const
@@ -145,7 +148,7 @@ QNetworkReply* TestDemoConsistency::send(QNetworkAccessManager& nam, const QStri
 }
 
 QString TestDemoConsistency::publish(const QString& name, const QString& price, const QString& stock, QJsonObject* reply,
-                                     const QString& without)
+                                     const QString& without, const QString& specPrice)
 {
     Fields fields{{"cid", "1"},
                         {"brand_id", "101"},
@@ -153,7 +156,7 @@ QString TestDemoConsistency::publish(const QString& name, const QString& price, 
                         {"price", price},
                         {"detail_info", ""},
                         {"stock_list", QStringLiteral(R"([{"sku_str":"默认","price":"%1","stock_num":"%2"}])")
-                                           .arg(price, stock)},
+                                           .arg(specPrice.isNull() ? price : specPrice, stock)},
                         {"token", m_token}};
     fields.remove(without);
     Fields signedSet = fields;
@@ -210,6 +213,16 @@ DemoClient::Fields TestDemoConsistency::orderFields(const Spec& spec, const QStr
             {"city", QStringLiteral("深圳市")}, {"district", QStringLiteral("南山区")}, {"freight", freight},
             {"supplier_id", m_shop}, {"brand_id", "101"},
             {"products", QString::fromLatin1(QJsonDocument(lines).toJson(QJsonDocument::Compact).toBase64())}};
+}
+
+DemoClient::Fields TestDemoConsistency::customerOrderFields(const Spec& spec, const QString& num) const
+{
+    const QJsonArray lines{QJsonObject{{"product_id", spec.product}, {"sku_id", spec.sku}, {"num", num},
+                                       {"selling_price", spec.price}}};
+    return {{"data_type", "1"}, {"consignee", QStringLiteral("韩梅")}, {"address", QStringLiteral("中山路 1 号")},
+            {"mobile", "13900000000"}, {"delivery_type_id", m_pickUp}, {"province", QStringLiteral("浙江省")},
+            {"city", QStringLiteral("杭州市")}, {"area", QStringLiteral("西湖区")}, {"member_id", "0"},
+            {"pro_info", QString::fromLatin1(QJsonDocument(lines).toJson(QJsonDocument::Compact).toBase64())}};
 }
 
 void TestDemoConsistency::payAndCancelAtOnceChangeTheOrderOnce()
@@ -314,17 +327,29 @@ void TestDemoConsistency::parallelReturnRequestsForOneLineMakeOne()
     QCOMPARE(requests(), before + int(free.size()));
 }
 
+void TestDemoConsistency::orderTakesStockAndCancelGivesItBack_data()
+{
+    // Both forms the app places orders in: the quick order and the order for a customer.
+    QTest::addColumn<bool>("forCustomer");
+    QTest::newRow("quick order") << false;
+    QTest::newRow("order for a customer") << true;
+}
+
 void TestDemoConsistency::orderTakesStockAndCancelGivesItBack()
 {
+    QFETCH(bool, forCustomer);
     const QString product = publish(QStringLiteral("限量香氛"), "5.00", "3");
     QVERIFY(!product.isEmpty());
     Spec spec = specOf(product);
     spec.price = "5.00";
+    const auto place = [&](const QString& num) {
+        return forCustomer ? call("orderadd", customerOrderFields(spec, num)) : placeOrder(spec, num);
+    };
     QCOMPARE(usable(spec), 3);
-    const QJsonObject two = placeOrder(spec, "2");
+    const QJsonObject two = place("2");
     QCOMPARE(two["code"].toInt(), 0);
     QCOMPARE(usable(spec), 1);
-    const QJsonObject tooMany = placeOrder(spec, "2");
+    const QJsonObject tooMany = place("2");
     QCOMPARE(tooMany["code"].toInt(), 1);
     QVERIFY(tooMany["msg"].toString().endsWith(QStringLiteral("库存不足")));
     QCOMPARE(usable(spec), 1);
@@ -333,7 +358,7 @@ void TestDemoConsistency::orderTakesStockAndCancelGivesItBack()
     // A second cancel gives nothing back twice.
     QCOMPARE(call("ordercancel", {{"order_sn", two["data"][u"order_sn"].toString()}})["code"].toInt(), 1);
     QCOMPARE(usable(spec), 3);
-    QCOMPARE(placeOrder(spec, "3")["code"].toInt(), 0);
+    QCOMPARE(place("3")["code"].toInt(), 0);
     QCOMPARE(usable(spec), 0);
 }
 
@@ -415,7 +440,8 @@ void TestDemoConsistency::productPriceMustBeMoney()
     };
     const qsizetype before = products();
     QJsonObject reply;
-    publish(QStringLiteral("价格试验"), price, "1", &reply);
+    // The spec row's price is good: only the product's own price is on trial.
+    publish(QStringLiteral("价格试验"), price, "1", &reply, QString(), "12.00");
     QCOMPARE(reply["code"].toInt(), taken ? 0 : 1);
     if (!taken) {
         QCOMPARE(reply["msg"].toString(), QStringLiteral("价格格式错误"));
