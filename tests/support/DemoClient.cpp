@@ -1,5 +1,7 @@
 #include "support/DemoClient.h"
 
+#include "support/RsaKeyPair.h"
+
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QJsonDocument>
@@ -55,6 +57,19 @@ QJsonObject DemoClient::post(const QString& url, const QByteArray& body, int* st
     QNetworkRequest req{QUrl(url)};
     req.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
     return finish(m_nam.post(req, body), status);
+}
+
+int DemoClient::postNotice(const QString& url, const Fields& fields, const RsaKeyPair& service)
+{
+    QStringList pairs;
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        pairs << it.key() + '=' + it.value();
+    Fields body = fields;
+    body.insert("sign_type", "RSA");
+    body.insert("sign", service.sign(pairs.join('&').toUtf8()));
+    int status = 0;
+    post(url, formBody(body), &status);
+    return status;
 }
 
 QJsonObject DemoClient::open(const QString& c, const Fields& params, const QString& a)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QUrlQuery>
 
+struct RsaKeyPair;
+
 class DemoClient {
 public:
     using Fields = QMap<QString, QString>;
@@ -27,6 +29,9 @@ public:
     QJsonObject signedPost(const QString& c, Fields params, const QString& token, const QString& a = QString());
     // A form-encoded POST to `url`; `status` gets the HTTP status.
     QJsonObject post(const QString& url, const QByteArray& body, int* status = nullptr);
+    // A payment service's notice to `url`: the fields, "sign_type" "RSA" and "sign" over the
+    // fields as "k=v" in key order joined by "&", signed with `service`'s key. The HTTP status.
+    int postNotice(const QString& url, const Fields& fields, const RsaKeyPair& service);
     QJsonObject get(const QUrlQuery& query);
     QByteArray fetch(const QString& url, int* status = nullptr, QByteArray* type = nullptr);
     // The session token of a password sign-in, empty when refused.

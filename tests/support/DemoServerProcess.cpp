@@ -65,12 +65,16 @@ bool DemoServerProcess::useWeChatPay(TestEnv& env)
     return true;
 }
 
-bool DemoServerProcess::useAlipay(TestEnv& env, const QString& merchantPrivateKey, const QString& standInPublicKey)
+bool DemoServerProcess::trustAlipayStandIn(const QString& standInPublicKey)
 {
     QFile file(QDir(dataDir()).filePath("alipay_standin_public.pem"));
-    if (!file.open(QIODevice::WriteOnly) || file.write(standInPublicKey.toLatin1()) < 0)
+    return file.open(QIODevice::WriteOnly) && file.write(standInPublicKey.toLatin1()) >= 0;
+}
+
+bool DemoServerProcess::useAlipay(TestEnv& env, const QString& merchantPrivateKey, const QString& standInPublicKey)
+{
+    if (!trustAlipayStandIn(standInPublicKey))
         return false;
-    file.close();
     env.setConfig(AppConfig::kAlipayPrivateKey, merchantPrivateKey);
     env.setConfig(AppConfig::kAlipayPublicKey, standInPublicKey);
     env.setConfig(AppConfig::kAlipayPartner, "2088000000000001");

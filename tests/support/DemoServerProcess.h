@@ -35,6 +35,9 @@ public:
     // results signed by the stand-in's, whose public half the demo trusts for notices too; the
     // Alipay values and the notify host (this server) go into env's configuration.
     bool useAlipay(TestEnv& env, const QString& merchantPrivateKey, const QString& standInPublicKey);
+    // The demo trusts notices signed with the key whose public half this is, as the Alipay
+    // stand-in's.
+    bool trustAlipayStandIn(const QString& standInPublicKey);
 
     // Waits for a line of the server's output matching `re` and returns its first capture; the
     // output up to the match is consumed, so one line is found once.

@@ -17,8 +17,6 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
 
 namespace {
 
@@ -27,29 +25,6 @@ const QString kFiguresPassword = QStringLiteral("figures-pass-7");
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
 
 qint64 cents(const QJsonValue& money) { return qRound64(money.toString().toDouble() * 100); }
-
-// RSA-SHA1 over text with a PEM private key, Base64: what the payment service signs a notice with.
-QString rsaSign(const QString& privateKeyPem, const QByteArray& text)
-{
-    const QByteArray pem = privateKeyPem.toLatin1();
-    BIO* bio = BIO_new_mem_buf(pem.constData(), int(pem.size()));
-    EVP_PKEY* key = PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr);
-    BIO_free(bio);
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    size_t size = 0;
-    QByteArray sig;
-    if (key && ctx && EVP_DigestSignInit(ctx, nullptr, EVP_sha1(), nullptr, key) == 1 &&
-        EVP_DigestSign(ctx, nullptr, &size, reinterpret_cast<const unsigned char*>(text.constData()), text.size()) == 1) {
-        sig.resize(qsizetype(size));
-        if (EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(sig.data()), &size,
-                           reinterpret_cast<const unsigned char*>(text.constData()), text.size()) != 1)
-            sig.clear();
-        sig.resize(qsizetype(size));
-    }
-    EVP_MD_CTX_free(ctx);
-    EVP_PKEY_free(key);
-    return QString::fromLatin1(sig.toBase64());
-}
 
 } // namespace
 
@@ -193,23 +168,14 @@ private slots:
     void aRechargeIsBalanceNotIncome()
     {
         const RsaKeyPair standIn = RsaKeyPair::generate();
-        QFile key(QDir(m_server.dataDir()).filePath("alipay_standin_public.pem"));
-        QVERIFY(key.open(QIODevice::WriteOnly) && key.write(standIn.publicKey.toLatin1()) > 0);
-        key.close();
+        QVERIFY(m_server.trustAlipayStandIn(standIn.publicKey));
         const QJsonObject before = pool();
-        const QMap<QString, QString> fields{{"out_trade_no", QStringLiteral("-%1-1700000000_42").arg(m_userId)},
-                                            {"total_fee", "100.00"},
-                                            {"trade_status", "TRADE_SUCCESS"}};
-        QStringList pairs;
-        for (auto it = fields.begin(); it != fields.end(); ++it)
-            pairs << it.key() + '=' + it.value();
-        DemoClient::Fields body = fields;
-        body.insert("sign_type", "RSA");
-        body.insert("sign", rsaSign(standIn.privateKey, pairs.join('&').toUtf8()));
-        int status = 0;
-        m_client->post(m_server.endpoint().section("/wsapi.php", 0, 0) + "/alipay_app_recharge_notify.php",
-                       DemoClient::formBody(body), &status);
-        QCOMPARE(status, 200);
+        const DemoClient::Fields notice{{"out_trade_no", QStringLiteral("-%1-1700000000_42").arg(m_userId)},
+                                        {"total_fee", "100.00"},
+                                        {"trade_status", "TRADE_SUCCESS"}};
+        QCOMPARE(m_client->postNotice(m_server.endpoint().section("/wsapi.php", 0, 0) + "/alipay_app_recharge_notify.php",
+                                      notice, standIn),
+                 200);
 
         const QJsonObject after = pool();
         QCOMPARE(cents(after["account_money"]), cents(before["account_money"]) + 10000);

@@ -22,8 +22,9 @@ void registerPaymentActions(DemoServer& server); // paying orders: balance, noti
 // The seller's goods on sale, counted as the goods tab counts them.
 qint64 goodsOnSale(DemoStore& store, qint64 merchantId);
 
-// Books a paid recharge into the seller's account once per trade number; false when it was
-// booked before or names no shop.
+// Books a paid recharge into the seller's account once per trade number. True when it is on
+// the books (now, or under this trade number before); false when it names no shop or the write
+// failed, so the payment service is told to send its notice again.
 bool bookRecharge(DemoStore& store, qint64 merchantId, const QString& tradeNo, qint64 amountCents,
                   const QString& description);
 

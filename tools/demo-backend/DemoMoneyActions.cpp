@@ -345,7 +345,8 @@ DemoReply alipayRechargeNotify(DemoServer& server, const HttpRequest& request)
                                                     {m.captured(1).toLongLong()}).toLongLong();
     if (merchantId == 0)
         return noticeAnswer("fail", 400);
-    bookRecharge(server.store(), merchantId, fields.value("out_trade_no"), *amount, QStringLiteral("支付宝充值"));
+    if (!bookRecharge(server.store(), merchantId, fields.value("out_trade_no"), *amount, QStringLiteral("支付宝充值")))
+        return noticeAnswer("fail", 500);
     return noticeAnswer("success");
 }
 
@@ -396,10 +397,12 @@ bool bookRecharge(DemoStore& store, qint64 merchantId, const QString& tradeNo, q
     const QString when = QDateTime::currentDateTime().toString(demo::dateTimeFormat());
     if (!store.transaction())
         return false;
-    if (store.change(QStringLiteral("INSERT OR IGNORE INTO recharges (trade_no, merchant_id, cents, booked_at)"
-                                    " VALUES (?, ?, ?, ?)"), {tradeNo, merchantId, amountCents, when}) != 1) {
+    const int first = store.change(QStringLiteral("INSERT OR IGNORE INTO recharges (trade_no, merchant_id, cents,"
+                                                  " booked_at) VALUES (?, ?, ?, ?)"),
+                                   {tradeNo, merchantId, amountCents, when});
+    if (first != 1) {
         store.rollback();
-        return false; // told before: booked once
+        return first == 0; // told before: booked once
     }
     const qint64 balance = balanceOf(store, merchantId) + amountCents;
     const bool booked =

@@ -433,9 +433,10 @@ QString DemoServer::newSession(qint64 userId, const QString& device, const QStri
     const QString token = demo::randomHex(16);
     m_store.exec(QStringLiteral("DELETE FROM sessions WHERE expires_at <= ?"), {now()});
     // The tokens a session is refreshed into share its family, so a sign-out ends them all.
-    m_store.exec(QStringLiteral("INSERT INTO sessions (token, user_id, device, expires_at, family)"
-                                " VALUES (?, ?, ?, ?, ?)"),
-                 {token, userId, device, now() + kSessionLifetimeMs, family.isEmpty() ? token : family});
+    if (m_store.change(QStringLiteral("INSERT INTO sessions (token, user_id, device, expires_at, family)"
+                                      " VALUES (?, ?, ?, ?, ?)"),
+                       {token, userId, device, now() + kSessionLifetimeMs, family.isEmpty() ? token : family}) != 1)
+        return QString();
     return token;
 }
 
@@ -470,9 +471,11 @@ std::optional<QString> DemoServer::sendCode(const QString& mobile, const QString
     case AttemptLimits::Send::Blocked: return kCodeBlocked;
     }
     const QString code = QString::asprintf("%06u", QRandomGenerator::system()->bounded(1000000u));
-    m_store.exec(QStringLiteral("INSERT OR REPLACE INTO sms_codes (mobile, msg_type, code, expires_at, attempts)"
-                                " VALUES (?, ?, ?, ?, 0)"),
-                 {mobile, msgType, code, now() + kCodeLifetimeMs});
+    // A code that was not stored could never be taken: nothing is sent.
+    if (m_store.change(QStringLiteral("INSERT OR REPLACE INTO sms_codes (mobile, msg_type, code, expires_at, attempts)"
+                                      " VALUES (?, ?, ?, ?, 0)"),
+                       {mobile, msgType, code, now() + kCodeLifetimeMs}) != 1)
+        return demo::writeFailedMessage();
     const QString line = QStringLiteral("SMS code for %1 (type %2): %3").arg(mobile, msgType, code);
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
@@ -514,7 +517,9 @@ std::optional<QString> DemoServer::takeCode(const QString& mobile, const QString
             m_store.exec(QStringLiteral("UPDATE sms_codes SET attempts = attempts + 1 WHERE mobile = ? AND msg_type = ?"), key);
         return wrong;
     }
-    m_store.exec(QStringLiteral("DELETE FROM sms_codes WHERE mobile = ? AND msg_type = ?"), key);
+    // Spent only when its row is gone, so one code cannot serve twice.
+    if (m_store.change(QStringLiteral("DELETE FROM sms_codes WHERE mobile = ? AND msg_type = ?"), key) != 1)
+        return demo::writeFailedMessage();
     return std::nullopt;
 }
 
@@ -558,13 +563,18 @@ DemoReply DemoServer::login(ApiRequest& r)
         m_limits.passwordSucceeded(account);
         userId = user->value("id").toString().toLongLong();
     }
-    return json(ok(r, sessionData(userId, newSession(userId, r.field("device"))), QStringLiteral("登录成功")));
+    const QString token = newSession(userId, r.field("device"));
+    if (token.isEmpty())
+        return json(failure(r.envelope, 1, demo::writeFailedMessage()));
+    return json(ok(r, sessionData(userId, token), QStringLiteral("登录成功")));
 }
 
 DemoReply DemoServer::registerUser(ApiRequest& r)
 {
     const qint64 now = nowMs();
     qint64 userId = 0;
+    // The new account's session is stored with it: an account that cannot sign in is not made.
+    QString token;
     if (r.has("wxopenid")) {
         const QString openid = r.field("wxopenid");
         qint64 channel = 0;
@@ -581,7 +591,7 @@ DemoReply DemoServer::registerUser(ApiRequest& r)
                     : -1;
         if (userId <= 0 || m_store.insert(QStringLiteral("INSERT INTO merchants (user_id, merchant_name) VALUES (?, ?)"),
                                           {userId, QStringLiteral("%1的小店").arg(r.field("wxname"))}) <= 0 ||
-            !tx.commit())
+            (token = newSession(userId, r.field("device"))).isEmpty() || !tx.commit())
             userId = 0;
     } else {
         const QString mobile = r.field("username");
@@ -602,12 +612,12 @@ DemoReply DemoServer::registerUser(ApiRequest& r)
                     : -1;
         if (userId <= 0 || m_store.insert(QStringLiteral("INSERT INTO merchants (user_id, merchant_name) VALUES (?, ?)"),
                                           {userId, QStringLiteral("%1的小店").arg(mobile.right(4))}) <= 0 ||
-            !tx.commit())
+            (token = newSession(userId, r.field("device"))).isEmpty() || !tx.commit())
             userId = 0;
     }
     if (userId <= 0)
         return json(failure(r.envelope, 1, QStringLiteral("注册失败")));
-    return json(ok(r, sessionData(userId, newSession(userId, r.field("device"))), QStringLiteral("注册成功")));
+    return json(ok(r, sessionData(userId, token), QStringLiteral("注册成功")));
 }
 
 DemoReply DemoServer::repass(ApiRequest& r)
@@ -662,18 +672,25 @@ DemoReply DemoServer::refreshtoken(ApiRequest& r)
 {
     const auto old = m_store.row(QStringLiteral("SELECT device, COALESCE(family, token) AS family FROM sessions"
                                                 " WHERE token = ?"), {r.token});
-    const QString token = newSession(r.userId, old ? old->value("device").toString() : QString(),
-                                     old ? old->value("family").toString() : QString());
-    m_store.exec(QStringLiteral("UPDATE sessions SET expires_at = MIN(expires_at, ?) WHERE token = ?"),
-                 {now() + kRefreshGraceMs, r.token});
+    // The new token and the old one's end are one write.
+    DemoTransaction tx(m_store);
+    const QString token = tx ? newSession(r.userId, old ? old->value("device").toString() : QString(),
+                                          old ? old->value("family").toString() : QString())
+                             : QString();
+    if (token.isEmpty() ||
+        m_store.change(QStringLiteral("UPDATE sessions SET expires_at = MIN(expires_at, ?) WHERE token = ?"),
+                       {now() + kRefreshGraceMs, r.token}) < 0 ||
+        !tx.commit())
+        return json(failure(r.envelope, 1, demo::writeFailedMessage()));
     return json(ok(r, QJsonObject{{"token", token}}));
 }
 
 DemoReply DemoServer::logout(ApiRequest& r)
 {
     // Every token of the session goes, the one it was refreshed from included.
-    m_store.exec(QStringLiteral("DELETE FROM sessions WHERE COALESCE(family, token) ="
-                                " (SELECT COALESCE(family, token) FROM sessions WHERE token = ?)"), {r.token});
+    if (m_store.change(QStringLiteral("DELETE FROM sessions WHERE COALESCE(family, token) ="
+                                      " (SELECT COALESCE(family, token) FROM sessions WHERE token = ?)"), {r.token}) < 0)
+        return json(failure(r.envelope, 1, demo::writeFailedMessage()));
     return json(ok(r, QJsonValue(), QStringLiteral("已退出")));
 }
 

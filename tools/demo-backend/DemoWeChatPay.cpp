@@ -163,8 +163,9 @@ DemoReply confirm(DemoServer& server, const HttpRequest& request)
     const auto m = tradeNo.match(p.tradeNo);
     if (!m.hasMatch())
         return answer({{"errcode", 0}, {"errmsg", "ignored"}});
-    bookRecharge(server.store(), m.captured(1).toLongLong(), p.tradeNo, p.cents, QStringLiteral("微信充值"));
-    return answer({{"errcode", 0}, {"errmsg", "Success"}});
+    const bool booked = bookRecharge(server.store(), m.captured(1).toLongLong(), p.tradeNo, p.cents,
+                                     QStringLiteral("微信充值"));
+    return answer({{"errcode", 0}, {"errmsg", booked ? "Success" : "ignored"}});
 }
 
 } // namespace

@@ -1,0 +1,135 @@
+// A reply of the demo back-end says success only for a write that happened. The test makes the
+// running server's database refuse one kind of write (a trigger aborts it, as a full disk or a
+// damaged file would): the sign-in, refresh, sign-out and text-code actions that need it then
+// refuse with a clear message, and the payment service's notice of a recharge is answered
+// "fail", so that its next notice books the money, once.
+#include "support/DemoClient.h"
+#include "support/DemoServerProcess.h"
+#include "support/RsaKeyPair.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+const QString kWritesPassword = QStringLiteral("writes-pass-3");
+const QString kNotWritten = QStringLiteral("操作失败,请稍后再试");
+
+} // namespace
+
+class TestDemoWrites : public QObject {
+    Q_OBJECT
+
+    DemoServerProcess m_server;
+    std::unique_ptr<DemoClient> m_client;
+    QString m_token;
+    QString m_userId;
+    QString m_db; // this test's connection to the server's database file
+
+    // Until allowWrites(), the server's `operation` ("INSERT", "DELETE") on `table` fails.
+    bool refuseWrites(const QString& operation, const QString& table)
+    {
+        QSqlQuery q(QSqlDatabase::database(m_db));
+        return q.exec(QStringLiteral("CREATE TRIGGER refused_write BEFORE %1 ON %2 BEGIN"
+                                     " SELECT RAISE(ABORT, 'refused by the test'); END")
+                          .arg(operation, table));
+    }
+    void allowWrites() { QSqlQuery(QSqlDatabase::database(m_db)).exec("DROP TRIGGER IF EXISTS refused_write"); }
+
+    qint64 balanceCents()
+    {
+        const QJsonObject pool = m_client->signedPost("accountpool", {}, m_token)["data"].toObject();
+        return qRound64(pool["account_money"].toString().toDouble() * 100);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_server.start(kWritesPassword), qPrintable(m_server.error()));
+        m_client = std::make_unique<DemoClient>(m_server.endpoint());
+        const QJsonObject login = m_client->open("login", {{"username", m_server.seller()},
+                                                           {"password", kWritesPassword}, {"device", "Desktop"}});
+        m_token = login["data"][u"token"].toString();
+        m_userId = login["data"][u"user_id"].toString();
+        QVERIFY(!m_token.isEmpty() && !m_userId.isEmpty());
+        m_db = QStringLiteral("demo-writes");
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_db);
+        db.setDatabaseName(QDir(m_server.dataDir()).filePath("demo.sqlite"));
+        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+        QSqlQuery(db).exec("PRAGMA busy_timeout = 10000");
+    }
+    void cleanup() { allowWrites(); }
+    void cleanupTestCase()
+    {
+        QSqlDatabase::database(m_db).close();
+        QSqlDatabase::removeDatabase(m_db);
+        m_client.reset();
+        QVERIFY(m_server.stop());
+    }
+
+    void aSessionWriteThatFailsIsRefused_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("sign-in") << "INSERT" << "login" << false;
+        QTest::newRow("refresh") << "INSERT" << "refreshtoken" << true;
+        QTest::newRow("sign-out") << "DELETE" << "logout" << true;
+    }
+    void aSessionWriteThatFailsIsRefused()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, action);
+        QFETCH(bool, signedIn);
+        QVERIFY(refuseWrites(operation, "sessions"));
+        const QJsonObject reply =
+            signedIn ? m_client->signedPost(action, {}, m_token)
+                     : m_client->open(action, {{"username", m_server.seller()}, {"password", kWritesPassword},
+                                               {"device", "Desktop"}});
+        QCOMPARE(reply["code"].toInt(), 1);
+        QCOMPARE(reply["msg"].toString(), kNotWritten);
+        QVERIFY(!reply["data"][u"token"].isString());
+        // As refused, nothing changed: the session in use goes on.
+        allowWrites();
+        QCOMPARE(m_client->signedPost("userinfo", {}, m_token)["code"].toInt(), 0);
+    }
+
+    void aTextCodeThatIsNotStoredIsNotSent()
+    {
+        QVERIFY(refuseWrites("INSERT", "sms_codes"));
+        const QJsonObject reply = m_client->open("msg", {{"mobile", "13700001234"}, {"msg_type", "1"}});
+        QCOMPARE(reply["code"].toInt(), 1);
+        QCOMPARE(reply["msg"].toString(), kNotWritten);
+        QFile log(QDir(m_server.dataDir()).filePath("sms_codes.log"));
+        QVERIFY(!log.open(QIODevice::ReadOnly) || !log.readAll().contains("13700001234"));
+    }
+
+    void aRechargeNoticeIsAnsweredFailUntilItIsBooked()
+    {
+        const RsaKeyPair standIn = RsaKeyPair::generate();
+        QVERIFY(m_server.trustAlipayStandIn(standIn.publicKey));
+        const DemoClient::Fields notice{{"out_trade_no", QStringLiteral("-%1-1700000000_7").arg(m_userId)},
+                                        {"total_fee", "50.00"},
+                                        {"trade_status", "TRADE_SUCCESS"}};
+        const QString notify = m_server.endpoint().section("/wsapi.php", 0, 0) + "/alipay_app_recharge_notify.php";
+        const auto tell = [&] { return m_client->postNotice(notify, notice, standIn); };
+        const qint64 before = balanceCents();
+
+        QVERIFY(refuseWrites("INSERT", "account_records"));
+        QCOMPARE(tell(), 500);
+        allowWrites();
+        QCOMPARE(balanceCents(), before);
+        // The service sends its notice again: now it is booked, and only once.
+        QCOMPARE(tell(), 200);
+        QCOMPARE(balanceCents(), before + 5000);
+        QCOMPARE(tell(), 200);
+        QCOMPARE(balanceCents(), before + 5000);
+    }
+};
+
+QTEST_MAIN(TestDemoWrites)
+#include "tst_demowrites.moc"
