@@ -1,8 +1,8 @@
 // goods-shots OUTDIR: signs the demo seller in against an in-process demo back-end, launches the
 // app on the goods tab and saves goods-tab.png, header-long-name.png, header-short-name.png,
-// warehouse.png, popover.png, search.png,
-// spec-sheet.png, publish-form.png, publish-picker.png, publish-album.png, publish-progress.png,
-// edit-form.png, allgoods.png, allgoods-search.png and pictures.png of the running app's window.
+// warehouse.png, popover.png, search.png, spec-sheet.png, publish-form.png, publish-picker.png,
+// publish-album.png, publish-price.png, publish-progress.png, edit-form.png, allgoods.png,
+// allgoods-search.png and pictures.png of the running app's window.
 #include "DemoApp.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
@@ -118,6 +118,16 @@ bool publishingShots(NavigationController* nav, GoodsManageViewController* tab, 
     if (AssetPickerController* picker = AssetPickerController::lastShown())
         picker->cancel();
     QTest::qWait(400);
+
+    if (info) {
+        // A price that is not an amount is refused before anything is sent.
+        info->shiChangPrice()->setText(QStringLiteral("abc"));
+        info->handOver();
+        form->done();
+        ok &= shots::save(window, out, "publish-price.png", 300);
+        info->shiChangPrice()->setText(QStringLiteral("128"));
+        info->handOver();
+    }
 
     // The ring as an upload shows it, caught before the upload can finish.
     form->done();

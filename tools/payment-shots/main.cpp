@@ -1,13 +1,14 @@
 // payment-shots OUTDIR: signs the demo seller in against an in-process demo back-end, launches
 // the app, goes from the My page to the unpaid purchase orders, taps the pay button of the
-// three-line sample and saves unpaid-folded.png, unpaid-expanded.png, wechat-waiting.png,
-// wechat-failed.png, alipay-failed.png, pay-password-empty.png, pay-password.png and
-// paid-panel.png of the running app's window. The WeChat Pay and Alipay stand-ins answer "not
-// paid" for the two failures.
+// three-line sample and saves unpaid-folded.png, unpaid-expanded.png, fix-address-mobile.png (a
+// mobile number that is not one, refused), wechat-waiting.png, wechat-failed.png,
+// alipay-failed.png, pay-password-empty.png, pay-password.png and paid-panel.png of the running
+// app's window. The WeChat Pay and Alipay stand-ins answer "not paid" for the two failures.
 #include "DemoApp.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
 #include "demo-backend/DemoServer.h"
+#include "orders/FixAddressController.h"
 #include "orders/MySporderViewController.h"
 #include "orders/OrderSegmentBar.h"
 #include "orders/ProductListView.h"
@@ -116,6 +117,20 @@ int main(int argc, char* argv[]) {
         return fail("the sample is not folded");
     pay->productView()->expandButton()->click();
     ok &= shots::save(window, out, "unpaid-expanded.png", 500);
+
+    // The address completion refuses a mobile number that is not one.
+    pay->buquandizhi->click();
+    if (auto* fix = qobject_cast<FixAddressController*>(nav->topViewController())) {
+        fix->name_Text->setText(QStringLiteral("王芳"));
+        fix->tele_Text->setText(QStringLiteral("12345"));
+        fix->addres_Text->setPlainText(QStringLiteral("文三路 90 号"));
+        fix->baocunClicked();
+        ok &= shots::save(window, out, "fix-address-mobile.png", 300);
+        nav->popViewController(false);
+    } else {
+        fail("no address completion");
+        ok = false;
+    }
 
     // WeChat Pay comes back unpaid: the client's "错误" alert, the HUD gone.
     pay->WxPay();
