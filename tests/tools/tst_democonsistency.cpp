@@ -35,6 +35,7 @@ private slots:
 
     void payAndCancelAtOnceChangeTheOrderOnce();
     void parallelReturnRequestsForOneLineMakeOne();
+    void parallelExchangeRequestsForOneLineMakeOne();
     void orderTakesStockAndCancelGivesItBack_data();
     void orderTakesStockAndCancelGivesItBack();
     void lastPiecesGoToOneOrder();
@@ -63,6 +64,10 @@ private:
     }
     // A signed request sent now and not waited for.
     QNetworkReply* send(QNetworkAccessManager& nam, const QString& c, Fields fields, const QString& a = QString());
+    // Sends one request about order line `line` six times at once, each on a connection of its
+    // own; notes in `broken` unless one succeeded and the others were refused with `refusal`.
+    void sixAtOnce(const QString& line, const QString& c, const QString& a, const Fields& fields, const QString& refusal,
+                   QStringList* broken);
     // Publishes an own product of one spec row; its id, empty when refused. `without` names a
     // field the form leaves out; the spec row asks `specPrice`, else the product's price.
     QString publish(const QString& name, const QString& price, const QString& stock, QJsonObject* reply = nullptr,
@@ -145,6 +150,28 @@ QNetworkReply* TestDemoConsistency::send(QNetworkAccessManager& nam, const QStri
         QUrl(m_client->actionUrl(c, a, DemoClient::md5Upper(m_token + DemoClient::joinSorted(signedSet) + m_token))));
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
     return nam.post(request, DemoClient::formBody(fields));
+}
+
+void TestDemoConsistency::sixAtOnce(const QString& line, const QString& c, const QString& a, const Fields& fields,
+                                    const QString& refusal, QStringList* broken)
+{
+    std::array<QNetworkAccessManager, 6> nams;
+    QList<QNetworkReply*> replies;
+    for (auto& nam : nams)
+        replies << send(nam, c, fields, a);
+    int granted = 0;
+    for (QNetworkReply* r : std::as_const(replies)) {
+        const QJsonObject answer = m_client->finish(r);
+        // Either envelope: "code" and "msg", or "error" and "error_info".
+        const bool codeEnvelope = answer.contains("code");
+        const int code = answer[codeEnvelope ? "code" : "error"].toInt();
+        const QString msg = answer[codeEnvelope ? "msg" : "error_info"].toString();
+        granted += code == 0;
+        if (code != 0 && msg != refusal)
+            *broken << QStringLiteral("line %1 refused: %2").arg(line, msg);
+    }
+    if (granted != 1)
+        *broken << QStringLiteral("line %1: %2 requests granted").arg(line).arg(granted);
 }
 
 QString TestDemoConsistency::publish(const QString& name, const QString& price, const QString& stock, QJsonObject* reply,
@@ -301,30 +328,38 @@ void TestDemoConsistency::parallelReturnRequestsForOneLineMakeOne()
         return call("orderreturn", {{"mode", "1"}, {"page_num", "1"}}, "index")["data"][u"total"].toVariant().toInt();
     };
     const int before = requests();
-    // One client each, so the requests travel on connections of their own.
-    std::array<QNetworkAccessManager, 6> nams;
     QStringList broken;
     for (const auto& v : std::as_const(free)) {
         const QString line = v[u"order_product_id"].toVariant().toString();
-        QList<QNetworkReply*> replies;
-        for (auto& nam : nams)
-            replies << send(nam, "orderreturn",
-                            {{"order_product_id", line}, {"return_mode", "1"}, {"reason_id", "1"},
-                             {"return_money", v[u"selling_price"].toString()}, {"express_fee", "0"},
-                             {"reason_msg", ""}},
-                            "return_product");
-        int granted = 0;
-        for (QNetworkReply* r : std::as_const(replies)) {
-            const QJsonObject answer = m_client->finish(r);
-            granted += answer["code"].toInt() == 0;
-            if (answer["code"].toInt() != 0 && answer["msg"].toString() != QStringLiteral("该商品已申请过售后"))
-                broken << QStringLiteral("line %1 refused: %2").arg(line, answer["msg"].toString());
-        }
-        if (granted != 1)
-            broken << QStringLiteral("line %1: %2 requests granted").arg(line).arg(granted);
+        sixAtOnce(line, "orderreturn", "return_product",
+                  {{"order_product_id", line}, {"return_mode", "1"}, {"reason_id", "1"},
+                   {"return_money", v[u"selling_price"].toString()}, {"express_fee", "0"}, {"reason_msg", ""}},
+                  QStringLiteral("该商品已申请过售后"), &broken);
     }
     QVERIFY2(broken.isEmpty(), qPrintable(broken.join("; ")));
     QCOMPARE(requests(), before + int(free.size()));
+}
+
+void TestDemoConsistency::parallelExchangeRequestsForOneLineMakeOne()
+{
+    // A line of a new order each round, six requests to exchange it at once: one is filed, the
+    // others hear that one is being handled.
+    QStringList broken;
+    for (int round = 0; round < 10; ++round) {
+        const QJsonObject placed = placeOrder(m_cheap, "1");
+        const QString order = placed["data"][u"order_id"].toString();
+        const QString line = orderDetail(placed["data"][u"order_sn"].toString())["data"][u"products"][0]
+                                 [u"order_product_id"].toString();
+        QVERIFY(!order.isEmpty() && !line.isEmpty());
+        const QJsonArray products{QJsonObject{{"order_product_id", line}, {"num", "1"}, {"exchange_reason_id", "5"},
+                                              {"appearance", "1"}, {"packaging", "1"}, {"problem_type", "1"}}};
+        const Fields apply{{"channels_id", m_shop}, {"order_id", order}, {"consignee", QStringLiteral("张三")},
+                           {"mobile", "13800138000"}, {"message", QStringLiteral("瓶盖松了")},
+                           {"return_products",
+                            QString::fromLatin1(QJsonDocument(products).toJson(QJsonDocument::Compact).toBase64())}};
+        sixAtOnce(line, "returnapply", QString(), apply, QStringLiteral("该商品的换货申请正在处理"), &broken);
+    }
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join("; ")));
 }
 
 void TestDemoConsistency::orderTakesStockAndCancelGivesItBack_data()

@@ -116,9 +116,13 @@ DemoReply returnapply(DemoServer& server, Request& r) {
         return DemoServer::refuse(r, QStringLiteral("请输入正确的数量"));
     if (!store.row(QStringLiteral("SELECT id FROM return_reasons WHERE id = ?"), {text("exchange_reason_id")}))
         return DemoServer::refuse(r, QStringLiteral("请选择换货原因"));
-    if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM exchanges WHERE order_product_id = ? AND return_status = '申请'"),
-                     {line->value("id").toString()}).toInt() > 0)
-        return DemoServer::refuse(r, QStringLiteral("该商品的换货申请正在处理"));
+    const QString handling = QStringLiteral("该商品的换货申请正在处理");
+    const auto beingHandled = [&store, &line] {
+        return store.scalar(QStringLiteral("SELECT COUNT(*) FROM exchanges WHERE order_product_id = ?"
+                                           " AND return_status = '申请'"), {line->value("id").toString()}).toInt() != 0;
+    };
+    if (beingHandled())
+        return DemoServer::refuse(r, handling);
     if (r.files.size() > 3)
         return DemoServer::refuse(r, QStringLiteral("最多上传3张图片"));
     QJsonArray pics;
@@ -128,6 +132,12 @@ DemoReply returnapply(DemoServer& server, Request& r) {
             return DemoServer::refuse(r, QStringLiteral("图片格式错误"));
         pics.append(*stored);
     }
+    // Checked again in the write that files it, so of requests sent together one is filed.
+    DemoTransaction tx(store);
+    if (!tx)
+        return DemoServer::refuse(r, demo::writeFailedMessage());
+    if (beingHandled())
+        return DemoServer::refuse(r, handling);
     const qint64 id = store.insert(
         QStringLiteral("INSERT INTO exchanges (shop_id, channels_user_id, order_id, order_product_id, consignee, telephone,"
                        " message, express_num, create_time, return_status, finish_time, appearance, packaging, problem_type,"
@@ -136,7 +146,7 @@ DemoReply returnapply(DemoServer& server, Request& r) {
          r.field("mobile").trimmed(), r.field("message"), demo::nowText(), text("appearance"), text("packaging"),
          text("problem_type"), text("exchange_reason_id"), QString::number(num),
          QString::fromUtf8(QJsonDocument(pics).toJson(QJsonDocument::Compact))});
-    if (id <= 0)
+    if (id <= 0 || !tx.commit())
         return DemoServer::refuse(r, demo::writeFailedMessage());
     return DemoServer::ok(r, QJsonObject{{"exchange_id", QString::number(id)}}, QStringLiteral("申请成功"));
 }
