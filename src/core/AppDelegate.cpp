@@ -20,11 +20,13 @@
 #include "platform/sdk/SdkEnvironment.h"
 #include "platform/sdk/ShareService.h"
 #include "platform/sdk/StatService.h"
+#include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/KeyboardManager.h"
 #include "platform/uikit/NavigationController.h"
+#include "platform/uikit/SemiModalSheet.h"
 #include "platform/uikit/Storyboard.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/TabBarItem.h"
@@ -397,6 +399,14 @@ void AppDelegate::popTabsToRoots() {
         return;
     }
     m_tabBar->popAllToRootViewControllers();
+}
+
+void AppDelegate::closeWindowOverlays() {
+    Alert::clearShown();
+    ActionSheet::clearShown();
+    ShareService::shared().cancelShareSheet();
+    while (SemiModalSheet* sheet = SemiModalSheet::lastShown())
+        sheet->dismiss();
 }
 
 void AppDelegate::openMessageScene(bool animated) {

@@ -120,6 +120,7 @@ void NetApi::signOutLocally() {
     // The old session's screens go with it; the emptied cart shows no badge.
     if (app) {
         app->popTabsToRoots();
+        app->closeWindowOverlays();
         app->applyCartBadge();
     }
 }

@@ -8,7 +8,10 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/Reachability.h"
+#include "platform/uikit/ActionSheet.h"
+#include "platform/uikit/Alert.h"
 #include "platform/uikit/NavigationController.h"
+#include "platform/uikit/SemiModalSheet.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/TabBarItem.h"
 #include "platform/uikit/Window.h"
@@ -395,6 +398,17 @@ void TestAppDelegate::signingOutTakesEveryTabBackToItsRoot() {
     tabStack(app, 1)->pushViewController(payment, false);
     QVERIFY(tabs->presentViewController(sheet, false));
     QCOMPARE(disappeared, 1); // the statistics went under the sheet
+    // Over the whole window: an alert, an action sheet and a sheet slid up over a screen.
+    bool answered = false;
+    Alert::showAlert(QStringLiteral("提示"), QStringLiteral("删除?"), QStringLiteral("取消"),
+                     {QStringLiteral("确定")}, [&answered](Alert*, int) { answered = true; });
+    auto* choices = new ActionSheet(QString(), QStringLiteral("取消"), QString(),
+                                    {QStringLiteral("拍照")});
+    choices->setHandler([&answered](ActionSheet*, int) { answered = true; });
+    choices->showInView(app.window());
+    int slidAway = 0;
+    QVERIFY(SemiModalSheet::present(tabStack(app, 2)->rootViewController(),
+                                    new CountingScreen(&slidAway)));
 
     if (expiry) {
         f.env.backend().setReply("refreshtoken",
@@ -412,6 +426,11 @@ void TestAppDelegate::signingOutTakesEveryTabBackToItsRoot() {
         QCOMPARE(tabStack(app, i)->viewControllers(), QList<ViewController*>{roots.at(i)});
     QTRY_VERIFY(!stats && !payment && !sheet);
     QCOMPARE(app.tabBar(), tabs);
+    // They are closed unanswered, not left over the sign-in screen.
+    QVERIFY(Alert::shown().isEmpty());
+    QVERIFY(ActionSheet::shown().isEmpty());
+    QCOMPARE(SemiModalSheet::lastShown(), nullptr);
+    QVERIFY(!answered);
 
     // The next sign-in shows the tab bar again, at the root of the selected tab.
     f.seedSession(QStringLiteral("T2"));

@@ -40,6 +40,7 @@ public:
 
     static QList<ActionSheet*> shown();
     static ActionSheet* lastShown();
+    // Closes and deletes every sheet on screen, unanswered (tests; a session that ends).
     static void clearShown();
 
 signals:

@@ -57,7 +57,7 @@ public:
     // Alerts on screen now (shown and not yet answered), oldest first.
     static QList<Alert*> shown();
     static Alert* lastShown();
-    // Tests: closes and deletes every alert on screen.
+    // Closes and deletes every alert on screen, unanswered (tests; a session that ends).
     static void clearShown();
 
 signals:
