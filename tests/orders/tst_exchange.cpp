@@ -285,7 +285,7 @@ private slots:
         QTRY_COMPARE(screen->returnArray().size(), 1);
         QCOMPARE(int(screen->step()), step);
         const auto colourOf = [](const QLabel* label) {
-            return label->pixmap().isNull() ? QColor() : label->pixmap().toImage().pixelColor(10, 10);
+            return !label || label->pixmap().isNull() ? QColor() : label->pixmap().toImage().pixelColor(10, 10);
         };
         const int shown = int(step == int(RejectedViewController::Step::Waiting) ? 1 : 2);
         const QLabel* image = screen->productImages().at(shown);
@@ -296,12 +296,13 @@ private slots:
             QTRY_COMPARE(colourOf(image), QColor(200, 120, 40));
         if (step != int(RejectedViewController::Step::Waiting))
             return;
-        const QList<QLabel*> items = screen->picViewD()->items();
-        QCOMPARE(items.size(), pictures.size());
+        QCOMPARE(screen->picViewD()->items().size(), pictures.size());
         QCOMPARE(screen->picViewD()->parentWidget()->isHidden(), pictures.isEmpty());
+        // Asked afresh each time: the pictures are laid out again when the reasons arrive.
+        const auto pictureColour = [&](int i) { return colourOf(screen->picViewD()->items().value(i)); };
         if (!pictures.isEmpty()) {
-            QTRY_COMPARE(colourOf(items.at(0)), QColor(200, 120, 40));
-            QTRY_COMPARE(colourOf(items.at(1)), QColor(40, 120, 200));
+            QTRY_COMPARE(pictureColour(0), QColor(200, 120, 40));
+            QTRY_COMPARE(pictureColour(1), QColor(40, 120, 200));
         }
     }
 
