@@ -8,6 +8,7 @@
 #include "demo-backend/DemoStore.h"
 #include "support/DemoClient.h"
 #include "support/DemoServerProcess.h"
+#include "support/RsaKeyPair.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -39,6 +40,7 @@ private slots:
     void orderTakesStockAndCancelGivesItBack_data();
     void orderTakesStockAndCancelGivesItBack();
     void lastPiecesGoToOneOrder();
+    void aPaymentNoticeToldAgainIsBookedOnce();
     void onlyTheApplicantShipsAReturnBack();
     void productWithoutDescriptionIsStored();
     void productPriceMustBeMoney_data();
@@ -412,6 +414,29 @@ void TestDemoConsistency::lastPiecesGoToOneOrder()
         placed += m_client->finish(r)["code"].toInt() == 0;
     QCOMPARE(placed, 1);
     QCOMPARE(usable(spec), 0);
+}
+
+// A payment service tells its notice again until it hears "success": one already booked is
+// answered so, and books nothing more; another trade number for the paid order is refused.
+void TestDemoConsistency::aPaymentNoticeToldAgainIsBookedOnce()
+{
+    const RsaKeyPair standIn = RsaKeyPair::generate();
+    QVERIFY(m_server.trustAlipayStandIn(standIn.publicKey));
+    const QJsonObject placed = placeOrder(m_cheap, "1")["data"].toObject();
+    const QString id = placed["order_id"].toString();
+    QVERIFY(!id.isEmpty());
+    Fields notice{{"out_trade_no", id + "-20261215120000"}, {"total_fee", m_cheap.price}, {"trade_status", "TRADE_SUCCESS"}};
+    const QString notify = m_server.endpoint().section("/wsapi.php", 0, 0) + "/alipay_app_order_notify.php";
+    QCOMPARE(m_client->postNotice(notify, notice, standIn), 200);
+    QCOMPARE(m_client->postNotice(notify, notice, standIn), 200);
+    const QJsonObject paid = call("orderpay", payment(placed["order_sn"].toString(), m_cheap.price));
+    QCOMPARE(paid["msg"].toString(), QStringLiteral("订单已支付或不能支付"));
+
+    notice["out_trade_no"] = id + "-20261215120001";
+    QCOMPARE(m_client->postNotice(notify, notice, standIn), 400);
+    notice["out_trade_no"] = id + "-20261215120000";
+    notice["total_fee"] = "9.99";
+    QCOMPARE(m_client->postNotice(notify, notice, standIn), 400);
 }
 
 void TestDemoConsistency::onlyTheApplicantShipsAReturnBack()

@@ -51,5 +51,6 @@ DemoReply noticeAnswer(const QByteArray& text, int status = 200);
 // order is unknown or not open for payment.
 std::optional<qint64> payableCents(DemoStore& store, qint64 orderId);
 // A payment service's word that an order was paid, under its trade number "<order id>-<stamp>":
-// the order turns paid once per trade number, and only for its own amount.
+// the order turns paid once per trade number, and only for its own amount. Told again about a
+// trade number it booked, true again without booking anything.
 bool bookOrderPayment(DemoStore& store, const QString& tradeNo, qint64 amountCents, const QString& payType);

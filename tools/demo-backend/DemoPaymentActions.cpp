@@ -216,7 +216,13 @@ bool bookOrderPayment(DemoStore& store, const QString& tradeNo, qint64 amountCen
     const qint64 orderId = m.captured(1).toLongLong();
     const QString now = QDateTime::currentDateTime().toString(demo::dateTimeFormat());
     DemoTransaction tx(store);
-    const auto due = tx ? payableCents(store, orderId) : std::nullopt;
+    if (!tx)
+        return false;
+    // Told again about a payment already booked: booked once, and the service is answered so.
+    if (store.row(QStringLiteral("SELECT 1 FROM order_payments WHERE trade_no = ? AND order_id = ? AND cents = ?"),
+                  {tradeNo, orderId, amountCents}))
+        return true;
+    const auto due = payableCents(store, orderId);
     if (!due || *due != amountCents ||
         store.change(QStringLiteral("INSERT OR IGNORE INTO order_payments (trade_no, order_id, cents, pay_type, paid_at)"
                                     " VALUES (?, ?, ?, ?, ?)"), {tradeNo, orderId, amountCents, payType, now}) != 1)
