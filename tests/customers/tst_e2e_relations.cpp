@@ -108,7 +108,7 @@ private slots:
             QVERIFY(!SessionHooks::isPostPartners());
 
             // A partner's detail lists its brands.
-            hub->tableview()->tapRow({ContactGroup::sectionTitles().indexOf("W"), 0});
+            hub->tableview()->tapRow({int(ContactGroup::sectionTitles().indexOf("W")), 0});
             auto* detail = qobject_cast<ParterDetailTableViewController*>(host.nav->topViewController());
             QVERIFY(detail);
             QCOMPARE(detail->title(), hub->group()->sectionsArray.at(ContactGroup::sectionTitles().indexOf("W")).first()->name.toString());

@@ -44,8 +44,6 @@ public:
     void accessoryButtonTapped(TableView*, const IndexPath& ip) override { details.append(ip); }
 };
 
-} // namespace
-
 class TestFolmark : public QObject {
     Q_OBJECT
     Groups groups;
@@ -141,6 +139,8 @@ private slots:
         list.setDelegate(nullptr);
     }
 };
+
+} // namespace
 
 QTEST_MAIN(TestFolmark)
 #include "tst_folmark.moc"

@@ -64,7 +64,8 @@ class TestGoodsPicker : public QObject {
     FakeBackend& backend() { return env->backend(); }
     SelectViewController* open() {
         auto* picker = host->push<SelectViewController>(QStringLiteral("selectShop"));
-        QTest::qWaitFor([&] { return !picker->pager().isLoading() && !picker->brands().isEmpty(); }, 5000);
+        // The checks that follow report what did not arrive.
+        (void)QTest::qWaitFor([&] { return !picker->pager().isLoading() && !picker->brands().isEmpty(); }, 5000);
         return picker;
     }
 

@@ -101,7 +101,8 @@ class TestQuickOrder : public QObject {
         f->app->tabBar()->setSelectedIndex(AppDelegate::kCartTab);
         auto* screen = qobject_cast<KuaiSuXiaDanController*>(cartTab()->rootViewController());
         if (screen && !car().shopCarArray().isEmpty())
-            QTest::qWaitFor([&] { return !backend().requestsFor("deliverytype").isEmpty() && !screen->delivery().list().isEmpty(); }, 5000);
+            // The checks that follow report what did not arrive.
+            (void)QTest::qWaitFor([&] { return !backend().requestsFor("deliverytype").isEmpty() && !screen->delivery().list().isEmpty(); }, 5000);
         return screen;
     }
     void fillForm(XiaDanController* s) {

@@ -14,8 +14,6 @@ struct Rows : TableViewDataSource {
         return t->dequeueReusableCell("c");
     }
 };
-} // namespace
-
 class PullToRefreshTest : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
@@ -101,6 +99,8 @@ private slots:
         QVERIFY(!control->lastUpdated().isValid()); // no key, nothing kept
     }
 };
+
+} // namespace
 
 QTEST_MAIN(PullToRefreshTest)
 #include "tst_PullToRefresh.moc"

@@ -37,14 +37,6 @@
 
 namespace {
 constexpr int kRelationsTab = 3;
-constexpr int kWait = 30000;
-
-bool waitFor(const std::function<bool()>& done, const char* what) {
-    if (QTest::qWaitFor(done, kWait))
-        return true;
-    std::fprintf(stderr, "customer-shots: %s did not happen\n", what);
-    return false;
-}
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -64,7 +56,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "customer-shots: no relations hub on tab 3\n");
         return 1;
     }
-    bool ok = waitFor([hub] { return hub->isLoaded(NewContactsViewController::Partners) && !hub->isFetchingPartners(); },
+    bool ok = shots::waitFor([hub] { return hub->isLoaded(NewContactsViewController::Partners) && !hub->isFetchingPartners(); },
                       "the partner fetch");
     ok &= shots::save(window, out, "partners.png", 800);
 
@@ -72,20 +64,20 @@ int main(int argc, char* argv[]) {
     ok &= shots::save(window, out, "ranking.png", 600);
     hub->dismissViewController(false);
 
-    hub->tableview()->tapRow({ContactGroup::sectionTitles().indexOf("L"), 1});
+    hub->tableview()->tapRow({int(ContactGroup::sectionTitles().indexOf("L")), 1});
     ok &= shots::save(window, out, "partner-detail.png", 1200);
     nav->popToRootViewController(false);
 
     hub->searchBar()->becomeFirstResponder();
     hub->searchBar()->typeText(QStringLiteral("李娜"));
-    ok &= waitFor([hub] { return !hub->searchQueue().isSearching() && hub->searchResultCount() > 0; }, "the search");
+    ok &= shots::waitFor([hub] { return !hub->searchQueue().isSearching() && hub->searchResultCount() > 0; }, "the search");
     ok &= shots::save(window, out, "search.png", 400);
     hub->searchBar()->pressCancel();
 
     hub->mapTypeButtonTapped();
     ok &= shots::save(window, out, "dropdown.png", 300);
     hub->chooseType(NewContactsViewController::Suppliers);
-    ok &= waitFor([hub] { return hub->gongyingData().size() >= 20; }, "the supplier page");
+    ok &= shots::waitFor([hub] { return hub->gongyingData().size() >= 20; }, "the supplier page");
     ok &= shots::save(window, out, "suppliers.png", 800);
 
     hub->tableview()->tapRow({0, 2});
@@ -99,19 +91,19 @@ int main(int argc, char* argv[]) {
     nav->popToRootViewController(false);
 
     hub->chooseType(NewContactsViewController::Customers);
-    ok &= waitFor([hub] { return !hub->kehuData().isEmpty(); }, "the customer page");
+    ok &= shots::waitFor([hub] { return !hub->kehuData().isEmpty(); }, "the customer page");
     ok &= shots::save(window, out, "customers.png", 600);
 
     hub->chooseType(NewContactsViewController::Partners);
-    ok &= waitFor([hub] { return hub->currentTypeIndex() == NewContactsViewController::Partners; }, "the partner tab");
+    ok &= shots::waitFor([hub] { return hub->currentTypeIndex() == NewContactsViewController::Partners; }, "the partner tab");
     hub->addButton()->trigger();
     auto* form = qobject_cast<AddWeiShangController*>(nav->topViewController());
     if (form) {
-        ok &= waitFor([form] { return !form->levelArray().isEmpty() && !form->isBusy(); }, "the invitation's choices");
+        ok &= shots::waitFor([form] { return !form->levelArray().isEmpty() && !form->isBusy(); }, "the invitation's choices");
         form->num->setText(QStringLiteral("10"));
         form->numEdited();
         form->shengCheng();
-        ok &= waitFor([form] { return !form->form().link().isEmpty(); }, "the invite code");
+        ok &= shots::waitFor([form] { return !form->form().link().isEmpty(); }, "the invite code");
     }
     ok &= shots::save(window, out, "invitation.png", 400);
     nav->popToRootViewController(false);
@@ -124,28 +116,28 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "customer-shots: no customer list\n");
         return 1;
     }
-    ok &= waitFor([list] { return list->contents().value(0).size() > 1; }, "the customer list");
+    ok &= shots::waitFor([list] { return list->contents().value(0).size() > 1; }, "the customer list");
     list->tableview()->tapRow({0, 1});
-    ok &= waitFor([list] { return list->contents().value(1).size() > 1; }, "the group's members");
+    ok &= shots::waitFor([list] { return list->contents().value(1).size() > 1; }, "the group's members");
     ok &= shots::save(window, out, "list.png", 600);
 
     list->tableview()->tapRow({0, 2});
     auto* member = qobject_cast<KeHuTableViewController*>(nav->topViewController());
     if (member)
-        ok &= waitFor([member] { return member->hasFetched(); }, "the member");
+        ok &= shots::waitFor([member] { return member->hasFetched(); }, "the member");
     ok &= shots::save(window, out, "member.png", 600);
     nav->popToViewController(list, false);
 
     // The first customer has 21 orders.
     list->xuanze(1);
-    ok &= waitFor([list] { return list->contype() == "2" && list->contents().value(0).size() > 1; }, "the customers");
+    ok &= shots::waitFor([list] { return list->contype() == "2" && list->contents().value(0).size() > 1; }, "the customers");
     list->tableview()->tapRow({0, 0});
     list->tableview()->tapRow({0, 1});
     if (auto* first = qobject_cast<KeHuTableViewController*>(nav->topViewController())) {
-        waitFor([first] { return first->hasFetched(); }, "the customer");
+        shots::waitFor([first] { return first->hasFetched(); }, "the customer");
         first->tableView()->tapRow({3, 0});
         if (auto* orders = qobject_cast<KeHuDetailController*>(nav->topViewController()))
-            waitFor([orders] { return orders->dataSource().size() >= 20; }, "the customer's orders");
+            shots::waitFor([orders] { return orders->dataSource().size() >= 20; }, "the customer's orders");
         ok &= shots::save(window, out, "orders.png", 800);
     }
     nav->popToViewController(list, false);
@@ -164,13 +156,13 @@ int main(int argc, char* argv[]) {
     auto* groupsNav = qobject_cast<NavigationController*>(list->presentedViewController());
     auto* groups = groupsNav ? qobject_cast<GroupMangerTableViewController*>(groupsNav->topViewController()) : nullptr;
     if (groups) {
-        ok &= waitFor([groups] { return groups->groupTitle().size() > 1; }, "the groups");
+        ok &= shots::waitFor([groups] { return groups->groupTitle().size() > 1; }, "the groups");
         ok &= shots::save(window, out, "groups.png", 500);
         groups->tableView()->tapAccessory({0, 1});
         if (ActionSheet* sheet = ActionSheet::lastShown())
             sheet->clickButton(0);
         if (auto* import = qobject_cast<SelectContatcViewController*>(groupsNav->topViewController())) {
-            ok &= waitFor([import] { return !import->dataSource().isEmpty() && !import->isLoadingMore(); }, "the import");
+            ok &= shots::waitFor([import] { return !import->dataSource().isEmpty() && !import->isLoadingMore(); }, "the import");
             import->tableView()->tapRow({0, 1});
             import->tableView()->tapRow({0, 3});
         }
@@ -180,7 +172,7 @@ int main(int argc, char* argv[]) {
 
     // The card, from a customer's conversation.
     nav->popToRootViewController(false);
-    ok &= waitFor([hub] { return !hub->kehuData().isEmpty(); }, "the customer page");
+    ok &= shots::waitFor([hub] { return !hub->kehuData().isEmpty(); }, "the customer page");
     hub->tableview()->tapRow({0, 0});
     if (ViewController* chat = nav->topViewController(); chat != hub) {
         chat->performSegue(QStringLiteral("kehudetail"));
@@ -192,14 +184,14 @@ int main(int argc, char* argv[]) {
                                      ->instantiateViewControllerWithIdentifier(QStringLiteral("selectcontact"))) {
         nav->pushViewController(picker, false);
         auto* p = qobject_cast<SelectKehuViewController*>(picker);
-        ok &= waitFor([p] { return p && !p->dataSouce().isEmpty(); }, "the picker");
+        ok &= shots::waitFor([p] { return p && !p->dataSouce().isEmpty(); }, "the picker");
         ok &= shots::save(window, out, "picker.png", 500);
         // Typed as a person types, into a list scrolled a little: a click in the search field,
         // then keys.
         if (p) {
             p->tableView()->setContentOffset(30);
             window->activateWindow();
-            QTest::qWaitForWindowActive(window);
+            (void)QTest::qWaitForWindowActive(window);
             QLineEdit* field = p->searchBar()->findChild<QLineEdit*>();
             QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(60, field->height() - 3));
             QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : field, QStringLiteral("138"));

@@ -146,13 +146,13 @@ int main(int argc, char* argv[]) {
     status->tixiaCodeAction();
     if (auto* set = qobject_cast<SettingCodeViewController*>(myNav->topViewController())) {
         set->check_button()->click();
-        QTest::qWaitFor([&] { return !lastCode.isEmpty(); }, 5000);
+        ok &= shots::waitFor([&] { return !lastCode.isEmpty(); }, "the pay password's text code", 5000);
         set->check_f()->setText(lastCode);
         set->theNew_pass()->setText(QStringLiteral("pay-123456"));
         set->queren_pass()->setText(QStringLiteral("pay-123456"));
         ok &= shots::save(window, out, "set-password.png", 1500);
         set->submit();
-        QTest::qWaitFor([&] { return myNav->topViewController() == status; }, 5000);
+        ok &= shots::waitFor([&] { return myNav->topViewController() == status; }, "the pay password's return", 5000);
     }
     ok &= shots::save(window, out, "money-status-set.png", 1500);
     status->tixiaCodeAction();
@@ -189,12 +189,12 @@ int main(int argc, char* argv[]) {
             cash->passWord()->setText(demo.server().sellerPayPassword());
             lastCode.clear();
             cash->check_B()->click();
-            QTest::qWaitFor([&] { return !lastCode.isEmpty(); }, 5000);
+            ok &= shots::waitFor([&] { return !lastCode.isEmpty(); }, "the withdrawal's text code", 5000);
             cash->checkF()->setText(lastCode);
             ok &= shots::save(window, out, "withdrawal.png", 3500);
             const QString before = cash->money_max()->text();
             cash->doneToDo();
-            QTest::qWaitFor([&] { return cash->money_max()->text() != before; }, 5000);
+            ok &= shots::waitFor([&] { return cash->money_max()->text() != before; }, "the new available amount", 5000);
             ok &= shots::save(window, out, "withdrawal-done.png", 500);
             if (Alert* alert = Alert::lastShown())
                 alert->clickButton(0); // 继续

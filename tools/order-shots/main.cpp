@@ -49,7 +49,8 @@ DingdanDetailViewController* openDetail(
         auto* detail = qobject_cast<DingdanDetailViewController*>(nav->topViewController());
         if (!detail)
             return nullptr;
-        QTest::qWaitFor([detail] { return !detail->detail().order_sn.isUndefined(); }, 10000);
+        if (!shots::waitFor([detail] { return !detail->detail().order_sn.isUndefined(); }, "the order detail", 10000))
+            return nullptr;
         if (keep(detail))
             return detail;
         nav->popToViewController(list, false);
@@ -91,7 +92,7 @@ int main(int argc, char* argv[]) {
 
     list->searchClicked();
     list->searchBar()->typeText(QStringLiteral("李"));
-    QTest::qWaitFor([list] { return !list->resultData().isEmpty(); }, 10000);
+    ok &= shots::waitFor([list] { return !list->resultData().isEmpty(); }, "the search results", 10000);
     ok &= shots::save(window, out, "search.png", 600);
     list->endSearch();
 

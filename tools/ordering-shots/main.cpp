@@ -125,7 +125,7 @@ int main(int argc, char* argv[]) {
                                         members = reply;
                                         answered = true;
                                     });
-    QTest::qWaitFor([&] { return answered; }, kWait);
+    ok &= shots::waitFor([&] { return answered; }, "the customer list", kWait);
     const QList<ContactsPtr> customers = Contacts::setData(members);
     if (customers.isEmpty()) {
         fail("no customer");
@@ -141,12 +141,12 @@ int main(int argc, char* argv[]) {
     }
     forHim->setHidesBottomBarWhenPushed(true);
     people->pushViewController(forHim, false);
-    QTest::qWaitFor([forHim] { return forHim->delivery().hasType(); }, kWait);
+    ok &= shots::waitFor([forHim] { return forHim->delivery().hasType(); }, "the customer order's delivery types", kWait);
     ok &= shots::save(window, out, "for-customer.png", 800);
     people->popViewController(false);
 
     app.tabBar()->setSelectedIndex(AppDelegate::kCartTab);
-    QTest::qWaitFor([order] { return order->delivery().hasType(); }, kWait);
+    ok &= shots::waitFor([order] { return order->delivery().hasType(); }, "the quick order's delivery types", kWait);
     order->kuaisuxiadan();
     if (!QTest::qWaitFor([nav, order] { return nav->topViewController() != order; }, kWait)) {
         fail("the order was not placed");

@@ -70,8 +70,8 @@ T* pushScene(NavigationController* nav, const QString& scene, const QVariantMap&
 
 DingdanDetailViewController* openDetail(NavigationController* nav, const QString& sn) {
     auto* d = pushScene<DingdanDetailViewController>(nav, QLatin1String(PurchaseOrderScenes::kDetail), {{"order_id", sn}});
-    if (d)
-        QTest::qWaitFor([d] { return !d->detail().order_sn.isUndefined(); }, kWait);
+    if (d && !shots::waitFor([d] { return !d->detail().order_sn.isUndefined(); }, "the order detail", kWait))
+        return nullptr;
     return d;
 }
 
@@ -114,7 +114,8 @@ int main(int argc, char* argv[]) {
             continue;
         list->rowButton(2, i);
         if (auto* ship = qobject_cast<FaHuoTableViewController*>(nav->topViewController())) {
-            QTest::qWaitFor([ship] { return !ns::labelText(ship->company().exchange_reason_id).isEmpty(); }, kWait);
+            ok &= shots::waitFor([ship] { return !ns::labelText(ship->company().exchange_reason_id).isEmpty(); },
+                                 "the return's express companies", kWait);
             ok &= shots::save(window, out, "ship-return.png", 400);
         }
         break;
@@ -139,7 +140,7 @@ int main(int argc, char* argv[]) {
     detail->productView()->zhankai();
     detail->productView()->afterSalesButton(index)->click();
     if (auto* request = qobject_cast<TuiHuoViewController*>(nav->topViewController())) {
-        QTest::qWaitFor([request] { return request->returncauseid() != QLatin1String("0"); }, kWait);
+        ok &= shots::waitFor([request] { return request->returncauseid() != QLatin1String("0"); }, "the return reasons", kWait);
         request->addPictures();
         if (AssetPickerController* picker = AssetPickerController::lastShown())
             picker->pickImages({photo(QColor(255, 170, 120), QColor(200, 60, 90)),
@@ -151,7 +152,7 @@ int main(int argc, char* argv[]) {
         // Under Xvfb the window may not hold the keyboard focus, so the picker is docked
         // directly when focusing the field does not bring it up.
         window->activateWindow();
-        QTest::qWaitForWindowActive(window, 2000);
+        (void)QTest::qWaitForWindowActive(window, 2000);
         request->returnCause()->setFocus();
         if (!QTest::qWaitFor([] { return InputViewHost::instance().shownInputView() != nullptr; }, 500))
             InputViewHost::instance().showFor(request->returnCause());
@@ -174,13 +175,13 @@ int main(int argc, char* argv[]) {
     nav->popToViewController(detail, false);
     detail->productView()->exchangeButton(index)->click();
     if (auto* exchange = qobject_cast<RejectedViewController*>(nav->topViewController())) {
-        QTest::qWaitFor([exchange] { return !exchange->because->text().isEmpty(); }, kWait);
+        ok &= shots::waitFor([exchange] { return !exchange->because->text().isEmpty(); }, "the exchange reasons", kWait);
         exchange->remark->setPlainText(QStringLiteral("瓶口漏液，想换一瓶新的"));
         exchange->imageArray().append(photo(QColor(180, 230, 170), QColor(60, 140, 90)));
         exchange->createImageS();
         ok &= shots::save(window, out, "exchange-apply.png", 600);
         exchange->clickButton();
-        QTest::qWaitFor([exchange] { return !exchange->returnArray().isEmpty(); }, kWait);
+        ok &= shots::waitFor([exchange] { return !exchange->returnArray().isEmpty(); }, "the exchange record", kWait);
         ok &= shots::save(window, out, "exchange-waiting.png", 600);
         // Scrolled down to the evidence pictures, as the server sends them back.
         if (auto* scroll = exchange->findChild<QScrollArea*>())
@@ -196,7 +197,7 @@ int main(int argc, char* argv[]) {
                                 .toString();
     if (auto* record = pushScene<RejectedViewController>(nav, QStringLiteral("rejected"),
                                                          {{"type", "0"}, {"exchange_id", waiting}})) {
-        QTest::qWaitFor([record] { return !record->returnArray().isEmpty(); }, kWait);
+        ok &= shots::waitFor([record] { return !record->returnArray().isEmpty(); }, "the exchange record", kWait);
         ok &= shots::save(window, out, "exchange-record.png", 600);
     }
     nav->popToRootViewController(false);
@@ -206,7 +207,7 @@ int main(int argc, char* argv[]) {
                                 .toString();
     if (auto* done = pushScene<RejectedViewController>(nav, QStringLiteral("rejected"),
                                                        {{"type", "0"}, {"exchange_id", handled}})) {
-        QTest::qWaitFor([done] { return done->step() == RejectedViewController::Step::Handled; }, kWait);
+        ok &= shots::waitFor([done] { return done->step() == RejectedViewController::Step::Handled; }, "the handled step", kWait);
         ok &= shots::save(window, out, "exchange-handled.png", 600);
     }
     nav->popToRootViewController(false);
@@ -219,7 +220,8 @@ int main(int argc, char* argv[]) {
                                        {server.sellerLogin()})
                                .toString();
     if (auto* ship = pushScene<FaHuoTableViewController>(nav, QStringLiteral("FaHuo"), {{"order_sn", toShip}})) {
-        QTest::qWaitFor([ship] { return !ns::labelText(ship->company().exchange_reason_id).isEmpty(); }, kWait);
+        ok &= shots::waitFor([ship] { return !ns::labelText(ship->company().exchange_reason_id).isEmpty(); },
+                             "the order's express companies", kWait);
         ok &= shots::save(window, out, "ship-order.png", 400);
     }
     nav->popToRootViewController(false);
@@ -232,7 +234,7 @@ int main(int argc, char* argv[]) {
     if (auto* d = openDetail(nav, shipped)) {
         d->leftClicked();
         if (auto* track = qobject_cast<KuaiDiTableViewController*>(nav->topViewController())) {
-            QTest::qWaitFor([track] { return !track->dataSource().isEmpty(); }, kWait);
+            ok &= shots::waitFor([track] { return !track->dataSource().isEmpty(); }, "the tracking events", kWait);
             ok &= shots::save(window, out, "tracking.png", 400);
         } else {
             ok = fail("no tracking");

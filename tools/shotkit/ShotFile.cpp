@@ -34,4 +34,11 @@ bool save(QWidget* widget, const QString& dir, const QString& name, int settleMs
     return true;
 }
 
+bool waitFor(const std::function<bool()>& done, const char* what, int timeoutMs) {
+    if (QTest::qWaitFor(done, timeoutMs))
+        return true;
+    std::fprintf(stderr, "%s: %s did not happen\n", qPrintable(QCoreApplication::applicationName()), what);
+    return false;
+}
+
 } // namespace shots
