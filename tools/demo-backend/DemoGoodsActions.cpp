@@ -389,7 +389,7 @@ DemoReply count(DemoServer& server, Request& r) {
 DemoReply productlist(DemoServer& server, Request& r) {
     const auto pg = paging(r, "page_num", 20);
     if (!pg)
-        return DemoServer::failure(r.envelope, 1, QStringLiteral("页码错误"));
+        return DemoServer::refuse(r, QStringLiteral("页码错误"));
     Query query{QLatin1String(kOnSale), {{QStringLiteral(":seller"), r.merchantId}}};
     const QString type = r.field("type");
     if (type == QLatin1String("1") || !r.has("type"))
@@ -397,9 +397,9 @@ DemoReply productlist(DemoServer& server, Request& r) {
     else if (type == QLatin1String("2"))
         query.where += QLatin1String(kNoStock);
     else
-        return DemoServer::failure(r.envelope, 1, QStringLiteral("类型错误"));
+        return DemoServer::refuse(r, QStringLiteral("类型错误"));
     if (!addFilters(r, query))
-        return DemoServer::failure(r.envelope, 1, QStringLiteral("品牌错误"));
+        return DemoServer::refuse(r, QStringLiteral("品牌错误"));
     qint64 all = 0;
     const QJsonArray rows = listPage(server, query, *pg, &all);
     return DemoServer::ok(r, QJsonObject{{"products", rows}, {"total", rows.size()}});
@@ -411,10 +411,10 @@ DemoReply productgranted(DemoServer& server, Request& r) {
     const bool paged = r.has(pageKey) || r.has("per_num");
     const auto pg = paging(r, pageKey, paged ? 20 : kMaxPerPage);
     if (!pg)
-        return DemoServer::failure(r.envelope, 1, QStringLiteral("页码错误"));
+        return DemoServer::refuse(r, QStringLiteral("页码错误"));
     Query query{QLatin1String(kWarehouse), {{QStringLiteral(":seller"), r.merchantId}}};
     if (!addFilters(r, query))
-        return DemoServer::failure(r.envelope, 1, QStringLiteral("品牌错误"));
+        return DemoServer::refuse(r, QStringLiteral("品牌错误"));
     qint64 all = 0;
     const QJsonArray rows = listPage(server, query, *pg, &all);
     return DemoServer::ok(r, QJsonObject{{"products", rows}, {"total", rows.size()}, {"total_num", all}});
@@ -423,23 +423,23 @@ DemoReply productgranted(DemoServer& server, Request& r) {
 DemoReply changeprostatus(DemoServer& server, Request& r) {
     const auto a = access(server.store(), r.merchantId, r.field("product_id"));
     if (!a || !a->own)
-        return DemoServer::failure(r.envelope, 1, kUnknownProduct);
+        return DemoServer::refuse(r, kUnknownProduct);
     const QString status = r.field("status");
     if (status != QLatin1String("1") && status != QLatin1String("2"))
-        return DemoServer::failure(r.envelope, 1, QStringLiteral("状态错误"));
+        return DemoServer::refuse(r, QStringLiteral("状态错误"));
     if (server.store().change(QStringLiteral("UPDATE goods_products SET status = ? WHERE id = ?"),
                               {status.toInt(), r.field("product_id").toLongLong()}) != 1)
-        return DemoServer::failure(r.envelope, 1, demo::writeFailedMessage());
+        return DemoServer::refuse(r, demo::writeFailedMessage());
     return DemoServer::ok(r);
 }
 
 DemoReply delproduct(DemoServer& server, Request& r) {
     const auto a = access(server.store(), r.merchantId, r.field("product_id"));
     if (!a || !a->granted)
-        return DemoServer::failure(r.envelope, 1, kUnknownProduct);
+        return DemoServer::refuse(r, kUnknownProduct);
     if (server.store().change(QStringLiteral("UPDATE goods_grants SET is_add = 0 WHERE product_id = ? AND seller_id = ?"),
                               {r.field("product_id").toLongLong(), r.merchantId}) != 1)
-        return DemoServer::failure(r.envelope, 1, demo::writeFailedMessage());
+        return DemoServer::refuse(r, demo::writeFailedMessage());
     return DemoServer::ok(r);
 }
 
@@ -448,13 +448,13 @@ DemoReply agentproduct(DemoServer& server, Request& r) {
     const QString productId = byTemplate ? r.field("sp_discount_tpl_product_id") : r.field("product_id");
     const auto a = access(server.store(), r.merchantId, productId);
     if (!a || !a->granted)
-        return DemoServer::failure(r.envelope, 1, kUnknownProduct);
+        return DemoServer::refuse(r, kUnknownProduct);
     // The signed action names the supplier that grants it.
     if (!byTemplate && r.field("supplier_id") != QString::number(a->owner))
-        return DemoServer::failure(r.envelope, 1, kUnknownProduct);
+        return DemoServer::refuse(r, kUnknownProduct);
     if (server.store().change(QStringLiteral("UPDATE goods_grants SET is_add = 1 WHERE product_id = ? AND seller_id = ?"),
                               {productId.toLongLong(), r.merchantId}) != 1)
-        return DemoServer::failure(r.envelope, 1, demo::writeFailedMessage());
+        return DemoServer::refuse(r, demo::writeFailedMessage());
     return DemoServer::ok(r);
 }
 
@@ -479,7 +479,7 @@ DemoReply productdetail(DemoServer& server, Request& r) {
     const QString productId =
         r.has("sp_discount_tpl_product_id") ? r.field("sp_discount_tpl_product_id") : r.field("product_id");
     if (!access(server.store(), r.merchantId, productId))
-        return DemoServer::failure(r.envelope, 1, kUnknownProduct);
+        return DemoServer::refuse(r, kUnknownProduct);
     DemoStore& store = server.store();
     const qint64 id = productId.toLongLong();
     const auto p = store.row(QStringLiteral(
@@ -488,7 +488,7 @@ DemoReply productdetail(DemoServer& server, Request& r) {
         " FROM goods_products p JOIN goods_brands b ON b.id = p.brand_id"
         " LEFT JOIN goods_cats c ON c.id = p.cid WHERE p.id = ?"), {id});
     if (!p)
-        return DemoServer::failure(r.envelope, 1, kUnknownProduct);
+        return DemoServer::refuse(r, kUnknownProduct);
     QJsonObject d = *p;
     QJsonArray stocks;
     for (const QJsonValue& v : store.rows(QStringLiteral(
@@ -530,7 +530,7 @@ DemoReply catstylebrands(DemoServer& server, Request& r) {
     bool ok = false;
     const qint64 cid = r.field("cid").toLongLong(&ok);
     if (!ok || server.store().scalar(QStringLiteral("SELECT COUNT(*) FROM goods_cats WHERE id = ?"), {cid}).toInt() == 0)
-        return DemoServer::failure(r.envelope, 1, QStringLiteral("分类不存在"));
+        return DemoServer::refuse(r, QStringLiteral("分类不存在"));
     return DemoServer::ok(r, QJsonObject{{"brands", brandsOfCategory(server.store(), r.merchantId, cid)}});
 }
 
@@ -553,10 +553,10 @@ DemoReply productpicdel(DemoServer& server, Request& r) {
         if (written && !first.isEmpty())
             written = store.change(QStringLiteral("UPDATE goods_products SET pic = ? WHERE id = ?"), {first, product}) == 1;
         if (!written || !tx.commit())
-            return DemoServer::failure(r.envelope, 1, demo::writeFailedMessage());
+            return DemoServer::refuse(r, demo::writeFailedMessage());
         return DemoServer::ok(r);
     }
-    return DemoServer::failure(r.envelope, 1, QStringLiteral("图片不存在"));
+    return DemoServer::refuse(r, QStringLiteral("图片不存在"));
 }
 
 // Money as the client writes it ("12", "12.5", "12.50"; a number too): cents, or nullopt.
@@ -626,41 +626,41 @@ DemoReply addproduct(DemoServer& server, Request& r) {
     if (editing) {
         const auto a = access(store, r.merchantId, r.field("product_id"));
         if (!a || !a->own)
-            return DemoServer::failure(r.envelope, 1, kUnknownProduct);
+            return DemoServer::refuse(r, kUnknownProduct);
         product = r.field("product_id").toLongLong();
     }
     bool ok = false;
     const qint64 cid = r.field("cid").toLongLong(&ok);
     if (!ok || store.scalar(QStringLiteral("SELECT COUNT(*) FROM goods_cats WHERE id = ?"), {cid}).toInt() == 0)
-        return DemoServer::failure(r.envelope, 1, QStringLiteral("请选择商品分类"));
+        return DemoServer::refuse(r, QStringLiteral("请选择商品分类"));
     const qint64 brand = r.field("brand_id").toLongLong(&ok);
     if (!ok || store.scalar(QStringLiteral("SELECT COUNT(*) FROM goods_brands WHERE id = ? AND owner_id = ? AND cid = ?"),
                             {brand, r.merchantId, cid}).toInt() == 0)
-        return DemoServer::failure(r.envelope, 1, QStringLiteral("请选择商品品牌"));
+        return DemoServer::refuse(r, QStringLiteral("请选择商品品牌"));
     const QString name = r.field("name").trimmed();
     if (name.isEmpty() || name.size() > 100)
-        return DemoServer::failure(r.envelope, 1, QStringLiteral("请添写商品名称"));
+        return DemoServer::refuse(r, QStringLiteral("请添写商品名称"));
     // The product's own price, when given, is money as the spec rows' are.
     if (!r.field("price").trimmed().isEmpty() && !centsOf(QJsonValue(r.field("price"))))
-        return DemoServer::failure(r.envelope, 1, QStringLiteral("价格格式错误"));
+        return DemoServer::refuse(r, QStringLiteral("价格格式错误"));
     QList<StockRow> stocks;
     if (const auto why = readStocks(store, r.field("stock_list"), product, &stocks))
-        return DemoServer::failure(r.envelope, 1, *why);
+        return DemoServer::refuse(r, *why);
     QList<const httpform::Part*> pictures;
     for (const httpform::Part& part : r.files) {
         if (part.name != QLatin1String("product_pics[]") || QImage::fromData(part.data).isNull())
-            return DemoServer::failure(r.envelope, 1, QStringLiteral("图片格式错误"));
+            return DemoServer::refuse(r, QStringLiteral("图片格式错误"));
         pictures << &part;
     }
     const qint64 stored = product ? store.scalar(QStringLiteral("SELECT COUNT(*) FROM goods_pictures WHERE product_id = ?"),
                                                  {product}).toLongLong() : 0;
     if (stored + pictures.size() < 1 || stored + pictures.size() > 10)
-        return DemoServer::failure(r.envelope, 1, QStringLiteral("商品图片须为1到10张"));
+        return DemoServer::refuse(r, QStringLiteral("商品图片须为1到10张"));
     QStringList files;
     for (const httpform::Part* part : pictures) {
         const auto file = server.storeUpload(*part, QStringLiteral("product"));
         if (!file)
-            return DemoServer::failure(r.envelope, 1, QStringLiteral("图片格式错误"));
+            return DemoServer::refuse(r, QStringLiteral("图片格式错误"));
         files << *file;
     }
 
@@ -715,7 +715,7 @@ DemoReply addproduct(DemoServer& server, Request& r) {
                                        {product}).toString();
     written = written && store.change(QStringLiteral("UPDATE goods_products SET pic = ? WHERE id = ?"), {first, product}) == 1;
     if (!written || !tx.commit())
-        return DemoServer::failure(r.envelope, 1, demo::writeFailedMessage());
+        return DemoServer::refuse(r, demo::writeFailedMessage());
     return DemoServer::ok(r, QJsonObject{{"product_id", QString::number(product)}});
 }
 

@@ -1,6 +1,7 @@
 #include "demo-backend/DemoOrderSamples.h"
 
 #include "demo-backend/DemoStore.h"
+#include "demo-backend/DemoUtil.h"
 #include "demo-backend/PasswordHash.h"
 #include "demo-backend/SampleArt.h"
 
@@ -106,8 +107,8 @@ void ensureSecondShop(DemoStore& store) {
 }
 
 QString later(const QString& time, qint64 secs) {
-    const QDateTime t = QDateTime::fromString(time, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return t.isValid() ? t.addSecs(secs).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : time;
+    const QDateTime t = QDateTime::fromString(time, demo::dateTimeFormat());
+    return t.isValid() ? t.addSecs(secs).toString(demo::dateTimeFormat()) : time;
 }
 
 // Gives each order without a state text its state, kind, consignee and lines.

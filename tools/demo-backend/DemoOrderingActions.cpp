@@ -327,7 +327,7 @@ DemoReply orderadd(DemoServer& server, Request& r) {
         const QString v = r.field(QLatin1String(key));
         return v.isNull() ? QStringLiteral("") : v;
     };
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString now = demo::nowText();
     const QString failed = QStringLiteral("下单失败,请稍后再试");
     DemoTransaction tx(store);
     if (!tx)

@@ -165,7 +165,7 @@ DemoReply express(DemoServer& server, Request& r) {
         {r.merchantId, waybill, companyId, r.merchantId, r.merchantId, waybill, companyId});
     if (!shipped)
         return DemoServer::ok(r, QJsonArray());
-    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    const QString format = demo::dateTimeFormat();
     QDateTime start = QDateTime::fromString(shipped->value("at").toString(), format);
     if (!start.isValid()) // a sample parcel of long ago
         start = QDateTime(QDate(2024, 3, 3), QTime(9, 12));

@@ -114,7 +114,7 @@ DemoReply returnProduct(DemoServer& server, Request& r) {
     if (const auto error = storePictures(server, r, 3, QStringLiteral("return"), &pics))
         return DemoServer::refuse(r, *error);
 
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString now = demo::nowText();
     const QString remark = r.field("reason_msg").trimmed();
     const QString reasonName = reason->value("reason_name").toString();
     const QString lineId = line->value("id").toString();

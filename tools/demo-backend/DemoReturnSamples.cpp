@@ -2,6 +2,7 @@
 // and 25 requests of the second shop on the seller's goods, created when missing.
 #include "demo-backend/DemoOrderSamples.h"
 #include "demo-backend/DemoStore.h"
+#include "demo-backend/DemoUtil.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -13,7 +14,7 @@ namespace {
 const int kStates[] = {1, 5, 6, 3, 7, 9, -1};
 
 QString stamp(int i) {
-    return QDateTime(QDate(2024, 3, 10), QTime(10, 0)).addSecs(qint64(i) * 5 * 3600).toString("yyyy-MM-dd HH:mm:ss");
+    return QDateTime(QDate(2024, 3, 10), QTime(10, 0)).addSecs(qint64(i) * 5 * 3600).toString(demo::dateTimeFormat());
 }
 
 // One request on a line; `applicant` asked, `answering` decides.

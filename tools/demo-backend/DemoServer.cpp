@@ -545,7 +545,7 @@ DemoReply DemoServer::login(ApiRequest& r)
         userId = m_store.scalar(QStringLiteral("SELECT id FROM users WHERE wx_openid = ?"), {r.field("wxopenid")})
                      .toLongLong();
         if (r.field("wxopenid").isEmpty() || userId == 0)
-            return json(failure(r.envelope, 1, QStringLiteral("该微信账号尚未注册")));
+            return json(refuse(r, QStringLiteral("该微信账号尚未注册")));
     } else {
         const QString name = r.field("username");
         const auto user = m_store.row(QStringLiteral(
@@ -556,16 +556,16 @@ DemoReply DemoServer::login(ApiRequest& r)
         const QString account = user ? QStringLiteral("user:") + user->value("id").toString()
                                      : QStringLiteral("name:") + name;
         if (const qint64 locked = m_limits.beginPasswordAttempt(account); locked > 0)
-            return json(failure(r.envelope, 1, QStringLiteral("密码错误次数过多，请%1分钟后再试")
+            return json(refuse(r, QStringLiteral("密码错误次数过多，请%1分钟后再试")
                                                    .arg((locked + 59999) / 60000)));
         if (name.isEmpty() || !user || !passwordhash::verify(r.field("password"), user->value("password_hash").toString()))
-            return json(failure(r.envelope, 1, QStringLiteral("用户名或密码错误")));
+            return json(refuse(r, QStringLiteral("用户名或密码错误")));
         m_limits.passwordSucceeded(account);
         userId = user->value("id").toString().toLongLong();
     }
     const QString token = newSession(userId, r.field("device"));
     if (token.isEmpty())
-        return json(failure(r.envelope, 1, demo::writeFailedMessage()));
+        return json(refuse(r, demo::writeFailedMessage()));
     return json(ok(r, sessionData(userId, token), QStringLiteral("登录成功")));
 }
 
@@ -581,9 +581,9 @@ DemoReply DemoServer::registerUser(ApiRequest& r)
         if (r.has("channels_id"))
             channel = m_store.scalar(QStringLiteral("SELECT id FROM channels WHERE id = ?"), {r.field("channels_id")}).toLongLong();
         if (openid.isEmpty() || channel == 0)
-            return json(failure(r.envelope, 1, QStringLiteral("请选择渠道")));
+            return json(refuse(r, QStringLiteral("请选择渠道")));
         if (m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE wx_openid = ?"), {openid}).toInt() > 0)
-            return json(failure(r.envelope, 1, QStringLiteral("该微信账号已注册")));
+            return json(refuse(r, QStringLiteral("该微信账号已注册")));
         DemoTransaction tx(m_store);
         userId = tx ? m_store.insert(QStringLiteral("INSERT INTO users (wx_openid, wx_name, wx_head, real_name,"
                                                     " channel_id, created_at) VALUES (?, ?, ?, ?, ?, ?)"),
@@ -597,14 +597,14 @@ DemoReply DemoServer::registerUser(ApiRequest& r)
         const QString mobile = r.field("username");
         const QString password = r.field("password");
         if (!isPhoneNumber(mobile))
-            return json(failure(r.envelope, 1, QStringLiteral("手机号格式错误")));
+            return json(refuse(r, QStringLiteral("手机号格式错误")));
         if (password.isEmpty())
-            return json(failure(r.envelope, 1, QStringLiteral("请输入密码")));
+            return json(refuse(r, QStringLiteral("请输入密码")));
         if (m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE mobile = ? OR login_name = ?"),
                            {mobile, mobile}).toInt() > 0)
-            return json(failure(r.envelope, 1, QStringLiteral("该手机号已注册")));
+            return json(refuse(r, QStringLiteral("该手机号已注册")));
         if (const auto refused = takeCode(mobile, QStringLiteral("1"), r.field("sms_code")))
-            return json(failure(r.envelope, 1, *refused));
+            return json(refuse(r, *refused));
         DemoTransaction tx(m_store);
         userId = tx ? m_store.insert(QStringLiteral("INSERT INTO users (mobile, password_hash, invite_code, created_at)"
                                                     " VALUES (?, ?, ?, ?)"),
@@ -616,7 +616,7 @@ DemoReply DemoServer::registerUser(ApiRequest& r)
             userId = 0;
     }
     if (userId <= 0)
-        return json(failure(r.envelope, 1, QStringLiteral("注册失败")));
+        return json(refuse(r, QStringLiteral("注册失败")));
     return json(ok(r, sessionData(userId, token), QStringLiteral("注册成功")));
 }
 
@@ -626,17 +626,17 @@ DemoReply DemoServer::repass(ApiRequest& r)
     const QString password = r.field("new_password");
     const qint64 userId = m_store.scalar(QStringLiteral("SELECT id FROM users WHERE mobile = ?"), {mobile}).toLongLong();
     if (userId == 0)
-        return json(failure(r.envelope, 1, QStringLiteral("该手机号未注册")));
+        return json(refuse(r, QStringLiteral("该手机号未注册")));
     if (password.isEmpty())
-        return json(failure(r.envelope, 1, QStringLiteral("请输入新密码")));
+        return json(refuse(r, QStringLiteral("请输入新密码")));
     if (const auto refused = takeCode(mobile, QStringLiteral("2"), r.field("sms_code")))
-        return json(failure(r.envelope, 1, *refused));
+        return json(refuse(r, *refused));
     // A new password ends the sessions opened with the old one.
     DemoTransaction tx(m_store);
     if (!tx || m_store.change(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
                               {passwordhash::make(password), userId}) != 1 ||
         m_store.change(QStringLiteral("DELETE FROM sessions WHERE user_id = ?"), {userId}) < 0 || !tx.commit())
-        return json(failure(r.envelope, 1, demo::writeFailedMessage()));
+        return json(refuse(r, demo::writeFailedMessage()));
     return json(ok(r, QJsonValue(), QStringLiteral("重置成功")));
 }
 
@@ -645,14 +645,14 @@ DemoReply DemoServer::msg(ApiRequest& r)
     const QString mobile = r.field("mobile");
     const QString type = r.field("msg_type").isEmpty() ? QStringLiteral("1") : r.field("msg_type");
     if (!isPhoneNumber(mobile))
-        return json(failure(r.envelope, 1, QStringLiteral("手机号格式错误")));
+        return json(refuse(r, QStringLiteral("手机号格式错误")));
     const bool known = m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE mobile = ?"), {mobile}).toInt() > 0;
     if (type == QLatin1String("1") && known)
-        return json(failure(r.envelope, 1, QStringLiteral("该手机号已注册")));
+        return json(refuse(r, QStringLiteral("该手机号已注册")));
     if (type == QLatin1String("2") && !known)
-        return json(failure(r.envelope, 1, QStringLiteral("该手机号未注册")));
+        return json(refuse(r, QStringLiteral("该手机号未注册")));
     if (const auto refused = sendCode(mobile, type))
-        return json(failure(r.envelope, 1, *refused));
+        return json(refuse(r, *refused));
     // The code goes by text message only, never in the reply.
     return json(ok(r, QJsonObject(), QStringLiteral("验证码已发送")));
 }
@@ -661,10 +661,10 @@ DemoReply DemoServer::checkmobile(ApiRequest& r)
 {
     const QString mobile = r.field("mobile");
     if (!isPhoneNumber(mobile))
-        return json(failure(r.envelope, 1, QStringLiteral("手机号格式错误")));
+        return json(refuse(r, QStringLiteral("手机号格式错误")));
     if (m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE mobile = ? OR login_name = ?"),
                        {mobile, mobile}).toInt() > 0)
-        return json(failure(r.envelope, 1, QStringLiteral("该手机号已注册")));
+        return json(refuse(r, QStringLiteral("该手机号已注册")));
     return json(ok(r));
 }
 
@@ -681,7 +681,7 @@ DemoReply DemoServer::refreshtoken(ApiRequest& r)
         m_store.change(QStringLiteral("UPDATE sessions SET expires_at = MIN(expires_at, ?) WHERE token = ?"),
                        {now() + kRefreshGraceMs, r.token}) < 0 ||
         !tx.commit())
-        return json(failure(r.envelope, 1, demo::writeFailedMessage()));
+        return json(refuse(r, demo::writeFailedMessage()));
     return json(ok(r, QJsonObject{{"token", token}}));
 }
 
@@ -690,7 +690,7 @@ DemoReply DemoServer::logout(ApiRequest& r)
     // Every token of the session goes, the one it was refreshed from included.
     if (m_store.change(QStringLiteral("DELETE FROM sessions WHERE COALESCE(family, token) ="
                                       " (SELECT COALESCE(family, token) FROM sessions WHERE token = ?)"), {r.token}) < 0)
-        return json(failure(r.envelope, 1, demo::writeFailedMessage()));
+        return json(refuse(r, demo::writeFailedMessage()));
     return json(ok(r, QJsonValue(), QStringLiteral("已退出")));
 }
 
@@ -700,7 +700,7 @@ DemoReply DemoServer::userinfo(ApiRequest& r)
         "SELECT login_name AS user_name, email, mobile, real_name, is_set_pay, bank, portrait"
         " FROM users WHERE id = ?"), {r.userId});
     if (!u)
-        return json(failure(r.envelope, 1, QStringLiteral("用户不存在")));
+        return json(refuse(r, QStringLiteral("用户不存在")));
     const QString portrait = u->take("portrait").toString();
     if (!portrait.isEmpty())
         u->insert("portrait", attachmentUrl(portrait));
@@ -713,7 +713,7 @@ DemoReply DemoServer::merchantinfo(ApiRequest& r)
         "SELECT id AS merchant_id, merchant_name, shop_desc, shop_logo, shop_background, contact_type, contact_info"
         " FROM merchants WHERE id = ?"), {r.merchantId});
     if (!m)
-        return json(failure(r.envelope, 1, QStringLiteral("店铺不存在")));
+        return json(refuse(r, QStringLiteral("店铺不存在")));
     QJsonObject d = *m;
     for (const char* key : {"shop_logo", "shop_background"}) {
         const QString file = d.value(key).toString();
@@ -729,7 +729,7 @@ DemoReply DemoServer::contents(ApiRequest& r)
 {
     const auto page = demo::page(r.field("page_num"), r.field("page_size"));
     if (!page)
-        return json(failure(r.envelope, 1, demo::badPageMessage()));
+        return json(refuse(r, demo::badPageMessage()));
     const QJsonArray rows = m_store.rows(QStringLiteral(
         "SELECT id, content, type_id, add_time, type_name FROM messages WHERE user_id = ?"
         " ORDER BY add_time DESC, id LIMIT ? OFFSET ?"), {r.userId, page->size, page->offset});
@@ -740,10 +740,10 @@ DemoReply DemoServer::contents(ApiRequest& r)
 DemoReply DemoServer::feedback(ApiRequest& r)
 {
     if (r.field("content").isEmpty())
-        return json(failure(r.envelope, 1, QStringLiteral("请填写反馈内容")));
+        return json(refuse(r, QStringLiteral("请填写反馈内容")));
     if (m_store.insert(QStringLiteral("INSERT INTO feedback (user_id, feedback_type, content, created_at) VALUES (?, ?, ?, ?)"),
                        {r.userId, r.field("feedback_type"), r.field("content"), nowMs()}) <= 0)
-        return json(failure(r.envelope, 1, demo::writeFailedMessage()));
+        return json(refuse(r, demo::writeFailedMessage()));
     return json(ok(r, QJsonValue(), QStringLiteral("提交成功")));
 }
 
@@ -762,32 +762,32 @@ DemoReply DemoServer::useredit(ApiRequest& r)
                 continue;
             const auto stored = storeUpload(part, portrait ? QStringLiteral("portrait") : QStringLiteral("background"));
             if (!stored)
-                return json(failure(r.envelope, 1, QStringLiteral("图片格式错误")));
+                return json(refuse(r, QStringLiteral("图片格式错误")));
             const qint64 changed =
                 portrait ? m_store.change(QStringLiteral("UPDATE users SET portrait = ? WHERE id = ?"), {*stored, r.userId})
                          : m_store.change(QStringLiteral("UPDATE merchants SET shop_background = ? WHERE id = ?"),
                                           {*stored, r.merchantId});
             if (changed != 1)
-                return json(failure(r.envelope, 1, demo::writeFailedMessage()));
+                return json(refuse(r, demo::writeFailedMessage()));
             return json(ok(r, QJsonObject{{"url", attachmentUrl(*stored)}}, QStringLiteral("上传成功")));
         }
-        return json(failure(r.envelope, 1, QStringLiteral("没有图片")));
+        return json(refuse(r, QStringLiteral("没有图片")));
     }
     bool written = false;
     if (r.has("login_name")) {
         const QString name = r.field("login_name");
         if (name.trimmed().size() < 2)
-            return json(failure(r.envelope, 1, QStringLiteral("登陆名过短")));
+            return json(refuse(r, QStringLiteral("登陆名过短")));
         if (m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE (login_name = ? OR mobile = ?) AND id <> ?"),
                            {name, name, r.userId}).toInt() > 0)
-            return json(failure(r.envelope, 1, QStringLiteral("该登陆名已被使用")));
+            return json(refuse(r, QStringLiteral("该登陆名已被使用")));
         written = m_store.change(QStringLiteral("UPDATE users SET login_name = ? WHERE id = ?"), {name, r.userId}) == 1;
     } else if (r.has("newpassword")) {
         const QString stored = m_store.scalar(QStringLiteral("SELECT password_hash FROM users WHERE id = ?"), {r.userId}).toString();
         if (!passwordhash::verify(r.field("password"), stored))
-            return json(failure(r.envelope, 1, QStringLiteral("原密码错误")));
+            return json(refuse(r, QStringLiteral("原密码错误")));
         if (r.field("newpassword").isEmpty())
-            return json(failure(r.envelope, 1, QStringLiteral("新密码不能为空")));
+            return json(refuse(r, QStringLiteral("新密码不能为空")));
         // Other devices signed in with the old password are signed out; this one stays.
         DemoTransaction tx(m_store);
         written = tx &&
@@ -802,10 +802,10 @@ DemoReply DemoServer::useredit(ApiRequest& r)
     } else if (r.has("email")) {
         written = m_store.change(QStringLiteral("UPDATE users SET email = ? WHERE id = ?"), {r.field("email"), r.userId}) == 1;
     } else {
-        return json(failure(r.envelope, 1, QStringLiteral("没有要修改的资料")));
+        return json(refuse(r, QStringLiteral("没有要修改的资料")));
     }
     if (!written)
-        return json(failure(r.envelope, 1, demo::writeFailedMessage()));
+        return json(refuse(r, demo::writeFailedMessage()));
     return json(ok(r, QJsonValue(), QStringLiteral("修改成功")));
 }
 
@@ -814,7 +814,7 @@ DemoReply DemoServer::merchantedit(ApiRequest& r)
     // A bad contact refuses the whole edit before anything is written.
     const int contactType = r.field("contactinfo_type").toInt();
     if (r.has("contactinfo_type") && (contactTypeName(contactType).isEmpty() || r.field("contactinfo").trimmed().isEmpty()))
-        return json(failure(r.envelope, 1, QStringLiteral("联系方式不正确")));
+        return json(refuse(r, QStringLiteral("联系方式不正确")));
     bool changed = false;
     bool written = true;
     for (const auto& part : std::as_const(r.files)) {
@@ -823,7 +823,7 @@ DemoReply DemoServer::merchantedit(ApiRequest& r)
             continue;
         const auto stored = storeUpload(part, logo ? QStringLiteral("logo") : QStringLiteral("background"));
         if (!stored)
-            return json(failure(r.envelope, 1, QStringLiteral("图片格式错误")));
+            return json(refuse(r, QStringLiteral("图片格式错误")));
         written = written && m_store.change(logo ? QStringLiteral("UPDATE merchants SET shop_logo = ? WHERE id = ?")
                                                  : QStringLiteral("UPDATE merchants SET shop_background = ? WHERE id = ?"),
                                             {*stored, r.merchantId}) == 1;
@@ -846,9 +846,9 @@ DemoReply DemoServer::merchantedit(ApiRequest& r)
         changed = true;
     }
     if (!changed)
-        return json(failure(r.envelope, 1, QStringLiteral("没有要修改的资料")));
+        return json(refuse(r, QStringLiteral("没有要修改的资料")));
     if (!written)
-        return json(failure(r.envelope, 1, demo::writeFailedMessage()));
+        return json(refuse(r, demo::writeFailedMessage()));
     return json(ok(r, QJsonValue(), QStringLiteral("修改成功")));
 }
 

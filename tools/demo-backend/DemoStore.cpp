@@ -2,6 +2,7 @@
 
 #include "demo-backend/PasswordHash.h"
 #include "demo-backend/SampleArt.h"
+#include "demo-backend/DemoUtil.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -273,7 +274,7 @@ void DemoStore::seed(const QString& sellerLogin)
                    " logistics_company_name, logistics_order) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                    {merchantId, customerIds[ci], QStringLiteral("MV%1%2").arg(when.toString("yyyyMMdd")).arg(1000 + serial),
                     status, status == 1 || status == 5 ? "0" : "1", QString::fromUtf8(products[p]), thumbs[p],
-                    1 + serial % 3, purchase[p], selling[p], when.toString("yyyy-MM-dd HH:mm:ss"),
+                    1 + serial % 3, purchase[p], selling[p], when.toString(demo::dateTimeFormat()),
                     status >= 3 && status <= 4 ? QVariant("1") : QVariant(),
                     status >= 3 && status <= 4 ? QVariant(QStringLiteral("顺丰速运")) : QVariant(),
                     status >= 3 && status <= 4 ? QVariant(QStringLiteral("SF10%1").arg(88000 + serial)) : QVariant()});
