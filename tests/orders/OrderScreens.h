@@ -1,8 +1,8 @@
 #pragma once
 // The set-up of the order-screen tests (order list, order detail, markup in names): a fresh
 // environment with a session token and the return, purchase-order and payment scenes on a
-// cleared main host; a clean slate once a screen has opened; counting the requests a test sent;
-// and closing what a test opened, the system clock back in place.
+// cleared main host; a clean slate once a screen has opened; and closing what a test opened,
+// the system clock back in place.
 #include "account/ScreenHost.h"
 #include "orders/PaymentScenes.h"
 #include "orders/PurchaseOrderScenes.h"
@@ -35,14 +35,6 @@ inline std::unique_ptr<TestEnv> orderScreensEnv(const std::function<void()>& bef
 inline void forgetOpening(TestEnv& env) {
     env.backend().clear();
     Hud::reset();
-}
-
-// How many requests of action "c" the back-end got.
-inline int sentCount(TestEnv& env, const QString& action) {
-    int n = 0;
-    for (const RecordedRequest& r : env.backend().requests())
-        n += r.action == action;
-    return n;
 }
 
 // The alerts shown, the screens and the environment of one test go; a fake clock it set too.

@@ -58,7 +58,7 @@ class TestOrderDetail : public QObject {
         forgetOpening(*env);
         return d;
     }
-    int sent(const QString& c) const { return sentCount(*env, c); }
+    int sent(const QString& c) const { return int(env->backend().requestsFor(c).size()); }
 
 private slots:
     void init() {

@@ -56,7 +56,7 @@ class TestOrderList : public QObject {
         forgetOpening(*env);
         return list;
     }
-    int sent(const QString& c) const { return sentCount(*env, c); }
+    int sent(const QString& c) const { return int(env->backend().requestsFor(c).size()); }
 
 private slots:
     void init() {
