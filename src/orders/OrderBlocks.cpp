@@ -1,5 +1,6 @@
 #include "orders/OrderBlocks.h"
 
+#include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QHBoxLayout>
@@ -17,7 +18,7 @@ void setFont(QLabel* label, int px, const QColor& color, bool bold) {
 }
 
 Page page(QWidget* screen, const QMargins& margins) {
-    const QColor grouped(239, 239, 244);
+    const QColor grouped = ::Style::groupedBackground();
     ViewColors::setBackgroundColor(screen, grouped);
     Page p;
     p.scroll = new QScrollArea(screen);

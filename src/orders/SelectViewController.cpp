@@ -17,7 +17,6 @@
 #include "platform/uikit/ViewColors.h"
 
 namespace {
-const QString kLoading = QStringLiteral("加载中...");
 const QString kSelectCellId = QStringLiteral("selectview");
 } // namespace
 
@@ -166,7 +165,7 @@ void SelectViewController::FootData() {
 
 void SelectViewController::refreshDataWith(const Pager::Ticket& ticket) {
     Hud::dismiss(m_hud);
-    m_hud = Hud::showWorking(kLoading, Hud::Touches::Block);
+    m_hud = Hud::showWorking(Hud::loadingText(), Hud::Touches::Block);
     const QVariantMap params{{QStringLiteral("page_num"), QString::number(ticket.page)},
                              {QStringLiteral("per_num"), QString::number(kPerPage)},
                              {QStringLiteral("type"), QStringLiteral("1")},
@@ -195,7 +194,7 @@ void SelectViewController::refreshDataWith(const Pager::Ticket& ticket) {
 void SelectViewController::searchTextDidChange(const QString& text) {
     const quint64 serial = ++m_searchSerial;
     Hud::dismiss(m_searchHud);
-    m_searchHud = Hud::showWorking(kLoading);
+    m_searchHud = Hud::showWorking(Hud::loadingText());
     QPointer<SelectViewController> self(this);
     NetApi::defaultNetApi().postProductlist(
         {{QStringLiteral("per_num"), QString::number(kSearchSize)},

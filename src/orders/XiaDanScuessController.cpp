@@ -34,7 +34,6 @@ namespace {
 
 const QString kUnfilled = QStringLiteral("未填写");
 const QString kPaid = QStringLiteral("已支付");
-const QString kNetworkError = QStringLiteral("网络错误");
 const QUrl kAlipayProbe(QStringLiteral("Alipay://location?id=1"));
 const QColor kText(51, 51, 51);
 const QColor kGrey(102, 102, 102);
@@ -281,7 +280,7 @@ void XiaDanScuessController::readOrder(Then then) {
         {{QStringLiteral("order_sn"), m_orderId}}, [self, then](bool ok, const QJsonObject& reply) {
             if (!self)
                 return;
-            if (!Envelope::acceptOrShowError(self, ok, reply, kNetworkError)) {
+            if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError())) {
                 if (then)
                     self->end(); // the action stops at the error
                 return;
@@ -308,7 +307,7 @@ void XiaDanScuessController::readOrder(Then then) {
 void XiaDanScuessController::readBalance() {
     QPointer<XiaDanScuessController> self(this);
     NetApi::defaultNetApi().postAccountpool({}, [self](bool ok, const QJsonObject& reply) {
-        if (!self || !Envelope::acceptOrShowError(self, ok, reply, kNetworkError))
+        if (!self || !Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
             return;
         Hud::dismiss(self->m_loadHud);
         self->yue_label->setText(ns::labelText(Envelope::data(reply).toObject().value(QStringLiteral("account_money"))));
@@ -439,7 +438,7 @@ void XiaDanScuessController::sendPayment(const QString& password) {
             if (!self)
                 return;
             self->end();
-            if (!Envelope::acceptOrShowError(self, ok, reply, kNetworkError))
+            if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
                 return;
             Hud::dismiss(self->m_hud);
             self->showPaidPanel();
