@@ -10,6 +10,7 @@
 #include "platform/uikit/InputViewHost.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/PickerView.h"
+#include "platform/uikit/Style.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -59,7 +60,7 @@ FixMobileViewController::FixMobileViewController(QWidget* parent) : ViewControll
     line->setAttribute(Qt::WA_StyledBackground);
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(239, 239, 244));
+    pal.setColor(QPalette::Window, ::Style::groupedBackground());
     setPalette(pal);
 }
 

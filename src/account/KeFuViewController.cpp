@@ -13,7 +13,6 @@
 
 namespace {
 const QString kKeFuCellId = QStringLiteral("kefutel");
-const QColor kPhoneBlue(0, 122, 255);
 
 // The note above the numbers and a hairline under it, following the table's width.
 class NoteHeader : public QWidget {
@@ -49,7 +48,7 @@ KeFuCell::KeFuCell(const QString& reuseIdentifier)
         QFont f = l->font();
         f.setPixelSize(15);
         l->setFont(f);
-        l->setStyleSheet(QStringLiteral("color: %1;").arg(kPhoneBlue.name()));
+        l->setStyleSheet(QStringLiteral("color: %1;").arg(::Style::systemBlue().name()));
     }
     mobileLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }

@@ -8,6 +8,7 @@
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/PullToRefresh.h"
+#include "platform/uikit/Style.h"
 #include "platform/uikit/TabBarController.h"
 
 #include <QPointer>
@@ -15,13 +16,6 @@
 namespace {
 const QString kMessageCellId = QStringLiteral("message");
 constexpr int kGoodsTab = 2;
-
-QFont pixelFont(int px, bool bold = false) {
-    QFont f;
-    f.setPixelSize(px);
-    f.setBold(bold);
-    return f;
-}
 } // namespace
 
 // --- cell ---------------------------------------------------------------------------------
@@ -30,11 +24,11 @@ MessageCell::MessageCell(const QString& reuseIdentifier)
     : TableViewCell(reuseIdentifier), typeLabel(new QLabel(this)), contentLabel(new QLabel(this)),
       timeLabel(new QLabel(this)) {
     setSelectionHighlight(false);
-    typeLabel->setFont(pixelFont(15, true));
+    typeLabel->setFont(::Style::pixelFont(15, QFont::Bold));
     typeLabel->setStyleSheet(QStringLiteral("color: rgb(51,51,51);"));
-    contentLabel->setFont(pixelFont(13));
+    contentLabel->setFont(::Style::pixelFont(13));
     contentLabel->setStyleSheet(QStringLiteral("color: rgb(120,120,120);"));
-    timeLabel->setFont(pixelFont(12));
+    timeLabel->setFont(::Style::pixelFont(12));
     timeLabel->setStyleSheet(QStringLiteral("color: rgb(160,160,160);"));
     timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
@@ -79,7 +73,7 @@ void MessageViewController::viewDidLoad() {
     m_emptyLabel->setWordWrap(true);
     m_emptyLabel->setAlignment(Qt::AlignCenter);
     m_emptyLabel->setStyleSheet(QStringLiteral("color: rgb(170,170,170);"));
-    m_emptyLabel->setFont(pixelFont(17));
+    m_emptyLabel->setFont(::Style::pixelFont(17));
     layoutEmptyView();
     m_tianView->hide();
 

@@ -4,6 +4,7 @@
 #include "core/PickCustomView.h"
 #include "platform/uikit/InputViewHost.h"
 #include "platform/uikit/PickerView.h"
+#include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QPointer>
@@ -66,7 +67,7 @@ void updateHints(const Fields& fields) {
 
 PickCustomView* areaPicker(const Fields& fields) {
     auto* picker = new PickCustomView;
-    ViewColors::setBackgroundColor(picker, QColor(255, 253, 240));
+    ViewColors::setBackgroundColor(picker, Style::pickerBackground());
     for (QLineEdit* area : {fields.province, fields.city, fields.district})
         InputViewHost::instance().setInputView(area, picker);
     return picker;

@@ -1,6 +1,7 @@
 #include "core/RecordRowLook.h"
 
 #include "platform/uikit/PlainLabel.h"
+#include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QPushButton>
@@ -32,12 +33,12 @@ QLabel* goodsName(QWidget* parent) {
 }
 
 QLabel* state(QWidget* parent) {
-    QLabel* l = label(parent, 14, QColor(255, 41, 104));
+    QLabel* l = label(parent, 14, Style::pink());
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
 }
 
-QWidget* gap(QWidget* parent) { return new ColorView(QColor(239, 239, 244), parent); }
+QWidget* gap(QWidget* parent) { return new ColorView(Style::groupedBackground(), parent); }
 
 QPushButton* button(QWidget* parent, const QString& sheet) {
     auto* b = new QPushButton(parent);
