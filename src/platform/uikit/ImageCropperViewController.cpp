@@ -1,5 +1,7 @@
 #include "platform/uikit/ImageCropperViewController.h"
 
+#include "platform/uikit/PickerPage.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -134,11 +136,7 @@ void ImageCropperViewController::cancel() {
 }
 
 QList<ImageCropperViewController*> ImageCropperViewController::shown() {
-    QList<ImageCropperViewController*> result;
-    for (ImageCropperViewController* cropper : liveCroppers())
-        if (!cropper->m_answered && cropper->presentingViewController())
-            result.append(cropper);
-    return result;
+    return pickerpage::shown(liveCroppers());
 }
 
 ImageCropperViewController* ImageCropperViewController::lastShown() {

@@ -2,7 +2,7 @@
 // What the two photo pickers (ImagePickerController, AssetPickerController) share: their page,
 // a bold title over the picture file dialog that fills the rest, where a choice the picker does
 // not take shows the dialog again and closing the dialog cancels; and the lookup of the pickers
-// of a kind that are on screen and not yet answered.
+// of a kind (the cropper that follows them too) that are on screen and not yet answered.
 #include <QList>
 #include <QString>
 #include <QStringList>
