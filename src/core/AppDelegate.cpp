@@ -26,6 +26,7 @@
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/KeyboardManager.h"
 #include "platform/uikit/NavigationController.h"
+#include "platform/uikit/Popover.h"
 #include "platform/uikit/SemiModalSheet.h"
 #include "platform/uikit/Storyboard.h"
 #include "platform/uikit/TabBarController.h"
@@ -404,6 +405,8 @@ void AppDelegate::popTabsToRoots() {
 void AppDelegate::closeWindowOverlays() {
     Alert::clearShown();
     ActionSheet::clearShown();
+    while (Popover* popover = Popover::lastShown())
+        popover->dismiss();
     ShareService::shared().cancelShareSheet();
     while (SemiModalSheet* sheet = SemiModalSheet::lastShown())
         sheet->dismiss();

@@ -85,8 +85,8 @@ public:
     // sign-in starts there; while the window swaps away from the tabs, once it has. A tab bar
     // not made yet is left unmade.
     void popTabsToRoots();
-    // Closes, unanswered, what lies over the whole window: alerts, action sheets, the share
-    // sheet and sheets slid up over a screen. They stay above a new root screen otherwise.
+    // Closes, unanswered, what lies over the whole window: alerts, action sheets, popovers, the
+    // share sheet and sheets slid up over a screen. They stay above a new root screen otherwise.
     void closeWindowOverlays();
     // Connects the sharing platforms one by one (not called at launch: trusteeship is used).
     void initializePlatForTrusteeship();

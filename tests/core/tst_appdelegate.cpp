@@ -11,6 +11,7 @@
 #include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/NavigationController.h"
+#include "platform/uikit/Popover.h"
 #include "platform/uikit/SemiModalSheet.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/TabBarItem.h"
@@ -398,7 +399,8 @@ void TestAppDelegate::signingOutTakesEveryTabBackToItsRoot() {
     tabStack(app, 1)->pushViewController(payment, false);
     QVERIFY(tabs->presentViewController(sheet, false));
     QCOMPARE(disappeared, 1); // the statistics went under the sheet
-    // Over the whole window: an alert, an action sheet and a sheet slid up over a screen.
+    // Over the whole window: an alert, an action sheet, a popover menu and a sheet slid up over
+    // a screen.
     bool answered = false;
     Alert::showAlert(QStringLiteral("提示"), QStringLiteral("删除?"), QStringLiteral("取消"),
                      {QStringLiteral("确定")}, [&answered](Alert*, int) { answered = true; });
@@ -406,6 +408,10 @@ void TestAppDelegate::signingOutTakesEveryTabBackToItsRoot() {
                                     {QStringLiteral("拍照")});
     choices->setHandler([&answered](ActionSheet*, int) { answered = true; });
     choices->showInView(app.window());
+    Popover menu;
+    auto* entries = new QWidget;
+    entries->resize(120, 100);
+    menu.showAtPoint(QPoint(300, 0), tabs, entries);
     int slidAway = 0;
     QVERIFY(SemiModalSheet::present(tabStack(app, 2)->rootViewController(),
                                     new CountingScreen(&slidAway)));
@@ -429,6 +435,8 @@ void TestAppDelegate::signingOutTakesEveryTabBackToItsRoot() {
     // They are closed unanswered, not left over the sign-in screen.
     QVERIFY(Alert::shown().isEmpty());
     QVERIFY(ActionSheet::shown().isEmpty());
+    QVERIFY(!menu.isVisible());
+    QCOMPARE(Popover::lastShown(), nullptr);
     QCOMPARE(SemiModalSheet::lastShown(), nullptr);
     QVERIFY(!answered);
 
