@@ -1,6 +1,6 @@
 #pragma once
-// The demo back-end with its seller signed in, for the end-to-end tests that move money: the
-// server started with the seller's password, the sign-in and the merchant id it gives, requests
+// The demo back-end with its seller signed in (a DemoSellerSession), for the end-to-end tests
+// that move money: the sign-in keeps the seller's user id and the merchant id it gives, requests
 // waited on, the balance, and the Alipay stand-in with throwaway keys (WeChat Pay's is the
 // server's `useWeChatPay`). What each step answered is the test's to check.
 #include "core/NetApi.h"
@@ -11,33 +11,25 @@
 #include "platform/sdk/SdkEnvironment.h"
 #include "platform/uikit/Alert.h"
 #include "support/Completion.h"
-#include "support/DemoServerProcess.h"
-#include "support/DemoSignIn.h"
+#include "support/DemoSellerSession.h"
 #include "support/RsaKeyPair.h"
-#include "support/TestEnv.h"
 
 #include <QJsonObject>
 #include <QUrl>
-#include <memory>
 
-class DemoPayingSeller {
+class DemoPayingSeller : public DemoSellerSession {
 public:
     using Post = void (NetApi::*)(const QVariantMap&, NetApi::Complete);
     static constexpr int kWait = 30000; // password hashing is slow on a busy machine
 
-    explicit DemoPayingSeller(QString sellerPassword) : m_password(std::move(sellerPassword)) {}
+    explicit DemoPayingSeller(QString sellerPassword) : DemoSellerSession(std::move(sellerPassword), kWait) {}
 
-    DemoServerProcess demo;
-    std::unique_ptr<TestEnv> env;
     QJsonValue merchantId;
-
-    bool start() { return demo.start(m_password); }
 
     // A fresh configuration signed in as the seller; the app keeps the seller's user id, as a
     // signed-in app does.
     Outcome signIn() {
-        env = std::make_unique<TestEnv>();
-        const Outcome login = signInDemoSeller(demo, *env, m_password, kWait);
+        const Outcome login = DemoSellerSession::signIn();
         const QJsonObject data = login.reply.value("data").toObject();
         if (login.reply.value("code").toInt() == 0) {
             UserDefaults::standardUserDefaults().setObject(data.value("user_id"), "user_sid");
@@ -54,7 +46,7 @@ public:
     void signOut() {
         NetApi::defaultNetApi().clearProfileCache();
         sdk::clearInstalledOverrides();
-        env.reset();
+        DemoSellerSession::signOut();
     }
 
     QJsonObject ask(Post post, const QVariantMap& params) {
@@ -85,7 +77,4 @@ public:
             return QUrl::fromPercentEncoding(RSADataSignerWithPrivateKey(privateKey).signString(content).toLatin1());
         });
     }
-
-private:
-    QString m_password;
 };
