@@ -1,6 +1,6 @@
+#include "customers/ContactsViewController.h"
 
 #include "core/Envelope.h"
-#include "customers/ContactsViewController.h"
 #include "customers/ContatcsTableViewCell.h"
 #include "customers/CustomerRules.h"
 #include "customers/MemberQuery.h"

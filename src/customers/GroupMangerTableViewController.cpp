@@ -1,7 +1,7 @@
+#include "customers/GroupMangerTableViewController.h"
 
 #include "core/Envelope.h"
 #include "core/SessionHooks.h"
-#include "customers/GroupMangerTableViewController.h"
 #include "customers/MemberQuery.h"
 #include "customers/RelationArt.h"
 #include "customers/RelationLabel.h"

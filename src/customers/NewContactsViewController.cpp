@@ -1,10 +1,10 @@
+#include "customers/NewContactsViewController.h"
 
 #include "core/ContactApi.h"
 #include "core/Envelope.h"
 #include "core/ModelList.h"
 #include "core/NetApi.h"
 #include "core/SessionHooks.h"
-#include "customers/NewContactsViewController.h"
 #include "customers/PartnerHandOver.h"
 #include "customers/RankingTableViewController.h"
 #include "customers/RelationArt.h"

@@ -13,9 +13,6 @@
 
 #include <QPointer>
 
-namespace {
-} // namespace
-
 SelectContatcViewController::SelectContatcViewController(QWidget* parent) : ViewController(parent) {
     setTitle(QStringLiteral("全部"));
 }

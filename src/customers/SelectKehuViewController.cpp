@@ -1,9 +1,9 @@
+#include "customers/SelectKehuViewController.h"
 
 #include "core/ContactApi.h"
 #include "core/Envelope.h"
 #include "core/NetApi.h"
 #include "customers/RelationCells.h"
-#include "customers/SelectKehuViewController.h"
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/PullToRefresh.h"
@@ -11,9 +11,6 @@
 #include "platform/uikit/SearchDisplayController.h"
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
-
-namespace {
-} // namespace
 
 SelectKehuViewController::SelectKehuViewController(QWidget* parent) : ViewController(parent) {
     setTitle(QStringLiteral("选择客户"));

@@ -1,5 +1,5 @@
-
 #include "finance/CollectionViewCell.h"
+
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/Style.h"

@@ -1,8 +1,8 @@
+#include "finance/HmoeViewController.h"
 
 #include "core/Envelope.h"
 #include "core/NetApi.h"
 #include "core/SessionHooks.h"
-#include "finance/HmoeViewController.h"
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/NavigationController.h"

@@ -13,9 +13,6 @@
 
 #include <QPointer>
 
-namespace {
-} // namespace
-
 SearchViewController::SearchViewController(QWidget* parent)
     : TableViewController(TableView::Style::Plain, parent), m_shelf(new GoodsShelf::Runner(this, &m_hud)) {}
 
