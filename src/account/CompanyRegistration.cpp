@@ -92,7 +92,7 @@ void CompanyRegistration::registerWith(const QVariantMap& params) {
         if (self)
             self->m_running = false;
         if (!ok) {
-            Hud::showError("网络错误");
+            Hud::showError(Envelope::networkError());
             return;
         }
         if (!Envelope::isSuccess(reply, Envelope::Error)) {

@@ -144,7 +144,7 @@ void FixMobileViewController::tijiao() {
         params, {}, {}, [self, hud = m_hud, kindName, number](bool ok, const QJsonObject& reply) {
             if (self)
                 self->m_submitting = false;
-            if (!hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
+            if (!hud.acceptOrShowError(ok, reply, Envelope::networkError()))
                 return;
             if (self && self->m_block)
                 self->m_block(kindName, number);

@@ -91,7 +91,7 @@ void KeFuViewController::requestNumbers() {
     NetApi::defaultNetApi().postCustomer({}, [self](bool ok, const QJsonObject& reply) {
         if (!self)
             return;
-        if (!Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误"), Envelope::Code,
+        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Code,
                                          &self->m_hud))
             return;
         self->m_telephoneArray = KeFuTele::setDataSource(reply);

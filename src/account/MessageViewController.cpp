@@ -143,7 +143,7 @@ void MessageViewController::received(const Pager::Ticket& ticket, bool ok,
                                      const QJsonObject& reply) {
     if (!m_pager.isCurrent(ticket))
         return; // a refresh has asked for page 1 again since
-    if (!Envelope::acceptOrShowError(this, ok, reply, QStringLiteral("网络错误"), Envelope::Code,
+    if (!Envelope::acceptOrShowError(this, ok, reply, Envelope::networkError(), Envelope::Code,
                                      &m_hud)) {
         m_pager.fail(ticket);
     } else {

@@ -246,7 +246,7 @@ void MobileBindViewController::tijiaoAction() {
         {{QStringLiteral("login_name"), name}}, [self, hud = m_hud](bool ok, const QJsonObject& reply) {
             if (self)
                 self->m_submitting = false;
-            if (hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误"))) {
+            if (hud.acceptOrShowError(ok, reply, Envelope::networkError())) {
                 // The profile is fetched again; its "image_resh" shows the new name here.
                 NotificationCenter::defaultCenter().postNotificationName(
                     QStringLiteral("user_info_cd"));

@@ -99,7 +99,7 @@ void MsgKeHuViewController::received(const Pager::Ticket& ticket, bool ok,
     QLabel* label = m_headView->headLable();
     if (!ok || !Envelope::isSuccess(reply)) {
         if (Hud::mayShowFor(this))
-            m_hud = Hud::showError(ok ? Envelope::message(reply) : QStringLiteral("网络错误"));
+            m_hud = Hud::showError(ok ? Envelope::message(reply) : Envelope::networkError());
         m_pager.fail(ticket); // the next pull asks for the same page again
         label->hide();
         m_headView->activity()->stopAnimating();

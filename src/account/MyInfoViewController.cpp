@@ -111,7 +111,7 @@ void MyInfoViewController::requestMerchantinfo() {
     NetApi::defaultNetApi().postMerchantinfo({}, [self](bool ok, const QJsonObject& reply) {
         if (!self)
             return;
-        if (!Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误")))
+        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
             return;
         // A shop without a logo keeps the placeholder rather than loading "(null)".
         const QJsonValue logo = Envelope::data(reply).toObject().value(QStringLiteral("shop_logo"));
@@ -204,7 +204,7 @@ void MyInfoViewController::sendTextChange(int tag, const QString& text) {
     QPointer<MyInfoViewController> self(this);
     NetApi::defaultNetApi().postSetingShopping(
         {{key, text}}, [self, hud = m_hud, name, text](bool ok, const QJsonObject& reply) {
-            if (!hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
+            if (!hud.acceptOrShowError(ok, reply, Envelope::networkError()))
                 return;
             // The new value shows at once, before the profile is fetched again.
             if (name)

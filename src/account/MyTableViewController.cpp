@@ -115,7 +115,7 @@ void MyTableViewController::requestMerchantinfo() {
     NetApi::defaultNetApi().postMerchantinfo({}, [self](bool ok, const QJsonObject& reply) {
         if (!self)
             return;
-        if (!Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误"), Envelope::Code,
+        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Code,
                                          &self->m_hud))
             return;
         // A shop without a logo keeps the placeholder rather than loading "(null)".

@@ -109,7 +109,7 @@ void OpinionViewController::submit() {
         // The outcome replaces "提交中" even when the seller has left the screen meanwhile, as
         // long as no other screen has shown a message of its own since.
         const bool speaks = Hud::mayShowFor(self) || hud.isShowing();
-        if (!(speaks ? Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误"))
+        if (!(speaks ? Envelope::acceptOrShowError(ok, reply, Envelope::networkError())
                      : ok && Envelope::isSuccess(reply)))
             return;
         if (speaks)

@@ -969,7 +969,7 @@ void PavolinController::didClickOnCheckButton() {
                 return;
             }
             self->m_requestRunning = false;
-            if (Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误"))) {
+            if (Envelope::acceptOrShowError(ok, reply, Envelope::networkError())) {
                 self->m_lastSendTime = Clock::instance().secsSinceEpoch();
                 SmsCountdown::setLastSend(self->m_lastSendTime);
                 const QJsonValue data = Envelope::data(reply);
@@ -1028,7 +1028,7 @@ void PavolinController::signIn() {
         {{"username", user}, {"password", password}}, false, [self](bool ok, const QJsonObject& reply) {
             if (self)
                 self->m_requestRunning = false;
-            if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
+            if (!Envelope::acceptOrShowError(ok, reply, Envelope::networkError()))
                 return;
             const auto values = SignInSession::fromPasswordReply(Envelope::data(reply));
             if (!values) {
@@ -1071,7 +1071,7 @@ void PavolinController::registerSeller() {
         if (self)
             self->m_requestRunning = false;
         if (!ok) {
-            Hud::showError("网络错误");
+            Hud::showError(Envelope::networkError());
             return;
         }
         if (!Envelope::isSuccess(reply)) {
@@ -1124,7 +1124,7 @@ void PavolinController::resetPassword() {
         [self](bool ok, const QJsonObject& reply) {
             if (self)
                 self->m_requestRunning = false;
-            if (Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误"))) {
+            if (Envelope::acceptOrShowError(ok, reply, Envelope::networkError())) {
                 Hud::showSuccess("重置成功");
                 if (self) {
                     self->m_checkTextField->clear();
@@ -1216,7 +1216,7 @@ void PavolinController::checkIsregister(const QJsonObject& userInfo) {
     NetApi::defaultNetApi().checkWxIstRegister(
         {{"wxopenid", openId}}, [self, userInfo, openId](bool ok, const QJsonObject& reply) {
             if (!ok || !self) {
-                Hud::showError("网络错误");
+                Hud::showError(Envelope::networkError());
                 return;
             }
             if (ns::longText(reply.value("data")) == QStringLiteral("0")) {
@@ -1244,7 +1244,7 @@ void PavolinController::signInWithWeChat(const QString& openId) {
     const Hud::Token hud = m_hud;
     NetApi::defaultNetApi().postLoginparams(
         {{"wxopenid", openId}}, true, [self, openId, hud](bool ok, const QJsonObject& reply) {
-            if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
+            if (!Envelope::acceptOrShowError(ok, reply, Envelope::networkError()))
                 return;
             const auto values = SignInSession::fromWeChatReply(Envelope::data(reply), openId);
             if (!values) {

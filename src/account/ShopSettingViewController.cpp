@@ -290,7 +290,7 @@ void ShopSettingViewController::sendText(const QString& key, const QString& text
     QPointer<ShopSettingViewController> self(this);
     NetApi::defaultNetApi().postMerchantedit(
         {{key, text}}, {}, {}, [self, hud = m_hud, key, text](bool ok, const QJsonObject& reply) {
-            if (!hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
+            if (!hud.acceptOrShowError(ok, reply, Envelope::networkError()))
                 return;
             if (self) {
                 self->m_dir.insert(key, text);

@@ -138,7 +138,7 @@ void UserSettingViewController::checkOut() {
     setFocus(); // ends editing
     QPointer<UserSettingViewController> self(this);
     NetApi::defaultNetApi().postLogout({}, [self](bool ok, const QJsonObject& reply) {
-        if (!Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误")) || !self)
+        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()) || !self)
             return;
         self->m_isout = true;
         if (NavigationController* nav = self->navigationController())

@@ -429,7 +429,7 @@ void AppDelegate::openMessageScene(bool animated) {
 void AppDelegate::postRefreshtoken() {
     api().postRefreshtoken({}, [](bool ok, const QJsonObject& reply) {
         if (!ok) {
-            Hud::showError(QStringLiteral("网络错误"));
+            Hud::showError(Envelope::networkError());
             return;
         }
         if (ns::longText(reply.value(QStringLiteral("code"))) == u"0"
@@ -439,7 +439,7 @@ void AppDelegate::postRefreshtoken() {
             if (token.isString() && !token.toString().isEmpty()) {
                 // Something that is no token is a failed refresh: the session stays as it was.
                 if (!NetApi::isAcceptableToken(token)) {
-                    Hud::showError(QStringLiteral("网络错误"));
+                    Hud::showError(Envelope::networkError());
                     return;
                 }
                 defaults().setObject(token, QStringLiteral("token"));

@@ -1,5 +1,6 @@
 #include "core/DravikWebViewController.h"
 
+#include "core/Envelope.h"
 #include "core/XToolBar.h"
 #include "platform/foundation/AppConfig.h"
 #include "platform/uikit/ActionSheet.h"
@@ -135,7 +136,7 @@ void DravikWebViewController::load() {
         return;
     if (!m_webView->isAvailable()) {
         // The browser engine is a module of its own; without it no page can show.
-        Hud::showError(QStringLiteral("网络错误"));
+        Hud::showError(Envelope::networkError());
         return;
     }
     m_firstPagePending = true;

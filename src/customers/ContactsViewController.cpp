@@ -7,6 +7,7 @@
 #include "customers/RelationArt.h"
 #include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/Hud.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/SearchBar.h"
 #include "platform/uikit/SearchDisplayController.h"
@@ -72,7 +73,7 @@ void ContactsViewController::viewDidLoad() {
     connect(m_addItem, &BarButtonItem::triggered, this, &ContactsViewController::xianshi);
     setRightBarButtonItem(m_addItem);
 
-    m_hud = Hud::showWorking(QStringLiteral("加载中..."));
+    m_hud = Hud::showWorking(Hud::loadingText());
     m_contype = CustomerRules::kDistributors;
     m_segment->setSelectedSegmentIndex(0);
     layoutViews();
@@ -162,7 +163,7 @@ void ContactsViewController::reloadTableViewWithData() {
 
 void ContactsViewController::xuanze(int segment) {
     m_contype = segment == 0 ? CustomerRules::kDistributors : CustomerRules::kCustomers;
-    m_hud = Hud::showWorking(QStringLiteral("加载中..."), Hud::Touches::Block);
+    m_hud = Hud::showWorking(Hud::loadingText(), Hud::Touches::Block);
     getTagTitle();
 }
 
@@ -207,7 +208,7 @@ void ContactsViewController::prepareForSegue(const StoryboardSegue& segue, const
 
 void ContactsViewController::searchTextDidChange(const QString& text) {
     const quint64 serial = ++m_searchSerial;
-    m_searchHud = Hud::showWorking(QStringLiteral("加载中..."));
+    m_searchHud = Hud::showWorking(Hud::loadingText());
     QPointer<ContactsViewController> self = this;
     MemberQuery::send(QStringLiteral("memberinfosearch"),
                       {{CustomerRules::searchKey(text), text}, {QStringLiteral("member_type"), m_contype}},

@@ -52,7 +52,7 @@ void JiaRuViewController::ReadEnterCode() {
                                                       return;
                                                   self->m_sending = false;
                                                   if (Envelope::acceptOrShowError(self, ok, reply,
-                                                                                  QStringLiteral("网络错误")) &&
+                                                                                  Envelope::networkError()) &&
                                                       Hud::mayShowFor(self))
                                                       Hud::showSuccess(QStringLiteral("恭喜您成功使用邀请码"));
                                               });

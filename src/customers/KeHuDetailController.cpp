@@ -7,6 +7,7 @@
 #include "customers/SporderActions.h"
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/Alert.h"
+#include "platform/uikit/Hud.h"
 #include "platform/uikit/PullToRefresh.h"
 #include "platform/uikit/StoryboardSegue.h"
 #include "platform/uikit/ViewColors.h"
@@ -71,7 +72,7 @@ void KeHuDetailController::layoutViews() {
 void KeHuDetailController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
     m_tianView->hide();
-    m_hud = Hud::showWorking(QStringLiteral("加载中..."));
+    m_hud = Hud::showWorking(Hud::loadingText());
     reload();
 }
 
@@ -164,12 +165,12 @@ void KeHuDetailController::rowButton(int button, const IndexPath& ip) {
         return;
     const SporderList order = m_dataSource.at(ip.row);
     switch (CustomerRules::memberOrderAction(button, order)) {
-    case Action::Cancel: change(SporderOperations::Change::Cancel, order, QStringLiteral("加载中..."), {}); break;
+    case Action::Cancel: change(SporderOperations::Change::Cancel, order, Hud::loadingText(), {}); break;
     case Action::Track: m_operations.pushTracking(order.logistics_company_id, order.logistics_order); break;
     case Action::Pay: performSegue(QStringLiteral("zhifu"), ns::labelText(order.order_sn)); break;
     case Action::ShareGift: SporderOperations::shareGift(order.pay_url); break;
     case Action::Purchase:
-        change(SporderOperations::Change::Purchase, order, QStringLiteral("加载中..."), QStringLiteral("采购完成"));
+        change(SporderOperations::Change::Purchase, order, Hud::loadingText(), QStringLiteral("采购完成"));
         break;
     case Action::Ship: m_operations.pushShipping(order.order_sn); break;
     case Action::Remind: m_operations.remind(1000); break;

@@ -40,7 +40,7 @@ double RelationDetailScreen::heightForHeader(TableView* tableView, int section) 
 }
 
 void RelationDetailScreen::brandsReceived(bool ok, const QJsonObject& reply, const QJsonValue& referrer) {
-    if (!m_hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误"), Envelope::Error))
+    if (!m_hud.acceptOrShowError(ok, reply, Envelope::networkError(), Envelope::Error))
         return;
     m_hud.dismiss();
     m_pinpaiArr.append(pinpaiModle::rows(reply, referrer));

@@ -5,6 +5,7 @@
 #include "customers/CustomerRules.h"
 #include "customers/MemberQuery.h"
 #include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/Hud.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/PullToRefresh.h"
 #include "platform/uikit/SearchBar.h"
@@ -99,7 +100,7 @@ void SelectContatcViewController::rightBtnClicked() {
 
 void SelectContatcViewController::searchTextDidChange(const QString& text) {
     const quint64 serial = m_picker.startSearch();
-    m_searchHud = Hud::showWorking(QStringLiteral("加载中..."));
+    m_searchHud = Hud::showWorking(Hud::loadingText());
     QPointer<SelectContatcViewController> self(this);
     MemberQuery::send(CustomerRules::listAction(m_contype), {{CustomerRules::searchKey(text), text}},
                       [self, serial](bool ok, const QJsonObject& reply) {

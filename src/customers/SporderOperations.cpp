@@ -33,7 +33,7 @@ bool SporderOperations::send(Change change, const QString& key, const QVariantMa
             return;
         }
         m_busy.remove(key);
-        if (m_hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误")) && done)
+        if (m_hud.acceptOrShowError(ok, reply, Envelope::networkError()) && done)
             done(reply);
     };
     NetApi& api = NetApi::defaultNetApi();
@@ -60,7 +60,7 @@ void SporderOperations::shareGift(const QJsonValue& payUrl) {
 }
 
 void SporderOperations::remind(qint64 delayMs) {
-    m_hud.showWorking(QStringLiteral("加载中..."));
+    m_hud.showWorking(Hud::loadingText());
     // Runs only while the screen (and so this helper, one of its members) lives.
     dispatch::after(delayMs, m_screen, [this] {
         m_hud.showSuccess(QStringLiteral("已提醒供应商发货!"), Hud::Touches::Block);

@@ -99,7 +99,7 @@ void BindCardViewController::changeKind(int index) {
 }
 
 void BindCardViewController::banksReceived(bool ok, const QJsonObject& reply) {
-    if (!Envelope::acceptOrShowError(this, ok, reply, QStringLiteral("网络错误")))
+    if (!Envelope::acceptOrShowError(this, ok, reply, Envelope::networkError()))
         return;
     m_yingHangArray = Reason::setDataSourceYinhang(reply);
     if (m_yingHangArray.isEmpty())

@@ -1,5 +1,6 @@
 #include "finance/CollectionTable.h"
 
+#include "core/Envelope.h"
 #include "core/ScreenHud.h"
 #include "finance/CollectionViewCell.h"
 
@@ -26,7 +27,7 @@ bool CollectionTable::read(ScreenHud& hud, quint64 sent, bool ok, const QJsonObj
     if (!m_generation.isLatest(sent))
         return false;
     m_rows.clear();
-    if (hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误"))) {
+    if (hud.acceptOrShowError(ok, reply, Envelope::networkError())) {
         hud.dismiss();
         m_rows = CollectionItem::setDataSource(reply);
     }

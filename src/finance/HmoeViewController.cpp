@@ -240,7 +240,7 @@ void HmoeViewController::requestAccountpool() {
     NetApi::defaultNetApi().postAccountpool({}, [self, generation](bool ok, const QJsonObject& reply) {
         if (!self || self->m_poolGeneration.isOvertaken(generation))
             return;
-        if (!self->m_hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
+        if (!self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError()))
             return;
         self->m_poolGeneration.apply(generation);
         self->m_shouyi->setText(

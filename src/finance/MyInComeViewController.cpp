@@ -85,7 +85,7 @@ void MyInComeViewController::viewDidLoad() {
 
 void MyInComeViewController::viewWillAppear(bool animated) {
     TableViewController::viewWillAppear(animated);
-    m_hud.showWorking(QStringLiteral("加载中..."));
+    m_hud.showWorking(Hud::loadingText());
     request();
 }
 
@@ -100,7 +100,7 @@ void MyInComeViewController::request() {
     NetApi::defaultNetApi().postAccountpool({}, [self, generation](bool ok, const QJsonObject& reply) {
         if (!self || self->m_generation.isOvertaken(generation))
             return;
-        if (self->m_hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误"))) {
+        if (self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError())) {
             self->m_generation.apply(generation);
             self->m_hud.dismiss();
             const QJsonObject data = Envelope::data(reply).toObject();

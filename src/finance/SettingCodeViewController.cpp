@@ -80,7 +80,7 @@ void SettingCodeViewController::submit() {
                        if (!ok || !Envelope::isSuccess(reply)) {
                            if (self) {
                                self->m_submit->setBusy(false);
-                               if (!Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误")))
+                               if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
                                    Hud::dismiss(self->m_hud);
                            }
                            return;

@@ -37,7 +37,7 @@ void SmsCodeSender::send() {
             if (!self)
                 return;
             self->m_sending = false;
-            if (!Envelope::acceptOrShowError(self->m_screen, ok, reply, QStringLiteral("网络错误"))) {
+            if (!Envelope::acceptOrShowError(self->m_screen, ok, reply, Envelope::networkError())) {
                 Hud::dismiss(self->m_hud); // when the screen has gone, its HUD goes too
                 return;
             }

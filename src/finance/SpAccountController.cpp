@@ -41,7 +41,7 @@ void SpAccountController::viewDidLoad() {
     connect(m_segment, &SegmentedControl::valueChanged, this, &SpAccountController::xuanze);
     layout();
 
-    m_hud.showWorking(QStringLiteral("加载中..."));
+    m_hud.showWorking(Hud::loadingText());
     HandleData();
 }
 
@@ -71,7 +71,7 @@ void SpAccountController::layout() {
 
 void SpAccountController::xuanze(int index) {
     m_type = index == 1 ? QStringLiteral("1") : index == 2 ? QStringLiteral("2") : QStringLiteral("0");
-    m_hud.showWorking(QStringLiteral("加载中..."));
+    m_hud.showWorking(Hud::loadingText());
     HandleData();
 }
 
@@ -100,7 +100,7 @@ void SpAccountController::refreshDataWith(const Pager::Ticket& ticket) {
 void SpAccountController::received(const Pager::Ticket& ticket, bool ok, const QJsonObject& reply) {
     if (!m_list.isCurrent(ticket))
         return; // a filter change or a refresh has started again since
-    if (m_hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误"))) {
+    if (m_hud.acceptOrShowError(ok, reply, Envelope::networkError())) {
         m_hud.dismiss();
         const QList<SpacCount> page = SpacCount::setDataSource(reply);
         m_dataSource.append(page);

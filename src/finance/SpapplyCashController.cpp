@@ -155,7 +155,7 @@ void SpapplyCashController::doneToDo() {
                                             [self](bool ok, const QJsonObject& reply) {
                                                 if (!self)
                                                     return;
-                                                if (!Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误"))) {
+                                                if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError())) {
                                                     Hud::dismiss(self->m_hud);
                                                     self->setBusy(false);
                                                     return;

@@ -79,7 +79,7 @@ void TiXianDViewController::refreshDataWithPage(const Pager::Ticket& ticket) {
         m_list.refreshControl()->endRefreshing();
         return;
     }
-    m_hud.showWorking(QStringLiteral("加载中..."));
+    m_hud.showWorking(Hud::loadingText());
     const QVariantMap params{{QStringLiteral("page_num"), QString::number(ticket.page)},
                              {QStringLiteral("type"), type}};
     QPointer<TiXianDViewController> self(this);
@@ -92,7 +92,7 @@ void TiXianDViewController::refreshDataWithPage(const Pager::Ticket& ticket) {
 void TiXianDViewController::received(const Pager::Ticket& ticket, bool ok, const QJsonObject& reply) {
     if (!m_list.isCurrent(ticket))
         return; // a reappearance or a refresh has started again since
-    if (m_hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误"))) {
+    if (m_hud.acceptOrShowError(ok, reply, Envelope::networkError())) {
         m_hud.dismiss();
         const QJsonValue data = Envelope::data(reply);
         m_dataSource.append(MingXi::setDatasource(data));

@@ -131,7 +131,7 @@ void GoodsInfoTableViewCell::updataPinpai(const QString& cid) {
             // A category chosen since then has its own brands.
             if (cid != idOf(self->m_fenLei))
                 return;
-            if (!Envelope::acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
+            if (!Envelope::acceptOrShowError(ok, reply, Envelope::networkError()))
                 return;
             self->brandsArrived(cid, Reason::setDataSourcePinpai(reply));
         });

@@ -67,14 +67,14 @@ bool Runner::run(const Request& request, Done done) {
     if (m_running.contains(id))
         return false;
     m_running.insert(id);
-    m_hud->showWorking(QStringLiteral("加载中..."));
+    m_hud->showWorking(Hud::loadingText());
     const quint64 generation = m_generation;
     QPointer<Runner> self(this);
     auto complete = [self, generation, id, done](bool ok, const QJsonObject& reply) {
         if (!self || generation != self->m_generation)
             return;
         self->m_running.remove(id);
-        const bool success = self->m_hud->acceptOrShowError(ok, reply, QStringLiteral("网络错误"));
+        const bool success = self->m_hud->acceptOrShowError(ok, reply, Envelope::networkError());
         if (done)
             done(success, id);
     };

@@ -56,7 +56,7 @@ void ProductDetailViewController::handData() {
         {{QStringLiteral("c"), QStringLiteral("productdetail")},
          {QStringLiteral("sp_discount_tpl_product_id"), m_productId}},
         [self](bool ok, const QJsonObject& reply) {
-            if (!self || !Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误"), Envelope::Error))
+            if (!self || !Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error))
                 return;
             const auto addresses = pictureAddresses(reply);
             if (addresses) {

@@ -206,7 +206,7 @@ void DingdanDetailViewController::received(quint64 serial, bool ok, const QJsonO
         // screen above it alone (it loads again when it reappears).
         if (!Hud::mayShowFor(this))
             return;
-        const QString msg = ok ? Envelope::message(reply) : QStringLiteral("网络错误");
+        const QString msg = ok ? Envelope::message(reply) : Envelope::networkError();
         Hud::showError(msg);
         leaveAlert(QStringLiteral("提示"), msg);
         return;
@@ -293,7 +293,7 @@ void DingdanDetailViewController::leftClicked() {
     }
     QPointer<DingdanDetailViewController> self(this);
     m_operations.send(SporderOperations::Change::Cancel, sn, {{QStringLiteral("order_sn"), sn}},
-                      QStringLiteral("加载中..."), [self](const QJsonObject&) {
+                      Hud::loadingText(), [self](const QJsonObject&) {
         if (!self)
             return;
         self->m_operations.hud().dismiss();
@@ -315,7 +315,7 @@ void DingdanDetailViewController::rightClicked() {
         break;
     case Action::Purchase:
         m_operations.send(SporderOperations::Change::Purchase, sn, {{QStringLiteral("order_sn"), sn}},
-                          QStringLiteral("加载中..."), [self](const QJsonObject&) {
+                          Hud::loadingText(), [self](const QJsonObject&) {
             if (!self)
                 return;
             self->m_operations.hud().showSuccess(QStringLiteral("采购完成"), Hud::Touches::Block);

@@ -125,7 +125,7 @@ void FaHuoTableViewController::viewDidLoad() {
 
     QPointer<FaHuoTableViewController> self(this);
     NetApi::defaultNetApi().postLogisticscompany({}, [self](bool ok, const QJsonObject& reply) {
-        if (!self || !Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误")))
+        if (!self || !Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
             return;
         self->m_array = Reason::setDataSourceCompany(reply);
         self->tableView()->reloadData();
@@ -174,7 +174,7 @@ void FaHuoTableViewController::tijiao() {
         if (!self)
             return;
         self->m_sending = false;
-        if (!Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误")))
+        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
             return;
         if (Hud::mayShowFor(self))
             Hud::showSuccess(returnMode ? QStringLiteral("发货成功") : QStringLiteral("上传成功"));

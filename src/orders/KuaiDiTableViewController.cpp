@@ -57,7 +57,7 @@ void KuaiDiTableViewController::viewDidLoad() {
     NetApi::defaultNetApi().postExpress(
         {{QStringLiteral("logistics_company_id"), m_companyId}, {QStringLiteral("logistics_order"), m_waybill}},
         [self](bool ok, const QJsonObject& reply) {
-            if (!self || !Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误")))
+            if (!self || !Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
                 return;
             self->m_dataSource = entries(Envelope::data(reply));
             self->tableView()->reloadData();

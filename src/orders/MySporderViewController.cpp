@@ -180,7 +180,7 @@ void MySporderViewController::layoutViews() {
 void MySporderViewController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
     m_tianView->hide();
-    m_hud.showWorking(QStringLiteral("加载中..."));
+    m_hud.showWorking(Hud::loadingText());
     reload();
 }
 
@@ -227,7 +227,7 @@ void MySporderViewController::pageReceived(const Pager::Ticket& ticket, bool ok,
         // An empty page ends paging even when the total says otherwise.
         m_pager.accept(ticket, !rows.isEmpty() && total > m_dataSource.size());
     } else {
-        m_hud.showError(ok ? Envelope::message(reply) : QStringLiteral("网络错误"));
+        m_hud.showError(ok ? Envelope::message(reply) : Envelope::networkError());
         m_pager.fail(ticket); // the next scroll to the end asks for the same page again
     }
     updateEmptyView(!ok);
@@ -243,7 +243,7 @@ void MySporderViewController::updateEmptyView(bool networkFailed) {
 
 void MySporderViewController::selectSegment(int index) {
     m_type = QString::number(index);
-    m_hud.showWorking(QStringLiteral("加载中..."));
+    m_hud.showWorking(Hud::loadingText());
     reload();
 }
 
@@ -280,13 +280,13 @@ void MySporderViewController::searchTextChanged(const QString& text) {
 }
 
 void MySporderViewController::search(const QString& text) {
-    m_hud.showWorking(QStringLiteral("加载中..."));
+    m_hud.showWorking(Hud::loadingText());
     const quint64 serial = ++m_searchSerial;
     QPointer<MySporderViewController> self(this);
     NetApi::defaultNetApi().postOrders(searchParams(text), [self, serial](bool ok, const QJsonObject& reply) {
         if (!self || serial != self->m_searchSerial)
             return; // a newer text (or the end of the search) superseded it
-        if (self->m_hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误"))) {
+        if (self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError())) {
             self->m_hud.dismiss();
             self->m_resultData = SporderList::setDataSource(Envelope::data(reply), 1);
         }
@@ -363,7 +363,7 @@ void MySporderViewController::cancelOrder(const SporderList& order, bool inResul
     const QString sn = ns::labelText(order.order_sn);
     QPointer<MySporderViewController> self(this);
     m_operations.send(SporderOperations::Change::Cancel, sn, {{QStringLiteral("order_sn"), sn}},
-                      QStringLiteral("加载中..."), [self, sn, inResults](const QJsonObject&) {
+                      Hud::loadingText(), [self, sn, inResults](const QJsonObject&) {
         if (!self)
             return;
         self->m_operations.hud().dismiss();
@@ -384,7 +384,7 @@ void MySporderViewController::purchase(const SporderList& order, bool inResults)
     const QString sn = ns::labelText(order.order_sn);
     QPointer<MySporderViewController> self(this);
     m_operations.send(SporderOperations::Change::Purchase, sn, {{QStringLiteral("order_sn"), sn}},
-                      QStringLiteral("加载中..."), [self, inResults](const QJsonObject&) {
+                      Hud::loadingText(), [self, inResults](const QJsonObject&) {
         if (!self)
             return;
         self->m_operations.hud().showSuccess(QStringLiteral("采购完成"), Hud::Touches::Block);

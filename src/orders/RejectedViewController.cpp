@@ -374,7 +374,7 @@ void RejectedViewController::loadReasons(bool forApply) {
             }
             return;
         }
-        if (!Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误")))
+        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
             return;
         Hud::dismiss(self->m_hud);
         self->m_reasonArray = TuiHuoViewController::reasons(Envelope::data(reply));
@@ -428,7 +428,7 @@ void RejectedViewController::loadRecord() {
         {{QStringLiteral("channels_id"), UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("user_shopid"))},
          {QStringLiteral("exchange_id"), m_exchangeId}},
         [self](bool ok, const QJsonObject& reply) {
-            if (!self || !Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误"), Envelope::Error))
+            if (!self || !Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error))
                 return;
             Hud::dismiss(self->m_hud);
             self->m_returnArray = ReturnInfo::setDataSource(reply);
@@ -526,7 +526,7 @@ void RejectedViewController::clickButton() {
         if (!self)
             return;
         self->m_sending = false;
-        if (!Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误"), Envelope::Error))
+        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error))
             return; // everything entered stays for another try
         Hud::dismiss(self->m_hud);
         const QJsonValue id = Envelope::data(reply).toObject().value(QStringLiteral("exchange_id"));
@@ -557,7 +557,7 @@ void RejectedViewController::clickFixkuaidi() {
             if (!self)
                 return;
             self->m_fixing = false;
-            if (Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误"), Envelope::Error) &&
+            if (Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error) &&
                 Hud::mayShowFor(self))
                 Hud::showSuccess(QStringLiteral("快递单号修改成功"));
         });

@@ -95,7 +95,7 @@ void ReturnListViewController::changeSegType(int segment) {
 }
 
 void ReturnListViewController::requestPage(const Pager::Ticket& ticket) {
-    m_hud.showWorking(QStringLiteral("加载中..."));
+    m_hud.showWorking(Hud::loadingText());
     QPointer<ReturnListViewController> self(this);
     NetApi::defaultNetApi().postOrderreturn(
         {{QStringLiteral("mode"), m_type}, {QStringLiteral("page_num"), ticket.page}},
@@ -108,7 +108,7 @@ void ReturnListViewController::requestPage(const Pager::Ticket& ticket) {
 void ReturnListViewController::pageReceived(const Pager::Ticket& ticket, bool ok, const QJsonObject& reply) {
     if (!m_pager.isCurrent(ticket))
         return; // a segment change or a refresh came after it
-    if (m_hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误"))) {
+    if (m_hud.acceptOrShowError(ok, reply, Envelope::networkError())) {
         m_hud.dismiss();
         const QList<ReturnProduct> rows = ReturnProduct::setDataSource(reply);
         m_dataSource.append(rows);
@@ -206,7 +206,7 @@ void ReturnListViewController::change(const QVariantMap& params, const QString& 
         if (!self)
             return;
         self->m_changing.remove(id);
-        if (!self->m_hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误")))
+        if (!self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError()))
             return;
         self->m_hud.showSuccess(successText, successText == u"撤销成功" ? Hud::Touches::Block : Hud::Touches::Pass);
         self->HandleData();

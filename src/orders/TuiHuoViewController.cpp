@@ -284,7 +284,7 @@ void TuiHuoViewController::tijiao() {
     NetApi::defaultNetApi().postOrderreturnProduct(params, files, {}, [self](bool ok, const QJsonObject& reply) {
         if (!self)
             return;
-        if (!Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误"))) {
+        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError())) {
             self->m_sending = false; // everything typed stays for another try
             return;
         }

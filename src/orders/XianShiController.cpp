@@ -202,7 +202,7 @@ void XianShiController::viewDidLoad() {
         {{QStringLiteral("product_id"), ns::labelText(m_goods.product_id)},
          {QStringLiteral("stock_type"), QStringLiteral("1")}},
         [self](bool ok, const QJsonObject& reply) {
-            if (!self || !Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误")))
+            if (!self || !Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
                 return;
             const QJsonValue stocks = Envelope::data(reply).toObject().value(QLatin1String("stocks"));
             self->m_skuArray = AddStock::setDataSourcestock(stocks);
