@@ -1,5 +1,6 @@
 #include "core/FormRows.h"
 
+#include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QHBoxLayout>
@@ -96,7 +97,7 @@ QVBoxLayout* makeScrollForm(QScrollArea* scroll) {
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
-    ViewColors::setBackgroundColor(content, kGrouped);
+    ViewColors::setBackgroundColor(content, Style::groupedBackground());
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 10, 0, 20);
     column->setSpacing(1);

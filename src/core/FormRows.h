@@ -1,7 +1,6 @@
 #pragma once
 // The rows of the app's plain forms (orders, returns, a customer's address): a grey title on the
 // left, a field on white.
-#include "platform/uikit/Style.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +12,6 @@
 
 namespace FormRows {
 
-inline const QColor kGrouped = Style::groupedBackground();
 constexpr int kFieldHeight = 44;
 constexpr int kRowPadding = 5;
 

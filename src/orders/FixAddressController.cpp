@@ -9,6 +9,7 @@
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/InputViewHost.h"
 #include "platform/uikit/NavigationController.h"
+#include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QKeyEvent>
@@ -39,7 +40,7 @@ QString FixAddressController::checkFields(const QString& name, const QString& mo
 }
 
 void FixAddressController::viewDidLoad() {
-    ViewColors::setBackgroundColor(this, kGrouped);
+    ViewColors::setBackgroundColor(this, Style::groupedBackground());
     m_scroll = scrollForm(this);
     auto* column = static_cast<QVBoxLayout*>(m_scroll->widget()->layout());
 

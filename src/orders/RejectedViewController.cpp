@@ -17,6 +17,7 @@
 #include "platform/uikit/PickerView.h"
 #include "platform/uikit/PictureChooser.h"
 #include "platform/uikit/PlainLabel.h"
+#include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QJsonArray>
@@ -110,7 +111,7 @@ QString RejectedViewController::check(const QString& num, const QJsonValue& line
 }
 
 void RejectedViewController::viewDidLoad() {
-    ViewColors::setBackgroundColor(this, kGrouped);
+    ViewColors::setBackgroundColor(this, Style::groupedBackground());
     buildSteps();
     scrollview = scrollForm(this);
     auto* column = static_cast<QVBoxLayout*>(scrollview->widget()->layout());

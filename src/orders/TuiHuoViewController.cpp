@@ -15,6 +15,7 @@
 #include "platform/uikit/InputViewHost.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/PickerView.h"
+#include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QJsonArray>
@@ -85,7 +86,7 @@ QList<Reason> TuiHuoViewController::reasonsOfMode(const QJsonValue& data, bool r
 }
 
 void TuiHuoViewController::viewDidLoad() {
-    ViewColors::setBackgroundColor(this, kGrouped);
+    ViewColors::setBackgroundColor(this, Style::groupedBackground());
     auto* submit = new BarButtonItem(QStringLiteral("提交"), this);
     connect(submit, &BarButtonItem::triggered, this, &TuiHuoViewController::tijiao);
     setRightBarButtonItem(submit);

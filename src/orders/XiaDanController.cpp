@@ -13,6 +13,7 @@
 #include "platform/uikit/PickerView.h"
 #include "platform/uikit/StoryboardSegue.h"
 #include "platform/uikit/TextView.h"
+#include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QHBoxLayout>
@@ -75,7 +76,7 @@ XiaDanController::XiaDanController(bool customerButton, QWidget* parent)
 
 void XiaDanController::viewDidLoad() {
     m_session = SessionHooks::sessionGeneration();
-    ViewColors::setBackgroundColor(this, FormRows::kGrouped);
+    ViewColors::setBackgroundColor(this, Style::groupedBackground());
     buildForm(m_customerButton);
     loadAreaPicker();
     applyDelivery();
