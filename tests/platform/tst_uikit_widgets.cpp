@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 class WidgetRecorder : public ViewController {
@@ -90,6 +91,23 @@ private slots:
         QCOMPARE(changed.count(), 3);
         QVERIFY(!bar.text().isNull());
         QVERIFY(bar.text().isEmpty());
+    }
+
+    // The field's clear button follows text set quietly too: an emptied bar shows none.
+    void searchBarClearButtonGoesWithTheText() {
+        SearchBar bar;
+        bar.resize(300, 44);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QToolButton* clear = nullptr;
+        for (QToolButton* b : bar.textField()->findChildren<QToolButton*>())
+            if (!b->isVisible())
+                clear = b; // beside the magnifier, the one hidden while the field is empty
+        QVERIFY(clear);
+        bar.typeText("面膜");
+        QTRY_VERIFY(clear->isVisible());
+        bar.setText(QString());
+        QTRY_VERIFY(!clear->isVisible());
     }
 
     void searchBarButtonsAndEditing() {

@@ -54,7 +54,8 @@ QString SearchBar::text() const { return m_textSet ? m_field->text() : QString()
 
 void SearchBar::setText(const QString& text) {
     m_textSet = !text.isNull();
-    const QSignalBlocker quiet(m_field);
+    // Quiet without blocking the field's signals: only textEdited is reported, and the field's
+    // own clear button follows textChanged.
     m_field->setText(text);
 }
 
