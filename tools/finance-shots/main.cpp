@@ -31,6 +31,7 @@
 #include "platform/foundation/AppConfig.h"
 #include "platform/uikit/BarButtonItem.h"
 #include "platform/uikit/DatePicker.h"
+#include "platform/uikit/Hud.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/SegmentedControl.h"
 #include "platform/uikit/TabBarController.h"
@@ -171,6 +172,7 @@ int main(int argc, char* argv[]) {
         if (auto* cash = qobject_cast<SpapplyCashController*>(nav->topViewController())) {
             cash->doneToDo(); // nothing typed, no account: the amount is asked for first
             ok &= shots::save(window, out, "withdrawal-empty.png", 300);
+            Hud::dismiss(); // its message would still fade over the next shot
             cash->chooseAccount();
             if (auto* pick = qobject_cast<MycardViewController*>(nav->topViewController())) {
                 QTest::qWait(800);

@@ -17,6 +17,7 @@
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/AssetPickerController.h"
 #include "platform/uikit/CircleProgressView.h"
+#include "platform/uikit/Hud.h"
 #include "platform/uikit/InputViewHost.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Storyboard.h"
@@ -125,6 +126,7 @@ bool publishingShots(NavigationController* nav, GoodsManageViewController* tab, 
         info->handOver();
         form->done();
         ok &= shots::save(window, out, "publish-price.png", 300);
+        Hud::dismiss(); // its message would still fade over the next shot
         info->shiChangPrice()->setText(QStringLiteral("128"));
         info->handOver();
     }

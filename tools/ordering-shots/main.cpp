@@ -95,7 +95,9 @@ int main(int argc, char* argv[]) {
         typed.setCommitString(QStringLiteral("面膜"));
         QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : field, &typed);
         ok &= shots::save(window, out, "picker-search.png", 1200);
-        picker->searchdispalyCtrl()->setActive(false);
+        // Ended as a person ends it, and laid out again before the next shot grabs the screen.
+        picker->searchBar()->pressCancel();
+        QTest::qWait(300);
     }
     // Five goods (the first row's spec rows start without stock in the samples).
     for (int row = 1; row <= 5; ++row) {
