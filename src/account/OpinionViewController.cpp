@@ -5,6 +5,7 @@
 #include "platform/uikit/BarButtonItem.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/NavigationController.h"
+#include "platform/uikit/Style.h"
 
 #include <QEvent>
 #include <QPlainTextEdit>
@@ -43,7 +44,7 @@ void OpinionViewController::viewDidLoad() {
 
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(239, 239, 244));
+    pal.setColor(QPalette::Window, Style::groupedBackground());
     setPalette(pal);
     QFont f = m_textview->font();
     f.setPixelSize(15);

@@ -8,6 +8,7 @@
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/InputViewHost.h"
 #include "platform/uikit/PickerView.h"
+#include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QClipboard>
@@ -56,7 +57,7 @@ QString dataText(const QJsonObject& reply) {
 } // namespace
 
 AddWeiShangController::AddWeiShangController(QWidget* parent) : ViewController(parent) {
-    ViewColors::setBackgroundColor(this, QColor(239, 239, 244));
+    ViewColors::setBackgroundColor(this, Style::groupedBackground());
     setAutoFillBackground(true);
     m_content = new QWidget(this);
     auto* group = new QWidget(m_content);

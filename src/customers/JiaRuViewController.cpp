@@ -3,6 +3,7 @@
 #include "core/Envelope.h"
 #include "core/NetApi.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QLabel>
@@ -10,7 +11,7 @@
 
 JiaRuViewController::JiaRuViewController(QWidget* parent) : ViewController(parent) {
     setAutoFillBackground(true);
-    ViewColors::setBackgroundColor(this, QColor(239, 239, 244));
+    ViewColors::setBackgroundColor(this, Style::groupedBackground());
     m_box = new QWidget(this);
     m_box->setAutoFillBackground(true);
     ViewColors::setBackgroundColor(m_box, Qt::white);

@@ -10,6 +10,7 @@
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/PullToRefresh.h"
 #include "platform/uikit/StoryboardSegue.h"
+#include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QPointer>
@@ -26,12 +27,12 @@ KeHuDetailController::~KeHuDetailController() {
 }
 
 void KeHuDetailController::viewDidLoad() {
-    ViewColors::setBackgroundColor(this, QColor(239, 239, 244));
+    ViewColors::setBackgroundColor(this, Style::groupedBackground());
     setTitle(QStringLiteral("%1的订单").arg(Contacts::shown(m_kehuItem->name)));
     m_tableView = new TableView(this);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
-    m_tableView->setBackgroundColor(QColor(239, 239, 244));
+    m_tableView->setBackgroundColor(Style::groupedBackground());
     m_tableView->registerClass<MySporderListViewCell>(QLatin1String(MySporderListViewCell::kReuseIdentifier));
     auto* footer = new QWidget;
     footer->resize(0, 0);

@@ -4,13 +4,14 @@
 #include "customers/PinpaiTableViewCell.h"
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Style.h"
 
 RelationDetailScreen::RelationDetailScreen(QWidget* parent)
     : TableViewController(TableView::Style::Grouped, parent) {}
 
 void RelationDetailScreen::viewDidLoad() {
     tableView()->registerClass<PinpaiTableViewCell>(QStringLiteral("cell1"));
-    tableView()->setBackgroundColor(QColor(239, 239, 244));
+    tableView()->setBackgroundColor(Style::groupedBackground());
 }
 
 int RelationDetailScreen::numberOfRows(TableView*, int section) {

@@ -126,7 +126,7 @@ void RejectedViewController::viewDidLoad() {
 
     m_picker1 = new PickerSView;
     m_picker1->resize(width(), PickerView::kHeight);
-    ViewColors::setBackgroundColor(m_picker1, QColor(255, 253, 240));
+    ViewColors::setBackgroundColor(m_picker1, Style::pickerBackground());
     InputViewHost::instance().setInputView(because, m_picker1);
     mark(state_1);
     resizeEvent(nullptr);

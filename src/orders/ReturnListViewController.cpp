@@ -13,6 +13,7 @@
 #include "platform/uikit/SegmentedControl.h"
 #include "platform/uikit/Storyboard.h"
 #include "platform/uikit/StoryboardSegue.h"
+#include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QPointer>
@@ -27,7 +28,7 @@ ReturnListViewController::ReturnListViewController(QWidget* parent) : ViewContro
 }
 
 void ReturnListViewController::viewDidLoad() {
-    ViewColors::setBackgroundColor(this, QColor(239, 239, 244));
+    ViewColors::setBackgroundColor(this, Style::groupedBackground());
     m_segBack = new QWidget(this);
     ViewColors::setBackgroundColor(m_segBack, Qt::white);
     m_seg = new SegmentedControl({QStringLiteral("我的退货"), QStringLiteral("客户退货")}, m_segBack);
@@ -35,7 +36,7 @@ void ReturnListViewController::viewDidLoad() {
     connect(m_seg, &SegmentedControl::valueChanged, this, &ReturnListViewController::changeSegType);
 
     m_tableView = new TableView(this);
-    m_tableView->setBackgroundColor(QColor(239, 239, 244));
+    m_tableView->setBackgroundColor(Style::groupedBackground());
     m_tableView->setSeparatorsVisible(false);
     m_tableView->setAllowsSelection(true);
     m_tableView->registerClass<ReturnGoodViewCell>(kReturnCellId);

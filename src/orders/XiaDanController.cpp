@@ -25,8 +25,6 @@
 
 namespace {
 
-const QColor kPickerBackground(255, 253, 240);
-
 TextView* textView(int height, const QString& placeholder, bool framed) {
     auto* t = new TextView;
     t->setFixedHeight(height);
@@ -156,7 +154,7 @@ void XiaDanController::buildForm(bool customerButton) {
 void XiaDanController::loadAreaPicker() {
     if (!m_areaPicker) {
         m_areaPicker = new PickCustomView;
-        ViewColors::setBackgroundColor(m_areaPicker, kPickerBackground);
+        ViewColors::setBackgroundColor(m_areaPicker, Style::pickerBackground());
         for (QLineEdit* area : {m_sheng, m_shi, m_qu})
             InputViewHost::instance().setInputView(area, m_areaPicker);
     }
@@ -287,7 +285,7 @@ void XiaDanController::applyDelivery() {
         items.append({t.delivery_type_name, t.delivery_type_id});
     // A new picker after every reply; the field owns it (the old one goes with the swap).
     m_deliveryPicker = new PickCustomView;
-    ViewColors::setBackgroundColor(m_deliveryPicker, kPickerBackground);
+    ViewColors::setBackgroundColor(m_deliveryPicker, Style::pickerBackground());
     m_deliveryPicker->resize(width(), PickerView::kHeight);
     QPointer<XiaDanController> self(this);
     m_deliveryPicker->loadPickViewType(PickCustomView::DeliveryType, m_kuaidi->text(), {}, {}, items,
