@@ -29,9 +29,6 @@ QString FixAddressController::checkFields(const QString& name, const QString& mo
         return QStringLiteral("请输入收件人姓名");
     if (StringOps::isEmpty(mobile))
         return QStringLiteral("请输入收件人电话");
-    // The mobile rule every other form of the app holds a number to.
-    if (!StringOps::isPhoneNumber(mobile))
-        return QStringLiteral("请输入正确的11位手机号码");
     if (StringOps::isEmpty(city))
         return QStringLiteral("请输入收件人地址");
     if (StringOps::isEmpty(street))

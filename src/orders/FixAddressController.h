@@ -24,8 +24,8 @@ public:
     SporderDetail order_Detail() const { return m_detail; }
     void setOrder_Detail(const SporderDetail& detail) { m_detail = detail; }
 
-    // The first check that fails ("" when all pass): name, mobile (there, then a mobile
-    // number), city, street.
+    // The first check that fails ("" when all pass): name, mobile, city, street. Any mobile
+    // text goes: an order may carry a landline or a formatted number.
     static QString checkFields(const QString& name, const QString& mobile, const QString& city,
                                const QString& street);
 

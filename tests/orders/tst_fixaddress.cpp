@@ -59,14 +59,12 @@ private slots:
         QTest::addColumn<QString>("street");
         QTest::addColumn<QString>("error");
         QTest::newRow("all empty") << "" << "" << "" << "" << "请输入收件人姓名";
-        QTest::newRow("blank name") << " \n" << "13912345678" << "c" << "s" << "请输入收件人姓名";
+        QTest::newRow("blank name") << " \n" << "1" << "c" << "s" << "请输入收件人姓名";
         QTest::newRow("no mobile") << "a" << " " << "" << "" << "请输入收件人电话";
-        QTest::newRow("a short number") << "a" << "12345" << "" << "" << "请输入正确的11位手机号码";
-        QTest::newRow("eleven digits, not a mobile") << "a" << "23912345678" << "c" << "s" << "请输入正确的11位手机号码";
-        QTest::newRow("letters in it") << "a" << "1391234567x" << "c" << "s" << "请输入正确的11位手机号码";
-        QTest::newRow("no city") << "a" << "13912345678" << "" << "" << "请输入收件人地址";
-        QTest::newRow("no street") << "a" << "13912345678" << "c" << "\n" << "请输入收件人详细地址";
-        QTest::newRow("complete") << "a" << "13912345678" << "c" << "s" << "";
+        QTest::newRow("no city") << "a" << "1" << "" << "" << "请输入收件人地址";
+        QTest::newRow("no street") << "a" << "1" << "c" << "\n" << "请输入收件人详细地址";
+        QTest::newRow("complete") << "a" << "1" << "c" << "s" << "";
+        QTest::newRow("a landline") << "a" << "021-62345678" << "c" << "s" << "";
     }
     void checkOrder() {
         QFETCH(QString, name);
@@ -109,17 +107,23 @@ private slots:
         QCOMPARE(host->nav->topViewController(), host->nav->rootViewController());
     }
 
-    // A number that adding a customer refuses is refused here too, before anything is sent.
-    void aMalformedMobileIsNotSaved() {
+    // An order placed with any mobile text can have its address corrected: the text goes as typed.
+    void anyMobileTextIsSent_data() {
+        QTest::addColumn<QString>("mobile");
+        QTest::newRow("a landline") << "021-62345678";
+        QTest::newRow("a formatted number") << "+86 139 1234 5678";
+        QTest::newRow("a short number") << "12345";
+    }
+    void anyMobileTextIsSent() {
+        QFETCH(QString, mobile);
         auto* fix = open();
-        fix->tele_Text->setText("12345");
+        fix->tele_Text->setText(mobile);
+        env->backend().setReply("ordermodify", FakeReply::codeEnvelope(0));
         fix->baocunClicked();
-        QCOMPARE(Hud::lastShown().kind, Hud::Kind::Error);
-        QCOMPARE(Hud::lastShown().text, QString("请输入正确的11位手机号码"));
-        QCOMPARE(fix->tele_Text->text(), QString("12345"));
-        QTest::qWait(50);
-        QCOMPARE(env->backend().requestsFor("ordermodify").size(), 0);
-        QVERIFY(!Alert::lastShown());
+        QTRY_COMPARE(env->backend().requestsFor("ordermodify").size(), 1);
+        QCOMPARE(env->backend().lastRequest("ordermodify").bodyFields().value("mobile"), mobile);
+        QTRY_VERIFY(Alert::lastShown());
+        QCOMPARE(Alert::lastShown()->message(), QString("修改成功"));
     }
 
     void refusalKeepsTheFields() {

@@ -45,8 +45,8 @@ private slots:
     void productWithoutDescriptionIsStored();
     void productPriceMustBeMoney_data();
     void productPriceMustBeMoney();
-    void addressMobileFollowsTheCustomerRule_data();
-    void addressMobileFollowsTheCustomerRule();
+    void addressTakesAnyMobileText_data();
+    void addressTakesAnyMobileText();
     void detailNamesTheChosenDeliveryType();
     void newWaybillIsTrackedFromItsShipping();
     void attemptLimitsForgetPassedWindows();
@@ -509,21 +509,23 @@ void TestDemoConsistency::productPriceMustBeMoney()
     }
 }
 
-void TestDemoConsistency::addressMobileFollowsTheCustomerRule_data()
+// An order's consignee may have any mobile text (a landline, a formatted number); only an empty
+// one is refused.
+void TestDemoConsistency::addressTakesAnyMobileText_data()
 {
     QTest::addColumn<QString>("mobile");
-    QTest::addColumn<bool>("taken");
-    QTest::newRow("five digits") << "12345" << false;
-    QTest::newRow("twelve digits") << "138001380001" << false;
-    QTest::newRow("not starting with 1") << "23800138000" << false;
-    QTest::newRow("a letter") << "1380013800a" << false;
-    QTest::newRow("eleven digits") << "13912345678" << true;
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("a landline") << "021-62345678" << "";
+    QTest::newRow("a formatted number") << "+86 139 1234 5678" << "";
+    QTest::newRow("five digits") << "12345" << "";
+    QTest::newRow("eleven digits") << "13912345678" << "";
+    QTest::newRow("blank") << " " << QStringLiteral("请填写完整的收货信息");
 }
 
-void TestDemoConsistency::addressMobileFollowsTheCustomerRule()
+void TestDemoConsistency::addressTakesAnyMobileText()
 {
     QFETCH(QString, mobile);
-    QFETCH(bool, taken);
+    QFETCH(QString, refusal);
     const QJsonObject placed = placeOrder(m_cheap, "1");
     const QString sn = placed["data"][u"order_sn"].toString();
     const QJsonObject reply = call("ordermodify", {{"order_id", placed["data"][u"order_id"].toString()},
@@ -531,11 +533,12 @@ void TestDemoConsistency::addressMobileFollowsTheCustomerRule()
                                                    {"province", QStringLiteral("江苏省")}, {"city", QStringLiteral("南京市")},
                                                    {"district", QStringLiteral("鼓楼区")},
                                                    {"detail_address", QStringLiteral("中山路 1 号")}});
+    const bool taken = refusal.isEmpty();
     QCOMPARE(reply["code"].toInt(), taken ? 0 : 1);
     const QJsonObject d = orderDetail(sn)["data"].toObject();
     QCOMPARE(d["mobile"].toString(), taken ? mobile : QStringLiteral("13800138000"));
     if (!taken) {
-        QCOMPARE(reply["msg"].toString(), QStringLiteral("请输入正确的11位手机号码"));
+        QCOMPARE(reply["msg"].toString(), refusal);
         QCOMPARE(d["consignee"].toString(), QStringLiteral("张三"));
     }
 }

@@ -167,8 +167,6 @@ DemoReply ordermodify(DemoServer& server, Request& r) {
         if (r.field(QLatin1String(key)).trimmed().isEmpty())
             return DemoServer::refuse(r, QStringLiteral("请填写完整的收货信息"));
     }
-    if (!demo::isMobileNumber(r.field("mobile")))
-        return DemoServer::refuse(r, demo::badMobileMessage());
     // Only while the order is still open: a shipment at the same time keeps its address.
     const qint64 changed = server.store().change(
         QStringLiteral("UPDATE orders SET consignee = ?, mobile = ?, province = ?, city = ?, district = ?,"

@@ -4,7 +4,6 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QString>
 #include <QVariant>
 #include <limits>
@@ -60,15 +59,6 @@ inline std::optional<Page> page(const QString& number, const QString& size, qint
 }
 
 inline QString badPageMessage() { return QStringLiteral("分页参数错误"); }
-
-// A customer's mobile, wherever one is given (a customer, an order's consignee): eleven digits
-// starting with 1.
-inline bool isMobileNumber(const QString& text)
-{
-    static const QRegularExpression mobile(QStringLiteral("^1[0-9]{10}$"));
-    return mobile.match(text).hasMatch();
-}
-inline QString badMobileMessage() { return QStringLiteral("请输入正确的11位手机号码"); }
 
 // The answer when a record could not be saved.
 inline QString notSavedMessage() { return QStringLiteral("保存失败,请稍后再试"); }
