@@ -32,7 +32,8 @@ bool usable(Source source) {
 void crop(const std::shared_ptr<Flow>& flow, const QImage& picked) {
     if (!flow->screen)
         return;
-    // Never enlarged; a large photo comes down to 640 on its shorter side.
+    // A picture at least 640 wide gets 640 on its shorter side: a large photo comes down, a wide
+    // strip lower than 640 is enlarged; a narrower picture stays as it is.
     const QImage scaled = ImageScaling::imageByScalingToMaxSize(picked);
     auto* cropper = new ImageCropperViewController(
         scaled, flow->cropFrame(QSizeF(flow->screen->size())), flow->limit);
