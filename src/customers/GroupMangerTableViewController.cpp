@@ -1,15 +1,15 @@
 #include "customers/GroupMangerTableViewController.h"
 
 #include "core/Envelope.h"
-#include "core/SessionHooks.h"
+#include "customers/GroupChangeQueue.h"
 #include "customers/MemberQuery.h"
 #include "customers/RelationArt.h"
 #include "customers/RelationLabel.h"
-#include "platform/foundation/Clock.h"
 #include "platform/net/StringOps.h"
 #include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/Hud.h"
 #include "platform/uikit/StoryboardSegue.h"
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
@@ -59,6 +59,7 @@ void GroupMangerTableViewController::viewDidLoad() {
     auto* done = new BarButtonItem(QStringLiteral("完成"), this);
     connect(done, &BarButtonItem::triggered, this, [this] { dismissViewController(true); });
     setRightBarButtonItem(done);
+    connect(&GroupChangeQueue::shared(), &GroupChangeQueue::changed, this, &GroupMangerTableViewController::getTagTitle);
     tableView()->registerClass<TableViewCell>(QStringLiteral("groupCell"));
     auto* footer = new QWidget;
     footer->resize(0, 0);
@@ -68,7 +69,7 @@ void GroupMangerTableViewController::viewDidLoad() {
 
 void GroupMangerTableViewController::viewWillDisappear(bool animated) {
     TableViewController::viewWillDisappear(animated);
-    Hud::dismiss(m_hud);
+    GroupChangeQueue::shared().dismissWorking();
 }
 
 void GroupMangerTableViewController::getTagTitle() {
@@ -128,46 +129,11 @@ void GroupMangerTableViewController::deleteGroup(const ContactsPtr& group) {
 }
 
 void GroupMangerTableViewController::change(const QString& action, const QVariantMap& params, const QString& success) {
-    m_changes.append({action, params, success, SessionHooks::sessionGeneration()});
-    if (m_busy)
-        return;
-    m_changeFailed = false; // a new run
-    sendNextChange();
+    GroupChangeQueue::shared().append(action, params, success, this);
 }
 
-void GroupMangerTableViewController::sendNextChange() {
-    // What a signed-out session asked for never goes out under the next one.
-    while (!m_changes.isEmpty() && m_changes.first().session != SessionHooks::sessionGeneration())
-        m_changes.removeFirst();
-    if (m_changes.isEmpty()) {
-        m_busy = false;
-        return;
-    }
-    m_busy = true;
-    const quint64 serial = ++m_changeSerial;
-    const Change next = m_changes.takeFirst();
-    // An earlier failure's message stays readable; the later changes still go out.
-    if (!m_changeFailed)
-        m_hud = Hud::showWorking(QStringLiteral("请等待..."));
-    QPointer<GroupMangerTableViewController> self(this);
-    MemberQuery::send(next.action, next.params, [self, serial, success = next.success](bool ok,
-                                                                                      const QJsonObject& reply) {
-        if (!self)
-            return;
-        Hud::dismiss(self->m_hud);
-        if (Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error)) {
-            dispatch::after(400, self, [self, serial, success] {
-                // Only the last change of a run that went through says so; a failure stays.
-                if (self && !self->m_busy && serial == self->m_changeSerial && !self->m_changeFailed &&
-                    Hud::mayShowFor(self))
-                    Hud::showSuccess(success);
-            });
-            self->getTagTitle();
-        } else {
-            self->m_changeFailed = true;
-        }
-        self->sendNextChange();
-    });
+bool GroupMangerTableViewController::isBusy() const {
+    return GroupChangeQueue::shared().isBusy();
 }
 
 int GroupMangerTableViewController::numberOfRows(TableView*, int) {

@@ -3,7 +3,6 @@
 // delete one, or import customers into one. Opened from the customer list's "分组管理" in a
 // navigation controller of its own; "完成" closes it.
 #include "customers/Contacts.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/TableViewController.h"
 
 #include <QVariantList>
@@ -22,8 +21,8 @@ public:
     QVariantList contatcs() const { return m_contatcs; }
     void setContatcs(const QVariantList& list) { m_contatcs = list; }
     const QList<ContactsPtr>& groupTitle() const { return m_groupTitle; }
-    // A change runs, or waits for the one before it.
-    bool isBusy() const { return m_busy; }
+    // A change runs, or waits for the one before it (the changes outlive this screen).
+    bool isBusy() const;
 
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
@@ -46,23 +45,11 @@ public:
     void prepareForSegue(const StoryboardSegue& segue, const QVariant& sender) override;
 
 private:
-    struct Change {
-        QString action;
-        QVariantMap params;
-        QString success;
-        quint64 session; // the session it was asked in
-    };
     // Queues the change; changes go out one after another, in the order asked.
     void change(const QString& action, const QVariantMap& params, const QString& success);
-    void sendNextChange();
 
     QString m_groupType;
     QVariantList m_contatcs;
     QList<ContactsPtr> m_groupTitle;
     quint64 m_loadSerial = 0;
-    bool m_busy = false;
-    QList<Change> m_changes;
-    bool m_changeFailed = false; // a change of this run failed: its message stays on
-    quint64 m_changeSerial = 0;
-    Hud::Token m_hud;
 };

@@ -7,6 +7,7 @@
 #include "customers/ContactsViewController.h"
 #include "customers/CustomerScenes.h"
 #include "orders/PaymentScenes.h"
+#include "customers/GroupChangeQueue.h"
 #include "customers/GroupMangerTableViewController.h"
 #include "customers/KeHuDetailController.h"
 #include "customers/KeHuDetailTableViewController.h"
@@ -14,6 +15,8 @@
 #include "customers/KeHuTableViewController.h"
 #include "customers/SelectContatcViewController.h"
 #include "customers/SelectKehuViewController.h"
+#include "core/Envelope.h"
+#include "core/NetApi.h"
 #include "core/ShopCar.h"
 #include "platform/foundation/AppConfig.h"
 #include "platform/foundation/UserDefaults.h"
@@ -403,6 +406,84 @@ private slots:
         clock->advance(400);
         QTRY_COMPARE(Hud::lastShown().text, QString("成功删除"));
         QVERIFY(!ScreenHost::hudShowed(Hud::Kind::Success, "添加成功"));
+    }
+
+    // "完成" while a change runs: the screen goes, the changes asked for still go out one after
+    // another in the order asked, and a failure among them still shows its message. A sign-out
+    // in between ends them: none goes out under the next session, whose own changes do.
+    void groupChangesOutliveTheScreen_data() {
+        QTest::addColumn<bool>("signOut");
+        QTest::newRow("closed") << false;
+        QTest::newRow("closed, then signed out") << true;
+    }
+    void groupChangesOutliveTheScreen() {
+        QFETCH(bool, signOut);
+        auto* list = host->push<ContactsViewController>("contactsVC");
+        QTRY_COMPARE(list->contents().value(0).size(), 4);
+        auto openGroups = [list]() -> GroupMangerTableViewController* {
+            list->footviewClick();
+            auto* nav = qobject_cast<NavigationController*>(list->presentedViewController());
+            return nav ? qobject_cast<GroupMangerTableViewController*>(nav->topViewController()) : nullptr;
+        };
+        QPointer<GroupMangerTableViewController> groupsVC = openGroups();
+        QVERIFY(groupsVC);
+        QTRY_COMPARE(groupsVC->groupTitle().size(), 3);
+        const ContactsPtr first = groupsVC->groupTitle().at(1);
+        const ContactsPtr second = groupsVC->groupTitle().at(2);
+        backend().clear();
+        backend().setReply("membergroupadd", FakeReply::errorEnvelope(0).held());
+        backend().setReply("membergroupmodify", FakeReply::errorEnvelope(1, QJsonValue(), "组名重复"));
+        backend().setReply("membergroupdel", FakeReply::errorEnvelope(0));
+        auto changes = [this] { // the list reloads as it shows again: only the changes count
+            QList<RecordedRequest> sent;
+            for (const RecordedRequest& r : backend().requests())
+                if (QStringList{"membergroupadd", "membergroupmodify", "membergroupdel"}.contains(r.action))
+                    sent.append(r);
+            return sent;
+        };
+        auto actions = [&changes] {
+            QStringList names;
+            for (const RecordedRequest& r : changes())
+                names.append(r.action);
+            return names;
+        };
+
+        groupsVC->addGroup("新组");
+        groupsVC->renameGroup(second, "老客户");
+        groupsVC->deleteGroup(first);
+        QTRY_COMPARE(backend().heldCount("membergroupadd"), 1);
+        groupsVC->rightBarButtonItem()->trigger(); // "完成"
+        QTRY_VERIFY(!groupsVC);
+        QVERIFY(!list->presentedViewController());
+        if (signOut) {
+            NetApi::defaultNetApi().tuiChu();
+            NetApi::defaultNetApi().clearSession();
+            env->setToken("tok2"); // the next seller signs in
+            UserDefaults::standardUserDefaults().setObject(QString("8"), "user_sid");
+        }
+        Hud::reset();
+        backend().release("membergroupadd");
+
+        if (signOut) {
+            backend().setReply("membergroupadd", FakeReply::errorEnvelope(0));
+            groupsVC = openGroups();
+            QVERIFY(groupsVC);
+            groupsVC->addGroup("新会话");
+            QTRY_COMPARE(actions(), (QStringList{"membergroupadd", "membergroupadd"}));
+            QCOMPARE(changes().last().param("group_name"), QString("新会话"));
+            QCOMPARE(changes().last().param("agent_member_id"), QString("8"));
+            QTRY_VERIFY(!GroupChangeQueue::shared().isBusy());
+            QCOMPARE(actions().size(), 2);
+            QVERIFY(!ScreenHost::hudShowed(Hud::Kind::Error, Envelope::networkError())); // the old session's end
+            return;
+        }
+        QTRY_COMPARE(actions(), (QStringList{"membergroupadd", "membergroupmodify", "membergroupdel"}));
+        QCOMPARE(changes()[1].param("group_id"), second->groupId.toString());
+        QCOMPARE(changes()[1].param("group_name"), QString("老客户"));
+        QCOMPARE(changes()[2].param("group_id"), first->groupId.toString());
+        QCOMPARE(changes()[2].param("agent_member_id"), QString("7"));
+        QTRY_VERIFY(!GroupChangeQueue::shared().isBusy());
+        QVERIFY(ScreenHost::hudShowed(Hud::Kind::Error, "组名重复"));
     }
 
     // ---- the import -------------------------------------------------------------------------------
