@@ -124,6 +124,8 @@ void FolmarkCell::removeIndicatorView() {
 bool FolmarkCell::containsIndicatorView() const { return !m_indicator.isNull(); }
 
 void FolmarkCell::showTurned(bool turned) {
+    if (m_turn)
+        m_turn->stop();
     if (FolmarkExpandButton* b = expandButton())
         b->setRotation(turned ? 180 : 0);
 }
@@ -132,6 +134,8 @@ void FolmarkCell::accessoryViewAnimation() {
     FolmarkExpandButton* b = expandButton();
     if (!b)
         return;
+    if (m_turn)
+        m_turn->stop();
     auto* turn = new QPropertyAnimation(b, "rotation", b);
     turn->setDuration(200);
     turn->setStartValue(b->rotation());
@@ -141,6 +145,7 @@ void FolmarkCell::accessoryViewAnimation() {
         if (self && !self->isExpanded())
             self->removeIndicatorView();
     });
+    m_turn = turn;
     turn->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

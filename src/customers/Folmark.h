@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPointer>
 
+class QPropertyAnimation;
+
 class Folmark;
 
 class FolmarkDelegate {
@@ -80,7 +82,8 @@ public:
     bool containsIndicatorView() const;
     // Turns the expand button to the open or closed position over 0.2 s.
     void accessoryViewAnimation();
-    // The button's position without animation (cells handed out again).
+    // The button's position without animation (cells handed out again); a turn still running
+    // ends here, or it would carry the row the cell showed before onto the next one.
     void showTurned(bool turned);
     void prepareForReuse() override;
 
@@ -91,6 +94,7 @@ private:
     bool m_expandable = false;
     bool m_expanded = false;
     QPointer<FolmarkCellIndicator> m_indicator;
+    QPointer<QPropertyAnimation> m_turn;
 };
 
 class Folmark : public TableView, public TableViewDataSource, public TableViewDelegate {

@@ -32,6 +32,7 @@
 
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QPropertyAnimation>
 #include <QTest>
 #include <memory>
 
@@ -166,6 +167,26 @@ private slots:
         QTRY_VERIFY(!Hud::blocksTouches());
         list->tableview()->tapRow({0, 2});
         QTRY_COMPARE(backend().requestsFor("membergrouprel").size(), 2);
+    }
+
+    // A group's members answered at once, while its chevron still turns: the reload hands the
+    // cells to other rows, and each row's chevron ends showing that row's own state.
+    void chevronsFollowTheirGroupsWhenMembersComeAtOnce() {
+        backend().setReply("membergroup", groups({"核心代理", "新人", "观察期"}));
+        auto* list = host->push<ContactsViewController>("contactsVC");
+        QTRY_COMPARE(list->contents().value(0).size(), 4);
+        QCOMPARE(list->TagTitle().size(), 4);
+        backend().setReply("membergrouprel", FakeReply::errorEnvelope(0, QJsonArray{memberJson(30, "王芳")}));
+        list->tableview()->tapRow({0, 1});
+        QTRY_COMPARE(list->contents()[1].size(), 2);
+        QTRY_VERIFY(list->tableview()->findChildren<QPropertyAnimation*>().isEmpty()); // every turn over
+        for (int group = 0; group < list->TagTitle().size(); ++group) {
+            const IndexPath row = list->tableview()->expandableCells().displayIndexPath(0, group);
+            auto* cell = qobject_cast<FolmarkCell*>(list->tableview()->cellForRow(row));
+            QVERIFY(cell && cell->expandButton());
+            QCOMPARE(cell->textLabel()->text(), Contacts::shown(list->TagTitle()[group]->groupName));
+            QCOMPARE(cell->expandButton()->rotation(), group == 1 ? 180.0 : 0.0);
+        }
     }
 
     void lateRepliesOfAnEarlierLoadAreDropped() {

@@ -1,8 +1,10 @@
 // The expandable group table as a widget: taps open and close rows in place, the delegate hears
 // model paths, rows without a height get 55 points, the expand button acts like the row, the
-// footer reports its tap; and the plain table's ticks and detail buttons it builds on.
+// footer reports its tap, every chevron shows its own row's state after a reload mid-turn; and
+// the plain table's ticks and detail buttons it builds on.
 #include "customers/Folmark.h"
 
+#include <QPropertyAnimation>
 #include <QTest>
 
 namespace {
@@ -110,6 +112,29 @@ private slots:
         table->footViewClickd();
         QCOMPARE(groups.footTaps, 1);
         QCOMPARE(table->rectForFooter(0).height(), Folmark::kFooterHeight);
+    }
+
+    // A row's state changes while its chevron still turns (its sub-rows came at once): the
+    // reload hands the cells out to other rows, and every chevron ends in its own row's
+    // position, the opened row's open and every other row's closed.
+    void chevronsFollowTheirRowsAfterAReloadMidTurn_data() {
+        QTest::addColumn<int>("tapped");
+        QTest::newRow("first row") << 0;
+        QTest::newRow("row without sub-rows") << 1;
+        QTest::newRow("last row") << 2;
+    }
+    void chevronsFollowTheirRowsAfterAReloadMidTurn() {
+        QFETCH(int, tapped);
+        table->tapRow({0, tapped}); // the chevron starts its turn
+        groups.open[tapped] = true;
+        table->refreshData(); // before the turn could end
+        QTRY_VERIFY(table->findChildren<QPropertyAnimation*>().isEmpty()); // every turn over
+        for (int row = 0; row < 3; ++row) {
+            auto* cell = qobject_cast<FolmarkCell*>(table->cellForRow(table->expandableCells().displayIndexPath(0, row)));
+            QVERIFY(cell && cell->expandButton());
+            QCOMPARE(cell->isExpanded(), row == tapped);
+            QCOMPARE(cell->expandButton()->rotation(), row == tapped ? 180.0 : 0.0);
+        }
     }
 
     void plainTableTicksWhileEditingAndReportsDetailButtons() {
