@@ -302,10 +302,12 @@ void AppDelegate::runDeferredLaunch() {
     if (api().isLogined())
         setPushAlias();
 
-    // The system's network information loads with the app's first request, not here: a
-    // signed-out start left on the sign-in screen sends none.
-    if (Reachability* reach = HttpManager::defaultManager().reachability())
-        connect(reach, &Reachability::reachabilityChanged, this, [this] { networkjiance(); });
+    // From here on, not only from the first request: a signed-out start on the sign-in screen
+    // sends none and is told of a lost network all the same.
+    HttpManager& http = HttpManager::defaultManager();
+    connect(http.reachability(), &Reachability::reachabilityChanged, this,
+            [this] { networkjiance(); });
+    http.watchReachability();
 }
 
 void AppDelegate::installUrlHandlers() {

@@ -143,6 +143,7 @@ private slots:
     void pushAlias();
     void pushAliasRetriesAFewTimesWithPauses();
     void tuisongForgetsTheTab();
+    void unreachableNetworkIsShown_data();
     void unreachableNetworkIsShown();
     void alipayResult_data();
     void alipayResult();
@@ -664,12 +665,28 @@ void TestAppDelegate::tuisongForgetsTheTab() {
     QVERIFY(f.stored("user_tabbarnum").isUndefined());
 }
 
+void TestAppDelegate::unreachableNetworkIsShown_data() {
+    QTest::addColumn<bool>("signedIn");
+    QTest::newRow("signed out, nothing sent") << false;
+    QTest::newRow("signed in") << true;
+}
+
+// The network is watched from the first frame on, whether or not anything was sent yet.
 void TestAppDelegate::unreachableNetworkIsShown() {
+    QFETCH(bool, signedIn);
     LaunchFixture f;
+    if (signedIn)
+        f.seedSession();
     ManualReachability reach(ManualReachability::ReachableViaWiFi);
     HttpManager::defaultManager().setReachability(&reach);
     f.launch();
+    QVERIFY(!reach.isWatching()); // not before the first frame
     QVERIFY(f.settle());
+    QVERIFY(reach.isWatching());
+    if (!signedIn) {
+        QCOMPARE(HttpManager::defaultManager().queuedOperationCount(), 0);
+        QVERIFY(f.env.backend().requests().isEmpty());
+    }
     reach.setStatus(ManualReachability::NotReachable);
     QCOMPARE(Hud::lastShown().text, QStringLiteral("请检查网络"));
     Hud::reset();

@@ -208,20 +208,24 @@ Reachability* HttpManager::reachability() const {
     auto* self = const_cast<HttpManager*>(this);
     if (!self->m_systemReachability) {
         self->m_systemReachability = new SystemReachability(self);
-        if (m_networkUsed)
+        if (m_watching)
             self->m_systemReachability->watch();
     }
     return m_systemReachability;
 }
 
+void HttpManager::watchReachability() {
+    m_watching = true;
+    reachability()->watch();
+}
+
 void HttpManager::networkUsed() {
-    if (m_networkUsed)
+    if (m_watching)
         return;
-    m_networkUsed = true;
-    // Not while the request is being sent: the backend loads once the event loop is back.
-    if (m_systemReachability)
-        QMetaObject::invokeMethod(m_systemReachability, &SystemReachability::watch,
-                                  Qt::QueuedConnection);
+    m_watching = true;
+    // Not while the request is being sent: the system's backend loads once the event loop is
+    // back.
+    QMetaObject::invokeMethod(this, &HttpManager::watchReachability, Qt::QueuedConnection);
 }
 
 void HttpManager::setReachability(Reachability* reachability) { m_reachability = reachability; }

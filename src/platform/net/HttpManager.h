@@ -142,6 +142,9 @@ public:
     static int networkStatus();
     Reachability* reachability() const;
     void setReachability(Reachability* reachability); // not owned; nullptr = the system's
+    // Follows the network's changes from now on (the launch calls it once the first frame is
+    // on screen; otherwise the first request does).
+    void watchReachability();
 
     // Whether GETs and POSTs get the long timeout; asked at every request (the application
     // installs the partner-list flag here).
@@ -168,7 +171,7 @@ private:
     void answerFromCache(HttpOperation* op, const QByteArray& body);
     void parseThenFinish(HttpOperation* op, const QByteArray& body);
     HttpOperation* failLater(HttpOperation* op);
-    // Called as a request goes out: the system's reachability is followed from the first one.
+    // Called as a request goes out: the network is followed from the first one at the latest.
     void networkUsed();
 
     QNetworkAccessManager* m_nam;
@@ -176,7 +179,7 @@ private:
     UrlCache m_cache{kMemoryCacheCapacity};
     QPointer<Reachability> m_reachability;
     SystemReachability* m_systemReachability = nullptr;
-    bool m_networkUsed = false; // a request has gone out
+    bool m_watching = false; // the network's changes are followed
     std::function<bool()> m_longTimeout;
     QSet<HttpOperation*> m_queue;
     QSet<HttpOperation*> m_transfers;

@@ -44,5 +44,6 @@ void ManualReachability::setStatus(Status status) {
     if (status == m_status)
         return;
     m_status = status;
-    emit reachabilityChanged(status);
+    if (m_watching)
+        emit reachabilityChanged(status);
 }
