@@ -5,7 +5,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLoggingCategory>
 #include <QPluginLoader>
+#include <QStandardPaths>
 
 namespace {
 struct LoaderState {
@@ -17,6 +20,14 @@ struct LoaderState {
 LoaderState& loaderState() {
     static LoaderState s;
     return s;
+}
+
+// The engine writes its set-up (GL type, surface, every switch it starts with) to the console
+// as information each time it starts; a seller who started the app from a terminal reads it
+// as something gone wrong. Its warnings and errors stay, and rules of the person's own win.
+void quietStartReport() {
+    if (!WebEngine::ownLoggingRules())
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
 }
 } // namespace
 
@@ -42,6 +53,17 @@ void setSearchPaths(const QStringList& dirs) {
 
 void setFactory(WebEngineFactory* factory) { loaderState().factory = factory; }
 
+bool ownLoggingRules() {
+    if (!qEnvironmentVariableIsEmpty("QT_LOGGING_RULES")
+        || !qEnvironmentVariableIsEmpty("QT_LOGGING_CONF"))
+        return true;
+    const QString ini = QStringLiteral("qtlogging.ini");
+    return !QStandardPaths::locate(QStandardPaths::GenericConfigLocation,
+                                   QStringLiteral("QtProject/") + ini)
+                .isEmpty()
+           || QFileInfo::exists(QDir(QLibraryInfo::path(QLibraryInfo::DataPath)).filePath(ini));
+}
+
 WebEngineFactory* factory() {
     LoaderState& s = loaderState();
     if (s.factory)
@@ -55,6 +77,7 @@ WebEngineFactory* factory() {
     }
     // Whether the engine keeps its sandbox is settled before it is mapped: it reads that once.
     WebEngineSandbox::prepare();
+    quietStartReport();
     s.error = QStringLiteral("%1 not found").arg(QLatin1String(kModuleName));
     for (const QString& dir : searchPaths()) {
         const QString path = QDir(dir).filePath(QLatin1String(kModuleName));

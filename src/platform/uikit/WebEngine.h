@@ -60,4 +60,8 @@ QString errorString();
 QStringList searchPaths();
 void setSearchPaths(const QStringList& dirs); // tests; an empty list restores the default
 void setFactory(WebEngineFactory* factory);   // tests: an engine of their own; nullptr searches again
+// Whether logging rules of the person's own are set: QT_LOGGING_RULES, QT_LOGGING_CONF, or a
+// qtlogging.ini where Qt looks for one. Without them the engine's start-up report is kept off
+// the console.
+bool ownLoggingRules();
 } // namespace WebEngine
