@@ -83,12 +83,19 @@ QJsonObject DemoClient::open(const QString& c, const Fields& params, const QStri
 
 QJsonObject DemoClient::signedPost(const QString& c, Fields params, const QString& token, const QString& a)
 {
+    return finish(startSigned(c, std::move(params), token, a));
+}
+
+QNetworkReply* DemoClient::startSigned(const QString& c, Fields params, const QString& token, const QString& a)
+{
     params.insert("token", token);
     Fields signedSet = params;
     signedSet.insert("c", c);
     if (!a.isEmpty())
         signedSet.insert("a", a);
-    return post(actionUrl(c, a, md5Upper(token + joinSorted(signedSet) + token)), formBody(params));
+    QNetworkRequest req{QUrl(actionUrl(c, a, md5Upper(token + joinSorted(signedSet) + token)))};
+    req.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    return m_nam.post(req, formBody(params));
 }
 
 QJsonObject DemoClient::get(const QUrlQuery& query)

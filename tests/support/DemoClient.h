@@ -27,6 +27,8 @@ public:
     QJsonObject open(const QString& c, const Fields& params, const QString& a = QString());
     // Signed action with the session's token.
     QJsonObject signedPost(const QString& c, Fields params, const QString& token, const QString& a = QString());
+    // The same request sent now; its reply is not waited for (finish() reads it).
+    QNetworkReply* startSigned(const QString& c, Fields params, const QString& token, const QString& a = QString());
     // A form-encoded POST to `url`; `status` gets the HTTP status.
     QJsonObject post(const QString& url, const QByteArray& body, int* status = nullptr);
     // A payment service's notice to `url`: the fields, "sign_type" "RSA" and "sign" over the

@@ -171,7 +171,8 @@ std::optional<QString> readFreightLines(DemoStore& store, qint64 seller, const Q
     return std::nullopt;
 }
 
-// Checks every order line; the error to answer, or nothing.
+// Checks every order line against the goods as they stand (inside the order's write); the
+// error to answer, or nothing.
 std::optional<QString> readOrderLines(DemoStore& store, qint64 seller, const QJsonArray& lines, QList<Line>* out) {
     for (const QJsonValue& v : lines) {
         const QJsonObject o = v.toObject();
@@ -286,6 +287,12 @@ DemoReply orderadd(DemoServer& server, Request& r) {
     const auto encoded = decodeLines(r.field(forCustomer ? "pro_info" : "products"));
     if (!encoded)
         return DemoServer::refuse(r, QStringLiteral("商品信息有误"));
+    const QString failed = QStringLiteral("下单失败,请稍后再试");
+    // The goods are read inside the order's own write: an edit of a price, a 下架 or a removal
+    // that commits first decides the order, and none can land between its checks and its write.
+    DemoTransaction tx(store);
+    if (!tx)
+        return DemoServer::refuse(r, failed);
     QList<Line> lines;
     if (const auto error = readOrderLines(store, r.merchantId, *encoded, &lines))
         return DemoServer::refuse(r, *error);
@@ -328,10 +335,6 @@ DemoReply orderadd(DemoServer& server, Request& r) {
         return v.isNull() ? QStringLiteral("") : v;
     };
     const QString now = demo::nowText();
-    const QString failed = QStringLiteral("下单失败,请稍后再试");
-    DemoTransaction tx(store);
-    if (!tx)
-        return DemoServer::refuse(r, failed);
     // The pieces leave the usable stock in the order's own write, so two orders cannot both
     // take the last ones.
     for (const Line& l : lines) {

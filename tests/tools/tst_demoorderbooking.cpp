@@ -1,0 +1,250 @@
+// An order is booked on the goods as they stand when it is written: a change the seller makes
+// while the order is on its way (a higher agent price, the product taken off sale or out of the
+// shop, its spec row left out by an edit) decides it.
+//
+// The back-end runs in this process, so a statement observer on its SQLite connections can hold
+// the order's write transaction at its start while the test makes its change: whatever the
+// order read before that point is then out of date, every time.
+#include "demo-backend/DemoServer.h"
+#include "demo-backend/DemoStore.h"
+#include "support/DemoClient.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkReply>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+#include <atomic>
+#include <memory>
+#include <sqlite3.h>
+
+namespace {
+
+// Holds the next write transaction any SQLite connection of this process begins (the back-end
+// begins each with "BEGIN IMMEDIATE"), before it has the write lock, until release().
+// Connections opened before install() are not watched.
+class WriteGate {
+public:
+    static void install() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&watch)); }
+    static void uninstall() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&watch)); }
+    static void arm()
+    {
+        s_holding = false;
+        s_armed = true;
+    }
+    static bool holding() { return s_holding; }
+    // Lets a held transaction go on, and disarms.
+    static void release()
+    {
+        s_armed = false;
+        if (s_holding.exchange(false))
+            s_go.release();
+    }
+
+private:
+    static int watch(sqlite3* db, char**, const sqlite3_api_routines*)
+    {
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &onStatement, nullptr);
+        return SQLITE_OK;
+    }
+    static int onStatement(unsigned, void*, void*, void* sql)
+    {
+        if (qstrcmp(static_cast<const char*>(sql), "BEGIN IMMEDIATE") == 0 && s_armed.exchange(false)) {
+            s_holding = true;
+            s_go.acquire();
+        }
+        return 0;
+    }
+    static inline std::atomic<bool> s_armed{false};
+    static inline std::atomic<bool> s_holding{false};
+    static inline QSemaphore s_go{0};
+};
+
+const QString kPassword = QStringLiteral("b00king-pw");
+
+enum class Change { RaiseAgentPrice, TakeOffSale, TakeOutOfShop, LeaveOutRow };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+class TestDemoOrderBooking : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { WriteGate::install(); }
+    void cleanupTestCase() { WriteGate::uninstall(); }
+    void init();
+    void cleanup();
+
+    void changeWhileTheOrderIsOnItsWayDecidesIt_data();
+    void changeWhileTheOrderIsOnItsWayDecidesIt();
+
+private:
+    using Fields = DemoClient::Fields;
+    // One spec row of a product, as the product's detail shows it.
+    struct Spec {
+        QString product;
+        QJsonObject row;
+        QString sku() const { return row["sku_id"].toVariant().toString(); }
+        QString agentPrice() const { return row["selling_price"].toString(); }
+    };
+
+    QJsonObject call(const QString& c, const Fields& fields) { return m_client->signedPost(c, fields, m_token); }
+    QJsonObject detail(const QString& product) { return call("productdetail", {{"product_id", product}})["data"].toObject(); }
+    // An own product on sale whose specs are of one level, with stock on its first two rows.
+    QString ownProductOfOneLevel();
+    // A supplier's product granted to the seller and put on sale in the shop.
+    QString grantedProductOnSale();
+    // The order for a customer of one piece of the spec row at `price`, picked up at the shop.
+    Fields orderFields(const Spec& spec, const QString& price) const;
+    // Edits the own product, naming its rows as the detail shows them with the row at `raised`
+    // asking that price, leaving out the row at `leftOut`.
+    QJsonObject editProduct(const QString& product, int raised, const QString& price, int leftOut = -1);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<DemoServer> m_server;
+    std::unique_ptr<DemoClient> m_client;
+    QString m_token;
+    QString m_shop;
+    QString m_pickUp; // the shop's own delivery type "到店自提"
+};
+
+void TestDemoOrderBooking::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_server = std::make_unique<DemoServer>();
+    QString error;
+    QVERIFY2(m_server->start({m_dir->path(), 0, kPassword}, &error), qPrintable(error));
+    m_client = std::make_unique<DemoClient>(m_server->endpoint());
+    const QJsonObject login =
+        m_client->open("login", {{"username", m_server->sellerLogin()}, {"password", kPassword}, {"device", "Desktop"}});
+    m_token = login["data"][u"token"].toString();
+    m_shop = login["data"][u"merchant_id"].toVariant().toString();
+    const QString user = login["data"][u"user_id"].toVariant().toString();
+    QVERIFY(!m_token.isEmpty() && !m_shop.isEmpty());
+    const QJsonObject types = m_client->get(QUrlQuery{{"c", "deliverytype"}, {"token", m_token},
+                                                      {"agent_member_id", user}, {"channels_id", m_shop}});
+    for (const auto& t : types["data"].toArray())
+        if (t[u"delivery_type_name"].toString() == QStringLiteral("到店自提"))
+            m_pickUp = t[u"delivery_type_id"].toString();
+    QVERIFY(!m_pickUp.isEmpty());
+}
+
+void TestDemoOrderBooking::cleanup()
+{
+    WriteGate::release(); // a failed check must not leave a request held
+    m_client.reset();
+    m_server.reset();
+    m_dir.reset();
+}
+
+QString TestDemoOrderBooking::ownProductOfOneLevel()
+{
+    return m_server->store().scalar(QStringLiteral(
+        "SELECT p.id FROM goods_products p WHERE p.owner_id = ? AND p.status = 1"
+        " AND NOT EXISTS (SELECT 1 FROM goods_stocks s WHERE s.product_id = p.id AND s.style2_value <> '')"
+        " AND (SELECT COUNT(*) FROM goods_stocks s WHERE s.product_id = p.id AND s.usable_qty > 0) >= 2"
+        " ORDER BY p.id LIMIT 1"), {m_shop}).toString();
+}
+
+QString TestDemoOrderBooking::grantedProductOnSale()
+{
+    const auto granted = m_server->store().row(QStringLiteral(
+        "SELECT p.id, p.owner_id FROM goods_products p JOIN goods_grants g ON g.product_id = p.id"
+        " WHERE g.seller_id = ? ORDER BY p.id LIMIT 1"), {m_shop});
+    if (!granted)
+        return {};
+    const QString id = granted->value("id").toString();
+    if (call("agentproduct", {{"product_id", id}, {"supplier_id", granted->value("owner_id").toString()}})["code"].toInt() != 0)
+        return {};
+    return id;
+}
+
+DemoClient::Fields TestDemoOrderBooking::orderFields(const Spec& spec, const QString& price) const
+{
+    const QJsonArray lines{QJsonObject{{"product_id", spec.product}, {"sku_id", spec.sku()}, {"num", "1"},
+                                       {"selling_price", price}}};
+    return {{"data_type", "1"}, {"consignee", QStringLiteral("韩梅")}, {"address", QStringLiteral("中山路 1 号")},
+            {"mobile", "13900000000"}, {"delivery_type_id", m_pickUp}, {"province", QStringLiteral("浙江省")},
+            {"city", QStringLiteral("杭州市")}, {"area", QStringLiteral("西湖区")}, {"member_id", "0"},
+            {"pro_info", QString::fromLatin1(QJsonDocument(lines).toJson(QJsonDocument::Compact).toBase64())}};
+}
+
+QJsonObject TestDemoOrderBooking::editProduct(const QString& product, int raised, const QString& price, int leftOut)
+{
+    const QJsonObject d = detail(product);
+    QJsonArray rows;
+    const QJsonArray stocks = d["stocks"].toArray();
+    for (int i = 0; i < stocks.size(); ++i) {
+        if (i == leftOut)
+            continue;
+        const QJsonObject s = stocks.at(i).toObject();
+        rows.append(QJsonObject{{"sku_id", s["sku_id"]}, {"outer_id", s["outer_id"]},
+                                {"price", i == raised ? price : s["price"].toString()},
+                                {"stock_num", s["usable_qty"].toVariant().toString()}});
+    }
+    return call("addproduct", {{"product_id", product}, {"cid", d["cid"].toVariant().toString()},
+                               {"brand_id", d["brand_id"].toVariant().toString()}, {"name", d["name"].toString()},
+                               {"detail_info", d["detail"].toString()},
+                               {"stock_list", QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))}});
+}
+
+void TestDemoOrderBooking::changeWhileTheOrderIsOnItsWayDecidesIt_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("agent price raised") << Change::RaiseAgentPrice << QStringLiteral("售价不能低于代理价");
+    QTest::newRow("taken off sale") << Change::TakeOffSale << QStringLiteral("商品不存在或已下架");
+    QTest::newRow("taken out of the shop") << Change::TakeOutOfShop << QStringLiteral("商品不存在或已下架");
+    QTest::newRow("spec row left out") << Change::LeaveOutRow << QStringLiteral("商品规格不存在");
+}
+
+void TestDemoOrderBooking::changeWhileTheOrderIsOnItsWayDecidesIt()
+{
+    QFETCH(Change, change);
+    QFETCH(QString, refusal);
+    Spec spec;
+    spec.product = change == Change::TakeOutOfShop ? grantedProductOnSale() : ownProductOfOneLevel();
+    QVERIFY(!spec.product.isEmpty());
+    spec.row = detail(spec.product)["stocks"][0].toObject();
+    QVERIFY(!spec.sku().isEmpty());
+    // Exactly the agent price: taken until the change.
+    const Fields order = orderFields(spec, spec.agentPrice());
+    const auto orders = [this] { return m_server->store().scalar(QStringLiteral("SELECT COUNT(*) FROM orders")).toInt(); };
+    const int before = orders();
+
+    WriteGate::arm();
+    QNetworkReply* placing = m_client->startSigned("orderadd", order, m_token);
+    QTRY_VERIFY(WriteGate::holding() || placing->isFinished());
+    QVERIFY2(WriteGate::holding(), "the order did not come to its write");
+    QJsonObject changed;
+    switch (change) {
+    case Change::RaiseAgentPrice: {
+        const QString price = QString::number(spec.row["price"].toString().toDouble() + 10, 'f', 2);
+        changed = editProduct(spec.product, 0, price);
+        QVERIFY(detail(spec.product)["stocks"][0][u"selling_price"].toString() != spec.agentPrice());
+        break;
+    }
+    case Change::TakeOffSale:
+        changed = call("changeprostatus", {{"product_id", spec.product}, {"status", "2"}});
+        break;
+    case Change::TakeOutOfShop:
+        changed = call("delproduct", {{"product_id", spec.product}});
+        break;
+    case Change::LeaveOutRow:
+        changed = editProduct(spec.product, -1, QString(), 0);
+        break;
+    }
+    QCOMPARE(changed["code"].toInt(), 0);
+    WriteGate::release();
+
+    const QJsonObject placed = m_client->finish(placing);
+    QCOMPARE(placed["msg"].toString(), refusal);
+    QCOMPARE(placed["code"].toInt(), 1);
+    QCOMPARE(orders(), before);
+}
+
+QTEST_MAIN(TestDemoOrderBooking)
+#include "tst_demoorderbooking.moc"
