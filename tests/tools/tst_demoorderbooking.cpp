@@ -1,6 +1,7 @@
 // An order is booked on the goods as they stand when it is written: a change the seller makes
 // while the order is on its way (a higher agent price, the product taken off sale or out of the
-// shop, its spec row left out by an edit) decides it.
+// shop, its spec row left out by an edit) decides it. A spec row an order line was taken from
+// outlives an edit that leaves it out, hidden, so a cancel gives the pieces back to it.
 //
 // The back-end runs in this process, so a statement observer on its SQLite connections can hold
 // the order's write transaction at its start while the test makes its change: whatever the
@@ -80,6 +81,8 @@ private slots:
 
     void changeWhileTheOrderIsOnItsWayDecidesIt_data();
     void changeWhileTheOrderIsOnItsWayDecidesIt();
+    void editKeepsTheSpecRowAnOrderLineNames();
+    void specRowsOfAnEarlierFolderStayOffered();
 
 private:
     using Fields = DemoClient::Fields;
@@ -91,17 +94,20 @@ private:
         QString agentPrice() const { return row["selling_price"].toString(); }
     };
 
+    // Starts the back-end on the data folder and signs the seller in.
+    void startServer();
     QJsonObject call(const QString& c, const Fields& fields) { return m_client->signedPost(c, fields, m_token); }
     QJsonObject detail(const QString& product) { return call("productdetail", {{"product_id", product}})["data"].toObject(); }
-    // An own product on sale whose specs are of one level, with stock on its first two rows.
+    // An own product on sale with two or more spec rows of one level, each with stock.
     QString ownProductOfOneLevel();
     // A supplier's product granted to the seller and put on sale in the shop.
     QString grantedProductOnSale();
     // The order for a customer of one piece of the spec row at `price`, picked up at the shop.
     Fields orderFields(const Spec& spec, const QString& price) const;
-    // Edits the own product, naming its rows as the detail shows them with the row at `raised`
-    // asking that price, leaving out the row at `leftOut`.
-    QJsonObject editProduct(const QString& product, int raised, const QString& price, int leftOut = -1);
+    // The spec rows of the own product as its edit names them: as its detail shows them.
+    QJsonArray editRows(const QString& product);
+    // Edits the own product, leaving its name and category, to these spec rows.
+    QJsonObject editProduct(const QString& product, const QJsonArray& rows);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<DemoServer> m_server;
@@ -114,6 +120,11 @@ private:
 void TestDemoOrderBooking::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
+    startServer();
+}
+
+void TestDemoOrderBooking::startServer()
+{
     m_server = std::make_unique<DemoServer>();
     QString error;
     QVERIFY2(m_server->start({m_dir->path(), 0, kPassword}, &error), qPrintable(error));
@@ -144,8 +155,9 @@ QString TestDemoOrderBooking::ownProductOfOneLevel()
 {
     return m_server->store().scalar(QStringLiteral(
         "SELECT p.id FROM goods_products p WHERE p.owner_id = ? AND p.status = 1"
-        " AND NOT EXISTS (SELECT 1 FROM goods_stocks s WHERE s.product_id = p.id AND s.style2_value <> '')"
-        " AND (SELECT COUNT(*) FROM goods_stocks s WHERE s.product_id = p.id AND s.usable_qty > 0) >= 2"
+        " AND NOT EXISTS (SELECT 1 FROM goods_stocks s WHERE s.product_id = p.id"
+        "                 AND (s.style2_value <> '' OR s.usable_qty = 0))"
+        " AND (SELECT COUNT(*) FROM goods_stocks s WHERE s.product_id = p.id) >= 2"
         " ORDER BY p.id LIMIT 1"), {m_shop}).toString();
 }
 
@@ -172,19 +184,20 @@ DemoClient::Fields TestDemoOrderBooking::orderFields(const Spec& spec, const QSt
             {"pro_info", QString::fromLatin1(QJsonDocument(lines).toJson(QJsonDocument::Compact).toBase64())}};
 }
 
-QJsonObject TestDemoOrderBooking::editProduct(const QString& product, int raised, const QString& price, int leftOut)
+QJsonArray TestDemoOrderBooking::editRows(const QString& product)
 {
-    const QJsonObject d = detail(product);
     QJsonArray rows;
-    const QJsonArray stocks = d["stocks"].toArray();
-    for (int i = 0; i < stocks.size(); ++i) {
-        if (i == leftOut)
-            continue;
-        const QJsonObject s = stocks.at(i).toObject();
-        rows.append(QJsonObject{{"sku_id", s["sku_id"]}, {"outer_id", s["outer_id"]},
-                                {"price", i == raised ? price : s["price"].toString()},
+    for (const auto& v : detail(product)["stocks"].toArray()) {
+        const QJsonObject s = v.toObject();
+        rows.append(QJsonObject{{"sku_id", s["sku_id"]}, {"outer_id", s["outer_id"]}, {"price", s["price"]},
                                 {"stock_num", s["usable_qty"].toVariant().toString()}});
     }
+    return rows;
+}
+
+QJsonObject TestDemoOrderBooking::editProduct(const QString& product, const QJsonArray& rows)
+{
+    const QJsonObject d = detail(product);
     return call("addproduct", {{"product_id", product}, {"cid", d["cid"].toVariant().toString()},
                                {"brand_id", d["brand_id"].toVariant().toString()}, {"name", d["name"].toString()},
                                {"detail_info", d["detail"].toString()},
@@ -214,6 +227,7 @@ void TestDemoOrderBooking::changeWhileTheOrderIsOnItsWayDecidesIt()
     const Fields order = orderFields(spec, spec.agentPrice());
     const auto orders = [this] { return m_server->store().scalar(QStringLiteral("SELECT COUNT(*) FROM orders")).toInt(); };
     const int before = orders();
+    QJsonArray rows = change == Change::TakeOutOfShop ? QJsonArray() : editRows(spec.product);
 
     WriteGate::arm();
     QNetworkReply* placing = m_client->startSigned("orderadd", order, m_token);
@@ -222,8 +236,10 @@ void TestDemoOrderBooking::changeWhileTheOrderIsOnItsWayDecidesIt()
     QJsonObject changed;
     switch (change) {
     case Change::RaiseAgentPrice: {
-        const QString price = QString::number(spec.row["price"].toString().toDouble() + 10, 'f', 2);
-        changed = editProduct(spec.product, 0, price);
+        QJsonObject first = rows.at(0).toObject();
+        first["price"] = QString::number(spec.row["price"].toString().toDouble() + 10, 'f', 2);
+        rows.replace(0, first);
+        changed = editProduct(spec.product, rows);
         QVERIFY(detail(spec.product)["stocks"][0][u"selling_price"].toString() != spec.agentPrice());
         break;
     }
@@ -234,7 +250,8 @@ void TestDemoOrderBooking::changeWhileTheOrderIsOnItsWayDecidesIt()
         changed = call("delproduct", {{"product_id", spec.product}});
         break;
     case Change::LeaveOutRow:
-        changed = editProduct(spec.product, -1, QString(), 0);
+        rows.removeFirst();
+        changed = editProduct(spec.product, rows);
         break;
     }
     QCOMPARE(changed["code"].toInt(), 0);
@@ -244,6 +261,79 @@ void TestDemoOrderBooking::changeWhileTheOrderIsOnItsWayDecidesIt()
     QCOMPARE(placed["msg"].toString(), refusal);
     QCOMPARE(placed["code"].toInt(), 1);
     QCOMPARE(orders(), before);
+}
+
+void TestDemoOrderBooking::editKeepsTheSpecRowAnOrderLineNames()
+{
+    // An order takes a piece of the first spec row; an edit then leaves that row out and sells
+    // the others out.
+    const QString product = ownProductOfOneLevel();
+    QVERIFY(!product.isEmpty());
+    const Spec first{product, detail(product)["stocks"][0].toObject()};
+    const qint64 firstId = first.row["stock_id"].toVariant().toLongLong();
+    const int stock = first.row["usable_qty"].toVariant().toInt();
+    const QJsonObject placed = call("orderadd", orderFields(first, first.agentPrice()))["data"].toObject();
+    QVERIFY(!placed["order_sn"].toString().isEmpty());
+    QJsonArray rows = editRows(product);
+    rows.removeFirst();
+    for (auto&& row : rows) {
+        QJsonObject soldOut = row.toObject();
+        soldOut["stock_num"] = "0";
+        row = soldOut;
+    }
+    QCOMPARE(editProduct(product, rows)["code"].toInt(), 0);
+
+    // The product offers the row nowhere: not in its detail, not in the lists' stock and prices,
+    // not to a new order.
+    const QJsonArray offered = detail(product)["stocks"].toArray();
+    QCOMPARE(offered.size(), rows.size());
+    for (const auto& s : offered)
+        QVERIFY(s[u"stock_id"].toVariant().toLongLong() != firstId);
+    const auto listed = [&](const QString& type) {
+        for (const auto& p : call("productlist", {{"type", type}, {"page_num", "1"}, {"per_num", "100"}})["data"]
+                                 [u"products"].toArray())
+            if (p[u"product_id"].toString() == product)
+                return p.toObject();
+        return QJsonObject();
+    };
+    QVERIFY(listed("1").isEmpty());
+    const QJsonObject soldOut = listed("2");
+    QCOMPARE(soldOut["stocks_num"].toInt(-1), 0);
+    QCOMPARE(soldOut["lowest_price"].toString(), offered.at(0)[u"price"].toString());
+    QCOMPARE(call("orderadd", orderFields(first, first.agentPrice()))["msg"].toString(), QStringLiteral("商品规格不存在"));
+
+    // The cancel gives the piece back to the row the line still names; the product still does
+    // not offer it.
+    QCOMPARE(call("ordercancel", {{"order_sn", placed["order_sn"].toString()}})["code"].toInt(), 0);
+    DemoStore& store = m_server->store();
+    QCOMPARE(store.scalar(QStringLiteral("SELECT stock_id FROM order_products WHERE order_id = ?"),
+                          {placed["order_id"].toString()}).toLongLong(), firstId);
+    QCOMPARE(store.scalar(QStringLiteral("SELECT usable_qty FROM goods_stocks WHERE id = ?"), {firstId}).toInt(), stock);
+    QCOMPARE(detail(product)["stocks"].toArray().size(), rows.size());
+}
+
+void TestDemoOrderBooking::specRowsOfAnEarlierFolderStayOffered()
+{
+    const QString product = ownProductOfOneLevel();
+    QVERIFY(!product.isEmpty());
+    const qsizetype rows = detail(product)["stocks"].toArray().size();
+    QVERIFY(rows >= 2);
+    m_client.reset();
+    m_server.reset();
+    {
+        // What an earlier build left: spec rows without a mark for hidden ones.
+        DemoStore old;
+        QString error;
+        QVERIFY2(old.open(m_dir->filePath("demo.sqlite"), &error), qPrintable(error));
+        QVERIFY(old.exec(QStringLiteral("ALTER TABLE goods_stocks DROP COLUMN hidden")).isActive());
+        old.close();
+    }
+    startServer();
+    if (QTest::currentTestFailed())
+        return;
+    const Spec first{product, detail(product)["stocks"][0].toObject()};
+    QCOMPARE(detail(product)["stocks"].toArray().size(), rows);
+    QCOMPARE(call("orderadd", orderFields(first, first.agentPrice()))["code"].toInt(), 0);
 }
 
 QTEST_MAIN(TestDemoOrderBooking)

@@ -42,13 +42,19 @@ void createGoodsTables(DemoStore& store) {
         " style1_name TEXT NOT NULL DEFAULT '', style1_value TEXT NOT NULL DEFAULT '',"
         " style2_name TEXT NOT NULL DEFAULT '', style2_value TEXT NOT NULL DEFAULT '',"
         " style3_name TEXT NOT NULL DEFAULT '', style3_value TEXT NOT NULL DEFAULT '',"
-        " price_cents INTEGER NOT NULL, selling_cents INTEGER NOT NULL, usable_qty INTEGER NOT NULL)",
+        " price_cents INTEGER NOT NULL, selling_cents INTEGER NOT NULL, usable_qty INTEGER NOT NULL,"
+        " hidden INTEGER NOT NULL DEFAULT 0)",
         "CREATE TABLE IF NOT EXISTS goods_grants (product_id INTEGER NOT NULL, seller_id INTEGER NOT NULL,"
         " is_add INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (product_id, seller_id))",
         "CREATE TABLE IF NOT EXISTS goods_cats (id INTEGER PRIMARY KEY, name TEXT NOT NULL)",
     };
     for (const char* s : statements)
         store.exec(QLatin1String(s));
+    // A spec row an edit left out while an order line named it stays, hidden; the spec rows of
+    // an earlier run's data folder are all shown.
+    if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('goods_stocks') WHERE name = 'hidden'"))
+            .toInt() == 0)
+        store.exec(QStringLiteral("ALTER TABLE goods_stocks ADD COLUMN hidden INTEGER NOT NULL DEFAULT 0"));
 }
 
 struct Level {
@@ -207,17 +213,17 @@ std::optional<Access> access(DemoStore& store, qint64 seller, const QString& pro
     return a;
 }
 
-// One goods row as the lists give it.
+// One goods row as the lists give it, over the spec rows the product offers (none hidden).
 const char* kRowSelect =
     "SELECT p.id AS product_id, p.name, p.pic, p.brand_id, p.owner_id,"
     " COALESCE(s.name, m.merchant_name) AS merchant_name,"
-    " (SELECT MIN(price_cents) FROM goods_stocks WHERE product_id = p.id) AS lo,"
-    " (SELECT MAX(price_cents) FROM goods_stocks WHERE product_id = p.id) AS hi,"
-    " (SELECT MIN(selling_cents) FROM goods_stocks WHERE product_id = p.id) AS alo,"
-    " (SELECT MAX(selling_cents) FROM goods_stocks WHERE product_id = p.id) AS ahi,"
-    " (SELECT MIN(price_cents - selling_cents) FROM goods_stocks WHERE product_id = p.id) AS plo,"
-    " (SELECT MAX(price_cents - selling_cents) FROM goods_stocks WHERE product_id = p.id) AS phi,"
-    " (SELECT COALESCE(SUM(usable_qty), 0) FROM goods_stocks WHERE product_id = p.id) AS stock,"
+    " (SELECT MIN(price_cents) FROM goods_stocks WHERE product_id = p.id AND hidden = 0) AS lo,"
+    " (SELECT MAX(price_cents) FROM goods_stocks WHERE product_id = p.id AND hidden = 0) AS hi,"
+    " (SELECT MIN(selling_cents) FROM goods_stocks WHERE product_id = p.id AND hidden = 0) AS alo,"
+    " (SELECT MAX(selling_cents) FROM goods_stocks WHERE product_id = p.id AND hidden = 0) AS ahi,"
+    " (SELECT MIN(price_cents - selling_cents) FROM goods_stocks WHERE product_id = p.id AND hidden = 0) AS plo,"
+    " (SELECT MAX(price_cents - selling_cents) FROM goods_stocks WHERE product_id = p.id AND hidden = 0) AS phi,"
+    " (SELECT COALESCE(SUM(usable_qty), 0) FROM goods_stocks WHERE product_id = p.id AND hidden = 0) AS stock,"
     " CASE WHEN p.owner_id = :seller THEN 0 ELSE 1 END AS agent_level,"
     " COALESCE(g.is_add, 0) AS is_add"
     " FROM goods_products p"
@@ -263,8 +269,10 @@ const char* kOnSale =
     " WHERE ((p.owner_id = :seller AND p.status = 1) OR g.is_add = 1)";
 const char* kWarehouse =
     " WHERE ((p.owner_id = :seller AND p.status = 2) OR g.product_id IS NOT NULL)";
-const char* kHasStock = " AND (SELECT COALESCE(SUM(usable_qty), 0) FROM goods_stocks WHERE product_id = p.id) > 0";
-const char* kNoStock = " AND (SELECT COALESCE(SUM(usable_qty), 0) FROM goods_stocks WHERE product_id = p.id) = 0";
+const char* kHasStock =
+    " AND (SELECT COALESCE(SUM(usable_qty), 0) FROM goods_stocks WHERE product_id = p.id AND hidden = 0) > 0";
+const char* kNoStock =
+    " AND (SELECT COALESCE(SUM(usable_qty), 0) FROM goods_stocks WHERE product_id = p.id AND hidden = 0) = 0";
 
 struct Query {
     QString where;
@@ -494,7 +502,7 @@ DemoReply productdetail(DemoServer& server, Request& r) {
     for (const QJsonValue& v : store.rows(QStringLiteral(
              "SELECT id AS stock_id, sku_id, outer_id, style1_name, style1_value, style2_name, style2_value,"
              " style3_name, style3_value, price_cents, selling_cents, usable_qty FROM goods_stocks"
-             " WHERE product_id = ? ORDER BY id"), {id})) {
+             " WHERE product_id = ? AND hidden = 0 ORDER BY id"), {id})) {
         QJsonObject s = v.toObject();
         s.insert("price", money(s.take("price_cents").toString().toLongLong()));
         s.insert("selling_price", money(s.take("selling_cents").toString().toLongLong()));
@@ -607,7 +615,7 @@ std::optional<QString> readStocks(DemoStore& store, const QString& text, qint64 
                 return QStringLiteral("规格不能为空");
         } else {
             const auto found = store.row(QStringLiteral("SELECT id FROM goods_stocks WHERE product_id = ? AND outer_id = ?"
-                                                        " AND sku_id = ?"),
+                                                        " AND sku_id = ? AND hidden = 0"),
                                          {product, o.value("outer_id").toVariant().toString(),
                                           o.value("sku_id").toVariant().toString()});
             if (product == 0 || !found)
@@ -689,7 +697,7 @@ DemoReply addproduct(DemoServer& server, Request& r) {
         qint64 id = row.stockId;
         if (!id && editing)
             id = store.scalar(QStringLiteral("SELECT id FROM goods_stocks WHERE product_id = ? AND style2_value = ''"
-                                             " AND style1_value = ?"), {product, row.sku}).toLongLong();
+                                             " AND style1_value = ? AND hidden = 0"), {product, row.sku}).toLongLong();
         if (id) {
             written = store.change(QStringLiteral("UPDATE goods_stocks SET price_cents = ?, selling_cents = ?, usable_qty = ?"
                                                   " WHERE id = ?"),
@@ -705,11 +713,19 @@ DemoReply addproduct(DemoServer& server, Request& r) {
         }
         kept.insert(id);
     }
-    for (const QJsonValue& v : store.rows(QStringLiteral("SELECT id FROM goods_stocks WHERE product_id = ? AND style2_value = ''"),
+    // One an order line was taken from stays, hidden: the line keeps naming it, and a cancel
+    // gives the pieces back to it.
+    for (const QJsonValue& v : store.rows(QStringLiteral("SELECT id, EXISTS (SELECT 1 FROM order_products"
+                                                         " WHERE stock_id = goods_stocks.id) AS ordered FROM goods_stocks"
+                                                         " WHERE product_id = ? AND style2_value = '' AND hidden = 0"),
                                           {product})) {
-        const qint64 id = v.toObject().value("id").toString().toLongLong();
+        const QJsonObject stock = v.toObject();
+        const qint64 id = stock.value("id").toString().toLongLong();
         if (written && !kept.contains(id))
-            written = store.change(QStringLiteral("DELETE FROM goods_stocks WHERE id = ?"), {id}) == 1;
+            written = store.change(stock.value("ordered").toString() == QLatin1String("1")
+                                       ? QStringLiteral("UPDATE goods_stocks SET hidden = 1 WHERE id = ?")
+                                       : QStringLiteral("DELETE FROM goods_stocks WHERE id = ?"),
+                                   {id}) == 1;
     }
     const QString first = store.scalar(QStringLiteral("SELECT path FROM goods_pictures WHERE product_id = ? ORDER BY id LIMIT 1"),
                                        {product}).toString();

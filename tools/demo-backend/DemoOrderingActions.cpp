@@ -180,8 +180,10 @@ std::optional<QString> readOrderLines(DemoStore& store, qint64 seller, const QJs
         const auto product = productId ? onSale(store, seller, *productId) : std::nullopt;
         if (!product)
             return QStringLiteral("商品不存在或已下架");
+        // A row an edit hid is no longer offered.
         const auto sku = store.row(QStringLiteral("SELECT id, style1_value, style2_value, style3_value, selling_cents,"
-                                                  " usable_qty FROM goods_stocks WHERE product_id = ? AND sku_id = ?"),
+                                                  " usable_qty FROM goods_stocks WHERE product_id = ? AND sku_id = ?"
+                                                  " AND hidden = 0"),
                                    {*productId, textOf(o, "sku_id")});
         if (!sku)
             return QStringLiteral("商品规格不存在");
