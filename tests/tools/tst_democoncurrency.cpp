@@ -1,12 +1,14 @@
 // The demo back-end as a child process under many clients at once, each on its own keep-alive
 // connection (so each on its own server thread and database connection): every request is
 // answered, and answered right, while some of them write; every write lands, and a write is
-// seen by the reads that follow it.
+// seen by the reads that follow it. Withdrawals and sign-ups that check text codes at once are
+// each answered in turn, and every wrong guess is counted on its code.
 #include "support/DemoClient.h"
 #include "support/DemoServerProcess.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTcpSocket>
@@ -102,10 +104,58 @@ private:
     bool m_finished = false;
 };
 
+// A POST of the form to the action, with its signature.
+Exchange post(const QString& c, const DemoClient::Fields& params, const QString& sign,
+              std::function<QString(const QJsonObject&)> check)
+{
+    const QByteArray body = DemoClient::formBody(params);
+    const QByteArray target = "/wsapi.php?c=" + c.toLatin1() + "&sign=" + sign.toLatin1();
+    return {"POST " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+                + QByteArray::number(body.size()) + "\r\n\r\n" + body,
+            std::move(check)};
+}
+
 QString codeZero(const QJsonObject& reply)
 {
     return reply.value("code").toInt(-1) == 0 ? QString() : QStringLiteral("not answered with code 0");
 }
+
+QString wrongCode(const QJsonObject& reply)
+{
+    return reply.value("code").toInt(-1) == 1 && reply.value("msg").toString() == QStringLiteral("验证码错误或已过期")
+        ? QString() : QStringLiteral("not answered as a wrong code");
+}
+
+// A six-digit code that is not `code`.
+QString otherThan(const QString& code) { return QString::asprintf("%06d", (code.toInt() + 1) % 1000000); }
+
+// The server's database file, opened read-only beside it.
+class ServerFile {
+public:
+    explicit ServerFile(const QString& dataDir)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name());
+        db.setDatabaseName(dataDir + QStringLiteral("/demo.sqlite"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        m_open = db.open();
+    }
+    ~ServerFile() { QSqlDatabase::removeDatabase(name()); }
+    bool isOpen() const { return m_open; }
+    // The first column of the first row, invalid when there is none.
+    QVariant scalar(const QString& sql, const QVariantList& binds = {}) const
+    {
+        QSqlQuery q(QSqlDatabase::database(name(), false));
+        q.prepare(sql);
+        for (const QVariant& b : binds)
+            q.addBindValue(b);
+        return q.exec() && q.next() ? q.value(0) : QVariant();
+    }
+
+private:
+    static QString name() { return QStringLiteral("check"); }
+    bool m_open = false;
+};
 
 } // namespace
 
@@ -115,10 +165,20 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void manyClientsAllAnsweredRight();
+    void withdrawalsAndSignUpsGuessingCodesAreEachAnswered();
 
 private:
+    using Check = std::function<QString(const QJsonObject&)>;
     quint16 port() const { return quint16(QUrl(m_server.endpoint()).port()); }
-    Exchange request(const QString& c, DemoClient::Fields params, std::function<QString(const QJsonObject&)> check) const;
+    // Signed with the session's token.
+    Exchange request(const QString& c, DemoClient::Fields params, Check check) const;
+    // Signed without a session.
+    Exchange openRequest(const QString& c, const DemoClient::Fields& params, Check check) const;
+    // Has a code sent to `mobile` for `type` and reads it from the server's output; empty when
+    // none was sent.
+    QString codeSent(const QString& mobile, const QString& type);
+    // Runs the lanes to their end; what they found wrong, each line naming its lane.
+    QStringList run(const QList<QList<Exchange>>& lanes);
 
     DemoServerProcess m_server;
     QString m_token;
@@ -134,19 +194,50 @@ void TestDemoConcurrency::initTestCase()
 
 void TestDemoConcurrency::cleanupTestCase() { QVERIFY(m_server.stop()); }
 
-Exchange TestDemoConcurrency::request(const QString& c, DemoClient::Fields params,
-                                      std::function<QString(const QJsonObject&)> check) const
+Exchange TestDemoConcurrency::request(const QString& c, DemoClient::Fields params, Check check) const
 {
     params.insert("token", m_token);
     DemoClient::Fields signedSet = params;
     signedSet.insert("c", c);
-    const QByteArray body = DemoClient::formBody(params);
-    const QByteArray target = "/wsapi.php?c=" + c.toLatin1() + "&sign="
-        + DemoClient::md5Upper(m_token + DemoClient::joinSorted(signedSet) + m_token).toLatin1();
-    return {"POST " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
-                + QByteArray::number(body.size()) + "\r\n\r\n" + body,
-            std::move(check)};
+    return post(c, params, DemoClient::md5Upper(m_token + DemoClient::joinSorted(signedSet) + m_token),
+                std::move(check));
+}
+
+Exchange TestDemoConcurrency::openRequest(const QString& c, const DemoClient::Fields& params, Check check) const
+{
+    DemoClient::Fields signedSet = params;
+    signedSet.insert("c", c);
+    return post(c, params, DemoClient::md5Upper(DemoClient::joinSorted(signedSet)), std::move(check));
+}
+
+QString TestDemoConcurrency::codeSent(const QString& mobile, const QString& type)
+{
+    // A withdrawal's code goes only to a signed-in seller; the others are asked for signed out.
+    DemoClient client(m_server.endpoint());
+    const DemoClient::Fields fields{{"mobile", mobile}, {"msg_type", type}};
+    const QJsonObject reply = type == u"11" ? client.signedPost("msg", fields, m_token) : client.open("msg", fields);
+    if (reply.value("code").toInt(-1) != 0)
+        return {};
+    return m_server.waitForLine(
+        QRegularExpression(QStringLiteral("SMS code for %1 \\(type %2\\): (\\d{6})").arg(mobile, type)));
+}
+
+QStringList TestDemoConcurrency::run(const QList<QList<Exchange>>& exchanges)
+{
+    std::vector<std::unique_ptr<Lane>> lanes;
+    for (const QList<Exchange>& e : exchanges)
+        lanes.push_back(std::make_unique<Lane>(port(), e));
+    int finished = 0;
+    for (const auto& lane : lanes)
+        connect(lane.get(), &Lane::done, this, [&finished] { ++finished; });
+    [&] { QTRY_COMPARE_WITH_TIMEOUT(finished, int(lanes.size()), kTimeoutMs); }();
+    QStringList problems;
+    for (size_t i = 0; i < lanes.size(); ++i)
+        for (const QString& p : std::as_const(lanes[i]->problems))
+            problems << QStringLiteral("client %1: %2").arg(i).arg(p);
+    if (finished < int(lanes.size()))
+        problems << QStringLiteral("%1 of %2 clients answered in full").arg(finished).arg(lanes.size());
+    return problems;
 }
 
 void TestDemoConcurrency::manyClientsAllAnsweredRight()
@@ -154,7 +245,7 @@ void TestDemoConcurrency::manyClientsAllAnsweredRight()
     // Reads with known answers (the seller has 45 notices) and, every fourth round of each
     // client, writes: a feedback note stored, and a shop name set and read back on the same
     // connection.
-    std::vector<std::unique_ptr<Lane>> lanes;
+    QList<QList<Exchange>> lanes;
     int notes = 0;
     for (int i = 0; i < kClients; ++i) {
         QList<Exchange> exchanges;
@@ -201,30 +292,77 @@ void TestDemoConcurrency::manyClientsAllAnsweredRight()
                 exchanges << request("stat", {}, codeZero);
             }
         }
-        lanes.push_back(std::make_unique<Lane>(port(), exchanges));
+        lanes << exchanges;
     }
-
-    int finished = 0;
-    for (const auto& lane : lanes)
-        connect(lane.get(), &Lane::done, this, [&finished] { ++finished; });
-    QTRY_COMPARE_WITH_TIMEOUT(finished, kClients, kTimeoutMs);
-    QStringList problems;
-    for (size_t i = 0; i < lanes.size(); ++i)
-        for (const QString& p : std::as_const(lanes[i]->problems))
-            problems << QStringLiteral("client %1: %2").arg(i).arg(p);
+    const QStringList problems = run(lanes);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 10).join('\n')));
 
     // Every note is in the file.
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-        db.setDatabaseName(m_server.dataDir() + QStringLiteral("/demo.sqlite"));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM feedback WHERE content LIKE '店 %'")) && q.next());
-        QCOMPARE(q.value(0).toInt(), notes);
+    const ServerFile file(m_server.dataDir());
+    QVERIFY(file.isOpen());
+    QCOMPARE(file.scalar(QStringLiteral("SELECT COUNT(*) FROM feedback WHERE content LIKE '店 %'")).toInt(), notes);
+}
+
+void TestDemoConcurrency::withdrawalsAndSignUpsGuessingCodesAreEachAnswered()
+{
+    // A withdrawal checks its code inside the write that books it; beside it, sign-ups and the
+    // login and pay password resets check theirs. Four withdrawal clients, four sign-up clients
+    // and one resetting the passwords guess wrong codes at once: each guess is answered as
+    // wrong (none as busy), and each is counted on its code, which goes at the fifth.
+    constexpr int kGuesses = 5;
+    DemoClient client(m_server.endpoint());
+    const QString mobile = client.signedPost("userinfo", {}, m_token)["data"][u"mobile"].toString();
+    const QString account =
+        client.signedPost("accountlist", {{"bank_type", "1"}}, m_token)["data"][0][u"id"].toVariant().toString();
+    QVERIFY(!mobile.isEmpty() && !account.isEmpty());
+    const QString withdrawalCode = codeSent(mobile, "11");
+    const QString resetCode = codeSent(mobile, "2");
+    QVERIFY(!withdrawalCode.isEmpty() && !resetCode.isEmpty());
+    const QString withdrawal = otherThan(withdrawalCode);
+    const QString reset = otherThan(resetCode);
+
+    QList<QList<Exchange>> lanes;
+    for (int i = 0; i < 4; ++i) {
+        QList<Exchange> exchanges;
+        for (int k = 0; k < 2; ++k)
+            exchanges << request("cashapply", {{"money", "0.01"}, {"id", account}, {"pay_pwd", m_server.payPassword()},
+                                               {"sms_code", withdrawal}}, wrongCode);
+        lanes << exchanges;
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    for (int i = 0; i < 4; ++i) {
+        QList<Exchange> exchanges;
+        for (int n = 0; n < 10; ++n) {
+            const QString newcomer = QStringLiteral("1760000%1%2").arg(i).arg(n, 3, 10, QLatin1Char('0'));
+            const QString code = codeSent(newcomer, "1");
+            QVERIFY2(!code.isEmpty(), qPrintable(newcomer));
+            for (int k = 0; k < kGuesses; ++k)
+                exchanges << openRequest("register", {{"username", newcomer}, {"password", "new-pw-1"},
+                                                      {"sms_code", otherThan(code)}, {"device", "Desktop"}}, wrongCode);
+        }
+        lanes << exchanges;
+    }
+    QList<Exchange> resets;
+    for (int k = 0; k < kGuesses; ++k)
+        resets << (k % 2 ? request("repass", {{"login_name", mobile}, {"new_pay_password", "864213"},
+                                              {"sms_code", reset}}, wrongCode)
+                         : openRequest("repass", {{"login_name", mobile}, {"new_password", "new-pw-2"},
+                                                  {"sms_code", reset}}, wrongCode));
+    lanes << resets;
+    // Other writes go on meanwhile.
+    for (int i = 0; i < 4; ++i) {
+        QList<Exchange> exchanges;
+        for (int k = 0; k < 40; ++k)
+            exchanges << request("feedback",
+                                 {{"feedback_type", "1"}, {"content", QStringLiteral("码 %1-%2").arg(i).arg(k)}}, codeZero);
+        lanes << exchanges;
+    }
+
+    const QStringList problems = run(lanes);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 10).join('\n')));
+    // Every code was guessed wrong five times or more: none is left.
+    const ServerFile file(m_server.dataDir());
+    QVERIFY(file.isOpen());
+    QCOMPARE(file.scalar(QStringLiteral("SELECT COUNT(*) FROM sms_codes")).toInt(), 0);
 }
 
 QTEST_MAIN(TestDemoConcurrency)

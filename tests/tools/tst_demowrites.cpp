@@ -1,8 +1,9 @@
 // A reply of the demo back-end says success only for a write that happened. The test makes the
 // running server's database refuse one kind of write (a trigger aborts it, as a full disk or a
 // damaged file would): the sign-in, refresh, sign-out and text-code actions that need it then
-// refuse with a clear message, and the payment service's notice of a recharge is answered
-// "fail", so that its next notice books the money, once.
+// refuse with a clear message, a wrong code guess that could not be counted is not answered as
+// a plain wrong guess, and the payment service's notice of a recharge is answered "fail", so
+// that its next notice books the money, once.
 #include "support/DemoClient.h"
 #include "support/DemoServerProcess.h"
 #include "support/RsaKeyPair.h"
@@ -106,6 +107,25 @@ private slots:
         QCOMPARE(reply["msg"].toString(), kNotWritten);
         QFile log(QDir(m_server.dataDir()).filePath("sms_codes.log"));
         QVERIFY(!log.open(QIODevice::ReadOnly) || !log.readAll().contains("13700001234"));
+    }
+
+    void aWrongCodeGuessThatIsNotCountedIsNotAnsweredAsWrong()
+    {
+        const QString mobile = QStringLiteral("13700005678");
+        QCOMPARE(m_client->open("msg", {{"mobile", mobile}, {"msg_type", "1"}})["code"].toInt(), 0);
+        const auto guess = [&] {
+            return m_client->open("register", {{"username", mobile}, {"password", "pw-5678"}, {"sms_code", "guess"},
+                                               {"device", "Desktop"}});
+        };
+        QVERIFY(refuseWrites("UPDATE", "sms_codes"));
+        const QJsonObject uncounted = guess();
+        QCOMPARE(uncounted["code"].toInt(), 1);
+        QCOMPARE(uncounted["msg"].toString(), kNotWritten);
+        allowWrites();
+        QCOMPARE(guess()["msg"].toString(), QStringLiteral("验证码错误或已过期"));
+        QSqlQuery q(QSqlDatabase::database(m_db));
+        QVERIFY(q.exec(QStringLiteral("SELECT attempts FROM sms_codes WHERE mobile = '%1'").arg(mobile)) && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
     }
 
     void aRechargeNoticeIsAnsweredFailUntilItIsBooked()

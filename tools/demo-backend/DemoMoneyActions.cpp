@@ -223,17 +223,14 @@ DemoReply cashapply(DemoServer& server, Request& r)
     if (const auto refused = checkPayPassword(server, r, r.field("pay_pwd")))
         return DemoServer::refuse(r, *refused);
     // Checked and booked in one write, so two requests cannot both spend the same balance.
-    if (!store.transaction())
+    DemoTransaction tx(store);
+    if (!tx)
         return DemoServer::refuse(r, QStringLiteral("提现失败,请稍后再试"));
     const qint64 balance = balanceOf(store, r.merchantId);
-    if (*amount > balance) {
-        store.commit();
+    if (*amount > balance)
         return DemoServer::refuse(r, QStringLiteral("提现金额超过账户余额"));
-    }
-    if (const auto refused = server.takeCode(userMobile(store, r.userId), kWithdrawCode, r.field("sms_code"))) {
-        store.commit();
+    if (const auto refused = server.takeCode(tx, userMobile(store, r.userId), kWithdrawCode, r.field("sms_code")))
         return DemoServer::refuse(r, *refused);
-    }
     const auto account = store.row(QStringLiteral("SELECT bank_type, card_no FROM payout_accounts WHERE id = ?"), {*id});
     const QString number = account ? account->value("card_no").toString() : QString();
     const bool toCard = account && account->value("bank_type").toVariant().toInt() == 1;
@@ -248,11 +245,9 @@ DemoReply cashapply(DemoServer& server, Request& r)
                                                  number.right(4))}) > 0 &&
         store.change(QStringLiteral("UPDATE merchants SET money_cents = MAX(0, money_cents - ?) WHERE id = ?"),
                      {*amount, r.merchantId}) == 1 &&
-        store.commit();
-    if (!booked) {
-        store.rollback();
+        tx.commit();
+    if (!booked)
         return DemoServer::refuse(r, QStringLiteral("提现失败,请稍后再试"));
-    }
     return DemoServer::ok(r, QJsonObject{{"money", money(*amount)}}, QStringLiteral("提现申请已提交"));
 }
 
@@ -271,10 +266,12 @@ DemoReply setPayPassword(DemoServer& server, Request& r)
     const QString password = r.field("new_pay_password");
     if (password.size() < kMinPayPassword)
         return DemoServer::refuse(r, QStringLiteral("新密码不能少于6位"));
-    if (const auto refused = server.takeCode(user->value("mobile").toString(), kPayPasswordCode, r.field("sms_code")))
+    DemoTransaction tx(store);
+    if (const auto refused = server.takeCode(tx, user->value("mobile").toString(), kPayPasswordCode, r.field("sms_code")))
         return DemoServer::refuse(r, *refused);
     if (store.change(QStringLiteral("UPDATE users SET pay_password_hash = ?, is_set_pay = '1' WHERE id = ?"),
-                     {passwordhash::make(password), r.userId}) != 1)
+                     {passwordhash::make(password), r.userId}) != 1 ||
+        !tx.commit())
         return DemoServer::refuse(r, demo::notSavedMessage());
     return DemoServer::ok(r, QJsonValue(), QStringLiteral("设置成功"));
 }

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QMutexLocker>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
@@ -488,37 +487,40 @@ std::optional<QString> DemoServer::sendCode(const QString& mobile, const QString
     return std::nullopt;
 }
 
-std::optional<QString> DemoServer::takeCode(const QString& mobile, const QString& msgType, const QString& code)
+std::optional<QString> DemoServer::takeCode(DemoTransaction& tx, const QString& mobile, const QString& msgType,
+                                            const QString& code)
 {
-    // One check at a time, so guesses sent together are each counted before the next is tried.
-    const QMutexLocker lock(&m_codeMutex);
+    if (!tx)
+        return demo::writeFailedMessage();
+    const auto refuse = [&tx](const QString& why) -> std::optional<QString> {
+        return tx.commit() ? why : demo::writeFailedMessage();
+    };
     const QString limitKey = mobile + QLatin1Char('/') + msgType;
     if (m_limits.codesBlockedFor(limitKey) > 0)
-        return kCodeBlocked;
+        return refuse(kCodeBlocked);
     const QString wrong = QStringLiteral("验证码错误或已过期");
     const auto row = m_store.row(QStringLiteral("SELECT code, expires_at, attempts FROM sms_codes"
                                                 " WHERE mobile = ? AND msg_type = ?"), {mobile, msgType});
     if (!row) {
         m_limits.codeGuessFailed(limitKey);
-        return wrong;
+        return refuse(wrong);
     }
     const QVariantList key{mobile, msgType};
-    if (row->value("expires_at").toString().toLongLong() <= now()) {
-        m_store.exec(QStringLiteral("DELETE FROM sms_codes WHERE mobile = ? AND msg_type = ?"), key);
-        return wrong;
-    }
+    const QString remove = QStringLiteral("DELETE FROM sms_codes WHERE mobile = ? AND msg_type = ?");
+    if (row->value("expires_at").toString().toLongLong() <= now())
+        return m_store.change(remove, key) == 1 ? refuse(wrong) : demo::writeFailedMessage();
     if (code.isEmpty() || row->value("code").toString() != code) {
         // Counted across codes too, so asking a fresh code does not buy fresh guesses.
         m_limits.codeGuessFailed(limitKey);
         // A wrong guess uses up the code after a few tries, so six digits cannot be walked.
-        if (row->value("attempts").toString().toInt() + 1 >= kMaxCodeAttempts)
-            m_store.exec(QStringLiteral("DELETE FROM sms_codes WHERE mobile = ? AND msg_type = ?"), key);
-        else
-            m_store.exec(QStringLiteral("UPDATE sms_codes SET attempts = attempts + 1 WHERE mobile = ? AND msg_type = ?"), key);
-        return wrong;
+        const bool last = row->value("attempts").toString().toInt() + 1 >= kMaxCodeAttempts;
+        const QString count = QStringLiteral("UPDATE sms_codes SET attempts = attempts + 1"
+                                             " WHERE mobile = ? AND msg_type = ?");
+        const int counted = m_store.change(last ? remove : count, key);
+        return counted == 1 ? refuse(wrong) : demo::writeFailedMessage();
     }
     // Spent only when its row is gone, so one code cannot serve twice.
-    if (m_store.change(QStringLiteral("DELETE FROM sms_codes WHERE mobile = ? AND msg_type = ?"), key) != 1)
+    if (m_store.change(remove, key) != 1)
         return demo::writeFailedMessage();
     return std::nullopt;
 }
@@ -603,13 +605,12 @@ DemoReply DemoServer::registerUser(ApiRequest& r)
         if (m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE mobile = ? OR login_name = ?"),
                            {mobile, mobile}).toInt() > 0)
             return json(refuse(r, QStringLiteral("该手机号已注册")));
-        if (const auto refused = takeCode(mobile, QStringLiteral("1"), r.field("sms_code")))
-            return json(refuse(r, *refused));
         DemoTransaction tx(m_store);
-        userId = tx ? m_store.insert(QStringLiteral("INSERT INTO users (mobile, password_hash, invite_code, created_at)"
-                                                    " VALUES (?, ?, ?, ?)"),
-                                     {mobile, passwordhash::make(password), r.field("code"), now})
-                    : -1;
+        if (const auto refused = takeCode(tx, mobile, QStringLiteral("1"), r.field("sms_code")))
+            return json(refuse(r, *refused));
+        userId = m_store.insert(QStringLiteral("INSERT INTO users (mobile, password_hash, invite_code, created_at)"
+                                               " VALUES (?, ?, ?, ?)"),
+                                {mobile, passwordhash::make(password), r.field("code"), now});
         if (userId <= 0 || m_store.insert(QStringLiteral("INSERT INTO merchants (user_id, merchant_name) VALUES (?, ?)"),
                                           {userId, QStringLiteral("%1的小店").arg(mobile.right(4))}) <= 0 ||
             (token = newSession(userId, r.field("device"))).isEmpty() || !tx.commit())
@@ -629,12 +630,12 @@ DemoReply DemoServer::repass(ApiRequest& r)
         return json(refuse(r, QStringLiteral("该手机号未注册")));
     if (password.isEmpty())
         return json(refuse(r, QStringLiteral("请输入新密码")));
-    if (const auto refused = takeCode(mobile, QStringLiteral("2"), r.field("sms_code")))
-        return json(refuse(r, *refused));
     // A new password ends the sessions opened with the old one.
     DemoTransaction tx(m_store);
-    if (!tx || m_store.change(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
-                              {passwordhash::make(password), userId}) != 1 ||
+    if (const auto refused = takeCode(tx, mobile, QStringLiteral("2"), r.field("sms_code")))
+        return json(refuse(r, *refused));
+    if (m_store.change(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
+                       {passwordhash::make(password), userId}) != 1 ||
         m_store.change(QStringLiteral("DELETE FROM sessions WHERE user_id = ?"), {userId}) < 0 || !tx.commit())
         return json(refuse(r, demo::writeFailedMessage()));
     return json(ok(r, QJsonValue(), QStringLiteral("重置成功")));

@@ -86,10 +86,14 @@ public:
     void addPath(const QString& path, PathHandler handler) { m_paths.insert(path, std::move(handler)); }
     QString dataDir() const { return m_dataDir; }
 
-    // SMS codes; each returns why it refused, nothing when it did its work. A taken code is
-    // spent.
+    // SMS codes; each returns why it refused, nothing when it did its work.
     std::optional<QString> sendCode(const QString& mobile, const QString& msgType);
-    std::optional<QString> takeCode(const QString& mobile, const QString& msgType, const QString& code);
+    // Checks a code inside the caller's write transaction, which lets one check run at a time,
+    // so guesses sent together are each counted before the next is tried; no other lock is
+    // taken. A refusal commits what the check wrote (a guess counted, a code used up), or says
+    // the write failed; a code taken is spent when the caller commits its own writes.
+    std::optional<QString> takeCode(DemoTransaction& tx, const QString& mobile, const QString& msgType,
+                                    const QString& code);
 
     // Replies in the envelope of the request's action.
     static QJsonObject ok(const ApiRequest& r, const QJsonValue& data = QJsonValue(),
@@ -147,7 +151,6 @@ private:
     std::unique_ptr<HttpService> m_http;
     std::function<qint64()> m_clock;
     AttemptLimits m_limits;
-    QMutex m_codeMutex;
     DemoStore m_store;
     QHash<QString, Action> m_actions; // "c" or "c\na"
     QHash<QString, PathHandler> m_paths;
