@@ -1,9 +1,10 @@
 // The demo back-end's figures come from the seller's own records and follow what happens: the
 // home figures count as the goods tab, the micro-merchant list and today's statistics count;
-// placing, paying and cancelling an order and a recharge move them as they should. A customer
-// the seller adds is one record every customer list finds; a form missing its address is
-// refused and stores nothing; bank cards go out masked; a partner's statistics answer for the
-// id the app sends; an earlier run's data folder still opens.
+// placing, paying and cancelling an order and a recharge move them as they should, and usable
+// money is the ledger's balance less what is frozen. A customer the seller
+// adds is one record every customer list finds; a form missing its address is refused and
+// stores nothing; bank cards go out masked; a partner's statistics answer for the id the app
+// sends; an earlier run's data folder still opens.
 #include "demo-backend/DemoServer.h"
 #include "demo-backend/DemoStore.h"
 #include "support/DemoClient.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -96,6 +98,28 @@ class TestDemoFigures : public QObject {
                                  {"pay_type_string", QString::fromLatin1(
                                       QJsonDocument(pay).toJson(QJsonDocument::Compact).toBase64())}});
     }
+    // The Alipay stand-in's notice of a paid recharge of `fee` yuan under the trade number's
+    // "<stamp>_<random>"; the HTTP status it is answered with.
+    int recharge(const QString& stamp, const QString& fee)
+    {
+        const RsaKeyPair standIn = RsaKeyPair::generate();
+        if (!m_server.trustAlipayStandIn(standIn.publicKey))
+            return 0;
+        const DemoClient::Fields notice{{"out_trade_no", QStringLiteral("-%1-%2").arg(m_userId, stamp)},
+                                        {"total_fee", fee},
+                                        {"trade_status", "TRADE_SUCCESS"}};
+        return m_client->postNotice(m_server.endpoint().section("/wsapi.php", 0, 0) + "/alipay_app_recharge_notify.php",
+                                    notice, standIn);
+    }
+    // Empty when the account overview's usable money is its balance less what is frozen, else
+    // the overview.
+    QString usableIsBalanceLessFrozen()
+    {
+        const QJsonObject p = pool();
+        if (cents(p["usable_money"]) == cents(p["account_money"]) - cents(p["frozen_money"]))
+            return {};
+        return QString::fromUtf8(QJsonDocument(p).toJson(QJsonDocument::Compact));
+    }
     QJsonArray addresses(const QString& consignee = QString())
     {
         DemoClient::Fields p{{"status", "0"}, {"per_page", "100"}, {"page_num", "1"}};
@@ -120,6 +144,36 @@ private slots:
     {
         m_client.reset();
         QVERIFY(m_server.stop());
+    }
+
+    // First, on the fresh data folder.
+    void usableMoneyIsTheBalanceLessWhatIsFrozen()
+    {
+        QVERIFY(cents(pool()["frozen_money"]) > 0); // the sample seller has money frozen
+        QString wrong = usableIsBalanceLessFrozen();
+        QVERIFY2(wrong.isEmpty(), qPrintable("fresh: " + wrong));
+
+        const QJsonObject payment = payFromBalance(placeOrder());
+        QVERIFY2(payment["code"].toInt() == 0, qPrintable(payment["msg"].toString()));
+        wrong = usableIsBalanceLessFrozen();
+        QVERIFY2(wrong.isEmpty(), qPrintable("after a payment: " + wrong));
+
+        const QString mobile = post("userinfo")["data"][u"mobile"].toString();
+        const QString account = post("accountlist", {{"bank_type", "1"}})["data"][0][u"id"].toVariant().toString();
+        QCOMPARE(post("msg", {{"mobile", mobile}, {"msg_type", "11"}})["code"].toInt(), 0);
+        const QString code = m_server.waitForLine(QRegularExpression("SMS code for \\d+ \\(type 11\\): (\\d{6})"));
+        QVERIFY(!account.isEmpty() && !code.isEmpty());
+        const QJsonObject before = pool();
+        const QJsonObject withdrawal = post("cashapply", {{"money", "10.00"}, {"id", account},
+                                                          {"pay_pwd", m_server.payPassword()}, {"sms_code", code}});
+        QVERIFY2(withdrawal["code"].toInt() == 0, qPrintable(withdrawal["msg"].toString()));
+        QCOMPARE(cents(pool()["account_money"]), cents(before["account_money"]) - 1000);
+        wrong = usableIsBalanceLessFrozen();
+        QVERIFY2(wrong.isEmpty(), qPrintable("after a withdrawal: " + wrong));
+
+        QCOMPARE(recharge("1700000000_7", "25.00"), 200);
+        wrong = usableIsBalanceLessFrozen();
+        QVERIFY2(wrong.isEmpty(), qPrintable("after a recharge: " + wrong));
     }
 
     void homeFiguresCountAsTheirScreens()
@@ -167,15 +221,8 @@ private slots:
 
     void aRechargeIsBalanceNotIncome()
     {
-        const RsaKeyPair standIn = RsaKeyPair::generate();
-        QVERIFY(m_server.trustAlipayStandIn(standIn.publicKey));
         const QJsonObject before = pool();
-        const DemoClient::Fields notice{{"out_trade_no", QStringLiteral("-%1-1700000000_42").arg(m_userId)},
-                                        {"total_fee", "100.00"},
-                                        {"trade_status", "TRADE_SUCCESS"}};
-        QCOMPARE(m_client->postNotice(m_server.endpoint().section("/wsapi.php", 0, 0) + "/alipay_app_recharge_notify.php",
-                                      notice, standIn),
-                 200);
+        QCOMPARE(recharge("1700000000_42", "100.00"), 200);
 
         const QJsonObject after = pool();
         QCOMPARE(cents(after["account_money"]), cents(before["account_money"]) + 10000);

@@ -276,12 +276,12 @@ DemoReply stat(DemoStore& store, Request& r)
     return DemoServer::ok(r, d);
 }
 
-// Balance, money not yet credited and cumulative income, all read from the ledger. A recharge
-// is balance, not income.
+// Balance, money not yet credited and cumulative income, all read from the ledger; what may be
+// spent is the balance less what is frozen. A recharge is balance, not income.
 DemoReply accountpool(DemoStore& store, Request& r)
 {
     const auto m = store.row(QStringLiteral(
-        "SELECT money_cents, frozen_cents,"
+        "SELECT frozen_cents,"
         " (SELECT COALESCE(SUM(CASE outin WHEN 1 THEN account_cents ELSE -account_cents END), 0)"
         "  FROM account_records WHERE merchant_id = ?) AS balance,"
         " (SELECT COALESCE(SUM(account_cents), 0) FROM account_records WHERE merchant_id = ? AND outin = 1"
@@ -293,7 +293,7 @@ DemoReply accountpool(DemoStore& store, Request& r)
                                          {"account_money", money(cents("balance"))},
                                          {"coming_money", money(cents("coming"))},
                                          {"frozen_money", money(cents("frozen_cents"))},
-                                         {"usable_money", money(cents("money_cents") - cents("frozen_cents"))}});
+                                         {"usable_money", money(cents("balance") - cents("frozen_cents"))}});
 }
 
 // Sales per brand over start_time…end_time (days, inclusive): type 1 the seller's own, 2 its

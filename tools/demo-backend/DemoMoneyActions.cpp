@@ -243,8 +243,6 @@ DemoReply cashapply(DemoServer& server, Request& r)
              QDateTime::currentDateTime().toString(demo::dateTimeFormat()), userMobile(store, r.userId),
              QStringLiteral("提现到%1 尾号%2").arg(toCard ? QStringLiteral("银行卡") : QStringLiteral("支付宝"),
                                                  number.right(4))}) > 0 &&
-        store.change(QStringLiteral("UPDATE merchants SET money_cents = MAX(0, money_cents - ?) WHERE id = ?"),
-                     {*amount, r.merchantId}) == 1 &&
         tx.commit();
     if (!booked)
         return DemoServer::refuse(r, QStringLiteral("提现失败,请稍后再试"));
@@ -408,8 +406,6 @@ bool bookRecharge(DemoStore& store, qint64 merchantId, const QString& tradeNo, q
             " operation_date, operation_ip, operation_user, opertion_desc, order_sn, status)"
             " VALUES (?, 1, ?, ?, ?, 'recharge', ?, '127.0.0.1', '', ?, ?, '1')"),
             {merchantId, amountCents, QStringLiteral("充值"), balance, when, description, tradeNo}) > 0 &&
-        store.change(QStringLiteral("UPDATE merchants SET money_cents = money_cents + ? WHERE id = ?"),
-                     {amountCents, merchantId}) == 1 &&
         store.commit();
     if (!booked)
         store.rollback(); // not booked: the service's next notice books it

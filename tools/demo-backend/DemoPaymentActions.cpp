@@ -154,9 +154,7 @@ DemoReply orderpay(DemoServer& server, Request& r) {
             " operation_date, operation_ip, operation_user, opertion_desc, order_sn, status)"
             " VALUES (?, 2, ?, ?, ?, 'order', ?, '127.0.0.1', '', ?, ?, '1')"),
             {r.merchantId, *due, QStringLiteral("订单支付"), balance - *due, now,
-             QStringLiteral("余额支付订单%1").arg(sn), sn}) > 0 &&
-        store.change(QStringLiteral("UPDATE merchants SET money_cents = MAX(0, money_cents - ?) WHERE id = ?"),
-                     {*due, r.merchantId}) == 1;
+             QStringLiteral("余额支付订单%1").arg(sn), sn}) > 0;
     if (!booked || !tx.commit())
         return DemoServer::refuse(r, demo::writeFailedMessage());
     return DemoServer::ok(r, QJsonValue(), QStringLiteral("支付成功"));

@@ -177,6 +177,8 @@ void DemoStore::createSchema()
         " is_set_pay TEXT NOT NULL DEFAULT '0', bank TEXT NOT NULL DEFAULT '',"
         " wx_openid TEXT UNIQUE, wx_name TEXT, wx_head TEXT, channel_id INTEGER,"
         " invite_code TEXT, created_at INTEGER NOT NULL)",
+        // money_cents, a second balance beside the ledger's, is neither read nor written any
+        // more; it stays so that data folders of earlier runs keep their schema.
         "CREATE TABLE IF NOT EXISTS merchants ("
         " id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL UNIQUE REFERENCES users(id),"
         " merchant_name TEXT, shop_desc TEXT, shop_logo TEXT, shop_background TEXT,"
@@ -233,9 +235,9 @@ void DemoStore::seed(const QString& sellerLogin)
          QStringLiteral("招商银行 尾号 6688"), now});
     const qint64 merchantId = insert(
         "INSERT INTO merchants (user_id, merchant_name, shop_desc, shop_logo, shop_background,"
-        " contact_type, contact_info, money_cents, frozen_cents) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        " contact_type, contact_info, frozen_cents) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
         {userId, QStringLiteral("小明的精品小店"), QStringLiteral("正品保证，七天无理由退换，欢迎选购！"),
-         "shop_logo.png", "shop_background.png", 4, "xiaoming_shop", 1288650, 32000});
+         "shop_logo.png", "shop_background.png", 4, "xiaoming_shop", 32000});
 
     struct Customer { const char* name; const char* mobile; const char* province; const char* city;
                       const char* district; const char* address; };
