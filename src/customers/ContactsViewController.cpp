@@ -3,6 +3,7 @@
 #include "core/Envelope.h"
 #include "customers/ContatcsTableViewCell.h"
 #include "customers/CustomerRules.h"
+#include "customers/GroupChangeQueue.h"
 #include "customers/MemberQuery.h"
 #include "customers/RelationArt.h"
 #include "platform/uikit/ActionSheet.h"
@@ -72,6 +73,13 @@ void ContactsViewController::viewDidLoad() {
     m_addItem = new BarButtonItem(RelationArt::image(QStringLiteral("add")), this);
     connect(m_addItem, &BarButtonItem::triggered, this, &ContactsViewController::xianshi);
     setRightBarButtonItem(m_addItem);
+
+    // Group changes go out after group management closes, often after this list has shown
+    // again; hidden, it loads them as it next appears.
+    connect(&GroupChangeQueue::shared(), &GroupChangeQueue::changed, this, [this] {
+        if (isOnScreen())
+            getTagTitle();
+    });
 
     m_hud = Hud::showWorking(Hud::loadingText());
     m_contype = CustomerRules::kDistributors;

@@ -507,6 +507,50 @@ private slots:
         QVERIFY(ScreenHost::hudShowed(Hud::Kind::Error, "组名重复"));
     }
 
+    // A rename that goes through after group management closed shows in the list: at once when
+    // the list is on screen, as it next appears when another screen covers it.
+    void listShowsAQueuedRenameOnceItGoesThrough_data() {
+        QTest::addColumn<bool>("covered");
+        QTest::newRow("list on screen") << false;
+        QTest::newRow("list covered") << true;
+    }
+    void listShowsAQueuedRenameOnceItGoesThrough() {
+        QFETCH(bool, covered);
+        auto* list = host->push<ContactsViewController>("contactsVC");
+        QTRY_COMPARE(list->contents().value(0).size(), 4);
+        list->footviewClick();
+        auto* nav = qobject_cast<NavigationController*>(list->presentedViewController());
+        QPointer<GroupMangerTableViewController> groupsVC =
+            nav ? qobject_cast<GroupMangerTableViewController*>(nav->topViewController()) : nullptr;
+        QVERIFY(groupsVC);
+        QTRY_COMPARE(groupsVC->groupTitle().size(), 3);
+        backend().setReply("membergroupmodify", FakeReply::errorEnvelope(0).held());
+        groupsVC->renameGroup(groupsVC->groupTitle().at(2), "老客户");
+        QTRY_COMPARE(backend().heldCount("membergroupmodify"), 1);
+        groupsVC->rightBarButtonItem()->trigger(); // "完成"
+        QTRY_VERIFY(!groupsVC);
+        auto thirdRow = [list] {
+            return list->TagTitle().size() > 2 ? list->TagTitle()[2]->groupName.toString() : QString();
+        };
+        QTRY_COMPARE(list->contents().value(0).size(), 4); // reloaded as it showed, before the rename
+        QCOMPARE(thirdRow(), QString("新人"));
+        if (covered)
+            host->push<KeHuTableViewController>("kehuinfo", {{"kehuItem", QVariant::fromValue(list->contents()[0][1])},
+                                                             {"type", "1"}});
+
+        const int loads = int(backend().requestsFor("membergroup").size());
+        backend().setReply("membergroup", groups({"核心代理", "老客户"}));
+        backend().release("membergroupmodify");
+        QTRY_VERIFY(!GroupChangeQueue::shared().isBusy());
+        if (covered) {
+            QTest::qWait(50);
+            QCOMPARE(backend().requestsFor("membergroup").size(), loads); // nothing loads behind a screen
+            host->nav->popViewController(false);
+        }
+        QTRY_COMPARE(thirdRow(), QString("老客户"));
+        QTRY_COMPARE(list->contents().value(0).size(), 4);
+    }
+
     // ---- the import -------------------------------------------------------------------------------
     void importSendsTheTickedIdsInListOrder() {
         auto* import = host->push<SelectContatcViewController>("selectContatc", {{"contype", "1"}, {"groupID", "4"}});

@@ -2,7 +2,8 @@
 // the relations tab of the running app and saves partners.png, dropdown.png, suppliers.png,
 // customers.png, search.png, ranking.png, partner-detail.png, supplier-detail.png,
 // invitation.png and invite-code.png of its window; then the customer screens: list.png (a
-// group open), form.png, groups.png, import.png, member.png, orders.png, card.png, picker.png
+// group open), form.png, groups.png, import.png, renamed.png (a group renamed, then 完成),
+// member.png, orders.png, card.png, picker.png
 // and picker-search.png (a number typed into the picker's search).
 #include "DemoApp.h"
 #include "ShotFile.h"
@@ -168,6 +169,21 @@ int main(int argc, char* argv[]) {
         }
         ok &= shots::save(window, out, "import.png", 500);
         list->dismissViewController(false);
+    }
+
+    // A group renamed, then "完成" at once: the list shows the new name once the rename is through.
+    list->footviewClick();
+    groupsNav = qobject_cast<NavigationController*>(list->presentedViewController());
+    groups = groupsNav ? qobject_cast<GroupMangerTableViewController*>(groupsNav->topViewController()) : nullptr;
+    if (groups) {
+        ok &= shots::waitFor([groups] { return groups->groupTitle().size() > 1; }, "the groups");
+        const QString renamed = QStringLiteral("核心老客户");
+        groups->renameGroup(groups->groupTitle().at(1), renamed);
+        groups->rightBarButtonItem()->trigger();
+        ok &= shots::waitFor([list, renamed] {
+            return list->TagTitle().size() > 1 && Contacts::shown(list->TagTitle().at(1)->groupName) == renamed;
+        }, "the renamed group");
+        ok &= shots::save(window, out, "renamed.png", 500);
     }
 
     // The card, from a customer's conversation.
