@@ -115,12 +115,13 @@ private slots:
         QTest::addColumn<bool>("iniFile");
         QTest::addColumn<bool>("own");
         QTest::newRow("none") << QByteArray() << QByteArray() << false << false;
-        QTest::newRow("rules in the environment")
-            << QByteArray("QT_LOGGING_RULES") << QByteArray("qt.*=true") << false << true;
-        QTest::newRow("empty rules variable")
-            << QByteArray("QT_LOGGING_RULES") << QByteArray("") << false << false;
-        QTest::newRow("rules file named")
-            << QByteArray("QT_LOGGING_CONF") << QByteArray("/etc/rules.ini") << false << true;
+        // Rules from the environment win over the app's own: the report stays quiet beside them.
+        QTest::newRow("unrelated rules in the environment")
+            << QByteArray("QT_LOGGING_RULES") << QByteArray("qt.qpa.*=true") << false << false;
+        QTest::newRow("the engine's rules in the environment")
+            << QByteArray("QT_LOGGING_RULES") << QByteArray("qt.webenginecontext.info=true") << false << false;
+        QTest::newRow("rules file named in the environment")
+            << QByteArray("QT_LOGGING_CONF") << QByteArray("/etc/rules.ini") << false << false;
         QTest::newRow("qtlogging.ini in the config folder") << QByteArray() << QByteArray() << true << true;
     }
     void ownLoggingRulesAreFound() {

@@ -54,9 +54,6 @@ void setSearchPaths(const QStringList& dirs) {
 void setFactory(WebEngineFactory* factory) { loaderState().factory = factory; }
 
 bool ownLoggingRules() {
-    if (!qEnvironmentVariableIsEmpty("QT_LOGGING_RULES")
-        || !qEnvironmentVariableIsEmpty("QT_LOGGING_CONF"))
-        return true;
     const QString ini = QStringLiteral("qtlogging.ini");
     return !QStandardPaths::locate(QStandardPaths::GenericConfigLocation,
                                    QStringLiteral("QtProject/") + ini)

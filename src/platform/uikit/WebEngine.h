@@ -60,8 +60,8 @@ QString errorString();
 QStringList searchPaths();
 void setSearchPaths(const QStringList& dirs); // tests; an empty list restores the default
 void setFactory(WebEngineFactory* factory);   // tests: an engine of their own; nullptr searches again
-// Whether logging rules of the person's own are set: QT_LOGGING_RULES, QT_LOGGING_CONF, or a
-// qtlogging.ini where Qt looks for one. Without them the engine's start-up report is kept off
-// the console.
+// Whether the person keeps a qtlogging.ini where Qt looks for one. Rules set by the app would
+// win over that file, so without one the engine's start-up report is kept off the console;
+// QT_LOGGING_RULES and QT_LOGGING_CONF need no check, as their rules win over the app's.
 bool ownLoggingRules();
 } // namespace WebEngine
