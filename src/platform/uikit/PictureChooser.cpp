@@ -33,7 +33,8 @@ void crop(const std::shared_ptr<Flow>& flow, const QImage& picked) {
     if (!flow->screen)
         return;
     // A picture at least 640 wide gets 640 on its shorter side: a large photo comes down, a wide
-    // strip lower than 640 is enlarged; a narrower picture stays as it is.
+    // strip lower than 640 is enlarged, but only until its longer side reaches 16384 (its shorter
+    // side then stays under 640); a narrower picture stays as it is.
     const QImage scaled = ImageScaling::imageByScalingToMaxSize(picked);
     auto* cropper = new ImageCropperViewController(
         scaled, flow->cropFrame(QSizeF(flow->screen->size())), flow->limit);
