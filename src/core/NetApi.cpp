@@ -61,17 +61,8 @@ QString NetApi::storedToken() {
 bool NetApi::isAcceptableToken(const QJsonValue& token) {
     if (!token.isString())
         return false;
-    const QString text = token.toString();
-    if (text.isEmpty() || text.size() > 256)
-        return false;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        const bool allowed = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
-                             (u >= '0' && u <= '9') || u == '_' || u == '-';
-        if (!allowed)
-            return false;
-    }
-    return true;
+    const qsizetype size = token.toString().size();
+    return size > 0 && size <= kMaxTokenLength;
 }
 
 // ---- signing -----------------------------------------------------------------------------

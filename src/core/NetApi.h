@@ -42,9 +42,11 @@ public:
     static QVariantMap createCheckSign(const QVariantMap& params);
     static QString endpoint();
     static QString storedToken(); // null when none is stored
-    // A token from a reply is kept only when it looks like one: 1 to 256 characters of
-    // A-Z, a-z, 0-9, "_" and "-". Anything else would be stored and sent with every request.
+    // A token from a reply is kept only when it is a text of 1 to kMaxTokenLength characters:
+    // it is stored and sent with every request. Its alphabet is the back-end's (a signed or
+    // Base64 token holds ".", "+", "/" and "=").
     static bool isAcceptableToken(const QJsonValue& token);
+    static constexpr int kMaxTokenLength = 4096;
     // The longest text of a reply that is written to the defaults.
     static constexpr int kMaxStoredTextLength = 2048;
 

@@ -10,6 +10,7 @@
 #include "platform/uikit/Window.h"
 #include "support/FakeClock.h"
 
+#include <QCryptographicHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -583,6 +584,49 @@ private slots:
             QCOMPARE(posted, 0);
         }
         verifyNothingBlocks();
+    }
+
+    // Whatever characters the back-end's tokens hold, the session is kept and the next start
+    // signs with it; a token of unreasonable size is still refused.
+    void tokenOfTheBackEndsAlphabet_data() {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("dotted") << "ab12.cd34" << true;
+        QTest::newRow("Base64") << "q+Z/9w==" << true;
+        QTest::newRow("1,000 characters in three parts")
+            << QString(332, 'h') + '.' + QString(333, 'p') + '.' + QString(333, 's') << true;
+        QTest::newRow("10 KB") << QString(10240, 'a') << false;
+    }
+    void tokenOfTheBackEndsAlphabet() {
+        QFETCH(QString, token);
+        QFETCH(bool, valid);
+        launch();
+        open(PavolinController::SignIn);
+        QJsonObject data = fullLoginData();
+        data.insert("token", token);
+        backend().setReply("login", FakeReply::codeEnvelope(0, data, "ok"));
+        fill("ann", "pw");
+        m_screen->submitButtonClick();
+        QTRY_VERIFY(settled());
+        QCOMPARE(NetApi::defaultNetApi().isLogined(), valid);
+        if (!valid) {
+            QCOMPARE(Hud::lastShown().kind, Hud::Kind::Error);
+            QVERIFY(storedDefault("token").isUndefined());
+            return;
+        }
+        QCOMPARE(Hud::lastShown().text, QStringLiteral("欢迎回来"));
+        QCOMPARE(m_fx->storedOnDisk().value("token").toString(), token);
+
+        m_fx->relaunch();
+        QCOMPARE(m_fx->app->window()->rootViewController(), m_fx->app->tabBar());
+        QTRY_COMPARE(backend().requestsFor("refreshtoken").size(), 1);
+        const RecordedRequest refresh = backend().lastRequest("refreshtoken");
+        QCOMPARE(refresh.param("token"), token);
+        const QString signedText = token + "crefreshtokentoken" + token + token;
+        QCOMPARE(refresh.queryValue("sign"),
+                 QString::fromLatin1(QCryptographicHash::hash(signedText.toUtf8(), QCryptographicHash::Md5)
+                                         .toHex()
+                                         .toUpper()));
     }
 
     void signInErrors_data() {

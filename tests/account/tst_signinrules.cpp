@@ -88,11 +88,13 @@ private slots:
         QTest::newRow("data null") << QByteArray("null") << false;
         // The token rides on every request and everything lands in the settings file.
         const QByteArray ids = "\"user_id\":\"7\",\"merchant_id\":\"3\"";
-        QTest::newRow("token of 256") << "{" + ids + ",\"token\":\"" + QByteArray(256, 'a') + QByteArray("\"}") << true;
-        QTest::newRow("token of 257") << "{" + ids + ",\"token\":\"" + QByteArray(257, 'a') + QByteArray("\"}") << false;
+        QTest::newRow("token of 4096") << "{" + ids + ",\"token\":\"" + QByteArray(4096, 'a') + QByteArray("\"}") << true;
+        QTest::newRow("token of 4097") << "{" + ids + ",\"token\":\"" + QByteArray(4097, 'a') + QByteArray("\"}") << false;
         QTest::newRow("token of 10 KB") << "{" + ids + ",\"token\":\"" + QByteArray(10240, 'a') + QByteArray("\"}") << false;
-        QTest::newRow("token with a blank") << "{" + ids + ",\"token\":\"a b\"}" << false;
         QTest::newRow("token a number") << "{" + ids + ",\"token\":12345}" << false;
+        // The token's alphabet is the back-end's.
+        QTest::newRow("dotted token") << "{" + ids + ",\"token\":\"ab12.cd34\"}" << true;
+        QTest::newRow("Base64 token") << "{" + ids + ",\"token\":\"q+Z/9w==\"}" << true;
         QTest::newRow("token with _ and -") << "{" + ids + ",\"token\":\"a_B-9\"}" << true;
         QTest::newRow("name of 2048") << "{" + ids + ",\"token\":\"T\",\"username\":\"" + QByteArray(2048, 'n') + QByteArray("\"}") << true;
         QTest::newRow("name of 2049") << "{" + ids + ",\"token\":\"T\",\"username\":\"" + QByteArray(2049, 'n') + QByteArray("\"}") << false;

@@ -94,11 +94,7 @@ private slots:
         QCOMPARE(onDisk.value("user_baocun").toString(), QStringLiteral("1"));
 
         // The next start reads the folder afresh and opens on that tab.
-        fx.app.reset();
-        application.reset();
-        UserDefaults::standardUserDefaults().clear();
-        fx.env.reloadDefaults();
-        AppDelegate& again = fx.launch();
+        AppDelegate& again = fx.relaunch();
         QCOMPARE(again.window()->rootViewController(), again.tabBar());
         QCOMPARE(again.tabBar()->selectedIndex(), kTab);
     }

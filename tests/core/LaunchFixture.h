@@ -95,6 +95,15 @@ public:
         app->applicationDidFinishLaunchingWithOptions(options);
         return *app;
     }
+    // A new start of the app on the same data folder: the delegate goes, the defaults are read
+    // afresh from defaults.json, and a new delegate launches.
+    AppDelegate& relaunch(const QVariantMap& options = {}) {
+        app.reset();
+        Application::sharedApplication().reset();
+        UserDefaults::standardUserDefaults().clear();
+        env.reloadDefaults();
+        return launch(options);
+    }
     // Lets the work that waits for the first frame run.
     bool settle() {
         return QTest::qWaitFor([this] { return app && app->deferredLaunchDone(); }, 5000);

@@ -307,9 +307,17 @@ void TestAppDelegate::tokenRefresh_data() {
     QTest::newRow("10 KB token")
         << FakeReply::codeEnvelope(0, QJsonObject{{"token", QString(10240, 'A')}}) << "T1"
         << "网络错误" << false;
-    QTest::newRow("token with a line break")
-        << FakeReply::codeEnvelope(0, QJsonObject{{"token", "T2\r\nX-Other: 1"}}) << "T1"
-        << "网络错误" << false;
+    // The token's alphabet is the back-end's: signed and Base64 tokens are kept as they come.
+    QTest::newRow("dotted token")
+        << FakeReply::codeEnvelope(0, QJsonObject{{"token", "ab12.cd34"}}) << "ab12.cd34"
+        << QString() << true;
+    QTest::newRow("Base64 token")
+        << FakeReply::codeEnvelope(0, QJsonObject{{"token", "q+Z/9w=="}}) << "q+Z/9w=="
+        << QString() << true;
+    const QString signedToken = QString(332, 'h') + '.' + QString(333, 'p') + '.' + QString(333, 's');
+    QTest::newRow("1,000-character signed token")
+        << FakeReply::codeEnvelope(0, QJsonObject{{"token", signedToken}}) << signedToken
+        << QString() << true;
     QTest::newRow("20 MB reply")
         << FakeReply::codeEnvelope(0, QJsonObject{{"token", "T2"},
                                                   {"pad", QString(20 * 1024 * 1024, 'p')}})
@@ -339,6 +347,13 @@ void TestAppDelegate::tokenRefresh() {
         QCOMPARE(info.queryValue("sign"), checkSign("userinfo", token));
         QCOMPARE(info.param("token"), token);
         QCOMPARE(f.storedOnDisk().value("token").toString(), token);
+        // The next start signs with it.
+        f.env.backend().setReply("refreshtoken", FakeReply::codeEnvelope(0).held());
+        f.relaunch();
+        QTRY_COMPARE(f.env.backend().requestsFor("refreshtoken").size(), 2);
+        const RecordedRequest again = f.env.backend().lastRequest("refreshtoken");
+        QCOMPARE(again.queryValue("sign"), checkSign("refreshtoken", token));
+        QCOMPARE(again.param("token"), token);
     } else {
         QTRY_COMPARE(Hud::lastShown().text, hudError);
         QCOMPARE(Hud::lastShown().kind, Hud::Kind::Error);
