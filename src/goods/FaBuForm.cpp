@@ -1,6 +1,5 @@
 #include "goods/FaBuForm.h"
 
-#include "platform/foundation/MoneyText.h"
 #include "platform/foundation/NSText.h"
 
 #include <QJsonDocument>
@@ -16,33 +15,22 @@ QString valueText(const QJsonValue& value) {
     return ns::labelText(value);
 }
 
-std::optional<QString> checkPrice(const QString& price) {
-    if (price.trimmed().isEmpty())
-        return QStringLiteral("商品价格不能为空");
-    if (!MoneyText::centsFromText(price))
-        return QStringLiteral("请输入正确的商品价格");
-    return std::nullopt;
-}
-
 std::optional<QString> check(const QList<Picture>& pictures, const QString& proName,
-                             const QString& price, const Reason& fenLei, const Reason& pinPai,
-                             const QList<AddStock>& rows) {
+                             const Reason& fenLei, const Reason& pinPai, const QList<AddStock>& rows) {
     if (pictures.isEmpty())
         return QStringLiteral("请添加商品图片");
     if (proName.isEmpty()) // a name of spaces is still a name
         return QStringLiteral("请添写商品名称");
-    if (const auto failed = checkPrice(price))
-        return failed;
     if (valueText(fenLei.exchange_reason_name).isEmpty())
         return QStringLiteral("请选择商品分类");
     if (valueText(pinPai.exchange_reason_name).isEmpty())
         return QStringLiteral("请选择商品品牌");
-    auto blank = [](const QJsonValue& v) { return valueText(v).trimmed().isEmpty(); };
+    auto blank = [](const QJsonValue& v) { return !v.isUndefined() && valueText(v).trimmed().isEmpty(); };
     for (const AddStock& row : rows) {
         if (blank(row.style1_value))
             return QStringLiteral("商品规格不能为空");
-        if (const auto failed = checkPrice(valueText(row.price)))
-            return failed;
+        if (blank(row.price))
+            return QStringLiteral("商品价格不能为空");
         if (blank(row.usable_qty))
             return QStringLiteral("商品库存不能为空");
     }

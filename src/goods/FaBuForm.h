@@ -32,16 +32,12 @@ bool isLocked(const AddStock& row);
 // The text a value is checked and shown as: a missing value or null is empty.
 QString valueText(const QJsonValue& value);
 
-// The one price rule of the form's price and of every spec row's: not blank after trimming,
-// then an amount above zero with at most two decimals. The message when it fails.
-std::optional<QString> checkPrice(const QString& price);
-
-// The first failing check's message, in order: a picture, the name, the price, the category,
-// the brand, then per row the spec text, the price and the stock (each blank after trimming;
-// the prices by checkPrice); nullopt when everything passes.
+// The first failing check's message, in order: a picture, the name, the category, the brand,
+// then per row the spec text, the price and the stock, each empty after trimming (a value the
+// row does not hold is not empty); nullopt when everything passes. The form's own price and
+// the form of an amount are the back-end's to judge.
 std::optional<QString> check(const QList<Picture>& pictures, const QString& proName,
-                             const QString& price, const Reason& fenLei, const Reason& pinPai,
-                             const QList<AddStock>& rows);
+                             const Reason& fenLei, const Reason& pinPai, const QList<AddStock>& rows);
 
 // The "stock_list" rows: {"sku_str", "price", "stock_num"} for a new row; when editing, a
 // locked row that has a stock id goes back by its ids {"outer_id", "sku_id", "price",

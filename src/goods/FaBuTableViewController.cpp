@@ -276,7 +276,7 @@ void FaBuTableViewController::done() {
     if (m_uploading)
         return;
     endEditing();
-    if (const auto failed = FaBuForm::check(m_imageArray, m_proName, m_price, m_fenLei, m_pinPai, m_guigeArray)) {
+    if (const auto failed = FaBuForm::check(m_imageArray, m_proName, m_fenLei, m_pinPai, m_guigeArray)) {
         Hud::showError(*failed);
         return;
     }

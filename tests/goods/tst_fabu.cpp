@@ -168,50 +168,46 @@ private slots:
     void checksRunInOrder_data() {
         QTest::addColumn<QList<Picture>>("pictures");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("brand");
         QTest::addColumn<QList<AddStock>>("rows");
         QTest::addColumn<QString>("message");
         const QList<Picture> one{picked()};
         const QList<AddStock> good{stockRow("红色", "9", "1")};
-        QTest::newRow("no picture wins") << QList<Picture>{} << "" << "" << "" << "" << QList<AddStock>{stockRow("", "", "")}
+        auto priced = [](const QJsonValue& price) { return QList<AddStock>{stockRow("红色", price, "1")}; };
+        QTest::newRow("no picture wins") << QList<Picture>{} << "" << "" << "" << QList<AddStock>{stockRow("", "", "")}
                                          << "请添加商品图片";
-        QTest::newRow("no name") << one << "" << "abc" << "美妆" << "自营" << good << "请添写商品名称";
-        QTest::newRow("a name of spaces passes") << one << "   " << "9" << "美妆" << "自营" << good << "";
-        QTest::newRow("no price") << one << "面膜" << " " << "" << "自营" << good << "商品价格不能为空";
-        QTest::newRow("a price of letters") << one << "面膜" << "abc" << "" << "自营" << good << "请输入正确的商品价格";
-        QTest::newRow("three decimals") << one << "面膜" << "9.999" << "美妆" << "自营" << good << "请输入正确的商品价格";
-        QTest::newRow("a zero price") << one << "面膜" << "0" << "美妆" << "自营" << good << "请输入正确的商品价格";
-        QTest::newRow("two decimals, spaces around") << one << "面膜" << " 12.50 " << "美妆" << "自营" << good << "";
-        QTest::newRow("no category") << one << "面膜" << "9" << "" << "自营" << good << "请选择商品分类";
-        QTest::newRow("no brand") << one << "面膜" << "9" << "美妆" << "" << good << "请选择商品品牌";
-        QTest::newRow("a spec of spaces") << one << "面膜" << "9" << "美妆" << "自营"
+        QTest::newRow("no name") << one << "" << "美妆" << "自营" << good << "请添写商品名称";
+        QTest::newRow("a name of spaces passes") << one << "   " << "美妆" << "自营" << good << "";
+        QTest::newRow("no category before any row") << one << "面膜" << "" << "自营" << priced("") << "请选择商品分类";
+        QTest::newRow("no brand") << one << "面膜" << "美妆" << "" << good << "请选择商品品牌";
+        QTest::newRow("a spec of spaces") << one << "面膜" << "美妆" << "自营"
                                           << QList<AddStock>{stockRow("  ", "9", "1")} << "商品规格不能为空";
-        QTest::newRow("an absent price") << one << "面膜" << "9" << "美妆" << "自营"
-                                         << QList<AddStock>{stockRow("红色", QJsonValue(), "1")} << "商品价格不能为空";
-        QTest::newRow("a row price of letters") << one << "面膜" << "9" << "美妆" << "自营"
-                                                << QList<AddStock>{stockRow("红色", "abc", "1")} << "请输入正确的商品价格";
-        QTest::newRow("a server row's number price") << one << "面膜" << "9" << "美妆" << "自营"
-                                                     << QList<AddStock>{stockRow("红色", 99.5, "1")} << "";
-        QTest::newRow("a null stock") << one << "面膜" << "9" << "美妆" << "自营"
+        QTest::newRow("an empty row price") << one << "面膜" << "美妆" << "自营" << priced("") << "商品价格不能为空";
+        QTest::newRow("a row price of spaces") << one << "面膜" << "美妆" << "自营" << priced("  ") << "商品价格不能为空";
+        // Only emptiness is checked here: the back-end judges the amount.
+        QTest::newRow("a row priced 0 passes") << one << "面膜" << "美妆" << "自营" << priced("0") << "";
+        QTest::newRow("a row price of letters passes") << one << "面膜" << "美妆" << "自营" << priced("abc") << "";
+        QTest::newRow("a server row's number price") << one << "面膜" << "美妆" << "自营" << priced(99.5) << "";
+        QTest::newRow("an absent price is not empty") << one << "面膜" << "美妆" << "自营"
+                                                      << priced(QJsonValue(QJsonValue::Undefined)) << "";
+        QTest::newRow("a null price") << one << "面膜" << "美妆" << "自营" << priced(QJsonValue::Null) << "商品价格不能为空";
+        QTest::newRow("a null stock") << one << "面膜" << "美妆" << "自营"
                                       << QList<AddStock>{stockRow("红色", "9", QJsonValue::Null)} << "商品库存不能为空";
-        QTest::newRow("second row without stock") << one << "面膜" << "9" << "美妆" << "自营"
+        QTest::newRow("second row without stock") << one << "面膜" << "美妆" << "自营"
                                                   << QList<AddStock>{stockRow("红色", "9", "1"), stockRow("蓝色", "9", " ")}
                                                   << "商品库存不能为空";
-        QTest::newRow("a stored picture counts") << QList<Picture>{storedPicture("http://x/a.jpg")} << "面膜" << "9" << "美妆"
+        QTest::newRow("a stored picture counts") << QList<Picture>{storedPicture("http://x/a.jpg")} << "面膜" << "美妆"
                                                  << "自营" << good << "";
     }
     void checksRunInOrder() {
         QFETCH(QList<Picture>, pictures);
         QFETCH(QString, name);
-        QFETCH(QString, price);
         QFETCH(QString, category);
         QFETCH(QString, brand);
         QFETCH(QList<AddStock>, rows);
         QFETCH(QString, message);
-        const auto failed =
-            FaBuForm::check(pictures, name, price, Reason("1", category), Reason("101", brand), rows);
+        const auto failed = FaBuForm::check(pictures, name, Reason("1", category), Reason("101", brand), rows);
         QCOMPARE(failed.value_or(QString()), message);
     }
 
@@ -355,18 +351,54 @@ private slots:
         QCOMPARE(countOf("addproduct"), 0);
     }
 
-    // The price typed in the form is held to the spec rows' rule before anything is sent.
-    void aPriceOfLettersIsRefused() {
+    // The form's own price is not checked on the device, nor a row's amount beyond being
+    // there: both go as typed and the back-end answers for them.
+    void pricesGoAsTyped_data() {
+        QTest::addColumn<QString>("formPrice");
+        QTest::addColumn<QString>("rowPrice");
+        QTest::newRow("own price left empty") << "" << "99";
+        QTest::newRow("own price of letters") << "abc" << "99";
+        QTest::newRow("a row priced 0") << "99" << "0";
+    }
+    void pricesGoAsTyped() {
+        QFETCH(QString, formPrice);
+        QFETCH(QString, rowPrice);
         open();
+        backend().setReply("addproduct", FakeReply::codeEnvelope(0));
         fillIn();
-        infoCell()->shiChangPrice()->setText(QStringLiteral("abc"));
+        infoCell()->shiChangPrice()->setText(formPrice);
         infoCell()->handOver();
+        auto* spec = qobject_cast<GoodsGuiGeTableViewCell*>(form->tableView()->cellForRow({2, 0}));
+        QVERIFY(spec);
+        spec->priceTextField()->setText(rowPrice);
         form->done();
-        QCOMPARE(Hud::lastShown().kind, Hud::Kind::Error);
-        QCOMPARE(Hud::lastShown().text, QStringLiteral("请输入正确的商品价格"));
-        QCOMPARE(infoCell()->shiChangPrice()->text(), QStringLiteral("abc")); // kept for correcting
-        QTest::qWait(50);
-        QCOMPARE(countOf("addproduct"), 0);
+        QTRY_COMPARE(countOf("addproduct"), 1);
+        const RecordedRequest r = backend().lastRequest("addproduct");
+        QCOMPARE(r.param("price"), formPrice);
+        QCOMPARE(QJsonDocument::fromJson(r.param("stock_list").toUtf8()).array().first().toObject().value("price"),
+                 QJsonValue(rowPrice));
+        QTRY_VERIFY(ScreenHost::hudShowed(Hud::Kind::Success, QStringLiteral("发布成功")));
+    }
+
+    // An edited product whose stored price is empty or "0.00" can be saved.
+    void anEditedProductKeepsItsStoredPrice_data() {
+        QTest::addColumn<QJsonValue>("stored");
+        QTest::newRow("0.00") << QJsonValue("0.00");
+        QTest::newRow("empty") << QJsonValue("");
+    }
+    void anEditedProductKeepsItsStoredPrice() {
+        QFETCH(QJsonValue, stored);
+        QJsonObject data = detail();
+        data.insert("price", stored);
+        backend().setReply("productdetail", FakeReply::codeEnvelope(0, data));
+        backend().setReply("addproduct", FakeReply::codeEnvelope(0));
+        open(QStringLiteral("55"));
+        QTRY_COMPARE(form->imageArray().size(), 2);
+        QTRY_VERIFY(infoCell());
+        form->done();
+        QTRY_COMPARE(countOf("addproduct"), 1);
+        QCOMPARE(backend().lastRequest("addproduct").param("price"), stored.toString());
+        QTRY_VERIFY(ScreenHost::hudShowed(Hud::Kind::Success, QStringLiteral("完成")));
     }
 
     void cropQueue() {

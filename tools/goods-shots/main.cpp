@@ -1,8 +1,8 @@
 // goods-shots OUTDIR: signs the demo seller in against an in-process demo back-end, launches the
 // app on the goods tab and saves goods-tab.png, header-long-name.png, header-short-name.png,
 // warehouse.png, popover.png, search.png, spec-sheet.png, publish-form.png, publish-picker.png,
-// publish-album.png, publish-price.png, publish-progress.png, edit-form.png, allgoods.png,
-// allgoods-search.png and pictures.png of the running app's window.
+// publish-album.png, publish-price.png, publish-progress.png, publish-done.png, edit-form.png,
+// allgoods.png, allgoods-search.png and pictures.png of the running app's window.
 #include "DemoApp.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
@@ -121,13 +121,16 @@ bool publishingShots(NavigationController* nav, GoodsManageViewController* tab, 
     QTest::qWait(400);
 
     if (info) {
-        // A price that is not an amount is refused before anything is sent.
+        // The form's own price goes as typed: one that is not an amount is the back-end's to
+        // refuse.
         info->shiChangPrice()->setText(QStringLiteral("abc"));
         info->handOver();
         form->done();
+        waitFor([] { return Hud::isVisible() && Hud::kind() == Hud::Kind::Error; }, "the answer to the price");
         ok &= shots::save(window, out, "publish-price.png", 300);
         Hud::dismiss(); // its message would still fade over the next shot
-        info->shiChangPrice()->setText(QStringLiteral("128"));
+        // Left empty, it goes through.
+        info->shiChangPrice()->clear();
         info->handOver();
     }
 
@@ -138,6 +141,8 @@ bool publishingShots(NavigationController* nav, GoodsManageViewController* tab, 
         ok &= window->grab().save(QDir(out).filePath("publish-progress.png"));
         std::printf("%s\n", qPrintable(QDir(out).filePath("publish-progress.png")));
     }
+    waitFor([] { return Hud::isVisible() && Hud::kind() == Hud::Kind::Success; }, "the publishing's answer");
+    ok &= shots::save(window, out, "publish-done.png");
     waitFor([nav, tab] { return nav->topViewController() == tab; }, "the published form closing");
 
     // The editor of an own product with three stored pictures and two-level specs.
