@@ -5,7 +5,6 @@
 #include "finance/FinanceScenes.h"
 #include "finance/MoneyForm.h"
 #include "finance/SmsCodeSender.h"
-#include "platform/foundation/MoneyText.h"
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/BarButtonItem.h"
@@ -108,32 +107,23 @@ void SpapplyCashController::setBusy(bool busy) {
     m_submit->setEnabled(!busy);
 }
 
-QString SpapplyCashController::amountError(const QString& typed) {
-    if (MoneyText::normalized(typed))
-        return {};
-    // Nothing, zero, a negative or no leading number at all is "below zero"; a number with
-    // letters after it or a third decimal is not an amount that can be paid out.
-    if (ns::floatValue(typed) <= 0)
-        return QStringLiteral("提现金额不能少于0元");
-    return QStringLiteral("请输入正确的金额");
-}
-
 void SpapplyCashController::doneToDo() {
     if (m_busy)
         return;
-    // The amount is the first field: it is checked first.
-    if (const QString wrong = amountError(m_moneyField->text()); !wrong.isEmpty()) {
-        Hud::showError(wrong);
-        m_moneyField->setFocus();
-        return;
-    }
-    const QString amount = *MoneyText::normalized(m_moneyField->text());
     const QString code = m_checkF->text();
     if (!m_sender->checkOrShowError(code))
         return;
     if (m_passWord->text().isEmpty()) {
         Hud::showError(QStringLiteral("支付密码不能为空"));
         m_passWord->setFocus();
+        return;
+    }
+    // Only an amount whose leading number is not above zero is refused here; the amount goes
+    // as typed and the back-end judges the rest.
+    const QString amount = m_moneyField->text();
+    if (ns::floatValue(amount) <= 0) {
+        Hud::showError(QStringLiteral("提现金额不能少于0元"));
+        m_moneyField->setFocus();
         return;
     }
     if (m_bankinfo.isEmpty()) {

@@ -37,8 +37,6 @@ public:
 
     // What the account row reads for a chosen account.
     static QString accountText(const BankInfo& bank);
-    // Why a typed amount cannot be sent, or nothing when it can.
-    static QString amountError(const QString& typed);
 
     QLabel* money_max() const { return m_moneyMaxLabel; }
     QLineEdit* moneyField() const { return m_moneyField; }

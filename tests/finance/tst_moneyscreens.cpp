@@ -401,17 +401,18 @@ private slots:
         const QJsonValue none(QJsonValue::Null);
         const QJsonValue carried("0123");
         const QJsonValue kept(QJsonValue::Undefined);
-        // The amount, the first field, comes first.
-        QTest::newRow("all empty") << none << "" << "" << "" << false << "提现金额不能少于0元";
-        QTest::newRow("letters, nothing else") << none << "" << "" << "12abc" << false << "请输入正确的金额";
+        // A code asked for comes first, then its length, the pay password, the amount.
+        QTest::newRow("all empty") << none << "" << "" << "" << false << "请先发送验证码";
         QTest::newRow("no code") << none << "0123" << "pw" << "12" << true << "请先发送验证码";
         QTest::newRow("short code") << carried << "123" << "pw" << "12" << true << "请填写正确的验证码";
+        QTest::newRow("short code, nothing else") << carried << "123" << "" << "" << false << "请填写正确的验证码";
         QTest::newRow("no password") << carried << "0123" << "" << "12" << true << "支付密码不能为空";
+        QTest::newRow("no password, no amount") << carried << "0123" << "" << "" << false << "支付密码不能为空";
+        QTest::newRow("no amount") << carried << "0123" << "pw" << "" << true << "提现金额不能少于0元";
         QTest::newRow("zero") << carried << "0123" << "pw" << "0" << true << "提现金额不能少于0元";
         QTest::newRow("negative") << carried << "0123" << "pw" << "-3" << true << "提现金额不能少于0元";
         QTest::newRow("no number") << carried << "0123" << "pw" << "abc" << true << "提现金额不能少于0元";
-        QTest::newRow("letters after") << carried << "0123" << "pw" << "12abc" << true << "请输入正确的金额";
-        QTest::newRow("third decimal") << carried << "0123" << "pw" << "0.001" << true << "请输入正确的金额";
+        QTest::newRow("no amount, no account") << carried << "0123" << "pw" << "abc" << false << "提现金额不能少于0元";
         QTest::newRow("no account") << carried << "0123" << "pw" << "12" << false << "请选择银行卡或支付宝";
         QTest::newRow("wrong code") << carried << "0124" << "pw" << "12" << true << "验证码无效，请重新获取";
         QTest::newRow("code kept by server, none typed") << kept << "" << "pw" << "12" << true << "请填写正确的验证码";
@@ -437,6 +438,31 @@ private slots:
         QCOMPARE(requests("cashapply"), 0);
         if (message.contains("金额"))
             QCOMPARE(cash->focusWidget(), cash->moneyField());
+        if (message.contains("支付密码"))
+            QCOMPARE(cash->focusWidget(), cash->passWord());
+    }
+
+    // Past the amount's one check, what was typed is sent as it stands.
+    void withdrawalSendsTheAmountAsTyped_data() {
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("letters after a number") << "12abc";
+        QTest::newRow("a third decimal") << "0.001";
+        QTest::newRow("one decimal") << "12.5";
+    }
+    void withdrawalSendsTheAmountAsTyped() {
+        QFETCH(QString, amount);
+        backend().setReply("cashapply", FakeReply::codeEnvelope(1, {}, "金额格式不正确"));
+        auto* cash = host->push<SpapplyCashController>(FinanceScenes::kWithdraw, {{"moneyMax", "100.00"}});
+        sendCode(cash->check_B(), QJsonValue("0123"));
+        cash->selectBank(BankInfo::setDataSource(QJsonObject{{"data", QJsonArray{::account(4, "1", "6225880112346688")}}}).first());
+        cash->checkF()->setText("0123");
+        cash->passWord()->setText("pw");
+        cash->moneyField()->setText(amount);
+        cash->doneToDo();
+        QTRY_COMPARE(requests("cashapply"), 1);
+        QCOMPARE(backend().lastRequest("cashapply").param("money"), amount);
+        QTRY_COMPARE(Hud::lastShown().text, QString("金额格式不正确"));
+        QCOMPARE(Hud::lastShown().kind, Hud::Kind::Error);
     }
 
     void withdrawalSendsItsBodyAndStartsAfresh() {
@@ -461,7 +487,7 @@ private slots:
         const RecordedRequest r = backend().lastRequest("cashapply");
         QMap<QString, QString> body = r.bodyFields();
         body.remove("token");
-        QCOMPARE(body, (QMap<QString, QString>{{"money", "12.50"}, {"merchant_message", "Merivo提现申请"},
+        QCOMPARE(body, (QMap<QString, QString>{{"money", "12.5"}, {"merchant_message", "Merivo提现申请"},
                                                {"pay_pwd", "secret-pay"}, {"id", "4"}, {"sms_code", "654321"}}));
         backend().release("cashapply");
         QTRY_VERIFY(Alert::lastShown());

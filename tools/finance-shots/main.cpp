@@ -170,7 +170,7 @@ int main(int argc, char* argv[]) {
         QTest::qWait(800);
         overview->tableView()->tapRow({0, 2});
         if (auto* cash = qobject_cast<SpapplyCashController*>(nav->topViewController())) {
-            cash->doneToDo(); // nothing typed, no account: the amount is asked for first
+            cash->doneToDo(); // nothing typed, no account: a text code is asked for first
             ok &= shots::save(window, out, "withdrawal-empty.png", 300);
             Hud::dismiss(); // its message would still fade over the next shot
             cash->chooseAccount();
@@ -181,18 +181,20 @@ int main(int argc, char* argv[]) {
                 if (Alert* alert = Alert::lastShown())
                     alert->clickButton(1);
             }
-            cash->moneyField()->setText(QStringLiteral("abc"));
-            cash->doneToDo();
-            ok &= shots::save(window, out, "withdrawal-zero.png", 300);
-            cash->moneyField()->setText(QStringLiteral("12abc"));
-            cash->doneToDo();
-            ok &= shots::save(window, out, "withdrawal-amount.png", 300);
-            cash->moneyField()->setText(QStringLiteral("100"));
             cash->passWord()->setText(demo.server().sellerPayPassword());
             lastCode.clear();
             cash->check_B()->click();
             ok &= shots::waitFor([&] { return !lastCode.isEmpty(); }, "the withdrawal's text code", 5000);
             cash->checkF()->setText(lastCode);
+            cash->moneyField()->setText(QStringLiteral("abc"));
+            cash->doneToDo();
+            ok &= shots::save(window, out, "withdrawal-zero.png", 300);
+            cash->moneyField()->setText(QStringLiteral("12abc")); // sent as typed: the back-end answers
+            cash->doneToDo();
+            ok &= shots::waitFor([&] { return !Hud::isVisible() || Hud::kind() != Hud::Kind::Working; },
+                                 "the answer to 12abc", 5000);
+            ok &= shots::save(window, out, "withdrawal-amount.png", 300);
+            cash->moneyField()->setText(QStringLiteral("100"));
             ok &= shots::save(window, out, "withdrawal.png", 3500);
             const QString before = cash->money_max()->text();
             cash->doneToDo();
