@@ -19,7 +19,6 @@
 #include "platform/uikit/ViewColors.h"
 
 #include <QJsonArray>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -34,15 +33,6 @@ TuiHuoViewController::TuiHuoViewController(QWidget* parent) : ViewController(par
     setTitle(QStringLiteral("退货申请"));
 }
 
-std::optional<qint64> TuiHuoViewController::moneyCents(const QString& text) {
-    static const QRegularExpression money(QStringLiteral("^(\\d{1,9})(?:\\.(\\d{1,2}))?$"));
-    const auto m = money.match(StringOps::trim(text));
-    if (!m.hasMatch())
-        return std::nullopt;
-    const QString cents = m.captured(2).leftJustified(2, QLatin1Char('0'));
-    return m.captured(1).toLongLong() * 100 + cents.toLongLong();
-}
-
 QString TuiHuoViewController::check(const QString& typeId, const QString& causeId, const QString& price,
                                     const QString& yunfei, const QString& orderYunfei) {
     if (ns::intValue(typeId) == 0)
@@ -51,15 +41,9 @@ QString TuiHuoViewController::check(const QString& typeId, const QString& causeI
         return QStringLiteral("请选择退款原因");
     if (StringOps::trim(price).isEmpty())
         return QStringLiteral("请输入退款金额");
-    const auto refund = moneyCents(price);
-    if (!refund || *refund == 0)
-        return QStringLiteral("请输入正确的金额");
-    const auto fee = moneyCents(yunfei);
-    if (!fee)
-        return QStringLiteral("请输入正确的运费");
-    // The order's freight comes from the server; compared in cents so 4.50 equals 4.5.
-    const qint64 orderFee = moneyCents(orderYunfei).value_or(qRound64(ns::doubleValue(orderYunfei) * 100));
-    if (*fee > orderFee)
+    // Neither amount is judged as a number here: "0", "abc" or no freight go to the back-end,
+    // which answers for them. Only a freight above the order's is stopped.
+    if (ns::doubleValue(yunfei) > ns::doubleValue(orderYunfei))
         return QStringLiteral("退回运费不能大于订单运费");
     return {};
 }
@@ -273,8 +257,8 @@ void TuiHuoViewController::tijiao() {
     const QVariantMap params{{QStringLiteral("return_mode"), m_returntypeid},
                              {QStringLiteral("order_product_id"), m_orderProductId},
                              {QStringLiteral("reason_id"), m_returncauseid},
-                             {QStringLiteral("return_money"), StringOps::trim(price)},
-                             {QStringLiteral("express_fee"), StringOps::trim(yunfei)},
+                             {QStringLiteral("return_money"), price},
+                             {QStringLiteral("express_fee"), yunfei},
                              {QStringLiteral("reason_msg"), m_beizhu->toPlainText()}};
     QVariantList files;
     for (int i = 0; i < m_imageArray.size(); ++i)

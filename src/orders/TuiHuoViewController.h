@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QList>
 #include <QPointer>
-#include <optional>
 
 class CropQueue;
 class QLineEdit;
@@ -26,8 +25,6 @@ class TuiHuoViewController : public ViewController {
 public:
     explicit TuiHuoViewController(QWidget* parent = nullptr);
 
-    // Money as the seller types it: digits with at most two decimals, in cents.
-    static std::optional<qint64> moneyCents(const QString& text);
     // The submit's checks in order; the first failing one's text, "" when all pass.
     static QString check(const QString& typeId, const QString& causeId, const QString& price,
                          const QString& yunfei, const QString& orderYunfei);

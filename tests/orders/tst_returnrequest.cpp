@@ -85,13 +85,15 @@ private slots:
         QTest::newRow("no mode") << "0" << "0" << "" << "x" << "请选择退款方式";
         QTest::newRow("no reason") << "2" << "0" << "" << "x" << "请选择退款原因";
         QTest::newRow("refund empty") << "2" << "5" << "  " << "0" << "请输入退款金额";
-        QTest::newRow("refund not a number") << "2" << "5" << "abc" << "0" << "请输入正确的金额";
-        QTest::newRow("refund with letters") << "2" << "5" << "12abc" << "0" << "请输入正确的金额";
-        QTest::newRow("refund zero") << "1" << "1" << "0.00" << "0" << "请输入正确的金额";
-        QTest::newRow("refund three decimals") << "1" << "1" << "1.005" << "0" << "请输入正确的金额";
-        QTest::newRow("freight not a number") << "2" << "5" << "14" << "abc" << "请输入正确的运费";
+        // Neither amount is judged as a number on the device: the back-end answers for them.
+        QTest::newRow("refund not a number passes") << "2" << "5" << "abc" << "0" << "";
+        QTest::newRow("refund zero passes") << "1" << "1" << "0" << "0" << "";
+        QTest::newRow("refund three decimals passes") << "1" << "1" << "1.005" << "0" << "";
+        QTest::newRow("freight empty passes") << "2" << "5" << "14" << "" << "";
+        QTest::newRow("freight not a number passes") << "2" << "5" << "14" << "abc" << "";
         QTest::newRow("freight above the order's") << "2" << "5" << "14" << "5" << "退回运费不能大于订单运费";
-        QTest::newRow("freight equal in cents") << "2" << "5" << "14" << "4.50" << "";
+        QTest::newRow("freight number above the order's") << "2" << "5" << "14" << "5abc" << "退回运费不能大于订单运费";
+        QTest::newRow("freight equal to the order's") << "2" << "5" << "14" << "4.50" << "";
         QTest::newRow("refund above the price passes") << "2" << "5" << "99.9" << " 0 " << "";
     }
     void checks() {
@@ -272,6 +274,31 @@ private slots:
         QCOMPARE(host->nav->topViewController(), screen);
         clock->advance(1);
         QCOMPARE(host->nav->topViewController(), host->nav->rootViewController());
+    }
+
+    // What the back-end refuses of the amounts is shown as any refusal, and the screen stays.
+    void amountsGoAsTyped_data() {
+        QTest::addColumn<QString>("refund");
+        QTest::addColumn<QString>("freight");
+        QTest::newRow("refund 0") << "0" << "0";
+        QTest::newRow("refund of letters") << "abc" << "0";
+        QTest::newRow("freight cleared") << "14.00" << "";
+    }
+    void amountsGoAsTyped() {
+        QFETCH(QString, refund);
+        QFETCH(QString, freight);
+        auto* screen = open();
+        screen->returnPrice()->setText(refund);
+        screen->return_yunfei()->setText(freight);
+        env->backend().setReply("orderreturn", "return_product",
+                                FakeReply::codeEnvelope(1, QJsonValue(), "退款金额不正确"));
+        screen->tijiao();
+        QTRY_COMPARE(env->backend().lastRequest("orderreturn").subAction, QString("return_product"));
+        const RecordedRequest r = env->backend().lastRequest("orderreturn");
+        QCOMPARE(r.param("return_money"), refund);
+        QCOMPARE(r.param("express_fee"), freight);
+        QTRY_VERIFY(ScreenHost::hudShowed(Hud::Kind::Error, "退款金额不正确"));
+        QCOMPARE(host->nav->topViewController(), screen);
     }
 
     void failedUploadKeepsEverything() {

@@ -19,6 +19,7 @@
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/AssetPickerController.h"
+#include "platform/uikit/Hud.h"
 #include "platform/uikit/InputViewHost.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/SegmentedControl.h"
@@ -163,11 +164,14 @@ int main(int argc, char* argv[]) {
             ok = fail("the reason picker did not show");
         InputViewHost::instance().hide();
         request->returnCause()->clearFocus();
-        // A refund that is not an amount is refused, saying so.
+        // A refund of 0 goes as typed; the back-end's answer is shown as any refusal.
         const QString refund = request->returnPrice()->text();
-        request->returnPrice()->setText(QStringLiteral("abc"));
+        request->returnPrice()->setText(QStringLiteral("0"));
         request->tijiao();
+        ok &= shots::waitFor([] { return Hud::isVisible() && Hud::kind() == Hud::Kind::Error; },
+                             "the answer to a refund of 0", kWait);
         ok &= shots::save(window, out, "return-request-amount.png", 300);
+        Hud::dismiss();
         request->returnPrice()->setText(refund);
     } else {
         ok = fail("no return request");
