@@ -94,12 +94,6 @@ void CustomFindController::custom() {
 }
 
 void CustomFindController::findData() {
-    // A period that ends before it starts has no sales to show: the pickers stay for a fix.
-    if (m_stopPicker->date() < m_startPicker->date()) {
-        m_rows.refreshControl()->endRefreshing();
-        m_hud.showError(QStringLiteral("结束时间不能早于开始时间"));
-        return;
-    }
     m_hud.showWorking(QStringLiteral("查询中"), Hud::Touches::Block);
     m_panel->hide();
     m_table->show();

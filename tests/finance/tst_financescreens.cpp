@@ -509,7 +509,16 @@ private slots:
         QCOMPARE(custom->rightBarButtonItem(), custom->bar1());
     }
 
-    void customPeriodEndingBeforeItStartsIsRefused() {
+    // The period goes as chosen: one that ends before it starts is the back-end's to answer.
+    void customPeriodIsSentAsChosen_data() {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("stop");
+        QTest::newRow("end before start") << QDate(2015, 6, 10) << QDate(2015, 6, 9);
+        QTest::newRow("one day") << QDate(2015, 6, 10) << QDate(2015, 6, 10);
+    }
+    void customPeriodIsSentAsChosen() {
+        QFETCH(QDate, start);
+        QFETCH(QDate, stop);
         FakeClockScope clock(QDateTime(QDate(2015, 6, 17), QTime(10, 0)).toMSecsSinceEpoch());
         backend().setReply("collection", FakeReply::json(brands("x")));
         auto* stats = host->push<CollectionController>(FinanceScenes::kStatistics);
@@ -517,25 +526,20 @@ private slots:
         stats->rightBarButtonItem()->trigger();
         auto* custom = qobject_cast<CustomFindController*>(host->nav->topViewController());
         QVERIFY(custom);
-        custom->startPicker()->userSelectDate(QDate(2015, 6, 10));
-        custom->stopPicker()->userSelectDate(QDate(2015, 6, 9));
+        custom->startPicker()->userSelectDate(start);
+        custom->stopPicker()->userSelectDate(stop);
+        backend().setReply("collection", FakeReply::codeEnvelope(0, QJsonArray{}));
         custom->bar1()->trigger();
-        QCOMPARE(Hud::lastShown().kind, Hud::Kind::Error);
-        QCOMPARE(Hud::lastShown().text, QString("结束时间不能早于开始时间"));
-        QVERIFY(!custom->scrollview()->isHidden()); // the pickers stay, with their dates
-        QVERIFY(custom->tableView()->isHidden());
-        QCOMPARE(custom->rightBarButtonItem(), custom->bar1());
-        QCOMPARE(custom->stopPicker()->date(), QDate(2015, 6, 9));
-        QTest::qWait(20);
-        QCOMPARE(requests("collection"), 1);
-
-        // One day is a period.
-        custom->stopPicker()->userSelectDate(QDate(2015, 6, 10));
-        custom->bar1()->trigger();
+        QCOMPARE(Hud::lastShown().text, QString("查询中"));
         QTRY_COMPARE(requests("collection"), 2);
-        QCOMPARE(backend().lastRequest("collection").param("start_time"), QString("2015-06-10"));
-        QCOMPARE(backend().lastRequest("collection").param("end_time"), QString("2015-06-10"));
-        QTRY_COMPARE(custom->dataSource().size(), 1);
+        QCOMPARE(backend().lastRequest("collection").param("start_time"), start.toString("yyyy-MM-dd"));
+        QCOMPARE(backend().lastRequest("collection").param("end_time"), stop.toString("yyyy-MM-dd"));
+        // The answer, an empty table, is shown.
+        QVERIFY(custom->scrollview()->isHidden());
+        QVERIFY(!custom->tableView()->isHidden());
+        QCOMPARE(custom->rightBarButtonItem(), custom->bar2());
+        QTRY_VERIFY(!Hud::isVisible() || Hud::kind() != Hud::Kind::Working);
+        QVERIFY(custom->dataSource().isEmpty());
     }
 
     void customTitleByKind_data() {

@@ -85,8 +85,9 @@ int main(int argc, char* argv[]) {
     const QDate today = custom->stopPicker()->date();
     custom->startPicker()->userSelectDate(today.addDays(-40));
     custom->stopPicker()->userSelectDate(today.addDays(-41));
-    custom->bar1()->trigger(); // ends before it starts: refused on the spot
-    ok &= shots::save(window, out, "custom-backwards.png", 300);
+    custom->bar1()->trigger(); // ends before it starts: sent as chosen, answered by the back-end
+    ok &= shots::save(window, out, "custom-backwards.png", 800);
+    custom->custom();
     custom->stopPicker()->userSelectDate(today);
     ok &= shots::save(window, out, "custom-period.png", 1800);
     custom->bar1()->trigger();
