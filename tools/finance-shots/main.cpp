@@ -186,6 +186,8 @@ int main(int argc, char* argv[]) {
             lastCode.clear();
             cash->check_B()->click();
             ok &= shots::waitFor([&] { return !lastCode.isEmpty(); }, "the withdrawal's text code", 5000);
+            ok &= shots::waitFor([] { return Hud::isVisible() && Hud::text() == QStringLiteral("验证码已成功发送"); },
+                                 "the code's reply", 5000);
             cash->checkF()->setText(lastCode);
             cash->moneyField()->setText(QStringLiteral("abc"));
             cash->doneToDo();
