@@ -59,6 +59,27 @@ std::optional<Match> bestRow(const QList<SarnelAreaHolder>& rows, const QString&
 
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
+// What a paste puts between its parts: commas and any white space (line breaks, tabs, the
+// full-width space).
+bool isSeparator(QChar c) { return c == QLatin1Char(',') || c == QChar(0xFF0C) || c.isSpace(); }
+
+// Where the mobile number starts and where the name before it ends: the first run of eleven
+// digits.
+struct MobileAt {
+    qsizetype start = -1;
+    qsizetype nameEnd = -1;
+};
+
+MobileAt findMobile(const QString& text) {
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        run = isAsciiDigit(text.at(i)) ? run + 1 : 0;
+        if (run == 11)
+            return {i - 10, i - 10};
+    }
+    return {};
+}
+
 } // namespace
 
 ParsedAddress parse(const QString& text, const QList<SarnelAreaHolder>& provinces,
@@ -66,18 +87,12 @@ ParsedAddress parse(const QString& text, const QList<SarnelAreaHolder>& province
     ParsedAddress out;
 
     qsizetype mobileEnd = -1;
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        run = isAsciiDigit(text.at(i)) ? run + 1 : 0;
-        if (run == 11) {
-            const qsizetype start = i - 10;
-            out.mobile = text.mid(start, 11);
-            QString name = text.left(start);
-            name.remove(QLatin1Char(',')).remove(QLatin1Char(' ')).remove(QChar(0xFF0C));
-            out.name = name.isNull() ? QStringLiteral("") : name;
-            mobileEnd = i + 1;
-            break;
-        }
+    if (const MobileAt at = findMobile(text); at.start >= 0) {
+        out.mobile = text.mid(at.start, 11);
+        QString name = text.left(at.nameEnd);
+        name.removeIf(isSeparator);
+        out.name = name.isNull() ? QStringLiteral("") : name;
+        mobileEnd = at.start + 11;
     }
 
     const QString provinceText = mobileEnd >= 0 ? text.mid(mobileEnd) : text;

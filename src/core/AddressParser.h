@@ -3,11 +3,12 @@
 // rest of the address, against the area rows it is given.
 //
 // The mobile number is the first run of eleven ASCII digits (a longer run gives its first
-// eleven); the name is the text before it without ",", " " and "，". Both are nullopt when
-// there is no such run. At each level a row whose full name occurs beats a row of which only
-// a prefix (down to two characters) occurs, and among equals the match earliest in the text
-// wins, then the longer match, then the row listed first. The province is looked for after
-// the mobile number when there is one, so a name like "李吉林" is not read as a province.
+// eleven); the name is the text before it without ",", "，" and any white space (line breaks,
+// tabs, the full-width space). Both are nullopt when there is no such run. At each level a
+// row whose full name occurs beats a row of which only a prefix (down to two characters)
+// occurs, and among equals the match earliest in the text wins, then the longer match, then
+// the row listed first. The province is looked for after the mobile number when there is one,
+// so a name like "李吉林" is not read as a province.
 #include "core/SarnelAreaHolder.h"
 
 #include <QList>

@@ -27,6 +27,10 @@ const Area kRows[] = {
     {44, "广东", 2, 0},       {4401, "广州市", 3, 44},     {440104, "越秀区", 4, 4401},
     {4403, "深圳市", 3, 44},  {440305, "南山区", 4, 4403}, {440306, "宝安区", 4, 4403},
     {50, "重庆", 2, 0},       {5001, "重庆市", 3, 50},     {500103, "渝中区", 4, 5001},
+    {33, "浙江", 2, 0},       {3301, "杭州市", 3, 33},     {330106, "西湖区", 4, 3301},
+    // Cities without districts: one district row named as the city.
+    {4419, "东莞市", 3, 44},  {441900, "东莞市", 4, 4419}, {4420, "中山市", 3, 44},
+    {442000, "中山市", 4, 4420},
 };
 
 QList<SarnelAreaHolder> rowsOf(const QList<Area>& table, int type, int parent) {
@@ -152,8 +156,8 @@ private slots:
             << false << "赵六" + M + "火星基地" << OptText("赵六") << OptText(M)
             << "" << "" << "" << "赵六" + M + "火星基地";
         QTest::newRow("no city: rest is the city search text")
-            << false << M + "广东省东莞市长安镇" << OptText("") << OptText(M)
-            << "广东" << "" << "" << "省东莞市长安镇";
+            << false << M + "广东省佛山市顺德区" << OptText("") << OptText(M)
+            << "广东" << "" << "" << "省佛山市顺德区";
         QTest::newRow("no district: rest is the district search text")
             << false << M + "广东省深圳市福田区" << OptText("") << OptText(M)
             << "广东" << "深圳市" << "" << "福田区";
@@ -175,6 +179,20 @@ private slots:
         QTest::newRow("municipality written short finds its city by prefix")
             << false << M + "重庆渝中区解放碑" << OptText("") << OptText(M)
             << "重庆" << "重庆市" << "渝中区" << "解放碑";
+        // The common pastes: name, number and address on lines of their own, or apart by a
+        // tab or a full-width space; none of it stays in the name.
+        QTest::newRow("three lines")
+            << false << "张三\n" + M + "\n广东省深圳市南山区科技园1号" << OptText("张三") << OptText(M)
+            << "广东" << "深圳市" << "南山区" << "科技园1号";
+        QTest::newRow("Windows line breaks")
+            << false << "张三\r\n" + M + "\r\n广东省深圳市南山区科技园1号" << OptText("张三")
+            << OptText(M) << "广东" << "深圳市" << "南山区" << "科技园1号";
+        QTest::newRow("tabs")
+            << false << "张三\t" + M + "\t广东省深圳市南山区科技园1号" << OptText("张三") << OptText(M)
+            << "广东" << "深圳市" << "南山区" << "科技园1号";
+        QTest::newRow("full-width spaces")
+            << false << "张 三\u3000" + M + "\u3000广东省深圳市南山区科技园1号" << OptText("张三")
+            << OptText(M) << "广东" << "深圳市" << "南山区" << "科技园1号";
     }
 
     void parse() {
@@ -207,7 +225,7 @@ private slots:
         const QString dbPath = m_dir.filePath("fixture.db");
         ShopCar car(dbPath); // made before the file exists: the provinces are read on first use
         QVERIFY(writeFixtureDb(dbPath));
-        QCOMPARE(car.shengArray().size(), 5);
+        QCOMPARE(car.shengArray().size(), 6);
         QCOMPARE(car.shengArray().first().areaParentId, 0);
 
         int calls = 0;
@@ -221,7 +239,7 @@ private slots:
                    });
         QCOMPARE(calls, 1);
         QCOMPARE(got, QStringList({"张三", M, "广东", "深圳市", "南山区", "科技园1号"}));
-        QCOMPARE(car.shiArray().size(), 2);
+        QCOMPARE(car.shiArray().size(), 4);
         QCOMPARE(car.shiArray().at(1).areaParentId, 44);
         QCOMPARE(car.quArray().size(), 2);
         QCOMPARE(car.quArray().first().areaZip, QStringLiteral("518000"));
