@@ -63,8 +63,9 @@ bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9
 // full-width space).
 bool isSeparator(QChar c) { return c == QLatin1Char(',') || c == QChar(0xFF0C) || c.isSpace(); }
 
-// Where the mobile number starts and where the name before it ends: the first run of eleven
-// digits.
+// Where the mobile number starts and where the name before it ends. The number is the first
+// run of eleven digits; a "+86" directly before it (or joined to it) is the country code,
+// neither number nor name.
 struct MobileAt {
     qsizetype start = -1;
     qsizetype nameEnd = -1;
@@ -74,8 +75,22 @@ MobileAt findMobile(const QString& text) {
     qsizetype run = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         run = isAsciiDigit(text.at(i)) ? run + 1 : 0;
-        if (run == 11)
-            return {i - 10, i - 10};
+        if (run < 11)
+            continue;
+        const qsizetype start = i - 10;
+        qsizetype runEnd = i + 1;
+        while (runEnd < text.size() && isAsciiDigit(text.at(runEnd)))
+            ++runEnd;
+        const QStringView before = QStringView(text).left(start);
+        if (before.endsWith(QLatin1Char('+')) && QStringView(text).mid(start).startsWith(u"86") &&
+            runEnd - start >= 13)
+            return {start + 2, start - 1};
+        qsizetype codeEnd = start;
+        if (before.endsWith(QLatin1Char(' ')) || before.endsWith(QLatin1Char('-')))
+            --codeEnd;
+        if (before.left(codeEnd).endsWith(u"+86"))
+            return {start, codeEnd - 3};
+        return {start, start};
     }
     return {};
 }

@@ -4,7 +4,9 @@
 //
 // The mobile number is the first run of eleven ASCII digits (a longer run gives its first
 // eleven); the name is the text before it without ",", "，" and any white space (line breaks,
-// tabs, the full-width space). Both are nullopt when there is no such run. At each level a
+// tabs, the full-width space). A "+86" directly before the number (or with one space or dash
+// between) is the country code: the number is the eleven digits after it, and the name ends
+// before it. Both are nullopt when there is no run of eleven digits. At each level a
 // row whose full name occurs beats a row of which only a prefix (down to two characters)
 // occurs, and among equals the match earliest in the text wins, then the longer match, then
 // the row listed first. The province is looked for after the mobile number when there is one,

@@ -193,6 +193,22 @@ private slots:
         QTest::newRow("full-width spaces")
             << false << "张 三\u3000" + M + "\u3000广东省深圳市南山区科技园1号" << OptText("张三")
             << OptText(M) << "广东" << "深圳市" << "南山区" << "科技园1号";
+        // "+86" written before the number is the country code.
+        QTest::newRow("+86 joined to the number")
+            << false << "张三 +86" + M + " 浙江省杭州市西湖区文三路" << OptText("张三") << OptText(M)
+            << "浙江" << "杭州市" << "西湖区" << "文三路";
+        QTest::newRow("+86 and a space")
+            << false << "张三 +86 " + M + " 浙江省杭州市西湖区文三路" << OptText("张三") << OptText(M)
+            << "浙江" << "杭州市" << "西湖区" << "文三路";
+        QTest::newRow("+86 and a dash")
+            << false << "张三+86-" + M + "浙江省杭州市西湖区文三路" << OptText("张三") << OptText(M)
+            << "浙江" << "杭州市" << "西湖区" << "文三路";
+        QTest::newRow("+86 with fewer than eleven digits after it is digits")
+            << false << "张三+86138123456浙江省杭州市" << OptText("张三+") << OptText("86138123456")
+            << "浙江" << "杭州市" << "" << "";
+        QTest::newRow("86 without the plus is digits")
+            << false << "张三 86" + M + "浙江省杭州市" << OptText("张三") << OptText("86138123456")
+            << "浙江" << "杭州市" << "" << "";
     }
 
     void parse() {
