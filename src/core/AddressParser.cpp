@@ -110,8 +110,14 @@ ParsedAddress parse(const QString& text, const QList<SarnelAreaHolder>& province
         mobileEnd = at.start + 11;
     }
 
-    const QString provinceText = mobileEnd >= 0 ? text.mid(mobileEnd) : text;
-    const auto province = bestRow(provinces, provinceText);
+    // After the number first, so a consignee named like a province ("李吉林") stays out of it;
+    // an address written before the name or the number is then looked for in the whole text.
+    QString provinceText = mobileEnd >= 0 ? text.mid(mobileEnd) : text;
+    auto province = bestRow(provinces, provinceText);
+    if (!province && mobileEnd >= 0) {
+        provinceText = text;
+        province = bestRow(provinces, provinceText);
+    }
     if (!province) {
         out.rest = text;
         return out;

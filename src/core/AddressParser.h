@@ -9,8 +9,8 @@
 // before it. Both are nullopt when there is no run of eleven digits. At each level a
 // row whose full name occurs beats a row of which only a prefix (down to two characters)
 // occurs, and among equals the match earliest in the text wins, then the longer match, then
-// the row listed first. The province is looked for after the mobile number when there is one,
-// so a name like "李吉林" is not read as a province.
+// the row listed first. The province is looked for after the mobile number first, so a name
+// like "李吉林" is not read as a province, and in the whole text when none is found there.
 #include "core/SarnelAreaHolder.h"
 
 #include <QList>

@@ -171,6 +171,19 @@ private slots:
         QTest::newRow("province searched after the mobile")
             << false << "李吉林 " + M + " 广东省广州市越秀区" << OptText("李吉林") << OptText(M)
             << "广东" << "广州市" << "越秀区" << "";
+        // With no province after the mobile, the whole text is searched: an address pasted
+        // before the number. The name is still all that stands before the number.
+        QTest::newRow("address first")
+            << false << "广东省深圳市南山区科技园1号，张三，" + M
+            << OptText("广东省深圳市南山区科技园1号张三") << OptText(M) << "广东" << "深圳市"
+            << "南山区" << "科技园1号，张三，" + M;
+        QTest::newRow("address between name and mobile")
+            << false << "张三，广东省深圳市南山区科技园1号，" + M
+            << OptText("张三广东省深圳市南山区科技园1号") << OptText(M) << "广东" << "深圳市"
+            << "南山区" << "科技园1号，" + M;
+        QTest::newRow("municipality first")
+            << false << "北京市朝阳区建国路 王五 " + M << OptText("北京市朝阳区建国路王五")
+            << OptText(M) << "北京" << "北京市" << "朝阳区" << "建国路 王五 " + M;
         // "吉林市" is a full city name; the 2-character prefix "长春" of another city later
         // in the text must not beat it.
         QTest::newRow("full city beats an earlier prefix")

@@ -163,6 +163,9 @@ private slots:
         QTest::newRow("consignee named after a province")
             << "李吉林 13812345678 广东省深圳市南山区科技园1号"
             << QStringList{"广东", "深圳市", "南山区", "科技园1号"};
+        QTest::newRow("address before name and number")
+            << "广东省深圳市南山区科技园1号，张三，13812345678"
+            << QStringList{"广东", "深圳市", "南山区", "科技园1号，张三，13812345678"};
         QTest::newRow("municipality") << "王五13812345678北京市朝阳区建国路"
                                       << QStringList{"北京", "北京市", "朝阳区", "建国路"};
         QTest::newRow("municipality county") << "重庆市巫山县龙门街道"
