@@ -140,6 +140,13 @@ ParsedAddress parse(const QString& text, const QList<SarnelAreaHolder>& province
 
     const QList<SarnelAreaHolder> districtRows =
         districts ? districts(c.idd) : QList<SarnelAreaHolder>();
+    // A city without districts has one row named as the city: that is the district, and all
+    // the text after the city is street (its name's prefix may well begin a street name).
+    if (districtRows.size() == 1 && districtRows.first().areaName == c.areaName) {
+        out.district = c.areaName;
+        out.rest = districtText;
+        return out;
+    }
     const auto district = bestRow(districtRows, districtText);
     if (!district) {
         out.rest = districtText;

@@ -11,6 +11,8 @@
 // occurs, and among equals the match earliest in the text wins, then the longer match, then
 // the row listed first. The province is looked for after the mobile number first, so a name
 // like "李吉林" is not read as a province, and in the whole text when none is found there.
+// A city without districts (its one district row carries the city's name) has that row as
+// its district and all the text after the city as the street.
 #include "core/SarnelAreaHolder.h"
 
 #include <QList>

@@ -184,6 +184,17 @@ private slots:
         QTest::newRow("municipality first")
             << false << "北京市朝阳区建国路 王五 " + M << OptText("北京市朝阳区建国路王五")
             << OptText(M) << "北京" << "北京市" << "朝阳区" << "建国路 王五 " + M;
+        // A city without districts: its one row is the district, the street is all of the
+        // text after the city (the row's prefix "东莞" must not be cut from "东莞大道").
+        QTest::newRow("city without districts, street named after it")
+            << false << "张三 " + M + " 广东省东莞市东莞大道1号" << OptText("张三") << OptText(M)
+            << "广东" << "东莞市" << "东莞市" << "东莞大道1号";
+        QTest::newRow("city without districts, a town before the street")
+            << false << "张三 " + M + " 广东省中山市石岐区中山三路" << OptText("张三") << OptText(M)
+            << "广东" << "中山市" << "中山市" << "石岐区中山三路";
+        QTest::newRow("city without districts, no street")
+            << false << M + "广东省东莞市" << OptText("") << OptText(M)
+            << "广东" << "东莞市" << "东莞市" << "";
         // "吉林市" is a full city name; the 2-character prefix "长春" of another city later
         // in the text must not beat it.
         QTest::newRow("full city beats an earlier prefix")

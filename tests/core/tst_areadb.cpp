@@ -166,6 +166,12 @@ private slots:
         QTest::newRow("address before name and number")
             << "广东省深圳市南山区科技园1号，张三，13812345678"
             << QStringList{"广东", "深圳市", "南山区", "科技园1号，张三，13812345678"};
+        QTest::newRow("city without districts")
+            << "张三 13812345678 广东省东莞市东莞大道1号"
+            << QStringList{"广东", "东莞市", "东莞市", "东莞大道1号"};
+        QTest::newRow("city without districts, a town named")
+            << "张三 13812345678 广东省中山市石岐区中山三路"
+            << QStringList{"广东", "中山市", "中山市", "石岐区中山三路"};
         QTest::newRow("municipality") << "王五13812345678北京市朝阳区建国路"
                                       << QStringList{"北京", "北京市", "朝阳区", "建国路"};
         QTest::newRow("municipality county") << "重庆市巫山县龙门街道"
