@@ -202,7 +202,9 @@ void writeIndexes(Writer& out, const QList<ContactHolderPtr>& list,
 
 bool readIndexes(Reader& in, const QList<ContactHolderPtr>& records, QList<ContactHolderPtr>* out) {
     const quint32 n = in.u32();
-    if (!in.ok() || n > quint32(records.size()) || qsizetype(n) * 4 > in.left())
+    // A list may name one record more than once (a cache of the earlier form can), so only
+    // the bytes left bound the count.
+    if (!in.ok() || qsizetype(n) * 4 > in.left())
         return false;
     out->reserve(n);
     for (quint32 i = 0; i < n; ++i) {

@@ -329,8 +329,6 @@ private slots:
         p = whole;
         p.contacts = {1};
         QTest::newRow("an index past the records") << p.bytes() << 0;
-        p.contacts = {0, 0};
-        QTest::newRow("more members than records") << p.bytes() << 0;
         p = whole;
         p.sections = QList<QList<quint32>>(3);
         QTest::newRow("a section count of another collation") << p.bytes() << 0;
@@ -384,6 +382,23 @@ private slots:
         QCOMPARE(next.group->name, QStringLiteral("合伙人"));
         QVERIFY(next.group->contacts.at(1)->num.isNull());
         QCOMPARE(next.group->contacts.at(1)->headimg, QJsonValue(""));
+    }
+
+    // A list that names one partner twice loads with it twice, saves, and reads back the same
+    // at the next launch instead of being dropped as damaged.
+    void aPartnerListedTwiceSurvivesTheRoundTrip() {
+        writeArchive(ContactApi::archivePath(), QByteArray(R"({"archive":"contact","version":1,"fields":{"idd":1,)"
+                                                        R"("name":"g","partners":[{"name":"A","mobile":"1",)"
+                                                        R"("isRead":false,"gongxian":"","num":"","index":0}],)"
+                                                        R"("contacts":[0,0]}})"));
+        ContactApi api;
+        QCOMPARE(names(api.group->contacts), (QStringList{"A", "A"}));
+        QVERIFY(api.consaveArchiver());
+        ContactApi next;
+        QCOMPARE(names(next.group->contacts), (QStringList{"A", "A"}));
+        QCOMPARE(next.group->contacts.at(0), next.group->contacts.at(1)); // still one record
+        QCOMPARE(next.group->name, QStringLiteral("g"));
+        QVERIFY(QFile::exists(ContactApi::archivePath()));
     }
 
     // Any cut of a saved cache, or a count no file could hold, reads as no cache.
