@@ -1,4 +1,5 @@
 #include "platform/uikit/TableView.h"
+#include "platform/uikit/ElidingLabel.h"
 #include "support/FakeClock.h"
 
 #include <QApplication>
@@ -87,6 +88,24 @@ class TableViewTest : public QObject {
     }
 
 private slots:
+    // A text too long for its row ends in "…" before the detail button; text() keeps it whole.
+    void longTextEndsInAnEllipsisBeforeTheDetailButton() {
+        const QString name = QStringLiteral("很长的分组名").repeated(50);
+        TableViewCell cell;
+        cell.resize(375, 44);
+        cell.textLabel()->setText(name);
+        cell.setAccessoryType(TableViewCell::Accessory::DetailButton);
+        auto* label = qobject_cast<ElidingLabel*>(cell.textLabel());
+        QVERIFY(label);
+        const QString shown = label->shownText();
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->width());
+        QVERIFY(label->geometry().right() < cell.detailButton()->geometry().left());
+        QCOMPARE(label->text(), name);
+        label->setText(QStringLiteral("朋友"));
+        QCOMPARE(label->shownText(), QStringLiteral("朋友"));
+    }
+
     void tenThousandRowsBuildOnlyVisibleCells() {
         TableSource src;
         src.rows = {10000};

@@ -3,8 +3,8 @@
 // customers.png, search.png, ranking.png, partner-detail.png, supplier-detail.png,
 // invitation.png and invite-code.png of its window; then the customer screens: list.png (a
 // group open), form.png, groups.png, import.png, renamed.png (a group renamed, then 完成),
-// member.png, orders.png, card.png, picker.png
-// and picker-search.png (a number typed into the picker's search).
+// member.png, orders.png, card.png, picker.png and picker-search.png (a number typed into the
+// picker's search); groups-long.png, a group named with 300 characters.
 #include "DemoApp.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
@@ -23,6 +23,7 @@
 #include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/Hud.h"
 #include "platform/uikit/Storyboard.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/SearchBar.h"
@@ -159,6 +160,14 @@ int main(int argc, char* argv[]) {
     if (groups) {
         ok &= shots::waitFor([groups] { return groups->groupTitle().size() > 1; }, "the groups");
         ok &= shots::save(window, out, "groups.png", 500);
+        // A name far too long for its row ends in "…" before the detail button.
+        const qsizetype before = groups->groupTitle().size();
+        groups->addGroup(QStringLiteral("很长的分组名").repeated(50));
+        ok &= shots::waitFor([groups, before] { return groups->groupTitle().size() > before; }, "the long group");
+        // The success message comes a moment after the list; the row shows once it has gone.
+        ok &= shots::waitFor([] { return Hud::lastShown().text == QStringLiteral("添加成功") && !Hud::isVisible(); },
+                             "the success message to come and go");
+        ok &= shots::save(window, out, "groups-long.png", 500);
         groups->tableView()->tapAccessory({0, 1});
         if (ActionSheet* sheet = ActionSheet::lastShown())
             sheet->clickButton(0);

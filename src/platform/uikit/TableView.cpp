@@ -1,6 +1,7 @@
 #include "platform/uikit/TableView.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/uikit/ElidingLabel.h"
 #include "platform/uikit/PlainLabel.h"
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
@@ -74,7 +75,8 @@ TableViewCell::TableViewCell(const QString& reuseIdentifier, Style style, QWidge
 
 QLabel* TableViewCell::textLabel() {
     if (!m_textLabel) {
-        m_textLabel = PlainLabel::make(this);
+        // A text too long for the row ends in "…", never under the accessory.
+        m_textLabel = PlainLabel::make<ElidingLabel>(this);
         QFont f = m_textLabel->font();
         f.setPixelSize(16);
         m_textLabel->setFont(f);
@@ -206,8 +208,10 @@ void TableViewCell::layoutDefaultViews() {
     const int h = height();
     int left = 15;
     int right = width() - (m_accessory == Accessory::None ? 15 : 35);
-    if (m_detailButton && m_accessory == Accessory::DetailButton)
+    if (m_detailButton && m_accessory == Accessory::DetailButton) {
         m_detailButton->setGeometry(width() - 37, (h - 22) / 2, 22, 22);
+        right = m_detailButton->x() - 8;
+    }
     if (m_accessoryView) {
         const QSize s = m_accessoryView->size().isEmpty() ? m_accessoryView->sizeHint() : m_accessoryView->size();
         m_accessoryView->setGeometry(width() - 15 - s.width(), (h - s.height()) / 2, s.width(), s.height());
