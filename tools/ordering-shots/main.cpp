@@ -3,7 +3,9 @@
 // strip's add button to the goods picker (picker.png; picker-search.png, a name typed after one
 // click in its search), a goods row to the spec sheet (spec-sheet.png), five goods into the cart
 // and back, the pasted consignee analysed and the delivery picker up (quick-order.png,
-// quick-order-form.png), a customer's order (for-customer.png) and the placed order (placed.png).
+// quick-order-form.png; before it paste-lines.png and paste-address-first.png, a paste on three
+// lines and one with the address first), a customer's order (for-customer.png) and the placed
+// order (placed.png).
 #include "DemoApp.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
@@ -110,6 +112,17 @@ int main(int argc, char* argv[]) {
         fail("the quick order did not come back with its delivery types");
         return 1;
     }
+    // The pastes sellers make most: name, number and address on three lines, and the address
+    // first; scrolled so the paste and all six fields it fills show.
+    const int pasteTop = order->inComeText()->mapTo(order->scrollview()->widget(), QPoint(0, 0)).y();
+    for (const auto& [text, name] : {std::pair{"张三\n13812345678\n广东省深圳市南山区科技园1号", "paste-lines.png"},
+                                     std::pair{"广东省深圳市南山区科技园1号，张三，13812345678", "paste-address-first.png"}}) {
+        order->inComeText()->setText(QString::fromUtf8(text));
+        order->zhinengfenxi();
+        order->scrollview()->verticalScrollBar()->setValue(pasteTop - 10);
+        ok &= shots::save(window, out, name, 1800);
+    }
+    order->scrollview()->verticalScrollBar()->setValue(0);
     order->inComeText()->setText(QStringLiteral("王芳 13912345678 浙江省杭州市西湖区文三路 90 号东部软件园"));
     order->zhinengfenxi();
     QTest::qWait(200);
