@@ -74,11 +74,18 @@ int DemoClient::postNotice(const QString& url, const Fields& fields, const RsaKe
 
 QJsonObject DemoClient::open(const QString& c, const Fields& params, const QString& a)
 {
+    return finish(startOpen(c, params, a));
+}
+
+QNetworkReply* DemoClient::startOpen(const QString& c, const Fields& params, const QString& a)
+{
     Fields signedSet = params;
     signedSet.insert("c", c);
     if (!a.isEmpty())
         signedSet.insert("a", a);
-    return post(actionUrl(c, a, md5Upper(joinSorted(signedSet))), formBody(params));
+    QNetworkRequest req{QUrl(actionUrl(c, a, md5Upper(joinSorted(signedSet))))};
+    req.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    return m_nam.post(req, formBody(params));
 }
 
 QJsonObject DemoClient::signedPost(const QString& c, Fields params, const QString& token, const QString& a)
@@ -100,9 +107,14 @@ QNetworkReply* DemoClient::startSigned(const QString& c, Fields params, const QS
 
 QJsonObject DemoClient::get(const QUrlQuery& query)
 {
+    return finish(startGet(query));
+}
+
+QNetworkReply* DemoClient::startGet(const QUrlQuery& query)
+{
     QUrl url(m_endpoint);
     url.setQuery(query);
-    return finish(m_nam.get(QNetworkRequest(url)));
+    return m_nam.get(QNetworkRequest(url));
 }
 
 QByteArray DemoClient::fetch(const QString& url, int* status, QByteArray* type)

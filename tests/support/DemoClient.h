@@ -25,6 +25,8 @@ public:
 
     // Open action: signed without a session.
     QJsonObject open(const QString& c, const Fields& params, const QString& a = QString());
+    // The same request sent now; its reply is not waited for (finish() reads it).
+    QNetworkReply* startOpen(const QString& c, const Fields& params, const QString& a = QString());
     // Signed action with the session's token.
     QJsonObject signedPost(const QString& c, Fields params, const QString& token, const QString& a = QString());
     // The same request sent now; its reply is not waited for (finish() reads it).
@@ -35,6 +37,7 @@ public:
     // fields as "k=v" in key order joined by "&", signed with `service`'s key. The HTTP status.
     int postNotice(const QString& url, const Fields& fields, const RsaKeyPair& service);
     QJsonObject get(const QUrlQuery& query);
+    QNetworkReply* startGet(const QUrlQuery& query); // not waited for
     QByteArray fetch(const QString& url, int* status = nullptr, QByteArray* type = nullptr);
     // The session token of a password sign-in, empty when refused.
     QString signIn(const QString& name, const QString& password);

@@ -3,65 +3,22 @@
 // shop, its spec row left out by an edit) decides it. A spec row an order line was taken from
 // outlives an edit that leaves it out, hidden, so a cancel gives the pieces back to it.
 //
-// The back-end runs in this process, so a statement observer on its SQLite connections can hold
-// the order's write transaction at its start while the test makes its change: whatever the
-// order read before that point is then out of date, every time.
+// The back-end runs in this process, so a write gate can hold the order's write transaction at
+// its start while the test makes its change.
 #include "demo-backend/DemoServer.h"
 #include "demo-backend/DemoStore.h"
 #include "support/DemoClient.h"
+#include "support/DemoWriteGate.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
-#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
-#include <atomic>
 #include <memory>
-#include <sqlite3.h>
 
 namespace {
-
-// Holds the next write transaction any SQLite connection of this process begins (the back-end
-// begins each with "BEGIN IMMEDIATE"), before it has the write lock, until release().
-// Connections opened before install() are not watched.
-class WriteGate {
-public:
-    static void install() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&watch)); }
-    static void uninstall() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&watch)); }
-    static void arm()
-    {
-        s_holding = false;
-        s_armed = true;
-    }
-    static bool holding() { return s_holding; }
-    // Lets a held transaction go on, and disarms.
-    static void release()
-    {
-        s_armed = false;
-        if (s_holding.exchange(false))
-            s_go.release();
-    }
-
-private:
-    static int watch(sqlite3* db, char**, const sqlite3_api_routines*)
-    {
-        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &onStatement, nullptr);
-        return SQLITE_OK;
-    }
-    static int onStatement(unsigned, void*, void*, void* sql)
-    {
-        if (qstrcmp(static_cast<const char*>(sql), "BEGIN IMMEDIATE") == 0 && s_armed.exchange(false)) {
-            s_holding = true;
-            s_go.acquire();
-        }
-        return 0;
-    }
-    static inline std::atomic<bool> s_armed{false};
-    static inline std::atomic<bool> s_holding{false};
-    static inline QSemaphore s_go{0};
-};
 
 const QString kPassword = QStringLiteral("b00king-pw");
 
