@@ -36,6 +36,29 @@ QString memberColumns(const QString& levelKey) {
 
 // ---- sample data ------------------------------------------------------------------------------
 
+// Earlier builds made group ids plain row ids, so the highest deleted one came back, and could
+// leave memberships of a deleted group behind for it: the table is rebuilt with AUTOINCREMENT,
+// new ids going on above every id still named, and memberships of groups that are gone drop.
+void groupIdsNeverAgain(DemoStore& store) {
+    const QString sql = store.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'mem_groups'"))
+                            .toString();
+    if (sql.isEmpty() || sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive))
+        return;
+    DemoTransaction tx(store);
+    if (store.change(QStringLiteral("CREATE TABLE mem_groups_next (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                    " user_id INTEGER NOT NULL, type TEXT NOT NULL, group_name TEXT NOT NULL)")) < 0 ||
+        store.change(QStringLiteral("INSERT INTO mem_groups_next (id, user_id, type, group_name)"
+                                    " SELECT id, user_id, type, group_name FROM mem_groups")) < 0 ||
+        store.change(QStringLiteral("DROP TABLE mem_groups")) < 0 ||
+        store.change(QStringLiteral("ALTER TABLE mem_groups_next RENAME TO mem_groups")) < 0 ||
+        // A deleted group whose members stayed behind named an id above those left: none is given again.
+        store.change(QStringLiteral("UPDATE sqlite_sequence SET seq = MAX(seq, (SELECT COALESCE(MAX(group_id), 0)"
+                                    " FROM mem_group_members)) WHERE name = 'mem_groups'")) < 0 ||
+        store.change(QStringLiteral("DELETE FROM mem_group_members WHERE group_id NOT IN (SELECT id FROM mem_groups)")) < 0 ||
+        !tx.commit())
+        qWarning("demo store: the customer groups keep their earlier ids, which a new group may take again");
+}
+
 void createMemberTables(DemoStore& store) {
     const QStringList statements = {
         "CREATE TABLE IF NOT EXISTS mem_members ("
@@ -45,8 +68,10 @@ void createMemberTables(DemoStore& store) {
         " level TEXT, tpl_id TEXT, tpl_name TEXT, sub_agent_member_id INTEGER, photo TEXT, real_name TEXT,"
         " login_name TEXT, check_address TEXT)",
         "CREATE INDEX IF NOT EXISTS mem_members_user ON mem_members (user_id, contact_type)",
+        // AUTOINCREMENT: a deleted group's id is never given to a new one, which a screen still
+        // holding the old id would otherwise rename or delete.
         "CREATE TABLE IF NOT EXISTS mem_groups ("
-        " id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, type TEXT NOT NULL, group_name TEXT NOT NULL)",
+        " id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL, type TEXT NOT NULL, group_name TEXT NOT NULL)",
         "CREATE TABLE IF NOT EXISTS mem_group_members ("
         " group_id INTEGER NOT NULL, member_id INTEGER NOT NULL, PRIMARY KEY (group_id, member_id))",
         "CREATE TABLE IF NOT EXISTS mem_member_orders ("
@@ -54,6 +79,7 @@ void createMemberTables(DemoStore& store) {
     };
     for (const QString& s : statements)
         store.exec(s);
+    groupIdsNeverAgain(store);
 }
 
 struct Place { const char* province; const char* city; const char* district; };
@@ -195,7 +221,8 @@ DemoReply membergroup(DemoServer& s, Request& r) {
         return DemoServer::refuse(r, QStringLiteral("参数错误"));
     return DemoServer::ok(r, s.store().rows(
         QStringLiteral("SELECT CAST(g.id AS TEXT) AS group_id, g.group_name, g.type,"
-                       " CAST((SELECT COUNT(*) FROM mem_group_members gm WHERE gm.group_id = g.id) AS TEXT) AS num"
+                       " CAST((SELECT COUNT(*) FROM mem_group_members gm JOIN mem_members m ON m.id = gm.member_id"
+                       "       WHERE gm.group_id = g.id AND m.user_id = g.user_id) AS TEXT) AS num"
                        " FROM mem_groups g WHERE g.user_id = ? AND g.type = ? ORDER BY g.id"),
         {r.userId, r.field("type")}));
 }
@@ -265,23 +292,27 @@ DemoReply membergroupmodify(DemoServer& s, Request& r) {
 DemoReply membergroupdel(DemoServer& s, Request& r) {
     if (!isSeller(r))
         return DemoServer::refuse(r, kNotYours);
+    // The group and its memberships go in one write, which finds the group the seller's.
+    DemoTransaction tx(s.store());
+    if (!tx)
+        return DemoServer::refuse(r, demo::notSavedMessage());
     if (!ownGroup(s, r, r.field("group_id")))
         return DemoServer::refuse(r, kUnknownGroup);
-    if (!s.store().transaction())
-        return DemoServer::refuse(r, demo::notSavedMessage());
     if (s.store().change(QStringLiteral("DELETE FROM mem_group_members WHERE group_id = ?"), {r.field("group_id")}) < 0
         || s.store().change(QStringLiteral("DELETE FROM mem_groups WHERE id = ? AND user_id = ?"),
                             {r.field("group_id"), r.userId}) != 1
-        || !s.store().commit()) {
-        s.store().rollback();
+        || !tx.commit())
         return DemoServer::refuse(r, demo::notSavedMessage());
-    }
     return DemoServer::ok(r);
 }
 
 DemoReply groupmemberadd(DemoServer& s, Request& r) {
     if (!isSeller(r))
         return DemoServer::refuse(r, kNotYours);
+    // Checked in the write that adds the members: a group deleted meanwhile gets none.
+    DemoTransaction tx(s.store());
+    if (!tx)
+        return DemoServer::refuse(r, demo::notSavedMessage());
     const auto group = ownGroup(s, r, r.field("group_id"));
     if (!group)
         return DemoServer::refuse(r, kUnknownGroup);
@@ -292,31 +323,29 @@ DemoReply groupmemberadd(DemoServer& s, Request& r) {
         if (!member || member->value("contact_type").toString() != group->value("type").toString())
             return DemoServer::refuse(r, kUnknownMember);
     }
-    if (!s.store().transaction())
-        return DemoServer::refuse(r, demo::notSavedMessage());
     for (const QString& id : ids) {
         if (s.store().change(QStringLiteral("INSERT OR IGNORE INTO mem_group_members (group_id, member_id) VALUES (?, ?)"),
-                             {r.field("group_id"), id}) < 0) {
-            s.store().rollback();
+                             {r.field("group_id"), id}) < 0)
             return DemoServer::refuse(r, demo::notSavedMessage());
-        }
     }
-    if (!s.store().commit()) {
-        s.store().rollback();
+    if (!tx.commit())
         return DemoServer::refuse(r, demo::notSavedMessage());
-    }
     return DemoServer::ok(r);
 }
 
 DemoReply groupmemberdel(DemoServer& s, Request& r) {
     if (!isSeller(r))
         return DemoServer::refuse(r, kNotYours);
+    DemoTransaction tx(s.store());
+    if (!tx)
+        return DemoServer::refuse(r, demo::notSavedMessage());
     if (!ownGroup(s, r, r.field("group_id")))
         return DemoServer::refuse(r, kUnknownGroup);
     if (!ownMember(s, r, r.field("member_id")))
         return DemoServer::refuse(r, kUnknownMember);
     if (s.store().change(QStringLiteral("DELETE FROM mem_group_members WHERE group_id = ? AND member_id = ?"),
-                         {r.field("group_id"), r.field("member_id")}) < 0)
+                         {r.field("group_id"), r.field("member_id")}) < 0
+        || !tx.commit())
         return DemoServer::refuse(r, demo::notSavedMessage());
     return DemoServer::ok(r);
 }

@@ -1,0 +1,155 @@
+// The demo back-end's customer records: a group id names one group only, ever, and the check
+// that decides adding members to a group is made inside that write, so a deletion that lands
+// while the request is on its way (a write gate holds the request at the start of its write
+// meanwhile) decides it.
+#include "support/DemoInProcess.h"
+#include "support/DemoWriteGate.h"
+
+#include <QJsonArray>
+#include <QNetworkReply>
+#include <QTest>
+
+namespace {
+
+const QString kRecordsPassword = QStringLiteral("rec0rds-pw");
+
+} // namespace
+
+class TestDemoRecords : public QObject {
+    Q_OBJECT
+    std::unique_ptr<DemoInProcess> m_demo;
+
+    DemoInProcess& demo() { return *m_demo; }
+    // The seller's customer groups (type "2"): id → number of members.
+    QMap<QString, int> groups()
+    {
+        QMap<QString, int> out;
+        for (const auto& g : demo().ask("membergroup", {{"type", "2"}})["data"].toArray())
+            out.insert(g[u"group_id"].toString(), g[u"num"].toString().toInt());
+        return out;
+    }
+    // Adds a customer group and answers its id.
+    QString addGroup(const QString& name)
+    {
+        const QMap<QString, int> before = groups();
+        if (demo().ask("membergroupadd", {{"group_name", name}, {"type", "2"}})["error"].toInt(-1) != 0)
+            return {};
+        const QMap<QString, int> after = groups();
+        for (auto it = after.keyBegin(); it != after.keyEnd(); ++it)
+            if (!before.contains(*it))
+                return *it;
+        return {};
+    }
+    // Ids of the seller's first customers, joined by ";".
+    QString customers(int n)
+    {
+        QStringList ids;
+        for (const auto& m : demo().ask("memberinfo", {})["data"][u"member_info_list"].toArray())
+            if (ids.size() < n)
+                ids << m[u"member_id"].toString();
+        return ids.join(';');
+    }
+    void restart()
+    {
+        demo().stop();
+        QString error;
+        QVERIFY2(demo().start(&error), qPrintable(error));
+    }
+
+private slots:
+    void initTestCase() { WriteGate::install(); }
+    void cleanupTestCase() { WriteGate::uninstall(); }
+    void init()
+    {
+        m_demo = std::make_unique<DemoInProcess>(kRecordsPassword);
+        QString error;
+        QVERIFY2(m_demo->start(&error), qPrintable(error));
+    }
+    void cleanup()
+    {
+        WriteGate::release(); // a failed check must not leave a request held
+        m_demo.reset();
+    }
+
+    void aDeletedGroupsIdIsNotGivenAgain()
+    {
+        const QString first = addGroup(QStringLiteral("临时"));
+        QVERIFY(!first.isEmpty());
+        QCOMPARE(demo().ask("membergroupdel", {{"group_id", first}})["error"].toInt(-1), 0);
+        const QString second = addGroup(QStringLiteral("新组"));
+        QVERIFY(!second.isEmpty());
+        QVERIFY2(second != first, qPrintable(second));
+        // A screen still holding the old id reaches nothing.
+        QCOMPARE(demo().ask("membergroupmodify", {{"group_id", first}, {"group_name", "x"}})["error_info"].toString(),
+                 QStringLiteral("分组不存在"));
+    }
+
+    void membersAddedWhileTheGroupIsDeletedStayOut()
+    {
+        const QString group = addGroup(QStringLiteral("要删的组"));
+        QVERIFY(!group.isEmpty());
+        WriteGate::arm();
+        QNetworkReply* adding =
+            demo().client->startGet(demo().query("groupmemberadd", {{"group_id", group}, {"member_id", customers(5)}}));
+        QTRY_VERIFY(WriteGate::holding() || adding->isFinished());
+        QVERIFY2(WriteGate::holding(), "the members' add did not come to its write");
+        QCOMPARE(demo().ask("membergroupdel", {{"group_id", group}})["error"].toInt(-1), 0);
+        WriteGate::release();
+        QCOMPARE(demo().client->finish(adding)["error_info"].toString(), QStringLiteral("分组不存在"));
+        QCOMPARE(demo().store().scalar(QStringLiteral("SELECT COUNT(*) FROM mem_group_members WHERE group_id = ?"),
+                                       {group}).toInt(), 0);
+        // The next group starts empty.
+        const QString next = addGroup(QStringLiteral("下一个组"));
+        QVERIFY(!next.isEmpty());
+        QCOMPARE(groups().value(next, -1), 0);
+    }
+
+    void aGroupCountsOnlyItsSellersMembers()
+    {
+        // A membership of another seller's customer, as a fault of an earlier build left one.
+        const QString group = addGroup(QStringLiteral("自己的组"));
+        QVERIFY(!group.isEmpty());
+        const QString stranger = demo().store().scalar(QStringLiteral("SELECT id FROM mem_members WHERE user_id <> ?"
+                                                                      " ORDER BY id LIMIT 1"), {demo().user}).toString();
+        QVERIFY(!stranger.isEmpty());
+        QCOMPARE(demo().store().change(QStringLiteral("INSERT INTO mem_group_members (group_id, member_id) VALUES (?, ?)"),
+                                       {group, stranger}), 1);
+        QCOMPARE(groups().value(group, -1), 0);
+        QVERIFY(demo().ask("membergrouprel", {{"group_id", group}})["data"].toArray().isEmpty());
+    }
+
+    void groupIdsOfAnEarlierFolderAreNotGivenAgain()
+    {
+        const QString last = addGroup(QStringLiteral("最后一组"));
+        QVERIFY(!last.isEmpty());
+        QCOMPARE(demo().ask("groupmemberadd", {{"group_id", last}, {"member_id", customers(2)}})["error"].toInt(-1), 0);
+        demo().stop();
+        {
+            // What an earlier build left: plain row ids, and a deleted last group's members.
+            DemoStore old;
+            QString error;
+            QVERIFY2(old.open(demo().dir.filePath("demo.sqlite"), &error), qPrintable(error));
+            for (const char* sql : {"CREATE TABLE g (id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, type TEXT NOT NULL,"
+                                    " group_name TEXT NOT NULL)",
+                                    "INSERT INTO g SELECT * FROM mem_groups", "DROP TABLE mem_groups",
+                                    "ALTER TABLE g RENAME TO mem_groups"})
+                QVERIFY(old.change(QLatin1String(sql)) >= 0);
+            QCOMPARE(old.change(QStringLiteral("DELETE FROM mem_groups WHERE id = ?"), {last}), 1);
+            old.close();
+        }
+        restart();
+        if (QTest::currentTestFailed())
+            return;
+        const QString next = addGroup(QStringLiteral("升级后的组"));
+        QVERIFY(!next.isEmpty());
+        QVERIFY(next != last);
+        QCOMPARE(groups().value(next, -1), 0);
+        QVERIFY(demo().ask("membergrouprel", {{"group_id", next}})["data"].toArray().isEmpty());
+        // From now on no id comes back.
+        QCOMPARE(demo().ask("membergroupdel", {{"group_id", next}})["error"].toInt(-1), 0);
+        QVERIFY(addGroup(QStringLiteral("再一个组")) != next);
+    }
+};
+
+QTEST_MAIN(TestDemoRecords)
+#include "tst_demorecords.moc"
