@@ -1,7 +1,7 @@
-// The demo back-end's customer records: a group id names one group only, ever, and the check
-// that decides adding members to a group is made inside that write, so a deletion that lands
-// while the request is on its way (a write gate holds the request at the start of its write
-// meanwhile) decides it.
+// The demo back-end's customer and account records: a group id names one group only, ever; a
+// sign-in name belongs to one account. The checks that decide those writes are made inside
+// them, so a change that lands while a request is on its way (a write gate holds the request at
+// the start of its write meanwhile) decides it.
 #include "support/DemoInProcess.h"
 #include "support/DemoWriteGate.h"
 
@@ -48,6 +48,14 @@ class TestDemoRecords : public QObject {
             if (ids.size() < n)
                 ids << m[u"member_id"].toString();
         return ids.join(';');
+    }
+    // A text code sent to the mobile for `type`, read where the server keeps it.
+    QString codeFor(const QString& mobile, const QString& type)
+    {
+        if (demo().client->open("msg", {{"mobile", mobile}, {"msg_type", type}})["code"].toInt(-1) != 0)
+            return {};
+        return demo().store().scalar(QStringLiteral("SELECT code FROM sms_codes WHERE mobile = ? AND msg_type = ?"),
+                                     {mobile, type}).toString();
     }
     void restart()
     {
@@ -148,6 +156,44 @@ private slots:
         // From now on no id comes back.
         QCOMPARE(demo().ask("membergroupdel", {{"group_id", next}})["error"].toInt(-1), 0);
         QVERIFY(addGroup(QStringLiteral("再一个组")) != next);
+    }
+
+    // A new seller registers a mobile while the signed-in seller takes it as login name: one of
+    // the two, whichever writes second, is refused with its message for a name in use.
+    void aSignInNameIsTakenOnce_data()
+    {
+        QTest::addColumn<bool>("registrationFirst");
+        QTest::newRow("registration held, login name set") << false;
+        QTest::newRow("login name held, registration") << true;
+    }
+    void aSignInNameIsTakenOnce()
+    {
+        QFETCH(bool, registrationFirst);
+        const QString mobile = registrationFirst ? QStringLiteral("13933330001") : QStringLiteral("13933330000");
+        const QString code = codeFor(mobile, "1");
+        QVERIFY(!code.isEmpty());
+        const DemoInProcess::Fields registration{{"username", mobile}, {"password", "new-pw-1"}, {"code", ""},
+                                                 {"sms_code", code}, {"device", "Desktop"}};
+        const DemoInProcess::Fields loginName{{"login_name", mobile}};
+        WriteGate::arm();
+        QNetworkReply* held = registrationFirst ? demo().client->startSigned("useredit", loginName, demo().token)
+                                                : demo().client->startOpen("register", registration);
+        QTRY_VERIFY(WriteGate::holding() || held->isFinished());
+        QVERIFY2(WriteGate::holding(), "the request did not come to its write");
+        const QJsonObject first = registrationFirst ? demo().client->open("register", registration)
+                                                    : demo().call("useredit", loginName);
+        QCOMPARE(first["code"].toInt(-1), 0);
+        WriteGate::release();
+        const QJsonObject second = demo().client->finish(held);
+        QCOMPARE(second["code"].toInt(-1), 1);
+        QCOMPARE(second["msg"].toString(), registrationFirst ? QStringLiteral("该登陆名已被使用") : QStringLiteral("该手机号已注册"));
+        QCOMPARE(demo().store().scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE mobile = ? OR login_name = ?"),
+                                       {mobile, mobile}).toInt(), 1);
+        // The name signs in to the account that has it.
+        if (registrationFirst)
+            QVERIFY(!demo().client->signIn(mobile, "new-pw-1").isEmpty());
+        else
+            QVERIFY(!demo().client->signIn(mobile, kRecordsPassword).isEmpty());
     }
 };
 

@@ -584,9 +584,9 @@ DemoReply DemoServer::registerUser(ApiRequest& r)
             channel = m_store.scalar(QStringLiteral("SELECT id FROM channels WHERE id = ?"), {r.field("channels_id")}).toLongLong();
         if (openid.isEmpty() || channel == 0)
             return json(refuse(r, QStringLiteral("请选择渠道")));
-        if (m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE wx_openid = ?"), {openid}).toInt() > 0)
-            return json(refuse(r, QStringLiteral("该微信账号已注册")));
         DemoTransaction tx(m_store);
+        if (tx && m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE wx_openid = ?"), {openid}).toInt() > 0)
+            return json(refuse(r, QStringLiteral("该微信账号已注册")));
         userId = tx ? m_store.insert(QStringLiteral("INSERT INTO users (wx_openid, wx_name, wx_head, real_name,"
                                                     " channel_id, created_at) VALUES (?, ?, ?, ?, ?, ?)"),
                                      {openid, r.field("wxname"), r.field("wxheadimage"), r.field("wxname"), channel, now})
@@ -602,12 +602,18 @@ DemoReply DemoServer::registerUser(ApiRequest& r)
             return json(refuse(r, QStringLiteral("手机号格式错误")));
         if (password.isEmpty())
             return json(refuse(r, QStringLiteral("请输入密码")));
-        if (m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE mobile = ? OR login_name = ?"),
-                           {mobile, mobile}).toInt() > 0)
+        const auto taken = [this, &mobile] {
+            return m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE mobile = ? OR login_name = ?"),
+                                  {mobile, mobile}).toInt() > 0;
+        };
+        if (taken())
             return json(refuse(r, QStringLiteral("该手机号已注册")));
         DemoTransaction tx(m_store);
         if (const auto refused = takeCode(tx, mobile, QStringLiteral("1"), r.field("sms_code")))
             return json(refuse(r, *refused));
+        // Again in the write: a login name set to this mobile meanwhile keeps it.
+        if (taken())
+            return json(refuse(r, QStringLiteral("该手机号已注册")));
         userId = m_store.insert(QStringLiteral("INSERT INTO users (mobile, password_hash, invite_code, created_at)"
                                                " VALUES (?, ?, ?, ?)"),
                                 {mobile, passwordhash::make(password), r.field("code"), now});
@@ -779,10 +785,15 @@ DemoReply DemoServer::useredit(ApiRequest& r)
         const QString name = r.field("login_name");
         if (name.trimmed().size() < 2)
             return json(refuse(r, QStringLiteral("登陆名过短")));
-        if (m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE (login_name = ? OR mobile = ?) AND id <> ?"),
-                           {name, name, r.userId}).toInt() > 0)
+        // Checked in the write that takes it, so a registration or another seller at the same
+        // moment cannot take the same name.
+        DemoTransaction tx(m_store);
+        if (tx && m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE (login_name = ? OR mobile = ?)"
+                                                " AND id <> ?"), {name, name, r.userId}).toInt() > 0)
             return json(refuse(r, QStringLiteral("该登陆名已被使用")));
-        written = m_store.change(QStringLiteral("UPDATE users SET login_name = ? WHERE id = ?"), {name, r.userId}) == 1;
+        written = tx &&
+                  m_store.change(QStringLiteral("UPDATE users SET login_name = ? WHERE id = ?"), {name, r.userId}) == 1 &&
+                  tx.commit();
     } else if (r.has("newpassword")) {
         const QString stored = m_store.scalar(QStringLiteral("SELECT password_hash FROM users WHERE id = ?"), {r.userId}).toString();
         if (!passwordhash::verify(r.field("password"), stored))
