@@ -175,6 +175,26 @@ void fillOrders(DemoStore& store) {
     store.commit();
 }
 
+// A line of a paid order may be returned: its lines turn returnable in the write that marks the
+// order paid, whichever way it was paid. Lines placed and paid before the rule (they name a spec
+// row, or belong to the sample orders to pay) turn returnable once.
+void linesReturnableOncePaid(DemoStore& store) {
+    if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'"
+                                    " AND name = 'order_lines_returnable_once_paid'")).toInt() > 0)
+        return;
+    DemoTransaction tx(store);
+    if (store.change(QStringLiteral(
+            "CREATE TRIGGER order_lines_returnable_once_paid AFTER UPDATE OF pay_status ON orders"
+            " WHEN NEW.pay_status = '已支付' AND OLD.pay_status IS NOT '已支付'"
+            " BEGIN UPDATE order_products SET can_type = '1' WHERE order_id = NEW.id; END")) < 0 ||
+        store.change(QStringLiteral(
+            "UPDATE order_products SET can_type = '1' WHERE can_type <> '1'"
+            " AND order_id IN (SELECT id FROM orders WHERE pay_status = '已支付')"
+            " AND (stock_id IS NOT NULL OR order_id IN (SELECT id FROM orders WHERE order_sn LIKE 'MP%'))")) < 0 ||
+        !tx.commit())
+        qWarning("demo store: lines of orders paid from now on stay as they were placed, not returnable");
+}
+
 } // namespace
 
 int statusOf(const QString& state) {
@@ -193,6 +213,7 @@ void prepare(DemoStore& store) {
     addColumns(store);
     ensureSecondShop(store);
     fillOrders(store);
+    linesReturnableOncePaid(store);
 }
 
 } // namespace demoorders

@@ -1,0 +1,143 @@
+// The demo back-end's after-sales requests: a line of a paid order may be returned, whichever
+// way it was paid, and so may one an earlier build's data folder holds.
+#include "support/DemoInProcess.h"
+#include "support/DemoWriteGate.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+const QString kAfterSalesPassword = QStringLiteral("after-sales-pw");
+
+} // namespace
+
+class TestDemoAfterSales : public QObject {
+    Q_OBJECT
+    std::unique_ptr<DemoInProcess> m_demo;
+
+    DemoInProcess& demo() { return *m_demo; }
+    QString scalar(const QString& sql, const QVariantList& binds = {})
+    {
+        return demo().store().scalar(sql, binds).toString();
+    }
+    // A line of the seller's that may be returned and is not asked about yet.
+    QString freeLine(const QString& more = QString())
+    {
+        return scalar(QStringLiteral("SELECT p.id FROM order_products p JOIN orders o ON o.id = p.order_id"
+                                     " WHERE o.merchant_id = ? AND p.can_type = '1' AND TRIM(p.is_return) = ''"
+                                     " AND NOT EXISTS (SELECT 1 FROM order_returns x WHERE x.order_product_id = p.id) %1"
+                                     " ORDER BY p.id DESC LIMIT 1").arg(more), {demo().shop});
+    }
+    DemoInProcess::Fields refund(const QString& line, const QString& money, const QString& freight)
+    {
+        return {{"return_mode", "1"}, {"order_product_id", line}, {"reason_id", "1"}, {"return_money", money},
+                {"express_fee", freight}, {"reason_msg", ""}};
+    }
+    QJsonObject returnProduct(const DemoInProcess::Fields& fields)
+    {
+        return demo().call("orderreturn", fields, "return_product");
+    }
+    QJsonObject exchange(const QString& line)
+    {
+        const QString order = scalar(QStringLiteral("SELECT order_id FROM order_products WHERE id = ?"), {line});
+        const QJsonArray products{QJsonObject{{"num", "1"}, {"exchange_reason_id", "5"}, {"appearance", "1"},
+                                              {"packaging", "2"}, {"problem_type", "1"}, {"order_product_id", line}}};
+        return demo().call("returnapply", {{"channels_id", demo().shop}, {"order_id", order}, {"consignee", "张三"},
+                                           {"mobile", "13800001111"}, {"message", ""},
+                                           {"return_products", QString::fromLatin1(QJsonDocument(products)
+                                                                                       .toJson(QJsonDocument::Compact)
+                                                                                       .toBase64())}});
+    }
+    // The order history page: order number → amount shown.
+    QMap<QString, QString> history()
+    {
+        const QString sign = DemoClient::md5Upper(demo().token + "corderhistorytoken" + demo().token + demo().token);
+        const QString page = QString::fromUtf8(demo().client->fetch(demo().server->endpoint() + "?c=orderhistory&sign="
+                                                                    + sign + "&token=" + demo().token));
+        static const QRegularExpression row(QStringLiteral("<tr><td>([^<]*)</td><td>[^<]*</td><td>[^<]*</td><td>([^<]*)</td>"));
+        QMap<QString, QString> out;
+        for (auto it = row.globalMatch(page); it.hasNext();) {
+            const auto m = it.next();
+            out.insert(m.captured(1), m.captured(2));
+        }
+        return out;
+    }
+    QJsonObject detail(const QString& orderSn)
+    {
+        return demo().call("orderdetail", {{"order_sn", orderSn}})["data"].toObject();
+    }
+    void restart()
+    {
+        demo().stop();
+        QString error;
+        QVERIFY2(demo().start(&error), qPrintable(error));
+    }
+
+private slots:
+    void initTestCase() { WriteGate::install(); }
+    void cleanupTestCase() { WriteGate::uninstall(); }
+    void init()
+    {
+        m_demo = std::make_unique<DemoInProcess>(kAfterSalesPassword);
+        QString error;
+        QVERIFY2(m_demo->start(&error), qPrintable(error));
+    }
+    void cleanup()
+    {
+        WriteGate::release(); // a failed check must not leave a request held
+        m_demo.reset();
+    }
+
+    void aLineOfAnOrderPaidInTheAppMayBeReturned()
+    {
+        // Paid from the balance, purchased, shipped and received.
+        const QString sn = QStringLiteral("MP202600002");
+        const QString due = detail(sn)["order_amount"].toString();
+        QVERIFY(!due.isEmpty());
+        const QByteArray pay = QJsonDocument(QJsonObject{{"0", QJsonObject{{"pay_amount", due}, {"pay_type_id", "1"}}}})
+                                   .toJson(QJsonDocument::Compact);
+        QCOMPARE(demo().call("orderpay", {{"order_sn", sn}, {"pay_pwd", demo().payPassword()},
+                                          {"pay_type_string", QString::fromLatin1(pay.toBase64())}})["msg"].toString(),
+                 QStringLiteral("支付成功"));
+        QCOMPARE(demo().call("purchase", {{"order_sn", sn}})["code"].toInt(-1), 0);
+        QCOMPARE(demo().call("shipment", {{"order_sn", sn}, {"logistics_company_id", "1"}, {"logistics_order", "SF1"}})
+                     ["code"].toInt(-1), 0);
+        QCOMPARE(demo().call("complete", {{"order_sn", sn}})["code"].toInt(-1), 0);
+        const QJsonObject order = detail(sn);
+        QCOMPARE(order["order_status"].toString(), QStringLiteral("交易成功"));
+        const QJsonObject line = order["products"][0].toObject();
+        QCOMPARE(line["can_type"].toString(), QStringLiteral("1"));
+        QCOMPARE(returnProduct(refund(line["order_product_id"].toString(), "1.00", "0"))["msg"].toString(),
+                 QStringLiteral("申请成功"));
+    }
+
+    void aLinePaidInAnEarlierFolderMayBeReturned()
+    {
+        // What an earlier build left: an order paid in the app whose line stayed not returnable.
+        const QString order = scalar(QStringLiteral("SELECT id FROM orders WHERE order_sn = 'MP202600003'"));
+        QVERIFY(!order.isEmpty());
+        demo().stop();
+        {
+            DemoStore old;
+            QString error;
+            QVERIFY2(old.open(demo().dir.filePath("demo.sqlite"), &error), qPrintable(error));
+            QVERIFY(old.change(QStringLiteral("DROP TRIGGER order_lines_returnable_once_paid")) >= 0);
+            QCOMPARE(old.change(QStringLiteral("UPDATE orders SET pay_status = '已支付', state_text = '待采购', status = 2"
+                                               " WHERE id = ?"), {order}), 1);
+            old.close();
+        }
+        restart();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(scalar(QStringLiteral("SELECT can_type FROM order_products WHERE order_id = ?"), {order}),
+                 QStringLiteral("1"));
+    }
+
+};
+
+QTEST_MAIN(TestDemoAfterSales)
+#include "tst_demoaftersales.moc"
