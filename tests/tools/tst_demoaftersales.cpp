@@ -1,5 +1,6 @@
 // The demo back-end's after-sales requests: a line of a paid order may be returned, whichever
-// way it was paid, and so may one an earlier build's data folder holds.
+// way it was paid, and so may one an earlier build's data folder holds; the amounts a refund
+// asks for are read as amounts.
 #include "support/DemoInProcess.h"
 #include "support/DemoWriteGate.h"
 
@@ -137,6 +138,32 @@ private slots:
                  QStringLiteral("1"));
     }
 
+    void refundAndFreightAreReadAsAmounts_data()
+    {
+        QTest::addColumn<QString>("money");
+        QTest::addColumn<QString>("freight");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("refund 0") << "0" << "0" << "退款金额必须大于0";
+        QTest::newRow("refund 0.00") << "0.00" << "" << "退款金额必须大于0";
+        QTest::newRow("refund not an amount") << "abc" << "0" << "请输入正确的退款金额";
+        QTest::newRow("refund negative") << "-1" << "0" << "请输入正确的退款金额";
+        QTest::newRow("freight not an amount") << "1.00" << "abc" << "请输入正确的运费";
+        QTest::newRow("freight empty is none") << "1.00" << "" << "申请成功";
+        QTest::newRow("freight blank is none") << "1.00" << " " << "申请成功";
+    }
+    void refundAndFreightAreReadAsAmounts()
+    {
+        QFETCH(QString, money);
+        QFETCH(QString, freight);
+        QFETCH(QString, answer);
+        const QString line = freeLine();
+        QVERIFY(!line.isEmpty());
+        const QJsonObject reply = returnProduct(refund(line, money, freight));
+        QCOMPARE(reply["msg"].toString(), answer);
+        if (answer == QStringLiteral("申请成功"))
+            QCOMPARE(scalar(QStringLiteral("SELECT express_cents FROM order_returns WHERE order_product_id = ?"), {line}),
+                     QStringLiteral("0"));
+    }
 };
 
 QTEST_MAIN(TestDemoAfterSales)

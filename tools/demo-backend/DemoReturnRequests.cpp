@@ -101,11 +101,18 @@ DemoReply returnProduct(DemoServer& server, Request& r) {
                                   {r.field("reason_id")});
     if (!reason || (reason->value("return_type").toString() == u"1") != (mode == u"1"))
         return DemoServer::refuse(r, QStringLiteral("请选择退款原因"));
+    if (r.field("return_money").trimmed().isEmpty())
+        return DemoServer::refuse(r, QStringLiteral("请输入退款金额"));
     const auto refund = moneyCents(r.field("return_money"));
+    if (!refund)
+        return DemoServer::refuse(r, QStringLiteral("请输入正确的退款金额"));
+    if (*refund == 0)
+        return DemoServer::refuse(r, QStringLiteral("退款金额必须大于0"));
     const qint64 most = line->value("selling_cents").toString().toLongLong() * line->value("num").toString().toLongLong();
-    if (!refund || *refund <= 0 || *refund > most)
+    if (*refund > most)
         return DemoServer::refuse(r, QStringLiteral("退款金额不能超过%1").arg(demo::money(most)));
-    const auto fee = moneyCents(r.field("express_fee"));
+    // No freight asked back is none.
+    const auto fee = r.field("express_fee").trimmed().isEmpty() ? std::optional<qint64>(0) : moneyCents(r.field("express_fee"));
     if (!fee)
         return DemoServer::refuse(r, QStringLiteral("请输入正确的运费"));
     if (*fee > line->value("express_cents").toString().toLongLong())
