@@ -1,6 +1,8 @@
 // The demo back-end's after-sales requests: a line of a paid order may be returned, whichever
 // way it was paid, and so may one an earlier build's data folder holds; the amounts a refund
-// asks for are read as amounts.
+// asks for are read as amounts; an order's freight is asked back once across its requests,
+// checked in the write that files each (a write gate holds a request at the start of its write
+// while another is filed).
 #include "support/DemoInProcess.h"
 #include "support/DemoWriteGate.h"
 
@@ -163,6 +165,39 @@ private slots:
         if (answer == QStringLiteral("申请成功"))
             QCOMPARE(scalar(QStringLiteral("SELECT express_cents FROM order_returns WHERE order_product_id = ?"), {line}),
                      QStringLiteral("0"));
+    }
+
+    void anOrdersFreightIsAskedBackOnce()
+    {
+        // Two free lines of one order with freight.
+        const QString first = freeLine(QStringLiteral(
+            "AND o.express_cents > 0 AND (SELECT COUNT(*) FROM order_products q WHERE q.order_id = o.id"
+            " AND q.can_type = '1' AND TRIM(q.is_return) = '') >= 2"));
+        QVERIFY(!first.isEmpty());
+        const QString order = scalar(QStringLiteral("SELECT order_id FROM order_products WHERE id = ?"), {first});
+        const QString second = freeLine(QStringLiteral("AND o.id = %1 AND p.id <> %2").arg(order, first));
+        QVERIFY(!second.isEmpty());
+        const QString freight = QString::asprintf("%.2f", scalar(QStringLiteral("SELECT express_cents FROM orders WHERE id = ?"),
+                                                                 {order}).toDouble() / 100);
+
+        // The first asks for all of it and is held at its write while the second does too.
+        WriteGate::arm();
+        QNetworkReply* held = demo().client->startSigned("orderreturn", refund(first, "1.00", freight), demo().token,
+                                                         "return_product");
+        QTRY_VERIFY(WriteGate::holding() || held->isFinished());
+        QVERIFY2(WriteGate::holding(), "the request did not come to its write");
+        const QJsonObject filed = returnProduct(refund(second, "1.00", freight));
+        QCOMPARE(filed["msg"].toString(), QStringLiteral("申请成功"));
+        WriteGate::release();
+        QCOMPARE(demo().client->finish(held)["msg"].toString(),
+                 QStringLiteral("订单运费已申请退回%1,最多还可退回0.00").arg(freight));
+        QCOMPARE(returnProduct(refund(first, "1.00", "0.01"))["msg"].toString(),
+                 QStringLiteral("订单运费已申请退回%1,最多还可退回0.00").arg(freight));
+
+        // A request withdrawn asks for nothing any more.
+        const QString filedId = filed["data"][u"order_return_id"].toString();
+        QCOMPARE(demo().call("orderreturn", {{"order_return_id", filedId}, {"mode", "7"}}, "change_return")["code"].toInt(-1), 0);
+        QCOMPARE(returnProduct(refund(first, "1.00", freight))["msg"].toString(), QStringLiteral("申请成功"));
     }
 };
 

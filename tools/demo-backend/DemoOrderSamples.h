@@ -31,6 +31,13 @@ void registerExchangeActions(DemoServer& server);
 void prepareReturnReasons(DemoStore& store);
 // Money as typed: digits with at most two decimals, in cents.
 std::optional<qint64> moneyCents(const QString& text);
+// Sums and products of cents (not negative) that stop at the largest amount instead of wrapping:
+// an amount that far is past any limit it is compared with.
+qint64 addCents(qint64 a, qint64 b);
+qint64 timesCents(qint64 cents, qint64 times);
+// Why no after-sales request (a refund or an exchange) may be made now for the order line: its
+// order is not paid (or was cancelled), or the line is asked about already; nothing when one may.
+std::optional<QString> afterSalesRefusal(DemoStore& store, qint64 lineId);
 // Gives a cancelled order's pieces back to the spec rows they were taken from (lines placed
 // before orders took stock name none); false when the write failed. Inside the cancel's
 // transaction.

@@ -8,6 +8,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSqlQuery>
+#include <algorithm>
+#include <limits>
 
 namespace demoorders {
 
@@ -35,6 +38,27 @@ std::optional<qint64> moneyCents(const QString& text) {
     if (!m.hasMatch())
         return std::nullopt;
     return m.captured(1).toLongLong() * 100 + m.captured(2).leftJustified(2, QLatin1Char('0')).toLongLong();
+}
+
+qint64 addCents(qint64 a, qint64 b) {
+    qint64 sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? std::numeric_limits<qint64>::max() : sum;
+}
+
+qint64 timesCents(qint64 cents, qint64 times) {
+    qint64 product = 0;
+    return __builtin_mul_overflow(cents, times, &product) ? std::numeric_limits<qint64>::max() : product;
+}
+
+std::optional<QString> afterSalesRefusal(DemoStore& store, qint64 lineId) {
+    const auto line = store.row(
+        QStringLiteral("SELECT can_type, is_return, (SELECT COUNT(*) FROM order_returns x WHERE x.order_product_id = p.id)"
+                       " AS requests FROM order_products p WHERE p.id = ?"), {lineId});
+    if (!line || line->value("can_type").toString() != u"1")
+        return QStringLiteral("该商品不支持售后");
+    if (!line->value("is_return").toString().trimmed().isEmpty() || line->value("requests").toString().toInt() > 0)
+        return kAskedBefore;
+    return std::nullopt;
 }
 
 qint64 answeringShop(DemoStore& store, qint64 applicant, const QString& sellerLogin) {
@@ -81,19 +105,44 @@ std::optional<QString> storePictures(DemoServer& server, const Request& r, int m
     return std::nullopt;
 }
 
+// Why the amounts asked back for the line cannot be had, read as the store stands: the refund
+// past what the line sold for, or the freight past what the order's requests (but those refused,
+// withdrawn or closed) leave of its freight; nothing when they can.
+std::optional<QString> amountRefusal(DemoStore& store, qint64 lineId, qint64 refund, qint64 fee) {
+    const auto line = store.row(QStringLiteral("SELECT p.num, p.selling_cents, p.order_id, o.express_cents FROM order_products p"
+                                               " JOIN orders o ON o.id = p.order_id WHERE p.id = ?"), {lineId});
+    if (!line)
+        return QStringLiteral("订单商品不存在");
+    const qint64 most = timesCents(line->value("selling_cents").toString().toLongLong(),
+                                   line->value("num").toString().toLongLong());
+    if (refund > most)
+        return QStringLiteral("退款金额不能超过%1").arg(demo::money(most));
+    const qint64 freight = line->value("express_cents").toString().toLongLong();
+    if (fee > freight)
+        return QStringLiteral("退回运费不能大于订单运费");
+    qint64 claimed = 0;
+    QSqlQuery claims = store.exec(QStringLiteral("SELECT x.express_cents FROM order_returns x JOIN order_products p"
+                                                 " ON p.id = x.order_product_id WHERE p.order_id = ? AND x.status NOT IN (3, 7, -1)"),
+                                  {line->value("order_id").toString()});
+    if (!claims.isActive())
+        return demo::writeFailedMessage();
+    while (claims.next())
+        claimed = addCents(claimed, claims.value(0).toLongLong());
+    if (fee > freight - std::min(claimed, freight))
+        return QStringLiteral("订单运费已申请退回%1,最多还可退回%2")
+            .arg(demo::money(std::min(claimed, freight)), demo::money(freight - std::min(claimed, freight)));
+    return std::nullopt;
+}
+
 DemoReply returnProduct(DemoServer& server, Request& r) {
     DemoStore& store = server.store();
-    const auto line = store.row(
-        QStringLiteral("SELECT p.id, p.num, p.selling_cents, p.can_type, p.is_return, o.express_cents,"
-                       " (SELECT COUNT(*) FROM order_returns x WHERE x.order_product_id = p.id) AS requests"
-                       " FROM order_products p JOIN orders o ON o.id = p.order_id WHERE p.id = ? AND o.merchant_id = ?"),
-        {r.field("order_product_id"), r.merchantId});
-    if (!line)
+    const qint64 lineId = store.scalar(
+        QStringLiteral("SELECT p.id FROM order_products p JOIN orders o ON o.id = p.order_id WHERE p.id = ? AND o.merchant_id = ?"),
+        {r.field("order_product_id"), r.merchantId}).toLongLong();
+    if (lineId <= 0)
         return DemoServer::refuse(r, QStringLiteral("订单商品不存在"));
-    if (line->value("can_type").toString() != u"1")
-        return DemoServer::refuse(r, QStringLiteral("该商品不支持售后"));
-    if (!line->value("is_return").toString().trimmed().isEmpty() || line->value("requests").toString().toInt() > 0)
-        return DemoServer::refuse(r, kAskedBefore);
+    if (const auto refusal = afterSalesRefusal(store, lineId))
+        return DemoServer::refuse(r, *refusal);
     const QString mode = r.field("return_mode");
     if (mode != u"1" && mode != u"2")
         return DemoServer::refuse(r, QStringLiteral("请选择退款方式"));
@@ -108,15 +157,12 @@ DemoReply returnProduct(DemoServer& server, Request& r) {
         return DemoServer::refuse(r, QStringLiteral("请输入正确的退款金额"));
     if (*refund == 0)
         return DemoServer::refuse(r, QStringLiteral("退款金额必须大于0"));
-    const qint64 most = line->value("selling_cents").toString().toLongLong() * line->value("num").toString().toLongLong();
-    if (*refund > most)
-        return DemoServer::refuse(r, QStringLiteral("退款金额不能超过%1").arg(demo::money(most)));
     // No freight asked back is none.
     const auto fee = r.field("express_fee").trimmed().isEmpty() ? std::optional<qint64>(0) : moneyCents(r.field("express_fee"));
     if (!fee)
         return DemoServer::refuse(r, QStringLiteral("请输入正确的运费"));
-    if (*fee > line->value("express_cents").toString().toLongLong())
-        return DemoServer::refuse(r, QStringLiteral("退回运费不能大于订单运费"));
+    if (const auto refusal = amountRefusal(store, lineId, *refund, *fee))
+        return DemoServer::refuse(r, *refusal);
     QJsonArray pics;
     if (const auto error = storePictures(server, r, 3, QStringLiteral("return"), &pics))
         return DemoServer::refuse(r, *error);
@@ -124,14 +170,16 @@ DemoReply returnProduct(DemoServer& server, Request& r) {
     const QString now = demo::nowText();
     const QString remark = r.field("reason_msg").trimmed();
     const QString reasonName = reason->value("reason_name").toString();
-    const QString lineId = line->value("id").toString();
     // Checked again in the write that files it (and the table takes one request per line), so of
-    // requests sent together one is filed.
+    // requests sent together one is filed, and the order's freight is asked back once.
     DemoTransaction tx(store);
     if (!tx)
         return DemoServer::refuse(r, demo::writeFailedMessage());
-    if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM order_returns WHERE order_product_id = ?"), {lineId}).toInt() > 0 ||
-        store.change(QStringLiteral("UPDATE order_products SET is_return = '1' WHERE id = ? AND TRIM(is_return) = ''"),
+    if (const auto refusal = afterSalesRefusal(store, lineId))
+        return DemoServer::refuse(r, *refusal);
+    if (const auto refusal = amountRefusal(store, lineId, *refund, *fee))
+        return DemoServer::refuse(r, *refusal);
+    if (store.change(QStringLiteral("UPDATE order_products SET is_return = '1' WHERE id = ? AND TRIM(is_return) = ''"),
                      {lineId}) != 1)
         return DemoServer::refuse(r, kAskedBefore);
     const qint64 id = store.insert(
