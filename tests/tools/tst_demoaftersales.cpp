@@ -2,7 +2,7 @@
 // way it was paid, and so may one an earlier build's data folder holds; the amounts a refund
 // asks for are read as amounts; an order's freight is asked back once across its requests,
 // checked in the write that files each (a write gate holds a request at the start of its write
-// while another is filed).
+// while another is filed); an exchange is refused where a refund is.
 #include "support/DemoInProcess.h"
 #include "support/DemoWriteGate.h"
 
@@ -198,6 +198,32 @@ private slots:
         const QString filedId = filed["data"][u"order_return_id"].toString();
         QCOMPARE(demo().call("orderreturn", {{"order_return_id", filedId}, {"mode", "7"}}, "change_return")["code"].toInt(-1), 0);
         QCOMPARE(returnProduct(refund(first, "1.00", freight))["msg"].toString(), QStringLiteral("申请成功"));
+    }
+
+    void anExchangeIsRefusedWhereARefundIs_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("unpaid order") << "o.state_text = '待付款'" << "该商品不支持售后";
+        QTest::newRow("cancelled order") << "o.state_text = '已取消'" << "该商品不支持售后";
+        QTest::newRow("line under a refund request")
+            << "p.can_type = '1' AND EXISTS (SELECT 1 FROM order_returns x WHERE x.order_product_id = p.id AND x.status = 1)"
+            << "该商品已申请过售后";
+    }
+    void anExchangeIsRefusedWhereARefundIs()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, answer);
+        const QString line = scalar(QStringLiteral("SELECT p.id FROM order_products p JOIN orders o ON o.id = p.order_id"
+                                                   " WHERE o.merchant_id = ? AND %1 ORDER BY p.id LIMIT 1").arg(where),
+                                    {demo().shop});
+        QVERIFY(!line.isEmpty());
+        QCOMPARE(returnProduct(refund(line, "1.00", "0"))["msg"].toString(), answer);
+        const QJsonObject exchanged = exchange(line);
+        QCOMPARE(exchanged["error"].toInt(-1), 1);
+        QCOMPARE(exchanged["error_info"].toString(), answer);
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM exchanges WHERE order_product_id = ?"), {line}),
+                 QStringLiteral("0"));
     }
 };
 

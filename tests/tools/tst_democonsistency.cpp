@@ -344,11 +344,12 @@ void TestDemoConsistency::parallelReturnRequestsForOneLineMakeOne()
 
 void TestDemoConsistency::parallelExchangeRequestsForOneLineMakeOne()
 {
-    // A line of a new order each round, six requests to exchange it at once: one is filed, the
-    // others hear that one is being handled.
+    // A line of a new order, paid, each round, six requests to exchange it at once: one is filed,
+    // the others hear that one is being handled.
     QStringList broken;
     for (int round = 0; round < 10; ++round) {
         const QJsonObject placed = placeOrder(m_cheap, "1");
+        QCOMPARE(call("orderpay", payment(placed["data"][u"order_sn"].toString(), m_cheap.price))["code"].toInt(), 0);
         const QString order = placed["data"][u"order_id"].toString();
         const QString line = orderDetail(placed["data"][u"order_sn"].toString())["data"][u"products"][0]
                                  [u"order_product_id"].toString();

@@ -116,13 +116,19 @@ DemoReply returnapply(DemoServer& server, Request& r) {
         return DemoServer::refuse(r, QStringLiteral("请输入正确的数量"));
     if (!store.row(QStringLiteral("SELECT id FROM return_reasons WHERE id = ?"), {text("exchange_reason_id")}))
         return DemoServer::refuse(r, QStringLiteral("请选择换货原因"));
-    const QString handling = QStringLiteral("该商品的换货申请正在处理");
-    const auto beingHandled = [&store, &line] {
-        return store.scalar(QStringLiteral("SELECT COUNT(*) FROM exchanges WHERE order_product_id = ?"
-                                           " AND return_status = '申请'"), {line->value("id").toString()}).toInt() != 0;
+    // Refused where a refund request is (an order not paid or cancelled, a line asked about
+    // already), and while an exchange of the line waits.
+    const qint64 lineId = line->value("id").toString().toLongLong();
+    const auto refusal = [&store, lineId]() -> std::optional<QString> {
+        if (const auto afterSales = afterSalesRefusal(store, lineId))
+            return afterSales;
+        if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM exchanges WHERE order_product_id = ? AND return_status = '申请'"),
+                         {lineId}).toInt() != 0)
+            return QStringLiteral("该商品的换货申请正在处理");
+        return std::nullopt;
     };
-    if (beingHandled())
-        return DemoServer::refuse(r, handling);
+    if (const auto refused = refusal())
+        return DemoServer::refuse(r, *refused);
     if (r.files.size() > 3)
         return DemoServer::refuse(r, QStringLiteral("最多上传3张图片"));
     QJsonArray pics;
@@ -136,8 +142,8 @@ DemoReply returnapply(DemoServer& server, Request& r) {
     DemoTransaction tx(store);
     if (!tx)
         return DemoServer::refuse(r, demo::writeFailedMessage());
-    if (beingHandled())
-        return DemoServer::refuse(r, handling);
+    if (const auto refused = refusal())
+        return DemoServer::refuse(r, *refused);
     const qint64 id = store.insert(
         QStringLiteral("INSERT INTO exchanges (shop_id, channels_user_id, order_id, order_product_id, consignee, telephone,"
                        " message, express_num, create_time, return_status, finish_time, appearance, packaging, problem_type,"
