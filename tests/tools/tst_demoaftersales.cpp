@@ -2,7 +2,8 @@
 // way it was paid, and so may one an earlier build's data folder holds; the amounts a refund
 // asks for are read as amounts; an order's freight is asked back once across its requests,
 // checked in the write that files each (a write gate holds a request at the start of its write
-// while another is filed); an exchange is refused where a refund is.
+// while another is filed); an exchange is refused where a refund is; and the order history
+// shows each order's own amount.
 #include "support/DemoInProcess.h"
 #include "support/DemoWriteGate.h"
 
@@ -224,6 +225,14 @@ private slots:
         QCOMPARE(exchanged["error_info"].toString(), answer);
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM exchanges WHERE order_product_id = ?"), {line}),
                  QStringLiteral("0"));
+    }
+
+    void theOrderHistoryShowsEachOrdersAmount()
+    {
+        const QMap<QString, QString> shown = history();
+        QVERIFY(shown.size() > 10);
+        for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+            QCOMPARE(it.value(), detail(it.key())["order_amount"].toString());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "demo-backend/DemoServer.h"
 
 #include "demo-backend/DemoActions.h"
+#include "demo-backend/DemoOrderSamples.h"
 #include "demo-backend/DemoUtil.h"
 #include "demo-backend/PasswordHash.h"
 #include "demo-backend/RequestSigning.h"
@@ -881,7 +882,10 @@ DemoReply DemoServer::weixincheck(ApiRequest& r)
 DemoReply DemoServer::orderhistory(ApiRequest& r)
 {
     const QJsonArray rows = m_store.rows(QStringLiteral(
-        "SELECT o.order_sn, o.order_time, o.product_name, o.status, o.selling_cents * o.quantity AS amount, c.name"
+        // The order's amount as its detail gives it: its lines and freight. TOTAL, not SUM, so an
+        // amount past the integers' range shows as large instead of ending the page in an error.
+        "SELECT o.order_sn, o.order_time, o.product_name, o.status, c.name,"
+        " (SELECT TOTAL(p.selling_cents * p.num) FROM order_products p WHERE p.order_id = o.id) + o.express_cents AS amount"
         " FROM orders o LEFT JOIN customers c ON c.id = o.customer_id WHERE o.merchant_id = ?"
         " ORDER BY o.order_time DESC LIMIT 100"), {r.merchantId});
     QString body = QStringLiteral("<h1>历史订单</h1><table><tr><th>订单号</th><th>商品</th><th>客户</th>"
@@ -890,7 +894,7 @@ DemoReply DemoServer::orderhistory(ApiRequest& r)
         const QJsonObject o = v.toObject();
         body += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td><td>%6</td></tr>")
                     .arg(o.value("order_sn").toString().toHtmlEscaped(), o.value("product_name").toString().toHtmlEscaped(),
-                         o.value("name").toString().toHtmlEscaped(), money(o.value("amount").toString().toLongLong()),
+                         o.value("name").toString().toHtmlEscaped(), demoorders::moneyOfTotal(o.value("amount").toString().toDouble()),
                          statusText(o.value("status").toString().toInt()), o.value("order_time").toString().toHtmlEscaped());
     }
     body += QStringLiteral("</table>");
