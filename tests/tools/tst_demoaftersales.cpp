@@ -1,9 +1,9 @@
-// The demo back-end's after-sales requests: a line of a paid order may be returned, whichever
-// way it was paid, and so may one an earlier build's data folder holds; the amounts a refund
-// asks for are read as amounts; an order's freight is asked back once across its requests,
-// checked in the write that files each (a write gate holds a request at the start of its write
-// while another is filed); an exchange is refused where a refund is; and the order history
-// shows each order's own amount.
+// The demo back-end's after-sales requests: a line of a paid order may be returned; the amounts
+// a refund asks for are read as amounts; an order's freight is asked back once across its
+// requests, checked in the write that files each (a write gate holds a request at the start of
+// its write while another is filed); an exchange is refused where a refund is; and the order
+// history shows each order's own amount. Amounts past the integers' range neither wrap nor end a
+// request in an error.
 #include "support/DemoInProcess.h"
 #include "support/DemoWriteGate.h"
 
@@ -233,6 +233,32 @@ private slots:
         QVERIFY(shown.size() > 10);
         for (auto it = shown.cbegin(); it != shown.cend(); ++it)
             QCOMPARE(it.value(), detail(it.key())["order_amount"].toString());
+    }
+
+    // An order line's amount past the integers' range (an earlier build stored any): the refund
+    // ceiling does not wrap below the refund, and the member's order list still lists it.
+    void amountsPastTheIntegerRangeNeitherWrapNorFail()
+    {
+        const QString line = freeLine(QStringLiteral(
+            "AND o.id IN (SELECT order_id FROM mem_member_orders) AND (SELECT COUNT(*) FROM order_products q"
+            " WHERE q.order_id = o.id) = 1"));
+        QVERIFY(!line.isEmpty());
+        const QString order = scalar(QStringLiteral("SELECT order_id FROM order_products WHERE id = ?"), {line});
+        const QString member = scalar(QStringLiteral("SELECT member_id FROM mem_member_orders WHERE order_id = ?"), {order});
+        QCOMPARE(demo().store().change(QStringLiteral("UPDATE order_products SET selling_cents = ?, num = 3 WHERE id = ?"),
+                                       {qint64(1) << 62, line}), 1);
+        // A second line so that their sum passes the range too.
+        QVERIFY(demo().store().insert(QStringLiteral("INSERT INTO order_products (order_id, product_name, num, purchase_cents,"
+                                                     " selling_cents) VALUES (?, 'x', 1, 0, ?)"), {order, qint64(1) << 62}) > 0);
+
+        QCOMPARE(returnProduct(refund(line, "1.00", "0"))["msg"].toString(), QStringLiteral("申请成功"));
+        bool listed = false;
+        for (int page = 1; !listed && page <= 5; ++page)
+            for (const auto& o : demo().ask("memberinfoorder", {{"member_id", member}, {"page", QString::number(page)},
+                                                                {"per_num", "10"}})["data"][u"orders"].toArray())
+                listed = listed || o[u"order_id"].toString() == order;
+        QVERIFY(listed);
+        QVERIFY(history().contains(scalar(QStringLiteral("SELECT order_sn FROM orders WHERE id = ?"), {order})));
     }
 };
 

@@ -2,6 +2,7 @@
 // members, their groups, a member's orders, and adding and editing customers. Cached queries
 // must name the session's user as "agent_member_id"; every member, group and order id must be
 // the seller's, else the request is refused as unknown.
+#include "demo-backend/DemoOrderSamples.h"
 #include "demo-backend/DemoServer.h"
 #include "demo-backend/DemoUtil.h"
 
@@ -391,19 +392,20 @@ DemoReply memberinfoorder(DemoServer& s, Request& r) {
                        " o.state_text AS order_status, CAST(o.kind AS TEXT) AS type, o.product_thumb, o.product_name,"
                        " o.pay_status, o.order_time, o.consignee, o.mobile, o.province, o.city, o.district,"
                        " o.detail_address, o.logistics_company_id, o.logistics_company_name, o.logistics_order,"
-                       " (SELECT COALESCE(SUM(p.selling_cents * p.num), 0) FROM order_products p WHERE p.order_id = o.id) AS selling,"
-                       " (SELECT COALESCE(SUM(p.purchase_cents * p.num), 0) FROM order_products p WHERE p.order_id = o.id) AS purchase"
+                       " (SELECT TOTAL(p.selling_cents * p.num) FROM order_products p WHERE p.order_id = o.id) AS selling,"
+                       " (SELECT TOTAL(p.purchase_cents * p.num) FROM order_products p WHERE p.order_id = o.id) AS purchase"
                        " FROM orders o JOIN mem_member_orders mo ON mo.order_id = o.id"
                        " WHERE mo.member_id = ? AND o.merchant_id = ? ORDER BY o.order_time DESC, o.id DESC LIMIT ? OFFSET ?"),
         {r.field("member_id"), r.merchantId, page->size, page->offset});
     for (auto&& v : rows) {
         QJsonObject o = v.toObject();
-        const qint64 selling = o.take("selling").toString().toLongLong();
-        const qint64 purchase = o.take("purchase").toString().toLongLong();
-        o.insert("order_amount", demo::money(selling));
-        o.insert("selling_prices", demo::money(selling));
-        o.insert("purchase_price", demo::money(purchase));
-        o.insert("profit_price", demo::money(selling - purchase));
+        // Floating sums: amounts past the integers' range cannot end the list in an error.
+        const double selling = o.take("selling").toString().toDouble();
+        const double purchase = o.take("purchase").toString().toDouble();
+        o.insert("order_amount", demoorders::moneyOfTotal(selling));
+        o.insert("selling_prices", demoorders::moneyOfTotal(selling));
+        o.insert("purchase_price", demoorders::moneyOfTotal(purchase));
+        o.insert("profit_price", demoorders::moneyOfTotal(selling - purchase));
         const QString thumb = o.value("product_thumb").toString();
         o.insert("product_thumb", thumb.isEmpty() ? QString() : s.attachmentUrl(thumb));
         o.insert("pay_url", s.payUrl(o.value("order_sn").toString()));
