@@ -1,7 +1,8 @@
 // The demo back-end's customer and account records: a group id names one group only, ever; a
-// sign-in name belongs to one account. The checks that decide those writes are made inside
-// them, so a change that lands while a request is on its way (a write gate holds the request at
-// the start of its write meanwhile) decides it.
+// sign-in name belongs to one account; a password changes from the one it was checked against.
+// The checks that decide those writes are made inside them, so a
+// change that lands while a request is on its way (a write gate holds the request at the start
+// of its write meanwhile) decides it.
 #include "support/DemoInProcess.h"
 #include "support/DemoWriteGate.h"
 
@@ -194,6 +195,22 @@ private slots:
             QVERIFY(!demo().client->signIn(mobile, "new-pw-1").isEmpty());
         else
             QVERIFY(!demo().client->signIn(mobile, kRecordsPassword).isEmpty());
+    }
+
+    // Two password changes from the same old password at once: the second to write finds the
+    // password it was checked against gone.
+    void aPasswordIsChangedFromTheOneItWasCheckedAgainst()
+    {
+        WriteGate::arm();
+        QNetworkReply* held = demo().client->startSigned(
+            "useredit", {{"password", kRecordsPassword}, {"newpassword", "first-new"}}, demo().token);
+        QTRY_VERIFY(WriteGate::holding() || held->isFinished());
+        QVERIFY2(WriteGate::holding(), "the change did not come to its write");
+        QCOMPARE(demo().call("useredit", {{"password", kRecordsPassword}, {"newpassword", "second-new"}})["code"].toInt(-1), 0);
+        WriteGate::release();
+        QCOMPARE(demo().client->finish(held)["msg"].toString(), QStringLiteral("原密码错误"));
+        QVERIFY(demo().client->signIn(demo().server->sellerLogin(), "first-new").isEmpty());
+        QVERIFY(!demo().client->signIn(demo().server->sellerLogin(), "second-new").isEmpty());
     }
 };
 

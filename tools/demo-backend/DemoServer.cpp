@@ -801,11 +801,18 @@ DemoReply DemoServer::useredit(ApiRequest& r)
             return json(refuse(r, QStringLiteral("原密码错误")));
         if (r.field("newpassword").isEmpty())
             return json(refuse(r, QStringLiteral("新密码不能为空")));
-        // Other devices signed in with the old password are signed out; this one stays.
+        // Other devices signed in with the old password are signed out; this one stays. The new
+        // one replaces only the password it was checked against: of two changes at once from the
+        // same old password, the second finds it gone.
+        const QString replacement = passwordhash::make(r.field("newpassword"));
         DemoTransaction tx(m_store);
-        written = tx &&
-                  m_store.change(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
-                                 {passwordhash::make(r.field("newpassword")), r.userId}) == 1 &&
+        const int replaced = tx ? m_store.change(QStringLiteral("UPDATE users SET password_hash = ?"
+                                                                " WHERE id = ? AND password_hash = ?"),
+                                                 {replacement, r.userId, stored})
+                                : -1;
+        if (replaced == 0)
+            return json(refuse(r, QStringLiteral("原密码错误")));
+        written = replaced == 1 &&
                   m_store.change(QStringLiteral("DELETE FROM sessions WHERE user_id = ? AND token <> ?"),
                                  {r.userId, r.token}) >= 0 &&
                   tx.commit();
