@@ -1,6 +1,6 @@
 // The demo back-end's customer and account records: a group id names one group only, ever; a
-// sign-in name belongs to one account; a password changes from the one it was checked against.
-// The checks that decide those writes are made inside them, so a
+// sign-in name belongs to one account; a password changes from the one it was checked against;
+// a shop edit is written whole. The checks that decide those writes are made inside them, so a
 // change that lands while a request is on its way (a write gate holds the request at the start
 // of its write meanwhile) decides it.
 #include "support/DemoInProcess.h"
@@ -211,6 +211,23 @@ private slots:
         QCOMPARE(demo().client->finish(held)["msg"].toString(), QStringLiteral("原密码错误"));
         QVERIFY(demo().client->signIn(demo().server->sellerLogin(), "first-new").isEmpty());
         QVERIFY(!demo().client->signIn(demo().server->sellerLogin(), "second-new").isEmpty());
+    }
+
+    // A shop edit whose one part cannot be written (the store refuses it, as a full disk would)
+    // writes none of it.
+    void aShopEditIsWrittenWholeOrNotAtAll()
+    {
+        const auto name = [this] {
+            return demo().store().scalar(QStringLiteral("SELECT merchant_name FROM merchants WHERE id = ?"), {demo().shop})
+                .toString();
+        };
+        const QString before = name();
+        QVERIFY(demo().store().change(QStringLiteral("CREATE TRIGGER refused_desc BEFORE UPDATE OF shop_desc ON merchants"
+                                                     " BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")) >= 0);
+        const QJsonObject reply = demo().call("merchantedit", {{"merchant_name", "新店名"}, {"shop_desc", "新简介"}});
+        QCOMPARE(reply["code"].toInt(-1), 1);
+        QCOMPARE(reply["msg"].toString(), QStringLiteral("操作失败,请稍后再试"));
+        QCOMPARE(name(), before);
     }
 };
 

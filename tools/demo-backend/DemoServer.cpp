@@ -835,8 +835,8 @@ DemoReply DemoServer::merchantedit(ApiRequest& r)
     const int contactType = r.field("contactinfo_type").toInt();
     if (r.has("contactinfo_type") && (contactTypeName(contactType).isEmpty() || r.field("contactinfo").trimmed().isEmpty()))
         return json(refuse(r, QStringLiteral("联系方式不正确")));
-    bool changed = false;
-    bool written = true;
+    // Each change as a column and its value; the pictures are stored first.
+    QList<QPair<QString, QVariant>> changes;
     for (const auto& part : std::as_const(r.files)) {
         const bool logo = part.name == QLatin1String("shop_logo");
         if (!logo && part.name != QLatin1String("background"))
@@ -844,30 +844,24 @@ DemoReply DemoServer::merchantedit(ApiRequest& r)
         const auto stored = storeUpload(part, logo ? QStringLiteral("logo") : QStringLiteral("background"));
         if (!stored)
             return json(refuse(r, QStringLiteral("图片格式错误")));
-        written = written && m_store.change(logo ? QStringLiteral("UPDATE merchants SET shop_logo = ? WHERE id = ?")
-                                                 : QStringLiteral("UPDATE merchants SET shop_background = ? WHERE id = ?"),
-                                            {*stored, r.merchantId}) == 1;
-        changed = true;
+        changes.append({logo ? QStringLiteral("shop_logo") : QStringLiteral("shop_background"), *stored});
     }
-    if (r.has("merchant_name")) {
-        written = written && m_store.change(QStringLiteral("UPDATE merchants SET merchant_name = ? WHERE id = ?"),
-                                            {r.field("merchant_name"), r.merchantId}) == 1;
-        changed = true;
-    }
-    if (r.has("shop_desc")) {
-        written = written && m_store.change(QStringLiteral("UPDATE merchants SET shop_desc = ? WHERE id = ?"),
-                                            {r.field("shop_desc"), r.merchantId}) == 1;
-        changed = true;
-    }
+    for (const char* column : {"merchant_name", "shop_desc"})
+        if (r.has(QLatin1String(column)))
+            changes.append({QLatin1String(column), r.field(QLatin1String(column))});
     if (r.has("contactinfo_type")) {
-        written = written && m_store.change(QStringLiteral("UPDATE merchants SET contact_type = ?, contact_info = ?"
-                                                           " WHERE id = ?"),
-                                            {contactType, r.field("contactinfo"), r.merchantId}) == 1;
-        changed = true;
+        changes.append({QStringLiteral("contact_type"), contactType});
+        changes.append({QStringLiteral("contact_info"), r.field("contactinfo")});
     }
-    if (!changed)
+    if (changes.isEmpty())
         return json(refuse(r, QStringLiteral("没有要修改的资料")));
-    if (!written)
+    // All of the edit or none of it.
+    DemoTransaction tx(m_store);
+    bool written = bool(tx);
+    for (const auto& [column, value] : std::as_const(changes))
+        written = written && m_store.change(QStringLiteral("UPDATE merchants SET %1 = ? WHERE id = ?").arg(column),
+                                            {value, r.merchantId}) == 1;
+    if (!written || !tx.commit())
         return json(refuse(r, demo::writeFailedMessage()));
     return json(ok(r, QJsonValue(), QStringLiteral("修改成功")));
 }
