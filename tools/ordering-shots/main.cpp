@@ -5,18 +5,30 @@
 // and back, the pasted consignee analysed and the delivery picker up (quick-order.png,
 // quick-order-form.png; before it paste-lines.png and paste-address-first.png, a paste on three
 // lines and one with the address first), a customer's order (for-customer.png) and the placed
-// order (placed.png).
+// order (placed.png). The placed order then goes on: paid from the balance (walk-paid.png),
+// purchased, shipped and received (walk-received.png, its lines offering after-sales), a refund
+// asked for one line (walk-refund-request.png) and the return list showing it
+// (walk-return-list.png).
 #include "DemoApp.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
 #include "core/NetApi.h"
 #include "core/ShopCar.h"
 #include "customers/Contacts.h"
+#include "demo-backend/DemoServer.h"
+#include "orders/DingDanView.h"
+#include "orders/DingdanDetailViewController.h"
+#include "orders/FaHuoTableViewController.h"
 #include "orders/ForHimXiaDanController.h"
 #include "orders/KuaiSuXiaDanController.h"
 #include "orders/ProductView.h"
+#include "orders/PurchaseOrderScenes.h"
+#include "orders/ReturnListViewController.h"
 #include "orders/SelectViewController.h"
+#include "orders/TuiHuoViewController.h"
+#include "orders/XiaDanScuessController.h"
 #include "orders/XianShiController.h"
+#include "platform/foundation/NSText.h"
 #include "platform/foundation/AppConfig.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/uikit/Alert.h"
@@ -32,6 +44,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -42,7 +55,10 @@ namespace {
 
 constexpr int kWait = 10000;
 
-void fail(const char* what) { std::fprintf(stderr, "ordering-shots: %s\n", what); }
+bool fail(const char* what) {
+    std::fprintf(stderr, "ordering-shots: %s\n", what);
+    return false;
+}
 
 // Opens the sheet of the picker's row, adds its first spec row and answers the question.
 bool addThroughSheet(SelectViewController* picker, int row, int answer, const QString& out, bool shoot) {
@@ -58,6 +74,85 @@ bool addThroughSheet(SelectViewController* picker, int row, int answer, const QS
         return false;
     Alert::lastShown()->clickButton(answer);
     return true;
+}
+
+// The placed order, on the placed-order screen, paid from the balance, purchased, shipped and
+// received through its detail; then a refund asked for its first line and the return list.
+bool walkAfterSales(shots::DemoApp& demo, AppDelegate& app, NavigationController* nav, const QString& out) {
+    Window* window = app.window();
+    auto* pay = qobject_cast<XiaDanScuessController*>(nav->topViewController());
+    if (!pay || !QTest::qWaitFor([pay] { return pay->scrollview()->isVisible() && !pay->yue_label->text().isEmpty(); }, kWait))
+        return fail("the placed order's payment did not load");
+    pay->yePay();
+    if (!QTest::qWaitFor([] { return Alert::lastShown() && Alert::lastShown()->tag() == 111; }, kWait))
+        return fail("no pay-password question");
+    Alert::lastShown()->setTextFieldText(demo.server().sellerPayPassword());
+    Alert::lastShown()->clickButton(1);
+    if (!QTest::qWaitFor([pay] { return pay->zhiFuView()->isVisible(); }, 15000))
+        return fail("the payment from the balance did not go through");
+    bool ok = shots::save(window, out, "walk-paid.png", 600);
+
+    const QString sn = demo.server().store().scalar(QStringLiteral(
+        "SELECT o.order_sn FROM orders o JOIN merchants m ON m.id = o.merchant_id JOIN users u ON u.id = m.user_id"
+        " WHERE u.login_name = ? ORDER BY o.id DESC LIMIT 1"), {demo.server().sellerLogin()}).toString();
+    auto* detail = qobject_cast<DingdanDetailViewController*>(
+        Storyboard::storyboardWithName(QStringLiteral("Main"))
+            ->instantiateViewControllerWithIdentifier(QLatin1String(PurchaseOrderScenes::kDetail), {{"order_id", sn}}));
+    if (!detail)
+        return fail("no order detail");
+    nav->pushViewController(detail, false);
+    const auto inState = [detail](const char* state) {
+        return QTest::qWaitFor([detail, state] { return ns::labelText(detail->detail().order_type) == QString::fromUtf8(state); },
+                               kWait);
+    };
+    if (!inState("待采购"))
+        return fail("the paid order is not to purchase");
+    detail->rightClicked(); // purchased
+    if (!inState("待发货"))
+        return fail("the order was not purchased");
+    detail->rightClicked(); // to shipping
+    auto* ship = qobject_cast<FaHuoTableViewController*>(nav->topViewController());
+    if (!ship || !QTest::qWaitFor([ship] { return !ns::labelText(ship->company().exchange_reason_id).isEmpty(); }, kWait))
+        return fail("no shipping with its express companies");
+    auto* number = static_cast<FaHuoTwoTableViewCell*>(ship->tableView()->cellForRow({1, 1}));
+    number->textField->setFocus();
+    number->textField->setText(QStringLiteral("SF7788990011"));
+    ship->tijiao();
+    if (!QTest::qWaitFor([nav, detail] { return nav->topViewController() == detail; }, kWait))
+        return fail("the shipping did not come back");
+    detail->refresh();
+    if (!inState("已发货"))
+        return fail("the order was not shipped");
+    detail->rightClicked(); // received
+    if (!QTest::qWaitFor([] { return Alert::lastShown() && Alert::lastShown()->title() == QStringLiteral("确认收货"); }, kWait))
+        return fail("no receipt question");
+    Alert::lastShown()->clickButton(1);
+    if (!inState("交易成功"))
+        return fail("the order was not received");
+    detail->productView()->zhankai();
+    QPushButton* afterSales = detail->productView()->afterSalesButton(0);
+    if (!afterSales || afterSales->isHidden())
+        return fail("the received order's line offers no after-sales");
+    ok &= shots::save(window, out, "walk-received.png", 1500);
+
+    afterSales->click();
+    auto* request = qobject_cast<TuiHuoViewController*>(nav->topViewController());
+    if (!request || !QTest::qWaitFor([request] { return request->returncauseid() != QLatin1String("0"); }, kWait))
+        return fail("no return request with its reasons");
+    request->beizhu()->setPlainText(QStringLiteral("包装破损，申请退款"));
+    ok &= shots::save(window, out, "walk-refund-request.png", 400);
+    request->tijiao();
+    if (!QTest::qWaitFor([nav, detail] { return nav->topViewController() == detail; }, kWait))
+        return fail("the refund was not asked for");
+
+    auto* my = demo.showTab(4);
+    auto* list = my ? qobject_cast<ReturnListViewController*>(my->rootViewController()->performSegue("returnlist")) : nullptr;
+    if (!list || !QTest::qWaitFor([list] { return !list->pager().isLoading() && !list->dataSource().isEmpty(); }, kWait))
+        return fail("no return list");
+    if (ns::labelText(list->dataSource().first().order_sn) != sn)
+        ok = fail("the return list does not show the refund first");
+    ok &= shots::save(window, out, "walk-return-list.png", 800);
+    return ok;
 }
 
 } // namespace
@@ -168,5 +263,6 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     ok &= shots::save(window, out, "placed.png", 800);
+    ok &= walkAfterSales(demo, app, nav, out);
     return ok ? 0 : 1;
 }
