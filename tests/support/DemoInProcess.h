@@ -39,6 +39,12 @@ public:
         client.reset();
         server.reset();
     }
+    // Stops and starts again on the same data folder, as a new run finds what the last one left.
+    bool restart(QString* error)
+    {
+        stop();
+        return start(error);
+    }
 
     DemoStore& store() { return server->store(); }
     QString payPassword() const { return m_payPassword; }

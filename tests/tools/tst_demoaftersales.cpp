@@ -74,12 +74,6 @@ class TestDemoAfterSales : public QObject {
     {
         return demo().call("orderdetail", {{"order_sn", orderSn}})["data"].toObject();
     }
-    void restart()
-    {
-        demo().stop();
-        QString error;
-        QVERIFY2(demo().start(&error), qPrintable(error));
-    }
 
 private slots:
     void initTestCase() { WriteGate::install(); }
@@ -134,9 +128,8 @@ private slots:
                                                " WHERE id = ?"), {order}), 1);
             old.close();
         }
-        restart();
-        if (QTest::currentTestFailed())
-            return;
+        QString error;
+        QVERIFY2(demo().restart(&error), qPrintable(error));
         QCOMPARE(scalar(QStringLiteral("SELECT can_type FROM order_products WHERE order_id = ?"), {order}),
                  QStringLiteral("1"));
     }

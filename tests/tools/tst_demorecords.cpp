@@ -58,12 +58,6 @@ class TestDemoRecords : public QObject {
         return demo().store().scalar(QStringLiteral("SELECT code FROM sms_codes WHERE mobile = ? AND msg_type = ?"),
                                      {mobile, type}).toString();
     }
-    void restart()
-    {
-        demo().stop();
-        QString error;
-        QVERIFY2(demo().start(&error), qPrintable(error));
-    }
 
 private slots:
     void initTestCase() { WriteGate::install(); }
@@ -146,9 +140,8 @@ private slots:
             QCOMPARE(old.change(QStringLiteral("DELETE FROM mem_groups WHERE id = ?"), {last}), 1);
             old.close();
         }
-        restart();
-        if (QTest::currentTestFailed())
-            return;
+        QString error;
+        QVERIFY2(demo().restart(&error), qPrintable(error));
         const QString next = addGroup(QStringLiteral("升级后的组"));
         QVERIFY(!next.isEmpty());
         QVERIFY(next != last);
