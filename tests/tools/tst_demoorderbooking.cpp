@@ -40,6 +40,9 @@ private slots:
     void changeWhileTheOrderIsOnItsWayDecidesIt();
     void editKeepsTheSpecRowAnOrderLineNames();
     void specRowsOfAnEarlierFolderStayOffered();
+    void newSpecRowGetsAnIdNoRowHasHad_data();
+    void newSpecRowGetsAnIdNoRowHasHad();
+    void specIdGivenTwiceInAnEarlierFolderStaysWithItsFirstRow();
 
 private:
     using Fields = DemoClient::Fields;
@@ -65,6 +68,10 @@ private:
     QJsonArray editRows(const QString& product);
     // Edits the own product, leaving its name and category, to these spec rows.
     QJsonObject editProduct(const QString& product, const QJsonArray& rows);
+    // The product's offered spec row of this value; an empty row when none.
+    Spec specByValue(const QString& product, const QString& value);
+    // The usable pieces of every spec row of the product, hidden ones included, by row id.
+    QMap<qint64, int> stockByRow(const QString& product);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<DemoServer> m_server;
@@ -159,6 +166,23 @@ QJsonObject TestDemoOrderBooking::editProduct(const QString& product, const QJso
                                {"brand_id", d["brand_id"].toVariant().toString()}, {"name", d["name"].toString()},
                                {"detail_info", d["detail"].toString()},
                                {"stock_list", QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))}});
+}
+
+TestDemoOrderBooking::Spec TestDemoOrderBooking::specByValue(const QString& product, const QString& value)
+{
+    for (const auto& s : detail(product)["stocks"].toArray())
+        if (s[u"style1_value"].toString() == value)
+            return {product, s.toObject()};
+    return {product, {}};
+}
+
+QMap<qint64, int> TestDemoOrderBooking::stockByRow(const QString& product)
+{
+    QMap<qint64, int> out;
+    for (const auto& v : m_server->store().rows(QStringLiteral("SELECT id, usable_qty FROM goods_stocks WHERE product_id = ?"),
+                                                {product}))
+        out.insert(v[u"id"].toString().toLongLong(), v[u"usable_qty"].toString().toInt());
+    return out;
 }
 
 void TestDemoOrderBooking::changeWhileTheOrderIsOnItsWayDecidesIt_data()
@@ -291,6 +315,122 @@ void TestDemoOrderBooking::specRowsOfAnEarlierFolderStayOffered()
     const Spec first{product, detail(product)["stocks"][0].toObject()};
     QCOMPARE(detail(product)["stocks"].toArray().size(), rows);
     QCOMPARE(call("orderadd", orderFields(first, first.agentPrice()))["code"].toInt(), 0);
+}
+
+void TestDemoOrderBooking::newSpecRowGetsAnIdNoRowHasHad_data()
+{
+    // Edits of the sample product 2 (红色, 蓝色); the last one adds a row. An order line is taken
+    // from `ordered` after the first edit, so a later edit that leaves it out keeps it, hidden.
+    QTest::addColumn<QList<QStringList>>("edits");
+    QTest::addColumn<QString>("ordered");
+    QTest::newRow("one dropped, one added, then another added")
+        << QList<QStringList>{{"蓝色", "绿色"}, {"蓝色", "绿色", "黄色"}} << QString();
+    QTest::newRow("the last one dropped, then one added")
+        << QList<QStringList>{{"蓝色", "绿色"}, {"蓝色"}, {"蓝色", "黄色"}} << QString();
+    QTest::newRow("one dropped and one added in one edit")
+        << QList<QStringList>{{"蓝色", "绿色"}, {"蓝色", "黄色"}} << QString();
+    QTest::newRow("an ordered row hidden, then one added")
+        << QList<QStringList>{{"蓝色", "绿色"}, {"蓝色"}, {"蓝色", "黄色"}} << QStringLiteral("绿色");
+}
+
+void TestDemoOrderBooking::newSpecRowGetsAnIdNoRowHasHad()
+{
+    QFETCH(QList<QStringList>, edits);
+    QFETCH(QString, ordered);
+    const QString product = QStringLiteral("2");
+    QVERIFY(specByValue(product, QStringLiteral("红色")).row["sku_id"].toString() == QStringLiteral("SKU2-0"));
+    // Every id any row of the product was given, and the row it named.
+    QMap<QString, QString> given;
+    const auto note = [&] {
+        for (const auto& s : detail(product)["stocks"].toArray()) {
+            for (const char* key : {"sku_id", "outer_id"}) {
+                const QString id = s[QLatin1String(key)].toString();
+                const QString value = s[u"style1_value"].toString();
+                QVERIFY2(given.value(id, value) == value, qPrintable(id + " named " + given.value(id) + ", now " + value));
+                given.insert(id, value);
+            }
+        }
+    };
+    note();
+    for (qsizetype i = 0; i < edits.size(); ++i) {
+        const QStringList& values = edits.at(i);
+        QJsonArray rows;
+        for (const QString& value : values) {
+            const Spec kept = specByValue(product, value);
+            rows.append(kept.row.isEmpty()
+                            ? QJsonObject{{"sku_str", value}, {"price", "150.00"}, {"stock_num", "6"}}
+                            : QJsonObject{{"sku_id", kept.row["sku_id"]}, {"outer_id", kept.row["outer_id"]},
+                                          {"price", kept.row["price"]},
+                                          {"stock_num", kept.row["usable_qty"].toVariant().toString()}});
+        }
+        QCOMPARE(editProduct(product, rows)["code"].toInt(), 0);
+        note();
+        if (QTest::currentTestFailed())
+            return;
+        if (i == 0 && !ordered.isEmpty()) {
+            const Spec spec = specByValue(product, ordered);
+            QCOMPARE(call("orderadd", orderFields(spec, spec.agentPrice()))["code"].toInt(), 0);
+        }
+    }
+
+    // An order for the row added last books that row, at its agent price, from its stock.
+    const Spec added = specByValue(product, edits.last().last());
+    QVERIFY(!added.row.isEmpty());
+    const qint64 addedRow = added.row["stock_id"].toVariant().toLongLong();
+    QMap<qint64, int> stock = stockByRow(product);
+    const QJsonObject placed = call("orderadd", orderFields(added, added.agentPrice()))["data"].toObject();
+    QVERIFY(!placed["order_sn"].toString().isEmpty());
+    const auto line = m_server->store().row(QStringLiteral("SELECT style1, selling_cents, purchase_cents, stock_id"
+                                                           " FROM order_products WHERE order_id = ?"),
+                                            {placed["order_id"].toString()});
+    QVERIFY(line);
+    QCOMPARE(line->value("style1").toString(), edits.last().last());
+    QCOMPARE(line->value("stock_id").toString().toLongLong(), addedRow);
+    stock[addedRow] -= 1;
+    QCOMPARE(stockByRow(product), stock);
+}
+
+void TestDemoOrderBooking::specIdGivenTwiceInAnEarlierFolderStaysWithItsFirstRow()
+{
+    // What an earlier build could leave: product 2's second row named like its first, without
+    // the rule against it.
+    const QString product = QStringLiteral("2");
+    const Spec red = specByValue(product, QStringLiteral("红色"));
+    const Spec blue = specByValue(product, QStringLiteral("蓝色"));
+    QVERIFY(!red.row.isEmpty() && !blue.row.isEmpty());
+    m_client.reset();
+    m_server.reset();
+    {
+        DemoStore old;
+        QString error;
+        QVERIFY2(old.open(m_dir->filePath("demo.sqlite"), &error), qPrintable(error));
+        QVERIFY(old.exec(QStringLiteral("DROP INDEX IF EXISTS goods_stocks_sku")).isActive());
+        QVERIFY(old.exec(QStringLiteral("DROP INDEX IF EXISTS goods_stocks_outer")).isActive());
+        QCOMPARE(old.change(QStringLiteral("UPDATE goods_stocks SET sku_id = ?, outer_id = ? WHERE id = ?"),
+                            {red.row["sku_id"].toString(), red.row["outer_id"].toString(), blue.row["stock_id"].toString()}),
+                 1);
+        old.close();
+    }
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("gave 1 spec rows new ids"));
+    startServer();
+    if (QTest::currentTestFailed())
+        return;
+
+    // The first row keeps the id; the second gets the number past every number a row has.
+    QCOMPARE(specByValue(product, QStringLiteral("红色")).row["sku_id"].toString(), red.row["sku_id"].toString());
+    const Spec renamed = specByValue(product, QStringLiteral("蓝色"));
+    QCOMPARE(renamed.row["stock_id"], blue.row["stock_id"]);
+    QCOMPARE(renamed.row["sku_id"].toString(), QStringLiteral("SKU2-1"));
+    QCOMPARE(renamed.row["outer_id"].toString(), QStringLiteral("OUT2-1"));
+    const QJsonObject placed = call("orderadd", orderFields(red, red.agentPrice()))["data"].toObject();
+    QCOMPARE(m_server->store().scalar(QStringLiteral("SELECT stock_id FROM order_products WHERE order_id = ?"),
+                                      {placed["order_id"].toString()}).toString(),
+             red.row["stock_id"].toVariant().toString());
+    // From now on the table itself takes one row per id.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("UNIQUE constraint failed"));
+    QCOMPARE(m_server->store().change(QStringLiteral("UPDATE goods_stocks SET sku_id = ? WHERE id = ?"),
+                                      {red.row["sku_id"].toString(), blue.row["stock_id"].toString()}),
+             -1);
 }
 
 QTEST_MAIN(TestDemoOrderBooking)

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -55,6 +56,67 @@ void createGoodsTables(DemoStore& store) {
     if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('goods_stocks') WHERE name = 'hidden'"))
             .toInt() == 0)
         store.exec(QStringLiteral("ALTER TABLE goods_stocks ADD COLUMN hidden INTEGER NOT NULL DEFAULT 0"));
+    // The number the product's next new spec row is named by; 0 in an earlier run's folder.
+    if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('goods_products') WHERE name = 'spec_serial'"))
+            .toInt() == 0)
+        store.exec(QStringLiteral("ALTER TABLE goods_products ADD COLUMN spec_serial INTEGER NOT NULL DEFAULT 0"));
+}
+
+// The number a new spec row of the product is named by ("SKU<product>-<number>"): past every
+// number its rows have had, hidden ones and (through the product's serial) removed ones
+// included, so an id once given names that row only.
+qint64 nextSpecNumber(DemoStore& store, qint64 product) {
+    static const QRegularExpression numbered(QStringLiteral("-(\\d{1,15})$"));
+    qint64 next = store.scalar(QStringLiteral("SELECT spec_serial FROM goods_products WHERE id = ?"), {product})
+                      .toLongLong();
+    for (const QJsonValue& v : store.rows(QStringLiteral("SELECT sku_id, outer_id FROM goods_stocks WHERE product_id = ?"),
+                                          {product})) {
+        for (const char* key : {"sku_id", "outer_id"}) {
+            const auto m = numbered.match(v[QLatin1String(key)].toString());
+            if (m.hasMatch())
+                next = std::max(next, m.captured(1).toLongLong() + 1);
+        }
+    }
+    return next;
+}
+
+// Adds the spec row named by the product's next number; its id, or -1 when not written.
+qint64 addSpecRow(DemoStore& store, qint64 product, const QString& value, qint64 cents, qint64 qty) {
+    const qint64 n = nextSpecNumber(store, product);
+    if (store.change(QStringLiteral("UPDATE goods_products SET spec_serial = ? WHERE id = ?"), {n + 1, product}) != 1)
+        return -1;
+    return store.insert(QStringLiteral("INSERT INTO goods_stocks (product_id, sku_id, outer_id, style1_name, style1_value,"
+                                       " price_cents, selling_cents, usable_qty) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {product, QStringLiteral("SKU%1-%2").arg(product).arg(n), QStringLiteral("OUT%1-%2").arg(product).arg(n),
+                         QStringLiteral("规格"), value, cents, cents * 7 / 10, qty});
+}
+
+// Earlier builds named a new spec row by the count of the product's rows, so a folder may hold
+// one id on two rows. The first row keeps it (an order or an edit naming it meant that row);
+// each later one gets a number of its own, and from then on the table takes one row per id.
+void oneRowPerSpecId(DemoStore& store) {
+    if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_index_list('goods_stocks')"
+                                    " WHERE name = 'goods_stocks_sku'")).toInt() > 0)
+        return;
+    DemoTransaction tx(store);
+    const QJsonArray later = store.rows(QStringLiteral(
+        "SELECT id, product_id FROM goods_stocks s WHERE EXISTS (SELECT 1 FROM goods_stocks t"
+        " WHERE t.product_id = s.product_id AND t.id < s.id AND (t.sku_id = s.sku_id OR t.outer_id = s.outer_id))"
+        " ORDER BY id"));
+    for (const QJsonValue& v : later) {
+        const qint64 product = v["product_id"].toString().toLongLong();
+        const qint64 n = nextSpecNumber(store, product);
+        store.change(QStringLiteral("UPDATE goods_stocks SET sku_id = ?, outer_id = ? WHERE id = ?"),
+                     {QStringLiteral("SKU%1-%2").arg(product).arg(n), QStringLiteral("OUT%1-%2").arg(product).arg(n),
+                      v["id"].toString().toLongLong()});
+        store.change(QStringLiteral("UPDATE goods_products SET spec_serial = ? WHERE id = ?"), {n + 1, product});
+    }
+    if (!later.isEmpty())
+        qWarning("demo store: gave %lld spec rows new ids, as an earlier row of their product had the same one;"
+                 " each id stays with its first row", qint64(later.size()));
+    store.exec(QStringLiteral("CREATE UNIQUE INDEX goods_stocks_sku ON goods_stocks (product_id, sku_id)"));
+    store.exec(QStringLiteral("CREATE UNIQUE INDEX goods_stocks_outer ON goods_stocks (product_id, outer_id)"));
+    tx.commit();
 }
 
 struct Level {
@@ -109,6 +171,7 @@ void seedCategories(DemoStore& store) {
 
 void seedGoods(DemoStore& store, qint64 sellerUserId) {
     createGoodsTables(store);
+    oneRowPerSpecId(store);
     seedCategories(store);
     const qint64 seller = store.scalar(QStringLiteral("SELECT id FROM merchants WHERE user_id = ?"),
                                        {sellerUserId}).toLongLong();
@@ -690,7 +753,6 @@ DemoReply addproduct(DemoServer& server, Request& r) {
                                           {product, file}) > 0;
     // Single-level specs the list no longer names are gone; a spec of the same text is replaced.
     QSet<qint64> kept;
-    int n = int(store.scalar(QStringLiteral("SELECT COUNT(*) FROM goods_stocks WHERE product_id = ?"), {product}).toLongLong());
     for (const StockRow& row : stocks) {
         if (!written)
             break;
@@ -703,13 +765,8 @@ DemoReply addproduct(DemoServer& server, Request& r) {
                                                   " WHERE id = ?"),
                                    {row.cents, row.cents * 7 / 10, row.qty, id}) == 1;
         } else {
-            id = store.insert(QStringLiteral("INSERT INTO goods_stocks (product_id, sku_id, outer_id, style1_name, style1_value,"
-                                             " price_cents, selling_cents, usable_qty) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                              {product, QStringLiteral("SKU%1-%2").arg(product).arg(n),
-                               QStringLiteral("OUT%1-%2").arg(product).arg(n), QStringLiteral("规格"), row.sku,
-                               row.cents, row.cents * 7 / 10, row.qty});
+            id = addSpecRow(store, product, row.sku, row.cents, row.qty);
             written = id > 0;
-            ++n;
         }
         kept.insert(id);
     }
