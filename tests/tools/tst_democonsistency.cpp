@@ -45,6 +45,8 @@ private slots:
     void productWithoutDescriptionIsStored();
     void productPriceMustBeMoney_data();
     void productPriceMustBeMoney();
+    void productNameHasALimitItNames_data();
+    void productNameHasALimitItNames();
     void addressTakesAnyMobileText_data();
     void addressTakesAnyMobileText();
     void detailNamesTheChosenDeliveryType();
@@ -512,6 +514,32 @@ void TestDemoConsistency::productPriceMustBeMoney()
 
 // An order's consignee may have any mobile text (a landline, a formatted number); only an empty
 // one is refused.
+void TestDemoConsistency::productNameHasALimitItNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("refusal"); // empty: taken
+    QTest::newRow("empty") << QString() << QStringLiteral("请添写商品名称");
+    QTest::newRow("spaces") << QStringLiteral("   ") << QStringLiteral("请添写商品名称");
+    QTest::newRow("100 characters") << QStringLiteral("长").repeated(100) << QString();
+    QTest::newRow("101 characters") << QStringLiteral("长").repeated(101) << QStringLiteral("商品名称不能超过100个字");
+    QTest::newRow("much longer") << QStringLiteral("name ").repeated(60) << QStringLiteral("商品名称不能超过100个字");
+}
+
+void TestDemoConsistency::productNameHasALimitItNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, refusal);
+    QJsonObject reply;
+    const QString product = publish(name, "12.00", "1", &reply);
+    if (refusal.isEmpty()) {
+        QCOMPARE(reply["code"].toInt(), 0);
+        QCOMPARE(call("productdetail", {{"product_id", product}})["data"][u"name"].toString(), name);
+    } else {
+        QCOMPARE(reply["msg"].toString(), refusal);
+        QCOMPARE(reply["code"].toInt(), 1);
+    }
+}
+
 void TestDemoConsistency::addressTakesAnyMobileText_data()
 {
     QTest::addColumn<QString>("mobile");

@@ -25,6 +25,7 @@ using demo::money;
 constexpr qint64 kOwnBrand = 101;  // 25 goods on sale
 constexpr qint64 kHomeBrand = 102; // sold-out and off-the-shelf goods
 constexpr int kMaxPerPage = 100;
+constexpr qsizetype kMaxNameLength = 100; // characters (UTF-16 units) of a product's name
 
 const QString kUnknownProduct = QStringLiteral("商品不存在");
 
@@ -709,8 +710,10 @@ DemoReply addproduct(DemoServer& server, Request& r) {
                             {brand, r.merchantId, cid}).toInt() == 0)
         return DemoServer::refuse(r, QStringLiteral("请选择商品品牌"));
     const QString name = r.field("name").trimmed();
-    if (name.isEmpty() || name.size() > 100)
+    if (name.isEmpty())
         return DemoServer::refuse(r, QStringLiteral("请添写商品名称"));
+    if (name.size() > kMaxNameLength)
+        return DemoServer::refuse(r, QStringLiteral("商品名称不能超过%1个字").arg(kMaxNameLength));
     // The product's own price, when given, is money as the spec rows' are.
     if (!r.field("price").trimmed().isEmpty() && !centsOf(QJsonValue(r.field("price"))))
         return DemoServer::refuse(r, QStringLiteral("价格格式错误"));
