@@ -167,7 +167,7 @@ private slots:
         }) << "售价不能低于代理价";
         QTest::newRow("price not money") << Mutation([](QVariantMap&, QList<ShopCarProduct>& l) {
             l[0].selling_price = "9e9";
-        }) << "售价不能低于代理价";
+        }) << "价格格式错误";
         QTest::newRow("no pieces") << Mutation([](QVariantMap&, QList<ShopCarProduct>& l) { l[0].num = "0"; })
                                    << "商品数量有误";
         QTest::newRow("part of a piece") << Mutation([](QVariantMap&, QList<ShopCarProduct>& l) { l[0].num = "1.5"; })

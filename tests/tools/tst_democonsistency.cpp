@@ -47,6 +47,8 @@ private slots:
     void productPriceMustBeMoney();
     void productNameHasALimitItNames_data();
     void productNameHasALimitItNames();
+    void orderSellingPriceMustBeMoney_data();
+    void orderSellingPriceMustBeMoney();
     void addressTakesAnyMobileText_data();
     void addressTakesAnyMobileText();
     void detailNamesTheChosenDeliveryType();
@@ -538,6 +540,33 @@ void TestDemoConsistency::productNameHasALimitItNames()
         QCOMPARE(reply["msg"].toString(), refusal);
         QCOMPARE(reply["code"].toInt(), 1);
     }
+}
+
+void TestDemoConsistency::orderSellingPriceMustBeMoney_data()
+{
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("negative") << "-5" << QStringLiteral("价格格式错误");
+    QTest::newRow("exponent") << "1e9" << QStringLiteral("价格格式错误");
+    QTest::newRow("three decimals") << "110.001" << QStringLiteral("价格格式错误");
+    QTest::newRow("letters") << "abc" << QStringLiteral("价格格式错误");
+    QTest::newRow("empty") << "" << QStringLiteral("价格格式错误");
+    QTest::newRow("below the agent price") << "0.00" << QStringLiteral("售价不能低于代理价");
+}
+
+void TestDemoConsistency::orderSellingPriceMustBeMoney()
+{
+    QFETCH(QString, price);
+    QFETCH(QString, refusal);
+    // A spec whose agent price is above nothing.
+    const QString product = publish(QStringLiteral("售价试验"), "10.00", "5");
+    QVERIFY(!product.isEmpty());
+    Spec spec = specOf(product);
+    spec.price = price;
+    const QJsonObject reply = placeOrder(spec, "1");
+    QCOMPARE(reply["msg"].toString(), refusal);
+    QCOMPARE(reply["code"].toInt(), 1);
+    QCOMPARE(usable(spec), 5);
 }
 
 void TestDemoConsistency::addressTakesAnyMobileText_data()

@@ -194,7 +194,9 @@ std::optional<QString> readOrderLines(DemoStore& store, qint64 seller, const QJs
             return QStringLiteral("%1库存不足").arg(product->value("name").toString());
         const auto price = demoorders::moneyCents(textOf(o, "selling_price"));
         const qint64 agent = sku->value("selling_cents").toString().toLongLong();
-        if (!price || *price < agent)
+        if (!price)
+            return QStringLiteral("价格格式错误");
+        if (*price < agent)
             return QStringLiteral("售价不能低于代理价");
         Line line;
         line.product = *productId;
