@@ -114,6 +114,13 @@ qint64 balanceOf(DemoStore& store, qint64 merchantId)
                                        " FROM account_records WHERE merchant_id = ?"), {merchantId}).toLongLong();
 }
 
+// What of the balance may be spent: the balance less what is frozen.
+qint64 usableOf(DemoStore& store, qint64 merchantId)
+{
+    return balanceOf(store, merchantId) -
+           store.scalar(QStringLiteral("SELECT frozen_cents FROM merchants WHERE id = ?"), {merchantId}).toLongLong();
+}
+
 // ---- actions ----------------------------------------------------------------------------------
 
 DemoReply banklist(DemoStore& store, Request& r)
@@ -227,8 +234,8 @@ DemoReply cashapply(DemoServer& server, Request& r)
     if (!tx)
         return DemoServer::refuse(r, QStringLiteral("提现失败,请稍后再试"));
     const qint64 balance = balanceOf(store, r.merchantId);
-    if (*amount > balance)
-        return DemoServer::refuse(r, QStringLiteral("提现金额超过账户余额"));
+    if (*amount > usableOf(store, r.merchantId))
+        return DemoServer::refuse(r, QStringLiteral("提现金额超过可用余额"));
     if (const auto refused = server.takeCode(tx, userMobile(store, r.userId), kWithdrawCode, r.field("sms_code")))
         return DemoServer::refuse(r, *refused);
     const auto account = store.row(QStringLiteral("SELECT bank_type, card_no FROM payout_accounts WHERE id = ?"), {*id});
@@ -377,6 +384,8 @@ AlipayNotice readAlipayNotice(DemoServer& server, const HttpRequest& request)
 }
 
 qint64 ledgerBalance(DemoStore& store, qint64 merchantId) { return balanceOf(store, merchantId); }
+
+qint64 usableBalance(DemoStore& store, qint64 merchantId) { return usableOf(store, merchantId); }
 
 std::optional<QString> verifyPayPassword(DemoServer& server, const DemoServer::ApiRequest& r, const QString& typed)
 {

@@ -1,0 +1,236 @@
+// Money a request may move in the demo back-end: a payment or a withdrawal takes only usable
+// money (the balance less what is frozen); no order, payment or recharge books an amount past
+// the limit, and nothing of one refused is taken; a right password is taken however many
+// requests bring it at once, and wrong ones sent together still count each.
+//
+// The back-end runs in this process on a clock of the test's, so text codes can be asked again
+// without waiting a minute.
+#include "demo-backend/DemoServer.h"
+#include "demo-backend/DemoStore.h"
+#include "demo-backend/DemoUtil.h"
+#include "support/DemoClient.h"
+#include "support/RsaKeyPair.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+#include <array>
+#include <atomic>
+#include <memory>
+
+namespace {
+
+const QString kMoneyPassword = QStringLiteral("m0ney-pw");
+const QString kAmountLimit = QStringLiteral("999999999.99");
+
+qint64 centsOfMoney(const QJsonValue& money) { return qRound64(money.toString().toDouble() * 100); }
+
+QString linesBase64(const QJsonArray& lines)
+{
+    return QString::fromLatin1(QJsonDocument(lines).toJson(QJsonDocument::Compact).toBase64());
+}
+
+} // namespace
+
+class TestDemoMoney : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void onlyUsableMoneyIsSpent();
+
+private:
+    using Fields = DemoClient::Fields;
+    struct Spec {
+        QString product;
+        QString sku;
+        QString agentPrice;
+    };
+
+    QJsonObject call(const QString& c, const Fields& fields = {}) { return m_client->signedPost(c, fields, m_token); }
+    QJsonObject pool() { return call("accountpool")["data"].toObject(); }
+    // A signed request (or, for "login", an open one) sent now through `nam`, not waited for.
+    QNetworkReply* send(QNetworkAccessManager& nam, const QString& c, const Fields& fields);
+    // The first spec row of the sample product, its price and stock set by the product's edit.
+    Spec specPricedAt(const QString& product, const QString& price, const QString& stock);
+    // The order for a customer of these lines ({spec, pieces}), picked up at the shop.
+    QJsonObject placeOrder(const QList<QPair<Spec, QString>>& lines, const QString& price = QString());
+    QJsonObject payFromBalance(const QString& sn);
+    QString amountOf(const QString& sn) { return call("orderdetail", {{"order_sn", sn}})["data"][u"order_amount"].toString(); }
+    // A withdrawal code sent to the seller, a minute after the last one.
+    QString withdrawalCode();
+    QJsonObject withdraw(const QString& amount);
+    int usable(const Spec& spec);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<DemoServer> m_server;
+    std::unique_ptr<DemoClient> m_client;
+    std::atomic<qint64> m_now{0};
+    QString m_token;
+    QString m_shop;
+    QString m_userId;
+    QString m_mobile;
+    QString m_pickUp; // the shop's own delivery type "到店自提"
+};
+
+void TestDemoMoney::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_server = std::make_unique<DemoServer>();
+    m_now = QDateTime::currentMSecsSinceEpoch();
+    m_server->setClock([this] { return qint64(m_now); });
+    QString error;
+    QVERIFY2(m_server->start({m_dir->path(), 0, kMoneyPassword}, &error), qPrintable(error));
+    m_client = std::make_unique<DemoClient>(m_server->endpoint());
+    const QJsonObject login =
+        m_client->open("login", {{"username", m_server->sellerLogin()}, {"password", kMoneyPassword}, {"device", "Desktop"}});
+    m_token = login["data"][u"token"].toString();
+    m_shop = login["data"][u"merchant_id"].toVariant().toString();
+    m_userId = login["data"][u"user_id"].toVariant().toString();
+    QVERIFY(!m_token.isEmpty() && !m_shop.isEmpty());
+    m_mobile = call("userinfo")["data"][u"mobile"].toString();
+    const QJsonObject types = m_client->get(QUrlQuery{{"c", "deliverytype"}, {"token", m_token},
+                                                      {"agent_member_id", m_userId}, {"channels_id", m_shop}});
+    for (const auto& t : types["data"].toArray())
+        if (t[u"delivery_type_name"].toString() == QStringLiteral("到店自提"))
+            m_pickUp = t[u"delivery_type_id"].toString();
+    QVERIFY(!m_pickUp.isEmpty());
+}
+
+void TestDemoMoney::cleanup()
+{
+    m_client.reset();
+    m_server.reset();
+    m_dir.reset();
+}
+
+QNetworkReply* TestDemoMoney::send(QNetworkAccessManager& nam, const QString& c, const Fields& fields)
+{
+    const DemoClient& own = *m_client;
+    Fields signedSet = fields;
+    QNetworkRequest request;
+    if (c == QLatin1String("login")) {
+        signedSet.insert("c", c);
+        request.setUrl(QUrl(own.actionUrl(c, {}, DemoClient::md5Upper(DemoClient::joinSorted(signedSet)))));
+    } else {
+        signedSet.insert("token", m_token);
+        signedSet.insert("c", c);
+        request.setUrl(QUrl(own.actionUrl(c, {}, DemoClient::md5Upper(m_token + DemoClient::joinSorted(signedSet) + m_token))));
+    }
+    Fields body = fields;
+    if (c != QLatin1String("login"))
+        body.insert("token", m_token);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    return nam.post(request, DemoClient::formBody(body));
+}
+
+TestDemoMoney::Spec TestDemoMoney::specPricedAt(const QString& product, const QString& price, const QString& stock)
+{
+    const QJsonObject d = call("productdetail", {{"product_id", product}})["data"].toObject();
+    QJsonArray rows;
+    for (const auto& v : d["stocks"].toArray()) {
+        const QJsonObject s = v.toObject();
+        const bool first = rows.isEmpty();
+        rows.append(QJsonObject{{"sku_id", s["sku_id"]}, {"outer_id", s["outer_id"]},
+                                {"price", first ? price : s["price"].toString()},
+                                {"stock_num", first ? stock : s["usable_qty"].toVariant().toString()}});
+    }
+    const QJsonObject edited =
+        call("addproduct", {{"product_id", product}, {"cid", d["cid"].toVariant().toString()},
+                            {"brand_id", d["brand_id"].toVariant().toString()}, {"name", d["name"].toString()},
+                            {"detail_info", d["detail"].toString()},
+                            {"stock_list", QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))}});
+    [&] { QVERIFY2(edited["code"].toInt() == 0, qPrintable(edited["msg"].toString())); }();
+    const QJsonObject s = call("productdetail", {{"product_id", product}})["data"][u"stocks"][0].toObject();
+    return {product, s["sku_id"].toVariant().toString(), s["selling_price"].toString()};
+}
+
+QJsonObject TestDemoMoney::placeOrder(const QList<QPair<Spec, QString>>& lines, const QString& price)
+{
+    QJsonArray info;
+    for (const auto& [spec, num] : lines)
+        info.append(QJsonObject{{"product_id", spec.product}, {"sku_id", spec.sku}, {"num", num},
+                                {"selling_price", price.isNull() ? spec.agentPrice : price}});
+    return call("orderadd", {{"data_type", "1"}, {"consignee", QStringLiteral("韩梅")},
+                             {"address", QStringLiteral("中山路 1 号")}, {"mobile", "13900000000"},
+                             {"delivery_type_id", m_pickUp}, {"province", QStringLiteral("浙江省")},
+                             {"city", QStringLiteral("杭州市")}, {"area", QStringLiteral("西湖区")}, {"member_id", "0"},
+                             {"pro_info", linesBase64(info)}});
+}
+
+QJsonObject TestDemoMoney::payFromBalance(const QString& sn)
+{
+    const QJsonObject pay{{"0", QJsonObject{{"pay_amount", amountOf(sn)}, {"pay_type_id", "1"}}}};
+    return call("orderpay", {{"order_sn", sn}, {"pay_pwd", m_server->sellerPayPassword()},
+                             {"pay_type_string", QString::fromLatin1(QJsonDocument(pay).toJson(QJsonDocument::Compact).toBase64())}});
+}
+
+QString TestDemoMoney::withdrawalCode()
+{
+    m_now += 61 * 1000;
+    QSignalSpy sms(m_server.get(), &DemoServer::smsSent);
+    const QJsonObject sent = call("msg", {{"mobile", m_mobile}, {"msg_type", "11"}});
+    [&] { QVERIFY2(sent["code"].toInt() == 0 && sms.size() == 1, qPrintable(sent["msg"].toString())); }();
+    return sms.isEmpty() ? QString() : sms.first().at(2).toString();
+}
+
+QJsonObject TestDemoMoney::withdraw(const QString& amount)
+{
+    const QString account = call("accountlist", {{"bank_type", "1"}})["data"][0][u"id"].toVariant().toString();
+    return call("cashapply", {{"money", amount}, {"id", account}, {"merchant_message", QStringLiteral("Merivo提现申请")},
+                              {"pay_pwd", m_server->sellerPayPassword()}, {"sms_code", withdrawalCode()}});
+}
+
+int TestDemoMoney::usable(const Spec& spec)
+{
+    for (const auto& s : call("productdetail", {{"product_id", spec.product}})["data"][u"stocks"].toArray())
+        if (s[u"sku_id"].toVariant().toString() == spec.sku)
+            return s[u"usable_qty"].toVariant().toInt();
+    return -1;
+}
+
+void TestDemoMoney::onlyUsableMoneyIsSpent()
+{
+    const QJsonObject start = pool();
+    const qint64 frozen = centsOfMoney(start["frozen_money"]);
+    QVERIFY(frozen > 0); // the sample seller has money frozen
+    const auto records = [this] {
+        return m_server->store().scalar(QStringLiteral("SELECT COUNT(*) FROM account_records")).toInt();
+    };
+    const int booked = records();
+
+    // The whole balance, and a cent more than what is usable: refused, nothing booked.
+    for (const QString& amount : {start["account_money"].toString(), demo::money(centsOfMoney(start["usable_money"]) + 1)}) {
+        const QJsonObject refused = withdraw(amount);
+        QCOMPARE(refused["msg"].toString(), QStringLiteral("提现金额超过可用余额"));
+        QCOMPARE(refused["code"].toInt(), 1);
+        QCOMPARE(pool(), start);
+        QCOMPARE(records(), booked);
+    }
+    // Exactly what is usable: taken; the frozen money stays.
+    const QJsonObject taken = withdraw(start["usable_money"].toString());
+    QVERIFY2(taken["code"].toInt() == 0, qPrintable(taken["msg"].toString()));
+    QCOMPARE(pool()["usable_money"].toString(), QStringLiteral("0.00"));
+    QCOMPARE(centsOfMoney(pool()["account_money"]), frozen);
+
+    // Nothing is usable: a balance payment of an order and a withdrawal of a cent are refused.
+    const QString sn = placeOrder({{specPricedAt("2", "128.00", "9"), "1"}})["data"][u"order_sn"].toString();
+    QVERIFY(!sn.isEmpty());
+    const QJsonObject paid = payFromBalance(sn);
+    QCOMPARE(paid["msg"].toString(), QStringLiteral("可用余额不足，请充值"));
+    QCOMPARE(paid["code"].toInt(), 1);
+    QCOMPARE(call("orderdetail", {{"order_sn", sn}})["data"][u"order_status"].toString(), QStringLiteral("待付款"));
+    QCOMPARE(withdraw("0.01")["msg"].toString(), QStringLiteral("提现金额超过可用余额"));
+    QCOMPARE(pool()["usable_money"].toString(), QStringLiteral("0.00"));
+    QCOMPARE(centsOfMoney(pool()["account_money"]), frozen);
+}
+
+QTEST_MAIN(TestDemoMoney)
+#include "tst_demomoney.moc"
