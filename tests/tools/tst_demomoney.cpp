@@ -45,6 +45,10 @@ private slots:
     void cleanup();
 
     void onlyUsableMoneyIsSpent();
+    void anOrderPastTheAmountLimitTakesNothing_data();
+    void anOrderPastTheAmountLimitTakesNothing();
+    void aRechargePastTheAmountLimitIsNotBooked();
+    void anOrderOfAnEarlierFolderPastTheLimitBreaksNoList();
 
 private:
     using Fields = DemoClient::Fields;
@@ -230,6 +234,109 @@ void TestDemoMoney::onlyUsableMoneyIsSpent()
     QCOMPARE(withdraw("0.01")["msg"].toString(), QStringLiteral("提现金额超过可用余额"));
     QCOMPARE(pool()["usable_money"].toString(), QStringLiteral("0.00"));
     QCOMPARE(centsOfMoney(pool()["account_money"]), frozen);
+}
+
+void TestDemoMoney::anOrderPastTheAmountLimitTakesNothing_data()
+{
+    QTest::addColumn<QString>("price"); // the spec row's, which the order sells at
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("pieces"); // of each line
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("one piece at the limit") << kAmountLimit << 1 << "1" << true;
+    QTest::newRow("a line a cent past it") << "500000000.00" << 1 << "2" << false;
+    QTest::newRow("two lines a cent past it together") << "500000000.00" << 2 << "1" << false;
+    QTest::newRow("100 lines of 999999 at the limit") << kAmountLimit << 100 << "999999" << false;
+}
+
+void TestDemoMoney::anOrderPastTheAmountLimitTakesNothing()
+{
+    QFETCH(QString, price);
+    QFETCH(int, lines);
+    QFETCH(QString, pieces);
+    QFETCH(bool, taken);
+    // The limit is a price the edit takes, with any stock it takes.
+    const Spec spec = specPricedAt("2", price, "999999999");
+    if (QTest::currentTestFailed())
+        return;
+    QList<QPair<Spec, QString>> order;
+    for (int i = 0; i < lines; ++i)
+        order.append({spec, pieces});
+    const auto orders = [this] { return m_server->store().scalar(QStringLiteral("SELECT COUNT(*) FROM orders")).toInt(); };
+    const int before = orders();
+    const QJsonObject placed = placeOrder(order, price);
+    if (taken) {
+        QVERIFY2(placed["error"].toInt() == 0, qPrintable(placed["error_info"].toString()));
+        QCOMPARE(amountOf(placed["data"][u"order_sn"].toString()), kAmountLimit);
+        return;
+    }
+    QCOMPARE(placed["error_info"].toString(), QStringLiteral("订单金额不能超过999999999.99元"));
+    QCOMPARE(placed["error"].toInt(), 1);
+    QCOMPARE(orders(), before);
+    QCOMPARE(usable(spec), 999999999);
+    // The list's first page is full.
+    QCOMPARE(call("orders", {{"page", "1"}, {"per_num", "10"}, {"status", "0"}, {"type", "0"}})["data"][u"orders"]
+                 .toArray().size(), 10);
+}
+
+void TestDemoMoney::aRechargePastTheAmountLimitIsNotBooked()
+{
+    const RsaKeyPair standIn = RsaKeyPair::generate();
+    QFile key(QDir(m_dir->path()).filePath("alipay_standin_public.pem"));
+    QVERIFY(key.open(QIODevice::WriteOnly) && key.write(standIn.publicKey.toLatin1()) > 0);
+    key.close();
+    const auto recharge = [&](const QString& stamp, qint64 amount) {
+        const Fields notice{{"out_trade_no", QStringLiteral("-%1-%2").arg(m_userId, stamp)},
+                            {"total_fee", demo::money(amount)}, {"trade_status", "TRADE_SUCCESS"}};
+        return m_client->postNotice(m_server->endpoint().section("/wsapi.php", 0, 0) + "/alipay_app_recharge_notify.php",
+                                    notice, standIn);
+    };
+    const qint64 room = demo::kMaxAmountCents - centsOfMoney(pool()["account_money"]);
+    // A cent more than the balance has room for: not booked, and the service is told to retry.
+    QCOMPARE(recharge("1700000000_1", room + 1), 500);
+    QCOMPARE(centsOfMoney(pool()["account_money"]), demo::kMaxAmountCents - room);
+    // Up to the limit: booked.
+    QCOMPARE(recharge("1700000000_2", room), 200);
+    QCOMPARE(pool()["account_money"].toString(), kAmountLimit);
+    QCOMPARE(recharge("1700000000_3", 1), 500);
+    QCOMPARE(pool()["account_money"].toString(), kAmountLimit);
+}
+
+void TestDemoMoney::anOrderOfAnEarlierFolderPastTheLimitBreaksNoList()
+{
+    // What an earlier build booked: one order of 100 lines of 999999 pieces at the limit, its
+    // pieces taken from a spec row.
+    const Spec spec = specPricedAt("2", kAmountLimit, "100000000");
+    DemoStore& store = m_server->store();
+    const qint64 stock = store.scalar(QStringLiteral("SELECT id FROM goods_stocks WHERE product_id = 2 AND sku_id = ?"),
+                                      {spec.sku}).toLongLong();
+    const qint64 order = store.insert(QStringLiteral(
+        "INSERT INTO orders (merchant_id, order_sn, status, pay_status, product_name, quantity, purchase_cents,"
+        " selling_cents, order_time, state_text, kind, express_cents) VALUES (?, 'MV20991231000001', 1, '未支付', ?,"
+        " 99999900, -1, -1, ?, '待付款', 1, 0)"), {m_shop, QStringLiteral("大单"), demo::nowText()});
+    QVERIFY(order > 0);
+    for (int i = 0; i < 100; ++i)
+        QVERIFY(store.insert(QStringLiteral("INSERT INTO order_products (order_id, product_name, num, purchase_cents,"
+                                            " selling_cents, stock_id) VALUES (?, ?, 999999, ?, ?, ?)"),
+                             {order, QStringLiteral("大单"), demo::kMaxAmountCents * 7 / 10, demo::kMaxAmountCents, stock}) > 0);
+    QCOMPARE(store.change(QStringLiteral("UPDATE goods_stocks SET usable_qty = usable_qty - 99999900 WHERE id = ?"), {stock}), 1);
+
+    // The list's first page holds it and the others; its detail reads; it cannot be paid; the
+    // figures still answer; a cancel gives its pieces back.
+    const QJsonArray first = call("orders", {{"page", "1"}, {"per_num", "10"}, {"status", "0"}, {"type", "0"}})["data"]
+                                 [u"orders"].toArray();
+    QCOMPARE(first.size(), 10);
+    QCOMPARE(first.at(0)[u"order_sn"].toString(), QStringLiteral("MV20991231000001"));
+    QCOMPARE(call("orderdetail", {{"order_sn", "MV20991231000001"}})["code"].toInt(), 0);
+    const QJsonObject pay{{"0", QJsonObject{{"pay_amount", "1.00"}, {"pay_type_id", "1"}}}};
+    QCOMPARE(call("orderpay", {{"order_sn", "MV20991231000001"}, {"pay_pwd", m_server->sellerPayPassword()},
+                               {"pay_type_string", QString::fromLatin1(QJsonDocument(pay).toJson(QJsonDocument::Compact)
+                                                                           .toBase64())}})["msg"].toString(),
+             QStringLiteral("订单已支付或不能支付"));
+    QCOMPARE(call("stat")["code"].toInt(), 0);
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QCOMPARE(call("collection", {{"start_time", today}, {"end_time", today}, {"type", "1"}})["code"].toInt(), 0);
+    QCOMPARE(call("ordercancel", {{"order_sn", "MV20991231000001"}})["code"].toInt(), 0);
+    QCOMPARE(usable(spec), 100000000);
 }
 
 QTEST_MAIN(TestDemoMoney)

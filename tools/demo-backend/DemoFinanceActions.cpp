@@ -254,7 +254,7 @@ void seedFinance(DemoStore& store, qint64 sellerUserId)
 const QString kSale = QStringLiteral("o.status <> 5");
 // An order's money and pieces, from its lines.
 const QString kOrderCents =
-    QStringLiteral("(SELECT COALESCE(SUM(p.selling_cents * p.num), 0) FROM order_products p WHERE p.order_id = o.id)");
+    QStringLiteral("(SELECT TOTAL(p.selling_cents * p.num) FROM order_products p WHERE p.order_id = o.id)");
 const QString kOrderPieces = QStringLiteral("(SELECT COALESCE(SUM(p.num), 0) FROM order_products p WHERE p.order_id = o.id)");
 
 // The home figures beside the My page's: orders, micro-merchants and sales, goods on sale and
@@ -265,13 +265,13 @@ DemoReply stat(DemoStore& store, Request& r)
     const auto s = store.row(QStringLiteral(
         "SELECT (SELECT COUNT(*) FROM orders WHERE merchant_id = ?) AS order_count,"
         " (SELECT COUNT(*) FROM mem_members WHERE user_id = ? AND contact_type = '1') AS distributor,"
-        " (SELECT COALESCE(SUM(%1), 0) FROM orders o WHERE o.merchant_id = ? AND o.status = 4) AS sales,"
+        " (SELECT TOTAL(%1) FROM orders o WHERE o.merchant_id = ? AND o.status = 4) AS sales,"
         " (SELECT COUNT(*) FROM orders o WHERE o.merchant_id = ? AND %2 AND substr(o.order_time, 1, 10) = ?)"
         " AS today_order").arg(kOrderCents, kSale),
         {r.merchantId, r.userId, r.merchantId, r.merchantId, today});
     QJsonObject d = s.value_or(QJsonObject());
     d.insert("order", d.take("order_count"));
-    d.insert("sales", money(d.value("sales").toString().toLongLong()));
+    d.insert("sales", money(demo::summedCents(d.value("sales"))));
     d.insert("sale_product", QString::number(goodsOnSale(store, r.merchantId)));
     return DemoServer::ok(r, d);
 }
@@ -282,13 +282,13 @@ DemoReply accountpool(DemoStore& store, Request& r)
 {
     const auto m = store.row(QStringLiteral(
         "SELECT frozen_cents,"
-        " (SELECT COALESCE(SUM(CASE outin WHEN 1 THEN account_cents ELSE -account_cents END), 0)"
+        " (SELECT TOTAL(CASE outin WHEN 1 THEN account_cents ELSE -account_cents END)"
         "  FROM account_records WHERE merchant_id = ?) AS balance,"
-        " (SELECT COALESCE(SUM(account_cents), 0) FROM account_records WHERE merchant_id = ? AND outin = 1"
+        " (SELECT TOTAL(account_cents) FROM account_records WHERE merchant_id = ? AND outin = 1"
         "  AND keyword <> 'recharge') AS income,"
-        " (SELECT COALESCE(SUM(profit_cents), 0) FROM rebate_details WHERE merchant_id = ? AND kind = 0) AS coming"
+        " (SELECT TOTAL(profit_cents) FROM rebate_details WHERE merchant_id = ? AND kind = 0) AS coming"
         " FROM merchants WHERE id = ?"), {r.merchantId, r.merchantId, r.merchantId, r.merchantId});
-    auto cents = [&](const char* key) { return m ? m->value(key).toString().toLongLong() : 0; };
+    auto cents = [&](const char* key) { return m ? demo::summedCents(m->value(QLatin1String(key))) : 0; };
     return DemoServer::ok(r, QJsonObject{{"all_money", money(cents("income"))},
                                          {"account_money", money(cents("balance"))},
                                          {"coming_money", money(cents("coming"))},
@@ -319,7 +319,7 @@ DemoReply collection(DemoStore& store, Request& r)
     }
     QJsonArray rows = store.rows(QStringLiteral(
         "SELECT COALESCE(b.brand_id, 0) AS brand_id, COALESCE(b.brand_name, '其他') AS brand_name,"
-        " SUM(%1) AS cents, COUNT(*) AS order_num, SUM(%2) AS num"
+        " TOTAL(%1) AS cents, COUNT(*) AS order_num, SUM(%2) AS num"
         " FROM orders o LEFT JOIN sales_brands b ON b.product_name = o.product_name"
         " WHERE o.merchant_id = ? AND %3 AND substr(o.order_time, 1, 10) BETWEEN ? AND ?"
         " AND CASE WHEN ? IS NULL THEN (? = 1 AND o.agent_member_id IS NULL) OR (? = 2 AND o.agent_member_id IS NOT NULL)"
@@ -329,7 +329,7 @@ DemoReply collection(DemoStore& store, Request& r)
          member});
     for (auto&& v : rows) {
         QJsonObject o = v.toObject();
-        o.insert("selling_prices", money(o.take("cents").toString().toLongLong()));
+        o.insert("selling_prices", money(demo::summedCents(o.take("cents"))));
         v = o;
     }
     return DemoServer::ok(r, rows);

@@ -110,8 +110,9 @@ bool isAlipayAccount(const QString& text)
 // The ledger's balance, which the account overview shows.
 qint64 balanceOf(DemoStore& store, qint64 merchantId)
 {
-    return store.scalar(QStringLiteral("SELECT COALESCE(SUM(CASE outin WHEN 1 THEN account_cents ELSE -account_cents END), 0)"
-                                       " FROM account_records WHERE merchant_id = ?"), {merchantId}).toLongLong();
+    return demo::summedCents(QJsonValue::fromVariant(store.scalar(
+        QStringLiteral("SELECT TOTAL(CASE outin WHEN 1 THEN account_cents ELSE -account_cents END)"
+                       " FROM account_records WHERE merchant_id = ?"), {merchantId})));
 }
 
 // What of the balance may be spent: the balance less what is frozen.
@@ -408,13 +409,14 @@ bool bookRecharge(DemoStore& store, qint64 merchantId, const QString& tradeNo, q
         store.rollback();
         return first == 0; // told before: booked once
     }
-    const qint64 balance = balanceOf(store, merchantId) + amountCents;
-    const bool booked =
+    // A balance stays within the amount limit; the service's next notice is refused the same.
+    const auto balance = demo::addCents(balanceOf(store, merchantId), amountCents);
+    const bool booked = balance &&
         store.insert(QStringLiteral(
             "INSERT INTO account_records (merchant_id, outin, account_cents, account_type, balance_cents, keyword,"
             " operation_date, operation_ip, operation_user, opertion_desc, order_sn, status)"
             " VALUES (?, 1, ?, ?, ?, 'recharge', ?, '127.0.0.1', '', ?, ?, '1')"),
-            {merchantId, amountCents, QStringLiteral("充值"), balance, when, description, tradeNo}) > 0 &&
+            {merchantId, amountCents, QStringLiteral("充值"), *balance, when, description, tradeNo}) > 0 &&
         store.commit();
     if (!booked)
         store.rollback(); // not booked: the service's next notice books it

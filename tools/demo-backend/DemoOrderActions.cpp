@@ -25,8 +25,8 @@ const QString kOrderColumns = QStringLiteral(
     "o.id AS order_id, o.order_sn, o.state_text, o.kind, o.product_thumb, o.product_name, o.pay_status,"
     " o.order_time, o.consignee, o.mobile, o.province, o.city, o.district, o.detail_address,"
     " o.logistics_company_id, o.logistics_company_name, o.logistics_order, o.merchant_id,"
-    " (SELECT COALESCE(SUM(p.selling_cents * p.num), 0) FROM order_products p WHERE p.order_id = o.id) AS selling,"
-    " (SELECT COALESCE(SUM(p.purchase_cents * p.num), 0) FROM order_products p WHERE p.order_id = o.id) AS purchase,"
+    " (SELECT TOTAL(p.selling_cents * p.num) FROM order_products p WHERE p.order_id = o.id) AS selling,"
+    " (SELECT TOTAL(p.purchase_cents * p.num) FROM order_products p WHERE p.order_id = o.id) AS purchase,"
     " o.express_cents");
 
 // One order row as both the list and the detail answer it.
@@ -37,8 +37,8 @@ QJsonObject orderJson(DemoServer& server, QJsonObject o) {
     o.insert("type", o.take("kind").toString());
     const QString thumb = o.value("product_thumb").toString();
     o.insert("product_thumb", thumb.isEmpty() ? QString() : server.attachmentUrl(thumb));
-    const qint64 selling = o.take("selling").toString().toLongLong();
-    const qint64 purchase = o.take("purchase").toString().toLongLong();
+    const qint64 selling = demo::summedCents(o.take("selling"));
+    const qint64 purchase = demo::summedCents(o.take("purchase"));
     const qint64 express = o.take("express_cents").toString().toLongLong();
     o.insert("order_amount", money(selling + express));
     o.insert("selling_prices", money(selling));

@@ -329,11 +329,16 @@ DemoReply orderadd(DemoServer& server, Request& r) {
             return DemoServer::refuse(r, QStringLiteral("客户不存在"));
     }
 
-    qint64 purchase = 0, selling = 0;
+    // Every amount of the order stays within the limit, so no figure summed from it can wrap.
+    std::optional<qint64> purchase = 0, selling = 0;
     for (const Line& l : lines) {
-        purchase += l.agentCents * l.num;
-        selling += l.sellingCents * l.num;
+        const auto bought = demo::multiplyCents(l.agentCents, l.num);
+        const auto sold = demo::multiplyCents(l.sellingCents, l.num);
+        purchase = purchase && bought ? demo::addCents(*purchase, *bought) : std::nullopt;
+        selling = selling && sold ? demo::addCents(*selling, *sold) : std::nullopt;
     }
+    if (!purchase || !selling || !demo::addCents(*selling, expressCents))
+        return DemoServer::refuse(r, QStringLiteral("订单金额不能超过%1元").arg(demo::amountLimitText()));
     const auto text = [&r](const char* key) {
         const QString v = r.field(QLatin1String(key));
         return v.isNull() ? QStringLiteral("") : v;
@@ -355,7 +360,7 @@ DemoReply orderadd(DemoServer& server, Request& r) {
                        " purchase_cents, selling_cents, order_time, state_text, kind, consignee, mobile, province,"
                        " city, district, detail_address, express_cents, delivery_type_name)"
                        " VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {r.merchantId, QStringLiteral("未支付"), lines.first().name, lines.first().pic, total, purchase, selling, now,
+        {r.merchantId, QStringLiteral("未支付"), lines.first().name, lines.first().pic, total, *purchase, *selling, now,
          QStringLiteral("待付款"), supplier == r.merchantId ? 1 : 2, text("consignee"), text("mobile"), province,
          text("city"), text(forCustomer ? "area" : "district"), text(forCustomer ? "address" : "street"),
          expressCents, type->value("name").toString()});

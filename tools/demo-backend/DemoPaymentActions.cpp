@@ -198,12 +198,13 @@ DemoReply payPage(DemoServer& server, const HttpRequest& request) {
 std::optional<qint64> payableCents(DemoStore& store, qint64 orderId) {
     const auto o = store.row(QStringLiteral(
         "SELECT state_text, pay_status, express_cents,"
-        " (SELECT COALESCE(SUM(p.selling_cents * p.num), 0) FROM order_products p WHERE p.order_id = o.id) AS selling"
+        " (SELECT TOTAL(p.selling_cents * p.num) FROM order_products p WHERE p.order_id = o.id) AS selling"
         " FROM orders o WHERE o.id = ?"), {orderId});
     if (!o || o->value("state_text").toString() != kOpen || o->value("pay_status").toString() == kPaid)
         return std::nullopt;
-    const qint64 cents = o->value("selling").toString().toLongLong() + o->value("express_cents").toString().toLongLong();
-    return cents > 0 ? std::optional<qint64>(cents) : std::nullopt;
+    // An order past the amount limit (an earlier build could store one) is not open for payment.
+    const auto cents = demo::addCents(demo::summedCents(o->value("selling")), o->value("express_cents").toString().toLongLong());
+    return cents && *cents > 0 ? cents : std::nullopt;
 }
 
 bool bookOrderPayment(DemoStore& store, const QString& tradeNo, qint64 amountCents, const QString& payType) {

@@ -5,7 +5,10 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QString>
+#include <QJsonValue>
 #include <QVariant>
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -34,6 +37,40 @@ inline QString randomHex(int bytes)
 
 // Cents as the service writes money: "12.50".
 inline QString money(qint64 cents) { return QString::asprintf("%.2f", double(cents) / 100.0); }
+
+// The most money one amount may be: a price, an order's total, a payment, a withdrawal, a
+// balance (999999999.99, the most any money field of a request takes). Every amount the
+// back-end books goes through the checked arithmetic below, so none is past it, and the sums
+// of them the figures read stay far inside 64 bits.
+inline constexpr qint64 kMaxAmountCents = 99'999'999'999;
+inline QString amountLimitText() { return money(kMaxAmountCents); }
+
+// a + b and a × b of amounts: nullopt when the result is past ±kMaxAmountCents, never wrapped.
+inline std::optional<qint64> addCents(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    if (__builtin_add_overflow(a, b, &sum) || sum > kMaxAmountCents || sum < -kMaxAmountCents)
+        return std::nullopt;
+    return sum;
+}
+inline std::optional<qint64> multiplyCents(qint64 cents, qint64 times)
+{
+    qint64 product = 0;
+    if (__builtin_mul_overflow(cents, times, &product) || product > kMaxAmountCents || product < -kMaxAmountCents)
+        return std::nullopt;
+    return product;
+}
+
+// Cents the store summed over many rows. The sums are taken with TOTAL(), which cannot stop a
+// statement the way SUM() does at an integer overflow, so one row written out of range (by an
+// earlier build) never breaks a list; they are exact for whole cents up to 2^53, and held
+// there.
+inline qint64 summedCents(const QJsonValue& value)
+{
+    constexpr double kExact = 9007199254740992.0; // 2^53
+    const double cents = value.isDouble() ? value.toDouble() : value.toString().toDouble();
+    return qint64(std::llround(std::clamp(cents, -kExact, kExact)));
+}
 
 // One page of a paged list, ready to bind to "LIMIT ? OFFSET ?".
 struct Page {
