@@ -49,6 +49,9 @@ private slots:
     void anOrderPastTheAmountLimitTakesNothing();
     void aRechargePastTheAmountLimitIsNotBooked();
     void anOrderOfAnEarlierFolderPastTheLimitBreaksNoList();
+    void rightPasswordsSentTogetherAreAllTaken_data();
+    void rightPasswordsSentTogetherAreAllTaken();
+    void wrongPayPasswordsSentTogetherEachCount();
 
 private:
     using Fields = DemoClient::Fields;
@@ -337,6 +340,78 @@ void TestDemoMoney::anOrderOfAnEarlierFolderPastTheLimitBreaksNoList()
     QCOMPARE(call("collection", {{"start_time", today}, {"end_time", today}, {"type", "1"}})["code"].toInt(), 0);
     QCOMPARE(call("ordercancel", {{"order_sn", "MV20991231000001"}})["code"].toInt(), 0);
     QCOMPARE(usable(spec), 100000000);
+}
+
+void TestDemoMoney::rightPasswordsSentTogetherAreAllTaken_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("wrong"); // of the eight, sent with a wrong password
+    QTest::newRow("balance payments") << "orderpay" << 0;
+    QTest::newRow("balance payments, four wrong among them") << "orderpay" << 4;
+    QTest::newRow("sign-ins") << "login" << 0;
+    QTest::newRow("sign-ins, four wrong among them") << "login" << 4;
+}
+
+void TestDemoMoney::rightPasswordsSentTogetherAreAllTaken()
+{
+    QFETCH(QString, action);
+    QFETCH(int, wrong);
+    constexpr int kTogether = 8;
+    const bool paying = action == QLatin1String("orderpay");
+    const Spec spec = paying ? specPricedAt("2", "1.00", "100") : Spec();
+    QList<Fields> requests;
+    for (int i = 0; i < kTogether; ++i) {
+        const bool right = i >= wrong;
+        if (paying) {
+            const QString sn = placeOrder({{spec, "1"}})["data"][u"order_sn"].toString();
+            QVERIFY(!sn.isEmpty());
+            const QJsonObject pay{{"0", QJsonObject{{"pay_amount", amountOf(sn)}, {"pay_type_id", "1"}}}};
+            requests << Fields{{"order_sn", sn},
+                               {"pay_pwd", right ? m_server->sellerPayPassword() : QStringLiteral("000000x")},
+                               {"pay_type_string",
+                                QString::fromLatin1(QJsonDocument(pay).toJson(QJsonDocument::Compact).toBase64())}};
+        } else {
+            requests << Fields{{"username", m_server->sellerLogin()},
+                               {"password", right ? kMoneyPassword : QStringLiteral("not-it")}, {"device", "Desktop"}};
+        }
+    }
+    // A manager each, so no request waits for another's connection.
+    std::array<QNetworkAccessManager, kTogether> nams;
+    QList<QNetworkReply*> sent;
+    for (int i = 0; i < kTogether; ++i)
+        sent << send(nams[i], action, requests.at(i));
+    QStringList refusedRight;
+    int refusedWrong = 0;
+    for (int i = 0; i < kTogether; ++i) {
+        const QJsonObject answer = m_client->finish(sent.at(i));
+        if (i < wrong)
+            refusedWrong += answer["code"].toInt() == 1;
+        else if (answer["code"].toInt() != 0)
+            refusedRight << answer["msg"].toString();
+    }
+    QVERIFY2(refusedRight.isEmpty(), qPrintable(refusedRight.join("; ")));
+    QCOMPARE(refusedWrong, wrong);
+}
+
+void TestDemoMoney::wrongPayPasswordsSentTogetherEachCount()
+{
+    constexpr int kTogether = 8;
+    const Spec spec = specPricedAt("2", "1.00", "100");
+    const QString sn = placeOrder({{spec, "1"}})["data"][u"order_sn"].toString();
+    const QJsonObject pay{{"0", QJsonObject{{"pay_amount", amountOf(sn)}, {"pay_type_id", "1"}}}};
+    Fields fields{{"order_sn", sn}, {"pay_pwd", QStringLiteral("000000x")},
+                  {"pay_type_string", QString::fromLatin1(QJsonDocument(pay).toJson(QJsonDocument::Compact).toBase64())}};
+    std::array<QNetworkAccessManager, kTogether> nams;
+    QList<QNetworkReply*> sent;
+    for (auto& nam : nams)
+        sent << send(nam, "orderpay", fields);
+    QMap<QString, int> answers;
+    for (QNetworkReply* r : std::as_const(sent))
+        ++answers[m_client->finish(r)["msg"].toString()];
+    const QString locked = QStringLiteral("支付密码错误次数过多，请15分钟后再试");
+    QCOMPARE(answers, (QMap<QString, int>{{QStringLiteral("支付密码错误"), 5}, {locked, 3}}));
+    fields["pay_pwd"] = m_server->sellerPayPassword();
+    QCOMPARE(call("orderpay", fields)["msg"].toString(), locked);
 }
 
 QTEST_MAIN(TestDemoMoney)

@@ -2,6 +2,7 @@
 
 #include <QMutexLocker>
 #include <algorithm>
+#include <utility>
 
 void AttemptLimits::dropOlderThan(QList<qint64>* times, qint64 limit)
 {
@@ -15,7 +16,8 @@ void AttemptLimits::forgetPassed(qint64 now)
         return;
     m_lastSweep = now;
     m_passwords.removeIf([now](const QHash<QString, Password>::iterator& it) {
-        return it->lockedUntil <= now && (it->failures == 0 || now - it->firstFailure >= kPasswordLockMs);
+        return it->checking == 0 && it->lockedUntil <= now &&
+               (it->failures == 0 || now - it->firstFailure >= kPasswordLockMs);
     });
     m_codes.removeIf([now](const QHash<QString, Code>::iterator& it) {
         dropOlderThan(&it->sends, now - kHourMs);
@@ -31,30 +33,58 @@ qsizetype AttemptLimits::remembered()
     return m_passwords.size() + m_codes.size();
 }
 
-qint64 AttemptLimits::beginPasswordAttempt(const QString& account)
+AttemptLimits::PasswordAttempt AttemptLimits::beginPasswordAttempt(const QString& account)
+{
+    QMutexLocker lock(&m_mutex);
+    for (;;) {
+        const qint64 now = m_clock();
+        forgetPassed(now);
+        Password& p = m_passwords[account];
+        if (p.lockedUntil > now)
+            return PasswordAttempt(nullptr, account, p.lockedUntil - now);
+        // Failures long apart are a forgetful user, not a guesser.
+        if (p.failures > 0 && now - p.firstFailure >= kPasswordLockMs)
+            p.failures = 0;
+        if (p.failures + p.checking < kPasswordFailures) {
+            ++p.checking;
+            return PasswordAttempt(this, account, 0);
+        }
+        // The tries being checked could use up what is left: their outcome decides this one.
+        m_attemptEnded.wait(&m_mutex);
+    }
+}
+
+void AttemptLimits::endPasswordAttempt(const QString& account, bool ok)
 {
     const QMutexLocker lock(&m_mutex);
     const qint64 now = m_clock();
-    forgetPassed(now);
     Password& p = m_passwords[account];
-    if (p.lockedUntil > now)
-        return p.lockedUntil - now;
-    // Failures long apart are a forgetful user, not a guesser.
-    if (p.failures > 0 && now - p.firstFailure >= kPasswordLockMs)
+    --p.checking;
+    if (ok) {
         p.failures = 0;
-    if (p.failures == 0)
-        p.firstFailure = now;
-    if (++p.failures >= kPasswordFailures) {
-        p.lockedUntil = now + kPasswordLockMs;
-        p.failures = 0;
+    } else {
+        if (p.failures > 0 && now - p.firstFailure >= kPasswordLockMs)
+            p.failures = 0;
+        if (p.failures == 0)
+            p.firstFailure = now;
+        if (++p.failures >= kPasswordFailures) {
+            p.lockedUntil = now + kPasswordLockMs;
+            p.failures = 0;
+        }
     }
-    return 0;
+    m_attemptEnded.wakeAll();
 }
 
-void AttemptLimits::passwordSucceeded(const QString& account)
+AttemptLimits::PasswordAttempt::PasswordAttempt(PasswordAttempt&& other) noexcept
+    : m_limits(std::exchange(other.m_limits, nullptr)), m_account(std::move(other.m_account)),
+      m_lockedFor(other.m_lockedFor)
 {
-    const QMutexLocker lock(&m_mutex);
-    m_passwords.remove(account);
+}
+
+void AttemptLimits::PasswordAttempt::end(bool ok)
+{
+    if (AttemptLimits* limits = std::exchange(m_limits, nullptr))
+        limits->endPasswordAttempt(m_account, ok);
 }
 
 AttemptLimits::Send AttemptLimits::mayCodeBeSent(const QString& key)

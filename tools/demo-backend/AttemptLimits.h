@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <QWaitCondition>
 #include <functional>
 
 class AttemptLimits {
@@ -21,11 +22,35 @@ public:
 
     explicit AttemptLimits(Clock clock) : m_clock(std::move(clock)) {}
 
-    // Milliseconds the account stays locked, 0 when it may try. A try is counted as failed at
-    // once, so tries sent together cannot all slip past the count while they are checked;
-    // passwordSucceeded() forgets the account's failures, that try's included.
-    qint64 beginPasswordAttempt(const QString& account);
-    void passwordSucceeded(const QString& account);
+    // One try at an account's password. While it is checked it holds one of the tries the
+    // account has left before the lock, so tries sent together cannot all slip past the count;
+    // a try that finds them all held waits until one ends, and is never refused for tries it
+    // did not make. It counts as failed unless succeeded() is called, which forgets the
+    // account's failures; either ends it.
+    class PasswordAttempt {
+    public:
+        PasswordAttempt(PasswordAttempt&& other) noexcept;
+        PasswordAttempt(const PasswordAttempt&) = delete;
+        PasswordAttempt& operator=(const PasswordAttempt&) = delete;
+        PasswordAttempt& operator=(PasswordAttempt&&) = delete;
+        ~PasswordAttempt() { end(false); }
+
+        // Milliseconds the account stays locked, 0 when this try may be checked.
+        qint64 lockedFor() const { return m_lockedFor; }
+        void succeeded() { end(true); }
+        void failed() { end(false); }
+
+    private:
+        friend class AttemptLimits;
+        PasswordAttempt(AttemptLimits* limits, QString account, qint64 lockedFor)
+            : m_limits(limits), m_account(std::move(account)), m_lockedFor(lockedFor) {}
+        void end(bool ok);
+        AttemptLimits* m_limits; // null once ended, or when it never held a try
+        QString m_account;
+        qint64 m_lockedFor;
+    };
+    // Waits while every try the account has left is being checked.
+    PasswordAttempt beginPasswordAttempt(const QString& account);
 
     // A code for one number and purpose ("13800138000/1").
     enum class Send { Ok, TooSoon, TooMany, Blocked };
@@ -44,6 +69,7 @@ private:
         int failures = 0;
         qint64 firstFailure = 0;
         qint64 lockedUntil = 0;
+        int checking = 0; // tries begun and not yet ended
     };
     struct Code {
         QList<qint64> sends;    // within the last hour
@@ -51,11 +77,13 @@ private:
         qint64 blockedUntil = 0;
     };
     static void dropOlderThan(QList<qint64>* times, qint64 limit);
+    void endPasswordAttempt(const QString& account, bool ok);
     // Forgets what no longer counts; at most once a minute of the clock. Under the mutex.
     void forgetPassed(qint64 now);
 
     Clock m_clock;
     QMutex m_mutex;
+    QWaitCondition m_attemptEnded;
     QHash<QString, Password> m_passwords;
     QHash<QString, Code> m_codes;
     qint64 m_lastSweep = 0;

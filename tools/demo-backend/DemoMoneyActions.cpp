@@ -210,11 +210,12 @@ std::optional<QString> checkPayPassword(DemoServer& server, const Request& r, co
     if (stored.isEmpty())
         return QStringLiteral("请先设置支付密码");
     const QString account = QStringLiteral("pay:%1").arg(r.userId);
-    if (const qint64 locked = server.limits().beginPasswordAttempt(account); locked > 0)
+    AttemptLimits::PasswordAttempt attempt = server.limits().beginPasswordAttempt(account);
+    if (const qint64 locked = attempt.lockedFor(); locked > 0)
         return QStringLiteral("支付密码错误次数过多，请%1分钟后再试").arg((locked + 59999) / 60000);
     if (!passwordhash::verify(typed, stored))
         return QStringLiteral("支付密码错误");
-    server.limits().passwordSucceeded(account);
+    attempt.succeeded();
     return std::nullopt;
 }
 

@@ -558,12 +558,13 @@ DemoReply DemoServer::login(ApiRequest& r)
         // so the answer does not tell which names exist.
         const QString account = user ? QStringLiteral("user:") + user->value("id").toString()
                                      : QStringLiteral("name:") + name;
-        if (const qint64 locked = m_limits.beginPasswordAttempt(account); locked > 0)
+        AttemptLimits::PasswordAttempt attempt = m_limits.beginPasswordAttempt(account);
+        if (const qint64 locked = attempt.lockedFor(); locked > 0)
             return json(refuse(r, QStringLiteral("密码错误次数过多，请%1分钟后再试")
                                                    .arg((locked + 59999) / 60000)));
         if (name.isEmpty() || !user || !passwordhash::verify(r.field("password"), user->value("password_hash").toString()))
             return json(refuse(r, QStringLiteral("用户名或密码错误")));
-        m_limits.passwordSucceeded(account);
+        attempt.succeeded();
         userId = user->value("id").toString().toLongLong();
     }
     const QString token = newSession(userId, r.field("device"));
