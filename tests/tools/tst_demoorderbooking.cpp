@@ -43,6 +43,7 @@ private slots:
     void newSpecRowGetsAnIdNoRowHasHad_data();
     void newSpecRowGetsAnIdNoRowHasHad();
     void specIdGivenTwiceInAnEarlierFolderStaysWithItsFirstRow();
+    void editReadsItsSpecRowsInsideItsWrite();
 
 private:
     using Fields = DemoClient::Fields;
@@ -431,6 +432,42 @@ void TestDemoOrderBooking::specIdGivenTwiceInAnEarlierFolderStaysWithItsFirstRow
     QCOMPARE(m_server->store().change(QStringLiteral("UPDATE goods_stocks SET sku_id = ? WHERE id = ?"),
                                       {red.row["sku_id"].toString(), blue.row["stock_id"].toString()}),
              -1);
+}
+
+void TestDemoOrderBooking::editReadsItsSpecRowsInsideItsWrite()
+{
+    // An order takes a piece of the first spec row, so an edit that leaves it out keeps it,
+    // hidden. One edit names every row and is held at its write while another leaves the first
+    // one out.
+    const QString product = ownProductOfOneLevel();
+    QVERIFY(!product.isEmpty());
+    const Spec first{product, detail(product)["stocks"][0].toObject()};
+    QCOMPARE(call("orderadd", orderFields(first, first.agentPrice()))["code"].toInt(), 0);
+    QJsonArray all = editRows(product);
+    const QJsonObject d = detail(product);
+    const Fields naming{{"product_id", product}, {"cid", d["cid"].toVariant().toString()},
+                        {"brand_id", d["brand_id"].toVariant().toString()}, {"name", d["name"].toString()},
+                        {"detail_info", d["detail"].toString()},
+                        {"stock_list", QString::fromUtf8(QJsonDocument(all).toJson(QJsonDocument::Compact))}};
+
+    WriteGate::arm();
+    QNetworkReply* editing = m_client->startSigned("addproduct", naming, m_token);
+    QTRY_VERIFY(WriteGate::holding() || editing->isFinished());
+    QVERIFY2(WriteGate::holding(), "the edit did not come to its write");
+    QJsonArray rest = all;
+    rest.removeFirst();
+    QCOMPARE(editProduct(product, rest)["code"].toInt(), 0);
+    WriteGate::release();
+
+    // The held edit finds the row it names no longer offered: refused, and the product stays
+    // as the other edit left it.
+    const QJsonObject edited = m_client->finish(editing);
+    QCOMPARE(edited["msg"].toString(), QStringLiteral("规格不存在"));
+    QCOMPARE(edited["code"].toInt(), 1);
+    const QJsonArray offered = detail(product)["stocks"].toArray();
+    QCOMPARE(offered.size(), rest.size());
+    for (const auto& s : offered)
+        QVERIFY(s[u"stock_id"] != first.row["stock_id"]);
 }
 
 QTEST_MAIN(TestDemoOrderBooking)

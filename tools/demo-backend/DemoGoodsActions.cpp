@@ -717,6 +717,12 @@ DemoReply addproduct(DemoServer& server, Request& r) {
     // The product's own price, when given, is money as the spec rows' are.
     if (!r.field("price").trimmed().isEmpty() && !centsOf(QJsonValue(r.field("price"))))
         return DemoServer::refuse(r, QStringLiteral("价格格式错误"));
+    // The spec rows the edit names and the pictures the product has are read inside the edit's
+    // own write: another edit that commits first, leaving a row out or adding pictures,
+    // decides this one.
+    DemoTransaction tx(store);
+    if (!tx)
+        return DemoServer::refuse(r, demo::writeFailedMessage());
     QList<StockRow> stocks;
     if (const auto why = readStocks(store, r.field("stock_list"), product, &stocks))
         return DemoServer::refuse(r, *why);
@@ -738,8 +744,7 @@ DemoReply addproduct(DemoServer& server, Request& r) {
         files << *file;
     }
 
-    DemoTransaction tx(store);
-    bool written = bool(tx);
+    bool written = true;
     const QString detail = r.field("detail_info").isNull() ? QStringLiteral("") : r.field("detail_info");
     if (editing) {
         written = written && store.change(QStringLiteral("UPDATE goods_products SET name = ?, cid = ?, brand_id = ?,"
