@@ -52,6 +52,7 @@ private slots:
     void rightPasswordsSentTogetherAreAllTaken_data();
     void rightPasswordsSentTogetherAreAllTaken();
     void wrongPayPasswordsSentTogetherEachCount();
+    void payPasswordChangedTwiceAtOnceChangesOnce();
 
 private:
     using Fields = DemoClient::Fields;
@@ -412,6 +413,30 @@ void TestDemoMoney::wrongPayPasswordsSentTogetherEachCount()
     QCOMPARE(answers, (QMap<QString, int>{{QStringLiteral("支付密码错误"), 5}, {locked, 3}}));
     fields["pay_pwd"] = m_server->sellerPayPassword();
     QCOMPARE(call("orderpay", fields)["msg"].toString(), locked);
+}
+
+void TestDemoMoney::payPasswordChangedTwiceAtOnceChangesOnce()
+{
+    // Both name the right old password; the one taken is the one that works from then on.
+    const QStringList news{QStringLiteral("111111"), QStringLiteral("222222")};
+    std::array<QNetworkAccessManager, 2> nams;
+    QList<QNetworkReply*> sent;
+    for (int i = 0; i < 2; ++i)
+        sent << send(nams[i], "useredit", {{"old_pay_password", m_server->sellerPayPassword()},
+                                          {"new_pay_password", news.at(i)}});
+    QStringList taken;
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject answer = m_client->finish(sent.at(i));
+        if (answer["code"].toInt() == 0)
+            taken << news.at(i);
+        else
+            QCOMPARE(answer["msg"].toString(), QStringLiteral("原支付密码错误"));
+    }
+    QCOMPARE(taken.size(), 1);
+    const QString other = news.at(1 - news.indexOf(taken.first()));
+    QCOMPARE(call("useredit", {{"old_pay_password", other}, {"new_pay_password", "333333"}})["msg"].toString(),
+             QStringLiteral("原支付密码错误"));
+    QCOMPARE(call("useredit", {{"old_pay_password", taken.first()}, {"new_pay_password", "333333"}})["code"].toInt(), 0);
 }
 
 QTEST_MAIN(TestDemoMoney)

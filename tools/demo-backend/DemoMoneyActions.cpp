@@ -285,13 +285,21 @@ DemoReply setPayPassword(DemoServer& server, Request& r)
 
 DemoReply changePayPassword(DemoServer& server, Request& r)
 {
+    const QString checked = server.store().scalar(QStringLiteral("SELECT pay_password_hash FROM users WHERE id = ?"),
+                                                  {r.userId}).toString();
     if (const auto refused = checkPayPassword(server, r, r.field("old_pay_password")))
         return DemoServer::refuse(r, *refused == QStringLiteral("支付密码错误") ? QStringLiteral("原支付密码错误") : *refused);
     const QString password = r.field("new_pay_password");
     if (password.size() < kMinPayPassword)
         return DemoServer::refuse(r, QStringLiteral("新支付密码不能少于6位"));
-    if (server.store().change(QStringLiteral("UPDATE users SET pay_password_hash = ? WHERE id = ?"),
-                              {passwordhash::make(password), r.userId}) != 1)
+    // Only over the password the old one was checked against: of two changes at once, the one
+    // that comes second finds its old password gone.
+    const int changed = server.store().change(QStringLiteral("UPDATE users SET pay_password_hash = ?"
+                                                             " WHERE id = ? AND pay_password_hash = ?"),
+                                              {passwordhash::make(password), r.userId, checked});
+    if (changed == 0)
+        return DemoServer::refuse(r, QStringLiteral("原支付密码错误"));
+    if (changed != 1)
         return DemoServer::refuse(r, demo::notSavedMessage());
     return DemoServer::ok(r, QJsonValue(), QStringLiteral("修改成功"));
 }
