@@ -2,7 +2,8 @@
 // bound, the pay password set with the code the demo "texts", money withdrawn (balance and
 // records follow; a reused code and a wrong pay password are refused), the pay password
 // changed, and a recharge paid through the Alipay stand-in is booked once from its signed
-// notice, one through WeChat Pay when the stand-in confirms it to the demo's open API.
+// notice, one through WeChat Pay when the stand-in confirms it to the demo's open API, and one
+// the balance has no room for is refused before it is paid.
 #include "account/ScreenHost.h"
 #include "core/NetApi.h"
 #include "finance/AppScenes.h"
@@ -49,6 +50,18 @@ class TestE2eMoney : public QObject {
         NetApi::defaultNetApi().setTixianCode(info.value("is_set_pay"));
     }
     template <class T> T* top() const { return qobject_cast<T*>(host->nav->topViewController()); }
+    // The recharge screen asks WeChat Pay, through the stand-in, for `amount`.
+    void rechargeThroughWeChat(const QString& amount) {
+        QVERIFY(m_seller.demo.useWeChatPay(*m_seller.env));
+        const QJsonObject login = ask(&NetApi::postUserinfo, {}); // the session is live
+        QCOMPARE(login.value("code").toInt(), 0);
+        UserDefaults::standardUserDefaults().setObject(QJsonValue(m_seller.merchantId.toString()), "user_shopid");
+        sdk::setAppInstalled("wechat", true);
+        WXApi::reset();
+        auto* screen = host->push<ChongZhiViewController>(FinanceScenes::kRecharge);
+        screen->money()->setText(amount);
+        screen->weixinZhiFu();
+    }
 
 private slots:
     void initTestCase() {
@@ -195,21 +208,24 @@ private slots:
     }
 
     void wechatRechargeIsBookedOnConfirmation() {
-        QVERIFY(m_seller.demo.useWeChatPay(*m_seller.env));
-        const QJsonObject login = ask(&NetApi::postUserinfo, {}); // the session is live
-        QCOMPARE(login.value("code").toInt(), 0);
-        UserDefaults::standardUserDefaults().setObject(QJsonValue(m_seller.merchantId.toString()), "user_shopid");
-        sdk::setAppInstalled("wechat", true);
-        WXApi::reset();
         const QString start = balance();
-        auto* screen = host->push<ChongZhiViewController>(FinanceScenes::kRecharge);
-        screen->money()->setText("8.8");
-        screen->weixinZhiFu();
+        rechargeThroughWeChat("8.8");
         QTRY_COMPARE_WITH_TIMEOUT(WXApi::record().payRequests.size(), 1, kMoneyWait);
         QVERIFY(!WXApi::record().payRequests.first().prepayId.isEmpty());
         WXApi::answerPay(WXApi::WXSuccess);
         const qint64 startCents = qRound64(start.toDouble() * 100);
         QTRY_COMPARE_WITH_TIMEOUT(balance(), QString::asprintf("%.2f", double(startCents + 880) / 100.0), kMoneyWait);
+    }
+
+    // A recharge that would take the balance past the demo's amount limit (999999999.99) is
+    // refused when its prepay order is asked for, before the stand-in is asked to pay it.
+    void wechatRechargePastTheAmountLimitIsRefusedBeforePaying() {
+        const QString start = balance();
+        rechargeThroughWeChat("999999999.99");
+        QTRY_VERIFY_WITH_TIMEOUT(Alert::lastShown(), kMoneyWait);
+        QCOMPARE(Alert::lastShown()->message(), QStringLiteral("errcode: 49007, errmsg:total_fee over the amount limit"));
+        QCOMPARE(WXApi::record().payRequests.size(), 0);
+        QCOMPARE(balance(), start);
     }
 };
 

@@ -40,6 +40,14 @@ State& state()
     return s;
 }
 
+// The shop a recharge's trade number names ("(<shop id>)<stamp>_<random>"), 0 when it is not one.
+qint64 rechargeShop(const QString& tradeNo)
+{
+    static const QRegularExpression form(QStringLiteral("^\\((\\d{1,18})\\)\\d{1,12}_\\d{1,4}$"));
+    const auto m = form.match(tradeNo);
+    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+}
+
 QJsonObject settings(const DemoServer& server)
 {
     QFile f(QDir(server.dataDir()).filePath(QStringLiteral("wechat_pay.json")));
@@ -124,6 +132,10 @@ DemoReply genprepay(DemoServer& server, const HttpRequest& request)
     const QString notify = package.value("notify_url");
     Prepay p{package.value("out_trade_no"), package.value("total_fee").toLongLong(),
              notify.endsWith(QLatin1String("/wx_app_recharge_notify.php"))};
+    // A recharge the shop's balance has no room for is refused before anyone pays it (its
+    // confirmation would not be booked).
+    if (p.recharge && !demo::addCents(ledgerBalance(server.store(), rechargeShop(p.tradeNo)), p.cents))
+        return refused(49007, QStringLiteral("total_fee over the amount limit"));
     if (!p.recharge) {
         // An order's payment: the order its trade number names, open, for its own amount.
         static const QRegularExpression orderTrade(QStringLiteral("^(\\d{1,18})-\\d{14}$"));
@@ -159,11 +171,10 @@ DemoReply confirm(DemoServer& server, const HttpRequest& request)
         const bool booked = bookOrderPayment(server.store(), p.tradeNo, p.cents, QStringLiteral("微信支付"));
         return answer({{"errcode", 0}, {"errmsg", booked ? "Success" : "ignored"}});
     }
-    static const QRegularExpression tradeNo(QStringLiteral("^\\((\\d{1,18})\\)\\d{1,12}_\\d{1,4}$"));
-    const auto m = tradeNo.match(p.tradeNo);
-    if (!m.hasMatch())
+    const qint64 shop = rechargeShop(p.tradeNo);
+    if (shop == 0)
         return answer({{"errcode", 0}, {"errmsg", "ignored"}});
-    const bool booked = bookRecharge(server.store(), m.captured(1).toLongLong(), p.tradeNo, p.cents,
+    const bool booked = bookRecharge(server.store(), shop, p.tradeNo, p.cents,
                                      QStringLiteral("微信充值"));
     return answer({{"errcode", 0}, {"errmsg", booked ? "Success" : "ignored"}});
 }
