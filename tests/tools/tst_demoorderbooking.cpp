@@ -44,6 +44,7 @@ private slots:
     void newSpecRowGetsAnIdNoRowHasHad();
     void specIdGivenTwiceInAnEarlierFolderStaysWithItsFirstRow();
     void editReadsItsSpecRowsInsideItsWrite();
+    void aSpecRowIdIsNeverGivenToAnotherRow();
 
 private:
     using Fields = DemoClient::Fields;
@@ -468,6 +469,26 @@ void TestDemoOrderBooking::editReadsItsSpecRowsInsideItsWrite()
     QCOMPARE(offered.size(), rest.size());
     for (const auto& s : offered)
         QVERIFY(s[u"stock_id"] != first.row["stock_id"]);
+}
+
+void TestDemoOrderBooking::aSpecRowIdIsNeverGivenToAnotherRow()
+{
+    // A row added last (the newest of all), then left out by an edit, then another added.
+    const QString product = ownProductOfOneLevel();
+    QVERIFY(!product.isEmpty());
+    QJsonArray rows = editRows(product);
+    QJsonArray withNew = rows;
+    withNew.append(QJsonObject{{"sku_str", QStringLiteral("试用装")}, {"price", "20.00"}, {"stock_num", "3"}});
+    QCOMPARE(editProduct(product, withNew)["code"].toInt(), 0);
+    const QJsonValue added = specByValue(product, QStringLiteral("试用装")).row["stock_id"];
+    QVERIFY(!added.isUndefined());
+    QCOMPARE(editProduct(product, rows)["code"].toInt(), 0);
+    withNew.replace(withNew.size() - 1, QJsonObject{{"sku_str", QStringLiteral("旅行装")}, {"price", "30.00"},
+                                                     {"stock_num", "4"}});
+    QCOMPARE(editProduct(product, withNew)["code"].toInt(), 0);
+    const QJsonValue later = specByValue(product, QStringLiteral("旅行装")).row["stock_id"];
+    QVERIFY(!later.isUndefined());
+    QVERIFY2(later != added, qPrintable(later.toVariant().toString()));
 }
 
 QTEST_MAIN(TestDemoOrderBooking)

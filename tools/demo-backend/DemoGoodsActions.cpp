@@ -759,7 +759,8 @@ DemoReply addproduct(DemoServer& server, Request& r) {
     for (const QString& file : files)
         written = written && store.insert(QStringLiteral("INSERT INTO goods_pictures (product_id, path) VALUES (?, ?)"),
                                           {product, file}) > 0;
-    // Single-level specs the list no longer names are gone; a spec of the same text is replaced.
+    // Single-level specs the list no longer names go (hidden, below); a spec of the same text is
+    // replaced.
     QSet<qint64> kept;
     for (const StockRow& row : stocks) {
         if (!written)
@@ -778,19 +779,15 @@ DemoReply addproduct(DemoServer& server, Request& r) {
         }
         kept.insert(id);
     }
-    // One an order line was taken from stays, hidden: the line keeps naming it, and a cancel
-    // gives the pieces back to it.
-    for (const QJsonValue& v : store.rows(QStringLiteral("SELECT id, EXISTS (SELECT 1 FROM order_products"
-                                                         " WHERE stock_id = goods_stocks.id) AS ordered FROM goods_stocks"
+    // One the list leaves out stays, hidden, never removed: an order line may name it (a cancel
+    // gives the pieces back to it), and its row id (the detail's "stock_id") is never given to
+    // another row.
+    for (const QJsonValue& v : store.rows(QStringLiteral("SELECT id FROM goods_stocks"
                                                          " WHERE product_id = ? AND style2_value = '' AND hidden = 0"),
                                           {product})) {
-        const QJsonObject stock = v.toObject();
-        const qint64 id = stock.value("id").toString().toLongLong();
+        const qint64 id = v.toObject().value("id").toString().toLongLong();
         if (written && !kept.contains(id))
-            written = store.change(stock.value("ordered").toString() == QLatin1String("1")
-                                       ? QStringLiteral("UPDATE goods_stocks SET hidden = 1 WHERE id = ?")
-                                       : QStringLiteral("DELETE FROM goods_stocks WHERE id = ?"),
-                                   {id}) == 1;
+            written = store.change(QStringLiteral("UPDATE goods_stocks SET hidden = 1 WHERE id = ?"), {id}) == 1;
     }
     const QString first = store.scalar(QStringLiteral("SELECT path FROM goods_pictures WHERE product_id = ? ORDER BY id LIMIT 1"),
                                        {product}).toString();
