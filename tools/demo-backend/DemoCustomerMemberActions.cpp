@@ -400,12 +400,12 @@ DemoReply memberinfoorder(DemoServer& s, Request& r) {
     for (auto&& v : rows) {
         QJsonObject o = v.toObject();
         // Floating sums: amounts past the integers' range cannot end the list in an error.
-        const double selling = o.take("selling").toString().toDouble();
-        const double purchase = o.take("purchase").toString().toDouble();
-        o.insert("order_amount", demoorders::moneyOfTotal(selling));
-        o.insert("selling_prices", demoorders::moneyOfTotal(selling));
-        o.insert("purchase_price", demoorders::moneyOfTotal(purchase));
-        o.insert("profit_price", demoorders::moneyOfTotal(selling - purchase));
+        const qint64 selling = demo::summedCents(o.take("selling"));
+        const qint64 purchase = demo::summedCents(o.take("purchase"));
+        o.insert("order_amount", demo::money(selling));
+        o.insert("selling_prices", demo::money(selling));
+        o.insert("purchase_price", demo::money(purchase));
+        o.insert("profit_price", demo::money(selling - purchase));
         const QString thumb = o.value("product_thumb").toString();
         o.insert("product_thumb", thumb.isEmpty() ? QString() : s.attachmentUrl(thumb));
         o.insert("pay_url", s.payUrl(o.value("order_sn").toString()));

@@ -31,13 +31,6 @@ void registerExchangeActions(DemoServer& server);
 void prepareReturnReasons(DemoStore& store);
 // Money as typed: digits with at most two decimals, in cents.
 std::optional<qint64> moneyCents(const QString& text);
-// Sums and products of cents (not negative) that stop at the largest amount instead of wrapping:
-// an amount that far is past any limit it is compared with.
-qint64 addCents(qint64 a, qint64 b);
-qint64 timesCents(qint64 cents, qint64 times);
-// Money text of a SQLite TOTAL() of cents, a floating sum that cannot fail as an integer SUM
-// past its range does: exact for any amount below 2^53 cents.
-inline QString moneyOfTotal(double cents) { return QString::asprintf("%.2f", cents / 100.0); }
 // Why no after-sales request (a refund or an exchange) may be made now for the order line: its
 // order is not paid (or was cancelled), or the line is asked about already; nothing when one may.
 std::optional<QString> afterSalesRefusal(DemoStore& store, qint64 lineId);

@@ -40,16 +40,6 @@ std::optional<qint64> moneyCents(const QString& text) {
     return m.captured(1).toLongLong() * 100 + m.captured(2).leftJustified(2, QLatin1Char('0')).toLongLong();
 }
 
-qint64 addCents(qint64 a, qint64 b) {
-    qint64 sum = 0;
-    return __builtin_add_overflow(a, b, &sum) ? std::numeric_limits<qint64>::max() : sum;
-}
-
-qint64 timesCents(qint64 cents, qint64 times) {
-    qint64 product = 0;
-    return __builtin_mul_overflow(cents, times, &product) ? std::numeric_limits<qint64>::max() : product;
-}
-
 std::optional<QString> afterSalesRefusal(DemoStore& store, qint64 lineId) {
     const auto line = store.row(
         QStringLiteral("SELECT can_type, is_return, (SELECT COUNT(*) FROM order_returns x WHERE x.order_product_id = p.id)"
@@ -113,8 +103,10 @@ std::optional<QString> amountRefusal(DemoStore& store, qint64 lineId, qint64 ref
                                                " JOIN orders o ON o.id = p.order_id WHERE p.id = ?"), {lineId});
     if (!line)
         return QStringLiteral("订单商品不存在");
-    const qint64 most = timesCents(line->value("selling_cents").toString().toLongLong(),
-                                   line->value("num").toString().toLongLong());
+    // Past the amount limit only in a row an earlier build wrote: then no refund is refused for it.
+    const qint64 most = demo::multiplyCents(line->value("selling_cents").toString().toLongLong(),
+                                            line->value("num").toString().toLongLong())
+                            .value_or(std::numeric_limits<qint64>::max());
     if (refund > most)
         return QStringLiteral("退款金额不能超过%1").arg(demo::money(most));
     const qint64 freight = line->value("express_cents").toString().toLongLong();
@@ -127,7 +119,7 @@ std::optional<QString> amountRefusal(DemoStore& store, qint64 lineId, qint64 ref
     if (!claims.isActive())
         return demo::writeFailedMessage();
     while (claims.next())
-        claimed = addCents(claimed, claims.value(0).toLongLong());
+        claimed = demo::addCents(claimed, claims.value(0).toLongLong()).value_or(std::numeric_limits<qint64>::max());
     if (fee > freight - std::min(claimed, freight))
         return QStringLiteral("订单运费已申请退回%1,最多还可退回%2")
             .arg(demo::money(std::min(claimed, freight)), demo::money(freight - std::min(claimed, freight)));

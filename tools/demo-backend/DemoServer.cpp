@@ -896,7 +896,7 @@ DemoReply DemoServer::orderhistory(ApiRequest& r)
         const QJsonObject o = v.toObject();
         body += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td><td>%6</td></tr>")
                     .arg(o.value("order_sn").toString().toHtmlEscaped(), o.value("product_name").toString().toHtmlEscaped(),
-                         o.value("name").toString().toHtmlEscaped(), demoorders::moneyOfTotal(o.value("amount").toString().toDouble()),
+                         o.value("name").toString().toHtmlEscaped(), demo::money(demo::summedCents(o.value("amount"))),
                          statusText(o.value("status").toString().toInt()), o.value("order_time").toString().toHtmlEscaped());
     }
     body += QStringLiteral("</table>");
