@@ -2,7 +2,6 @@
 // members, their groups, a member's orders, and adding and editing customers. Cached queries
 // must name the session's user as "agent_member_id"; every member, group and order id must be
 // the seller's, else the request is refused as unknown.
-#include "demo-backend/DemoOrderSamples.h"
 #include "demo-backend/DemoServer.h"
 #include "demo-backend/DemoUtil.h"
 
@@ -392,10 +391,10 @@ DemoReply memberinfoorder(DemoServer& s, Request& r) {
                        " o.state_text AS order_status, CAST(o.kind AS TEXT) AS type, o.product_thumb, o.product_name,"
                        " o.pay_status, o.order_time, o.consignee, o.mobile, o.province, o.city, o.district,"
                        " o.detail_address, o.logistics_company_id, o.logistics_company_name, o.logistics_order,"
-                       " (SELECT TOTAL(p.selling_cents * p.num) FROM order_products p WHERE p.order_id = o.id) AS selling,"
-                       " (SELECT TOTAL(p.purchase_cents * p.num) FROM order_products p WHERE p.order_id = o.id) AS purchase"
+                       " %1 AS selling, %2 AS purchase"
                        " FROM orders o JOIN mem_member_orders mo ON mo.order_id = o.id"
-                       " WHERE mo.member_id = ? AND o.merchant_id = ? ORDER BY o.order_time DESC, o.id DESC LIMIT ? OFFSET ?"),
+                       " WHERE mo.member_id = ? AND o.merchant_id = ? ORDER BY o.order_time DESC, o.id DESC LIMIT ? OFFSET ?")
+            .arg(demo::orderLinesCents("selling_cents"), demo::orderLinesCents("purchase_cents")),
         {r.field("member_id"), r.merchantId, page->size, page->offset});
     for (auto&& v : rows) {
         QJsonObject o = v.toObject();

@@ -253,8 +253,7 @@ void seedFinance(DemoStore& store, qint64 sellerUserId)
 // A sale the figures count: every order of the shop but a cancelled one.
 const QString kSale = QStringLiteral("o.status <> 5");
 // An order's money and pieces, from its lines.
-const QString kOrderCents =
-    QStringLiteral("(SELECT TOTAL(p.selling_cents * p.num) FROM order_products p WHERE p.order_id = o.id)");
+const QString kOrderCents = demo::orderLinesCents("selling_cents");
 const QString kOrderPieces = QStringLiteral("(SELECT COALESCE(SUM(p.num), 0) FROM order_products p WHERE p.order_id = o.id)");
 
 // The home figures beside the My page's: orders, micro-merchants and sales, goods on sale and

@@ -25,9 +25,8 @@ const QString kOrderColumns = QStringLiteral(
     "o.id AS order_id, o.order_sn, o.state_text, o.kind, o.product_thumb, o.product_name, o.pay_status,"
     " o.order_time, o.consignee, o.mobile, o.province, o.city, o.district, o.detail_address,"
     " o.logistics_company_id, o.logistics_company_name, o.logistics_order, o.merchant_id,"
-    " (SELECT TOTAL(p.selling_cents * p.num) FROM order_products p WHERE p.order_id = o.id) AS selling,"
-    " (SELECT TOTAL(p.purchase_cents * p.num) FROM order_products p WHERE p.order_id = o.id) AS purchase,"
-    " o.express_cents");
+    " %1 AS selling, %2 AS purchase, o.express_cents")
+    .arg(demo::orderLinesCents("selling_cents"), demo::orderLinesCents("purchase_cents"));
 
 // One order row as both the list and the detail answer it.
 QJsonObject orderJson(DemoServer& server, QJsonObject o) {

@@ -196,10 +196,9 @@ DemoReply payPage(DemoServer& server, const HttpRequest& request) {
 } // namespace
 
 std::optional<qint64> payableCents(DemoStore& store, qint64 orderId) {
-    const auto o = store.row(QStringLiteral(
-        "SELECT state_text, pay_status, express_cents,"
-        " (SELECT TOTAL(p.selling_cents * p.num) FROM order_products p WHERE p.order_id = o.id) AS selling"
-        " FROM orders o WHERE o.id = ?"), {orderId});
+    const auto o = store.row(QStringLiteral("SELECT state_text, pay_status, express_cents, %1 AS selling"
+                                            " FROM orders o WHERE o.id = ?").arg(demo::orderLinesCents("selling_cents")),
+                             {orderId});
     if (!o || o->value("state_text").toString() != kOpen || o->value("pay_status").toString() == kPaid)
         return std::nullopt;
     // An order past the amount limit (an earlier build could store one) is not open for payment.

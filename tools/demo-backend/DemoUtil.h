@@ -71,6 +71,13 @@ inline qint64 summedCents(const QJsonValue& value)
     const double cents = value.isDouble() ? value.toDouble() : value.toString().toDouble();
     return qint64(std::llround(std::clamp(cents, -kExact, kExact)));
 }
+// The lines of the order row "o" summed, a cents column ("selling_cents", "purchase_cents")
+// times the pieces: an SQL expression, read back with summedCents.
+inline QString orderLinesCents(const char* column)
+{
+    return QStringLiteral("(SELECT TOTAL(p.%1 * p.num) FROM order_products p WHERE p.order_id = o.id)")
+        .arg(QLatin1String(column));
+}
 
 // One page of a paged list, ready to bind to "LIMIT ? OFFSET ?".
 struct Page {
