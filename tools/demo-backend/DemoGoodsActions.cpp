@@ -57,19 +57,14 @@ void createGoodsTables(DemoStore& store) {
     if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('goods_stocks') WHERE name = 'hidden'"))
             .toInt() == 0)
         store.exec(QStringLiteral("ALTER TABLE goods_stocks ADD COLUMN hidden INTEGER NOT NULL DEFAULT 0"));
-    // The number the product's next new spec row is named by; 0 in an earlier run's folder.
-    if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('goods_products') WHERE name = 'spec_serial'"))
-            .toInt() == 0)
-        store.exec(QStringLiteral("ALTER TABLE goods_products ADD COLUMN spec_serial INTEGER NOT NULL DEFAULT 0"));
 }
 
 // The number a new spec row of the product is named by ("SKU<product>-<number>"): past every
-// number its rows have had, hidden ones and (through the product's serial) removed ones
-// included, so an id once given names that row only.
+// number its rows have, hidden ones included. A spec row is never removed, only hidden, so an
+// id once given names that row only.
 qint64 nextSpecNumber(DemoStore& store, qint64 product) {
     static const QRegularExpression numbered(QStringLiteral("-(\\d{1,15})$"));
-    qint64 next = store.scalar(QStringLiteral("SELECT spec_serial FROM goods_products WHERE id = ?"), {product})
-                      .toLongLong();
+    qint64 next = 0;
     for (const QJsonValue& v : store.rows(QStringLiteral("SELECT sku_id, outer_id FROM goods_stocks WHERE product_id = ?"),
                                           {product})) {
         for (const char* key : {"sku_id", "outer_id"}) {
@@ -84,8 +79,6 @@ qint64 nextSpecNumber(DemoStore& store, qint64 product) {
 // Adds the spec row named by the product's next number; its id, or -1 when not written.
 qint64 addSpecRow(DemoStore& store, qint64 product, const QString& value, qint64 cents, qint64 qty) {
     const qint64 n = nextSpecNumber(store, product);
-    if (store.change(QStringLiteral("UPDATE goods_products SET spec_serial = ? WHERE id = ?"), {n + 1, product}) != 1)
-        return -1;
     return store.insert(QStringLiteral("INSERT INTO goods_stocks (product_id, sku_id, outer_id, style1_name, style1_value,"
                                        " price_cents, selling_cents, usable_qty) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                         {product, QStringLiteral("SKU%1-%2").arg(product).arg(n), QStringLiteral("OUT%1-%2").arg(product).arg(n),
@@ -110,7 +103,6 @@ void oneRowPerSpecId(DemoStore& store) {
         store.change(QStringLiteral("UPDATE goods_stocks SET sku_id = ?, outer_id = ? WHERE id = ?"),
                      {QStringLiteral("SKU%1-%2").arg(product).arg(n), QStringLiteral("OUT%1-%2").arg(product).arg(n),
                       v["id"].toString().toLongLong()});
-        store.change(QStringLiteral("UPDATE goods_products SET spec_serial = ? WHERE id = ?"), {n + 1, product});
     }
     if (!later.isEmpty())
         qWarning("demo store: gave %lld spec rows new ids, as an earlier row of their product had the same one;"
