@@ -32,8 +32,8 @@ bool bookRecharge(DemoStore& store, qint64 merchantId, const QString& tradeNo, q
 
 // The ledger's balance of a shop, in cents.
 qint64 ledgerBalance(DemoStore& store, qint64 merchantId);
-// What a payment or a withdrawal may take: the ledger's balance less what is frozen.
-qint64 usableBalance(DemoStore& store, qint64 merchantId);
+// What of the balance is frozen: a payment or a withdrawal may take only the balance less it.
+qint64 frozenCents(DemoStore& store, qint64 merchantId);
 // Why the session user's pay password is refused (unset, wrong, locked after too many tries);
 // nothing when it holds.
 std::optional<QString> verifyPayPassword(DemoServer& server, const DemoServer::ApiRequest& r, const QString& typed);

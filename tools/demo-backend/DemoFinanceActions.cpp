@@ -280,19 +280,19 @@ DemoReply stat(DemoStore& store, Request& r)
 DemoReply accountpool(DemoStore& store, Request& r)
 {
     const auto m = store.row(QStringLiteral(
-        "SELECT frozen_cents,"
-        " (SELECT TOTAL(CASE outin WHEN 1 THEN account_cents ELSE -account_cents END)"
-        "  FROM account_records WHERE merchant_id = ?) AS balance,"
-        " (SELECT TOTAL(account_cents) FROM account_records WHERE merchant_id = ? AND outin = 1"
+        "SELECT (SELECT TOTAL(account_cents) FROM account_records WHERE merchant_id = ? AND outin = 1"
         "  AND keyword <> 'recharge') AS income,"
-        " (SELECT TOTAL(profit_cents) FROM rebate_details WHERE merchant_id = ? AND kind = 0) AS coming"
-        " FROM merchants WHERE id = ?"), {r.merchantId, r.merchantId, r.merchantId, r.merchantId});
+        " (SELECT TOTAL(profit_cents) FROM rebate_details WHERE merchant_id = ? AND kind = 0) AS coming"),
+        {r.merchantId, r.merchantId});
     auto cents = [&](const char* key) { return m ? demo::summedCents(m->value(QLatin1String(key))) : 0; };
+    // The balance and what is frozen as the payments and withdrawals read them.
+    const qint64 balance = ledgerBalance(store, r.merchantId);
+    const qint64 frozen = frozenCents(store, r.merchantId);
     return DemoServer::ok(r, QJsonObject{{"all_money", money(cents("income"))},
-                                         {"account_money", money(cents("balance"))},
+                                         {"account_money", money(balance)},
                                          {"coming_money", money(cents("coming"))},
-                                         {"frozen_money", money(cents("frozen_cents"))},
-                                         {"usable_money", money(cents("balance") - cents("frozen_cents"))}});
+                                         {"frozen_money", money(frozen)},
+                                         {"usable_money", money(balance - frozen)}});
 }
 
 // Sales per brand over start_time…end_time (days, inclusive): type 1 the seller's own, 2 its

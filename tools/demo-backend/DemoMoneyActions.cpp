@@ -115,11 +115,10 @@ qint64 balanceOf(DemoStore& store, qint64 merchantId)
                        " FROM account_records WHERE merchant_id = ?"), {merchantId})));
 }
 
-// What of the balance may be spent: the balance less what is frozen.
-qint64 usableOf(DemoStore& store, qint64 merchantId)
+// What of the balance is frozen and may not be spent.
+qint64 frozenOf(DemoStore& store, qint64 merchantId)
 {
-    return balanceOf(store, merchantId) -
-           store.scalar(QStringLiteral("SELECT frozen_cents FROM merchants WHERE id = ?"), {merchantId}).toLongLong();
+    return store.scalar(QStringLiteral("SELECT frozen_cents FROM merchants WHERE id = ?"), {merchantId}).toLongLong();
 }
 
 // ---- actions ----------------------------------------------------------------------------------
@@ -236,7 +235,7 @@ DemoReply cashapply(DemoServer& server, Request& r)
     if (!tx)
         return DemoServer::refuse(r, QStringLiteral("提现失败,请稍后再试"));
     const qint64 balance = balanceOf(store, r.merchantId);
-    if (*amount > usableOf(store, r.merchantId))
+    if (*amount > balance - frozenOf(store, r.merchantId))
         return DemoServer::refuse(r, QStringLiteral("提现金额超过可用余额"));
     if (const auto refused = server.takeCode(tx, userMobile(store, r.userId), kWithdrawCode, r.field("sms_code")))
         return DemoServer::refuse(r, *refused);
@@ -395,7 +394,7 @@ AlipayNotice readAlipayNotice(DemoServer& server, const HttpRequest& request)
 
 qint64 ledgerBalance(DemoStore& store, qint64 merchantId) { return balanceOf(store, merchantId); }
 
-qint64 usableBalance(DemoStore& store, qint64 merchantId) { return usableOf(store, merchantId); }
+qint64 frozenCents(DemoStore& store, qint64 merchantId) { return frozenOf(store, merchantId); }
 
 std::optional<QString> verifyPayPassword(DemoServer& server, const DemoServer::ApiRequest& r, const QString& typed)
 {

@@ -140,7 +140,7 @@ DemoReply orderpay(DemoServer& server, Request& r) {
     if (*amount != *due)
         return DemoServer::refuse(r, QStringLiteral("支付金额与订单金额不符"));
     const qint64 balance = ledgerBalance(store, r.merchantId);
-    if (usableBalance(store, r.merchantId) < *due)
+    if (balance - frozenCents(store, r.merchantId) < *due)
         return DemoServer::refuse(r, QStringLiteral("可用余额不足，请充值"));
     const QString now = QDateTime::currentDateTime().toString(demo::dateTimeFormat());
     const QString sn = order->value("order_sn").toString();
