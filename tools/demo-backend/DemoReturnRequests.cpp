@@ -8,7 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QSqlQuery>
 #include <algorithm>
 #include <limits>
 
@@ -112,14 +111,13 @@ std::optional<QString> amountRefusal(DemoStore& store, qint64 lineId, qint64 ref
     const qint64 freight = line->value("express_cents").toString().toLongLong();
     if (fee > freight)
         return QStringLiteral("退回运费不能大于订单运费");
-    qint64 claimed = 0;
-    QSqlQuery claims = store.exec(QStringLiteral("SELECT x.express_cents FROM order_returns x JOIN order_products p"
-                                                 " ON p.id = x.order_product_id WHERE p.order_id = ? AND x.status NOT IN (3, 7, -1)"),
-                                  {line->value("order_id").toString()});
-    if (!claims.isActive())
+    const QVariant claims = store.scalar(QStringLiteral("SELECT TOTAL(x.express_cents) FROM order_returns x JOIN order_products p"
+                                                       " ON p.id = x.order_product_id WHERE p.order_id = ?"
+                                                       " AND x.status NOT IN (3, 7, -1)"),
+                                        {line->value("order_id").toString()});
+    if (!claims.isValid())
         return demo::writeFailedMessage();
-    while (claims.next())
-        claimed = demo::addCents(claimed, claims.value(0).toLongLong()).value_or(std::numeric_limits<qint64>::max());
+    const qint64 claimed = demo::summedCents(QJsonValue::fromVariant(claims));
     if (fee > freight - std::min(claimed, freight))
         return QStringLiteral("订单运费已申请退回%1,最多还可退回%2")
             .arg(demo::money(std::min(claimed, freight)), demo::money(freight - std::min(claimed, freight)));
