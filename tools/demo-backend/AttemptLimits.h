@@ -38,7 +38,6 @@ public:
         // Milliseconds the account stays locked, 0 when this try may be checked.
         qint64 lockedFor() const { return m_lockedFor; }
         void succeeded() { end(true); }
-        void failed() { end(false); }
 
     private:
         friend class AttemptLimits;
