@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 #include <QUrlQuery>
+#include <functional>
 #include <memory>
 
 class DemoInProcess {
@@ -22,6 +23,8 @@ public:
     bool start(QString* error)
     {
         server = std::make_unique<DemoServer>();
+        if (clock)
+            server->setClock(clock);
         if (!server->start({dir.path(), 0, m_password, m_payPassword}, error))
             return false;
         client = std::make_unique<DemoClient>(server->endpoint());
@@ -64,6 +67,7 @@ public:
     QJsonObject ask(const QString& c, const Fields& fields) { return client->get(query(c, fields)); }
 
     QTemporaryDir dir;
+    std::function<qint64()> clock; // the server's, when set before start()
     std::unique_ptr<DemoServer> server;
     std::unique_ptr<DemoClient> client;
     QString token;

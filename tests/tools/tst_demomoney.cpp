@@ -5,10 +5,8 @@
 //
 // The back-end runs in this process on a clock of the test's, so text codes can be asked again
 // without waiting a minute.
-#include "demo-backend/DemoServer.h"
-#include "demo-backend/DemoStore.h"
 #include "demo-backend/DemoUtil.h"
-#include "support/DemoClient.h"
+#include "support/DemoInProcess.h"
 #include "support/RsaKeyPair.h"
 
 #include <QDir>
@@ -17,10 +15,8 @@
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QUrlQuery>
-#include <array>
+#include <vector>
 #include <atomic>
 #include <memory>
 
@@ -62,10 +58,12 @@ private:
         QString agentPrice;
     };
 
-    QJsonObject call(const QString& c, const Fields& fields = {}) { return m_client->signedPost(c, fields, m_token); }
+    QJsonObject call(const QString& c, const Fields& fields = {}) { return m_demo->call(c, fields); }
     QJsonObject pool() { return call("accountpool")["data"].toObject(); }
-    // A signed request (or, for "login", an open one) sent now through `nam`, not waited for.
-    QNetworkReply* send(QNetworkAccessManager& nam, const QString& c, const Fields& fields);
+    // A signed request (or, for "login", an open one) sent now by `client`, not waited for.
+    QNetworkReply* send(DemoClient& client, const QString& c, const Fields& fields);
+    // Clients of their own, so no request sent together waits for another's connection.
+    std::vector<std::unique_ptr<DemoClient>> lanes(int n) const;
     // The first spec row of the sample product, its price and stock set by the product's edit.
     Spec specPricedAt(const QString& product, const QString& price, const QString& stock);
     // The order for a customer of these lines ({spec, pieces}), picked up at the shop.
@@ -77,35 +75,21 @@ private:
     QJsonObject withdraw(const QString& amount);
     int usable(const Spec& spec);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<DemoServer> m_server;
-    std::unique_ptr<DemoClient> m_client;
+    std::unique_ptr<DemoInProcess> m_demo;
     std::atomic<qint64> m_now{0};
-    QString m_token;
-    QString m_shop;
-    QString m_userId;
     QString m_mobile;
     QString m_pickUp; // the shop's own delivery type "到店自提"
 };
 
 void TestDemoMoney::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_server = std::make_unique<DemoServer>();
+    m_demo = std::make_unique<DemoInProcess>(kMoneyPassword);
     m_now = QDateTime::currentMSecsSinceEpoch();
-    m_server->setClock([this] { return qint64(m_now); });
+    m_demo->clock = [this] { return qint64(m_now); };
     QString error;
-    QVERIFY2(m_server->start({m_dir->path(), 0, kMoneyPassword}, &error), qPrintable(error));
-    m_client = std::make_unique<DemoClient>(m_server->endpoint());
-    const QJsonObject login =
-        m_client->open("login", {{"username", m_server->sellerLogin()}, {"password", kMoneyPassword}, {"device", "Desktop"}});
-    m_token = login["data"][u"token"].toString();
-    m_shop = login["data"][u"merchant_id"].toVariant().toString();
-    m_userId = login["data"][u"user_id"].toVariant().toString();
-    QVERIFY(!m_token.isEmpty() && !m_shop.isEmpty());
+    QVERIFY2(m_demo->start(&error), qPrintable(error));
     m_mobile = call("userinfo")["data"][u"mobile"].toString();
-    const QJsonObject types = m_client->get(QUrlQuery{{"c", "deliverytype"}, {"token", m_token},
-                                                      {"agent_member_id", m_userId}, {"channels_id", m_shop}});
+    const QJsonObject types = m_demo->ask("deliverytype", {{"channels_id", m_demo->shop}});
     for (const auto& t : types["data"].toArray())
         if (t[u"delivery_type_name"].toString() == QStringLiteral("到店自提"))
             m_pickUp = t[u"delivery_type_id"].toString();
@@ -114,29 +98,20 @@ void TestDemoMoney::init()
 
 void TestDemoMoney::cleanup()
 {
-    m_client.reset();
-    m_server.reset();
-    m_dir.reset();
+    m_demo.reset();
 }
 
-QNetworkReply* TestDemoMoney::send(QNetworkAccessManager& nam, const QString& c, const Fields& fields)
+QNetworkReply* TestDemoMoney::send(DemoClient& client, const QString& c, const Fields& fields)
 {
-    const DemoClient& own = *m_client;
-    Fields signedSet = fields;
-    QNetworkRequest request;
-    if (c == QLatin1String("login")) {
-        signedSet.insert("c", c);
-        request.setUrl(QUrl(own.actionUrl(c, {}, DemoClient::md5Upper(DemoClient::joinSorted(signedSet)))));
-    } else {
-        signedSet.insert("token", m_token);
-        signedSet.insert("c", c);
-        request.setUrl(QUrl(own.actionUrl(c, {}, DemoClient::md5Upper(m_token + DemoClient::joinSorted(signedSet) + m_token))));
-    }
-    Fields body = fields;
-    if (c != QLatin1String("login"))
-        body.insert("token", m_token);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-    return nam.post(request, DemoClient::formBody(body));
+    return c == QLatin1String("login") ? client.startOpen(c, fields) : client.startSigned(c, fields, m_demo->token);
+}
+
+std::vector<std::unique_ptr<DemoClient>> TestDemoMoney::lanes(int n) const
+{
+    std::vector<std::unique_ptr<DemoClient>> clients;
+    for (int i = 0; i < n; ++i)
+        clients.push_back(std::make_unique<DemoClient>(m_demo->server->endpoint()));
+    return clients;
 }
 
 TestDemoMoney::Spec TestDemoMoney::specPricedAt(const QString& product, const QString& price, const QString& stock)
@@ -176,14 +151,14 @@ QJsonObject TestDemoMoney::placeOrder(const QList<QPair<Spec, QString>>& lines, 
 QJsonObject TestDemoMoney::payFromBalance(const QString& sn)
 {
     const QJsonObject pay{{"0", QJsonObject{{"pay_amount", amountOf(sn)}, {"pay_type_id", "1"}}}};
-    return call("orderpay", {{"order_sn", sn}, {"pay_pwd", m_server->sellerPayPassword()},
+    return call("orderpay", {{"order_sn", sn}, {"pay_pwd", m_demo->server->sellerPayPassword()},
                              {"pay_type_string", QString::fromLatin1(QJsonDocument(pay).toJson(QJsonDocument::Compact).toBase64())}});
 }
 
 QString TestDemoMoney::withdrawalCode()
 {
     m_now += 61 * 1000;
-    QSignalSpy sms(m_server.get(), &DemoServer::smsSent);
+    QSignalSpy sms(m_demo->server.get(), &DemoServer::smsSent);
     const QJsonObject sent = call("msg", {{"mobile", m_mobile}, {"msg_type", "11"}});
     [&] { QVERIFY2(sent["code"].toInt() == 0 && sms.size() == 1, qPrintable(sent["msg"].toString())); }();
     return sms.isEmpty() ? QString() : sms.first().at(2).toString();
@@ -193,7 +168,7 @@ QJsonObject TestDemoMoney::withdraw(const QString& amount)
 {
     const QString account = call("accountlist", {{"bank_type", "1"}})["data"][0][u"id"].toVariant().toString();
     return call("cashapply", {{"money", amount}, {"id", account}, {"merchant_message", QStringLiteral("Merivo提现申请")},
-                              {"pay_pwd", m_server->sellerPayPassword()}, {"sms_code", withdrawalCode()}});
+                              {"pay_pwd", m_demo->server->sellerPayPassword()}, {"sms_code", withdrawalCode()}});
 }
 
 int TestDemoMoney::usable(const Spec& spec)
@@ -210,7 +185,7 @@ void TestDemoMoney::onlyUsableMoneyIsSpent()
     const qint64 frozen = centsOfMoney(start["frozen_money"]);
     QVERIFY(frozen > 0); // the sample seller has money frozen
     const auto records = [this] {
-        return m_server->store().scalar(QStringLiteral("SELECT COUNT(*) FROM account_records")).toInt();
+        return m_demo->server->store().scalar(QStringLiteral("SELECT COUNT(*) FROM account_records")).toInt();
     };
     const int booked = records();
 
@@ -265,7 +240,7 @@ void TestDemoMoney::anOrderPastTheAmountLimitTakesNothing()
     QList<QPair<Spec, QString>> order;
     for (int i = 0; i < lines; ++i)
         order.append({spec, pieces});
-    const auto orders = [this] { return m_server->store().scalar(QStringLiteral("SELECT COUNT(*) FROM orders")).toInt(); };
+    const auto orders = [this] { return m_demo->server->store().scalar(QStringLiteral("SELECT COUNT(*) FROM orders")).toInt(); };
     const int before = orders();
     const QJsonObject placed = placeOrder(order, price);
     if (taken) {
@@ -285,13 +260,13 @@ void TestDemoMoney::anOrderPastTheAmountLimitTakesNothing()
 void TestDemoMoney::aRechargePastTheAmountLimitIsNotBooked()
 {
     const RsaKeyPair standIn = RsaKeyPair::generate();
-    QFile key(QDir(m_dir->path()).filePath("alipay_standin_public.pem"));
+    QFile key(QDir(m_demo->dir.path()).filePath("alipay_standin_public.pem"));
     QVERIFY(key.open(QIODevice::WriteOnly) && key.write(standIn.publicKey.toLatin1()) > 0);
     key.close();
     const auto recharge = [&](const QString& stamp, qint64 amount) {
-        const Fields notice{{"out_trade_no", QStringLiteral("-%1-%2").arg(m_userId, stamp)},
+        const Fields notice{{"out_trade_no", QStringLiteral("-%1-%2").arg(m_demo->user, stamp)},
                             {"total_fee", demo::money(amount)}, {"trade_status", "TRADE_SUCCESS"}};
-        return m_client->postNotice(m_server->endpoint().section("/wsapi.php", 0, 0) + "/alipay_app_recharge_notify.php",
+        return m_demo->client->postNotice(m_demo->server->endpoint().section("/wsapi.php", 0, 0) + "/alipay_app_recharge_notify.php",
                                     notice, standIn);
     };
     const qint64 room = demo::kMaxAmountCents - centsOfMoney(pool()["account_money"]);
@@ -310,13 +285,13 @@ void TestDemoMoney::anOrderOfAnEarlierFolderPastTheLimitBreaksNoList()
     // What an earlier build booked: one order of 100 lines of 999999 pieces at the limit, its
     // pieces taken from a spec row.
     const Spec spec = specPricedAt("2", kAmountLimit, "100000000");
-    DemoStore& store = m_server->store();
+    DemoStore& store = m_demo->server->store();
     const qint64 stock = store.scalar(QStringLiteral("SELECT id FROM goods_stocks WHERE product_id = 2 AND sku_id = ?"),
                                       {spec.sku}).toLongLong();
     const qint64 order = store.insert(QStringLiteral(
         "INSERT INTO orders (merchant_id, order_sn, status, pay_status, product_name, quantity, purchase_cents,"
         " selling_cents, order_time, state_text, kind, express_cents) VALUES (?, 'MV20991231000001', 1, '未支付', ?,"
-        " 99999900, -1, -1, ?, '待付款', 1, 0)"), {m_shop, QStringLiteral("大单"), demo::nowText()});
+        " 99999900, -1, -1, ?, '待付款', 1, 0)"), {m_demo->shop, QStringLiteral("大单"), demo::nowText()});
     QVERIFY(order > 0);
     for (int i = 0; i < 100; ++i)
         QVERIFY(store.insert(QStringLiteral("INSERT INTO order_products (order_id, product_name, num, purchase_cents,"
@@ -332,7 +307,7 @@ void TestDemoMoney::anOrderOfAnEarlierFolderPastTheLimitBreaksNoList()
     QCOMPARE(first.at(0)[u"order_sn"].toString(), QStringLiteral("MV20991231000001"));
     QCOMPARE(call("orderdetail", {{"order_sn", "MV20991231000001"}})["code"].toInt(), 0);
     const QJsonObject pay{{"0", QJsonObject{{"pay_amount", "1.00"}, {"pay_type_id", "1"}}}};
-    QCOMPARE(call("orderpay", {{"order_sn", "MV20991231000001"}, {"pay_pwd", m_server->sellerPayPassword()},
+    QCOMPARE(call("orderpay", {{"order_sn", "MV20991231000001"}, {"pay_pwd", m_demo->server->sellerPayPassword()},
                                {"pay_type_string", QString::fromLatin1(QJsonDocument(pay).toJson(QJsonDocument::Compact)
                                                                            .toBase64())}})["msg"].toString(),
              QStringLiteral("订单已支付或不能支付"));
@@ -368,23 +343,22 @@ void TestDemoMoney::rightPasswordsSentTogetherAreAllTaken()
             QVERIFY(!sn.isEmpty());
             const QJsonObject pay{{"0", QJsonObject{{"pay_amount", amountOf(sn)}, {"pay_type_id", "1"}}}};
             requests << Fields{{"order_sn", sn},
-                               {"pay_pwd", right ? m_server->sellerPayPassword() : QStringLiteral("000000x")},
+                               {"pay_pwd", right ? m_demo->server->sellerPayPassword() : QStringLiteral("000000x")},
                                {"pay_type_string",
                                 QString::fromLatin1(QJsonDocument(pay).toJson(QJsonDocument::Compact).toBase64())}};
         } else {
-            requests << Fields{{"username", m_server->sellerLogin()},
+            requests << Fields{{"username", m_demo->server->sellerLogin()},
                                {"password", right ? kMoneyPassword : QStringLiteral("not-it")}, {"device", "Desktop"}};
         }
     }
-    // A manager each, so no request waits for another's connection.
-    std::array<QNetworkAccessManager, kTogether> nams;
+    const auto clients = lanes(kTogether);
     QList<QNetworkReply*> sent;
     for (int i = 0; i < kTogether; ++i)
-        sent << send(nams[i], action, requests.at(i));
+        sent << send(*clients[i], action, requests.at(i));
     QStringList refusedRight;
     int refusedWrong = 0;
     for (int i = 0; i < kTogether; ++i) {
-        const QJsonObject answer = m_client->finish(sent.at(i));
+        const QJsonObject answer = m_demo->client->finish(sent.at(i));
         if (i < wrong)
             refusedWrong += answer["code"].toInt() == 1;
         else if (answer["code"].toInt() != 0)
@@ -402,16 +376,16 @@ void TestDemoMoney::wrongPayPasswordsSentTogetherEachCount()
     const QJsonObject pay{{"0", QJsonObject{{"pay_amount", amountOf(sn)}, {"pay_type_id", "1"}}}};
     Fields fields{{"order_sn", sn}, {"pay_pwd", QStringLiteral("000000x")},
                   {"pay_type_string", QString::fromLatin1(QJsonDocument(pay).toJson(QJsonDocument::Compact).toBase64())}};
-    std::array<QNetworkAccessManager, kTogether> nams;
+    const auto clients = lanes(kTogether);
     QList<QNetworkReply*> sent;
-    for (auto& nam : nams)
-        sent << send(nam, "orderpay", fields);
+    for (const auto& client : clients)
+        sent << send(*client, "orderpay", fields);
     QMap<QString, int> answers;
     for (QNetworkReply* r : std::as_const(sent))
-        ++answers[m_client->finish(r)["msg"].toString()];
+        ++answers[m_demo->client->finish(r)["msg"].toString()];
     const QString locked = QStringLiteral("支付密码错误次数过多，请15分钟后再试");
     QCOMPARE(answers, (QMap<QString, int>{{QStringLiteral("支付密码错误"), 5}, {locked, 3}}));
-    fields["pay_pwd"] = m_server->sellerPayPassword();
+    fields["pay_pwd"] = m_demo->server->sellerPayPassword();
     QCOMPARE(call("orderpay", fields)["msg"].toString(), locked);
 }
 
@@ -419,14 +393,14 @@ void TestDemoMoney::payPasswordChangedTwiceAtOnceChangesOnce()
 {
     // Both name the right old password; the one taken is the one that works from then on.
     const QStringList news{QStringLiteral("111111"), QStringLiteral("222222")};
-    std::array<QNetworkAccessManager, 2> nams;
+    const auto clients = lanes(2);
     QList<QNetworkReply*> sent;
     for (int i = 0; i < 2; ++i)
-        sent << send(nams[i], "useredit", {{"old_pay_password", m_server->sellerPayPassword()},
+        sent << send(*clients[i], "useredit", {{"old_pay_password", m_demo->server->sellerPayPassword()},
                                           {"new_pay_password", news.at(i)}});
     QStringList taken;
     for (int i = 0; i < 2; ++i) {
-        const QJsonObject answer = m_client->finish(sent.at(i));
+        const QJsonObject answer = m_demo->client->finish(sent.at(i));
         if (answer["code"].toInt() == 0)
             taken << news.at(i);
         else

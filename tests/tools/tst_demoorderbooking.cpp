@@ -5,17 +5,13 @@
 //
 // The back-end runs in this process, so a write gate can hold the order's write transaction at
 // its start while the test makes its change.
-#include "demo-backend/DemoServer.h"
-#include "demo-backend/DemoStore.h"
-#include "support/DemoClient.h"
+#include "support/DemoInProcess.h"
 #include "support/DemoWriteGate.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QUrlQuery>
 #include <memory>
 
 namespace {
@@ -58,7 +54,7 @@ private:
 
     // Starts the back-end on the data folder and signs the seller in.
     void startServer();
-    QJsonObject call(const QString& c, const Fields& fields) { return m_client->signedPost(c, fields, m_token); }
+    QJsonObject call(const QString& c, const Fields& fields) { return m_demo->call(c, fields); }
     QJsonObject detail(const QString& product) { return call("productdetail", {{"product_id", product}})["data"].toObject(); }
     // An own product on sale with two or more spec rows of one level, each with stock.
     QString ownProductOfOneLevel();
@@ -75,34 +71,21 @@ private:
     // The usable pieces of every spec row of the product, hidden ones included, by row id.
     QMap<qint64, int> stockByRow(const QString& product);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<DemoServer> m_server;
-    std::unique_ptr<DemoClient> m_client;
-    QString m_token;
-    QString m_shop;
+    std::unique_ptr<DemoInProcess> m_demo;
     QString m_pickUp; // the shop's own delivery type "到店自提"
 };
 
 void TestDemoOrderBooking::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_demo = std::make_unique<DemoInProcess>(kPassword);
     startServer();
 }
 
 void TestDemoOrderBooking::startServer()
 {
-    m_server = std::make_unique<DemoServer>();
     QString error;
-    QVERIFY2(m_server->start({m_dir->path(), 0, kPassword}, &error), qPrintable(error));
-    m_client = std::make_unique<DemoClient>(m_server->endpoint());
-    const QJsonObject login =
-        m_client->open("login", {{"username", m_server->sellerLogin()}, {"password", kPassword}, {"device", "Desktop"}});
-    m_token = login["data"][u"token"].toString();
-    m_shop = login["data"][u"merchant_id"].toVariant().toString();
-    const QString user = login["data"][u"user_id"].toVariant().toString();
-    QVERIFY(!m_token.isEmpty() && !m_shop.isEmpty());
-    const QJsonObject types = m_client->get(QUrlQuery{{"c", "deliverytype"}, {"token", m_token},
-                                                      {"agent_member_id", user}, {"channels_id", m_shop}});
+    QVERIFY2(m_demo->start(&error), qPrintable(error));
+    const QJsonObject types = m_demo->ask("deliverytype", {{"channels_id", m_demo->shop}});
     for (const auto& t : types["data"].toArray())
         if (t[u"delivery_type_name"].toString() == QStringLiteral("到店自提"))
             m_pickUp = t[u"delivery_type_id"].toString();
@@ -112,26 +95,24 @@ void TestDemoOrderBooking::startServer()
 void TestDemoOrderBooking::cleanup()
 {
     WriteGate::release(); // a failed check must not leave a request held
-    m_client.reset();
-    m_server.reset();
-    m_dir.reset();
+    m_demo.reset();
 }
 
 QString TestDemoOrderBooking::ownProductOfOneLevel()
 {
-    return m_server->store().scalar(QStringLiteral(
+    return m_demo->server->store().scalar(QStringLiteral(
         "SELECT p.id FROM goods_products p WHERE p.owner_id = ? AND p.status = 1"
         " AND NOT EXISTS (SELECT 1 FROM goods_stocks s WHERE s.product_id = p.id"
         "                 AND (s.style2_value <> '' OR s.usable_qty = 0))"
         " AND (SELECT COUNT(*) FROM goods_stocks s WHERE s.product_id = p.id) >= 2"
-        " ORDER BY p.id LIMIT 1"), {m_shop}).toString();
+        " ORDER BY p.id LIMIT 1"), {m_demo->shop}).toString();
 }
 
 QString TestDemoOrderBooking::grantedProductOnSale()
 {
-    const auto granted = m_server->store().row(QStringLiteral(
+    const auto granted = m_demo->server->store().row(QStringLiteral(
         "SELECT p.id, p.owner_id FROM goods_products p JOIN goods_grants g ON g.product_id = p.id"
-        " WHERE g.seller_id = ? ORDER BY p.id LIMIT 1"), {m_shop});
+        " WHERE g.seller_id = ? ORDER BY p.id LIMIT 1"), {m_demo->shop});
     if (!granted)
         return {};
     const QString id = granted->value("id").toString();
@@ -181,7 +162,7 @@ TestDemoOrderBooking::Spec TestDemoOrderBooking::specByValue(const QString& prod
 QMap<qint64, int> TestDemoOrderBooking::stockByRow(const QString& product)
 {
     QMap<qint64, int> out;
-    for (const auto& v : m_server->store().rows(QStringLiteral("SELECT id, usable_qty FROM goods_stocks WHERE product_id = ?"),
+    for (const auto& v : m_demo->server->store().rows(QStringLiteral("SELECT id, usable_qty FROM goods_stocks WHERE product_id = ?"),
                                                 {product}))
         out.insert(v[u"id"].toString().toLongLong(), v[u"usable_qty"].toString().toInt());
     return out;
@@ -208,12 +189,12 @@ void TestDemoOrderBooking::changeWhileTheOrderIsOnItsWayDecidesIt()
     QVERIFY(!spec.sku().isEmpty());
     // Exactly the agent price: taken until the change.
     const Fields order = orderFields(spec, spec.agentPrice());
-    const auto orders = [this] { return m_server->store().scalar(QStringLiteral("SELECT COUNT(*) FROM orders")).toInt(); };
+    const auto orders = [this] { return m_demo->server->store().scalar(QStringLiteral("SELECT COUNT(*) FROM orders")).toInt(); };
     const int before = orders();
     QJsonArray rows = change == Change::TakeOutOfShop ? QJsonArray() : editRows(spec.product);
 
     WriteGate::arm();
-    QNetworkReply* placing = m_client->startSigned("orderadd", order, m_token);
+    QNetworkReply* placing = m_demo->client->startSigned("orderadd", order, m_demo->token);
     QTRY_VERIFY(WriteGate::holding() || placing->isFinished());
     QVERIFY2(WriteGate::holding(), "the order did not come to its write");
     QJsonObject changed;
@@ -240,7 +221,7 @@ void TestDemoOrderBooking::changeWhileTheOrderIsOnItsWayDecidesIt()
     QCOMPARE(changed["code"].toInt(), 0);
     WriteGate::release();
 
-    const QJsonObject placed = m_client->finish(placing);
+    const QJsonObject placed = m_demo->client->finish(placing);
     QCOMPARE(placed["msg"].toString(), refusal);
     QCOMPARE(placed["code"].toInt(), 1);
     QCOMPARE(orders(), before);
@@ -288,7 +269,7 @@ void TestDemoOrderBooking::editKeepsTheSpecRowAnOrderLineNames()
     // The cancel gives the piece back to the row the line still names; the product still does
     // not offer it.
     QCOMPARE(call("ordercancel", {{"order_sn", placed["order_sn"].toString()}})["code"].toInt(), 0);
-    DemoStore& store = m_server->store();
+    DemoStore& store = m_demo->server->store();
     QCOMPARE(store.scalar(QStringLiteral("SELECT stock_id FROM order_products WHERE order_id = ?"),
                           {placed["order_id"].toString()}).toLongLong(), firstId);
     QCOMPARE(store.scalar(QStringLiteral("SELECT usable_qty FROM goods_stocks WHERE id = ?"), {firstId}).toInt(), stock);
@@ -301,13 +282,12 @@ void TestDemoOrderBooking::specRowsOfAnEarlierFolderStayOffered()
     QVERIFY(!product.isEmpty());
     const qsizetype rows = detail(product)["stocks"].toArray().size();
     QVERIFY(rows >= 2);
-    m_client.reset();
-    m_server.reset();
+    m_demo->stop();
     {
         // What an earlier build left: spec rows without a mark for hidden ones.
         DemoStore old;
         QString error;
-        QVERIFY2(old.open(m_dir->filePath("demo.sqlite"), &error), qPrintable(error));
+        QVERIFY2(old.open(m_demo->dir.filePath("demo.sqlite"), &error), qPrintable(error));
         QVERIFY(old.exec(QStringLiteral("ALTER TABLE goods_stocks DROP COLUMN hidden")).isActive());
         old.close();
     }
@@ -382,7 +362,7 @@ void TestDemoOrderBooking::newSpecRowGetsAnIdNoRowHasHad()
     QMap<qint64, int> stock = stockByRow(product);
     const QJsonObject placed = call("orderadd", orderFields(added, added.agentPrice()))["data"].toObject();
     QVERIFY(!placed["order_sn"].toString().isEmpty());
-    const auto line = m_server->store().row(QStringLiteral("SELECT style1, selling_cents, purchase_cents, stock_id"
+    const auto line = m_demo->server->store().row(QStringLiteral("SELECT style1, selling_cents, purchase_cents, stock_id"
                                                            " FROM order_products WHERE order_id = ?"),
                                             {placed["order_id"].toString()});
     QVERIFY(line);
@@ -400,12 +380,11 @@ void TestDemoOrderBooking::specIdGivenTwiceInAnEarlierFolderStaysWithItsFirstRow
     const Spec red = specByValue(product, QStringLiteral("红色"));
     const Spec blue = specByValue(product, QStringLiteral("蓝色"));
     QVERIFY(!red.row.isEmpty() && !blue.row.isEmpty());
-    m_client.reset();
-    m_server.reset();
+    m_demo->stop();
     {
         DemoStore old;
         QString error;
-        QVERIFY2(old.open(m_dir->filePath("demo.sqlite"), &error), qPrintable(error));
+        QVERIFY2(old.open(m_demo->dir.filePath("demo.sqlite"), &error), qPrintable(error));
         QVERIFY(old.exec(QStringLiteral("DROP INDEX IF EXISTS goods_stocks_sku")).isActive());
         QVERIFY(old.exec(QStringLiteral("DROP INDEX IF EXISTS goods_stocks_outer")).isActive());
         QCOMPARE(old.change(QStringLiteral("UPDATE goods_stocks SET sku_id = ?, outer_id = ? WHERE id = ?"),
@@ -425,12 +404,12 @@ void TestDemoOrderBooking::specIdGivenTwiceInAnEarlierFolderStaysWithItsFirstRow
     QCOMPARE(renamed.row["sku_id"].toString(), QStringLiteral("SKU2-1"));
     QCOMPARE(renamed.row["outer_id"].toString(), QStringLiteral("OUT2-1"));
     const QJsonObject placed = call("orderadd", orderFields(red, red.agentPrice()))["data"].toObject();
-    QCOMPARE(m_server->store().scalar(QStringLiteral("SELECT stock_id FROM order_products WHERE order_id = ?"),
+    QCOMPARE(m_demo->server->store().scalar(QStringLiteral("SELECT stock_id FROM order_products WHERE order_id = ?"),
                                       {placed["order_id"].toString()}).toString(),
              red.row["stock_id"].toVariant().toString());
     // From now on the table itself takes one row per id.
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("UNIQUE constraint failed"));
-    QCOMPARE(m_server->store().change(QStringLiteral("UPDATE goods_stocks SET sku_id = ? WHERE id = ?"),
+    QCOMPARE(m_demo->server->store().change(QStringLiteral("UPDATE goods_stocks SET sku_id = ? WHERE id = ?"),
                                       {red.row["sku_id"].toString(), blue.row["stock_id"].toString()}),
              -1);
 }
@@ -452,7 +431,7 @@ void TestDemoOrderBooking::editReadsItsSpecRowsInsideItsWrite()
                         {"stock_list", QString::fromUtf8(QJsonDocument(all).toJson(QJsonDocument::Compact))}};
 
     WriteGate::arm();
-    QNetworkReply* editing = m_client->startSigned("addproduct", naming, m_token);
+    QNetworkReply* editing = m_demo->client->startSigned("addproduct", naming, m_demo->token);
     QTRY_VERIFY(WriteGate::holding() || editing->isFinished());
     QVERIFY2(WriteGate::holding(), "the edit did not come to its write");
     QJsonArray rest = all;
@@ -462,7 +441,7 @@ void TestDemoOrderBooking::editReadsItsSpecRowsInsideItsWrite()
 
     // The held edit finds the row it names no longer offered: refused, and the product stays
     // as the other edit left it.
-    const QJsonObject edited = m_client->finish(editing);
+    const QJsonObject edited = m_demo->client->finish(editing);
     QCOMPARE(edited["msg"].toString(), QStringLiteral("规格不存在"));
     QCOMPARE(edited["code"].toInt(), 1);
     const QJsonArray offered = detail(product)["stocks"].toArray();
