@@ -7,6 +7,7 @@
 #include "support/DemoClient.h"
 
 #include <QTemporaryDir>
+#include <QJsonArray>
 #include <QUrlQuery>
 #include <functional>
 #include <memory>
@@ -65,6 +66,14 @@ public:
         return q;
     }
     QJsonObject ask(const QString& c, const Fields& fields) { return client->get(query(c, fields)); }
+    // The id of the shop's delivery type of this name ("到店自提"), empty when it has none.
+    QString deliveryType(const QString& name)
+    {
+        for (const QJsonValue& t : ask("deliverytype", {{"channels_id", shop}})["data"].toArray())
+            if (t[u"delivery_type_name"].toString() == name)
+                return t[u"delivery_type_id"].toString();
+        return {};
+    }
 
     QTemporaryDir dir;
     std::function<qint64()> clock; // the server's, when set before start()

@@ -85,10 +85,7 @@ void TestDemoOrderBooking::startServer()
 {
     QString error;
     QVERIFY2(m_demo->start(&error), qPrintable(error));
-    const QJsonObject types = m_demo->ask("deliverytype", {{"channels_id", m_demo->shop}});
-    for (const auto& t : types["data"].toArray())
-        if (t[u"delivery_type_name"].toString() == QStringLiteral("到店自提"))
-            m_pickUp = t[u"delivery_type_id"].toString();
+    m_pickUp = m_demo->deliveryType(QStringLiteral("到店自提"));
     QVERIFY(!m_pickUp.isEmpty());
 }
 
