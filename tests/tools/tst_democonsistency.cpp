@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
@@ -54,6 +55,7 @@ private slots:
     void detailNamesTheChosenDeliveryType();
     void newWaybillIsTrackedFromItsShipping();
     void attemptLimitsForgetPassedWindows();
+    void aTransactionInsideAnotherIsPartOfIt();
     void earlierDuplicateReturnRequestsKeepTheFirst();
 
 private:
@@ -657,6 +659,59 @@ void TestDemoConsistency::attemptLimitsForgetPassedWindows()
     QCOMPARE(limits.remembered(), 1); // the code sent since still counts
     now += AttemptLimits::kHourMs;
     QCOMPARE(limits.remembered(), 0);
+}
+
+// An action's own transaction inside the one its request runs in: its refusal takes back only
+// what it wrote, its commit keeps its writes for the outer one, and nothing is stored before the
+// outer one commits.
+void TestDemoConsistency::aTransactionInsideAnotherIsPartOfIt()
+{
+    QTemporaryDir dir;
+    DemoStore store;
+    QString error;
+    QVERIFY2(store.open(dir.filePath("nested.sqlite"), &error), qPrintable(error));
+    QCOMPARE(store.change(QStringLiteral("CREATE TABLE t (v TEXT)")), 0);
+    const auto values = [&store] {
+        QStringList out;
+        for (const auto& row : store.rows(QStringLiteral("SELECT v FROM t ORDER BY rowid")))
+            out << row[u"v"].toString();
+        return out.join(',');
+    };
+    const auto add = [&store](const char* v) { return store.change(QStringLiteral("INSERT INTO t VALUES (?)"), {v}); };
+    {
+        DemoTransaction outer(store);
+        QVERIFY(bool(outer));
+        QCOMPARE(add("before"), 1);
+        {
+            DemoTransaction refused(store);
+            QVERIFY(bool(refused));
+            QCOMPARE(add("refused"), 1);
+        } // rolled back
+        {
+            DemoTransaction kept(store);
+            QCOMPARE(add("kept"), 1);
+            QVERIFY(kept.commit());
+        }
+        QCOMPARE(add("after"), 1);
+        // Another connection sees nothing yet.
+        DemoStore other;
+        QVERIFY(other.open(dir.filePath("nested.sqlite"), &error));
+        QCOMPARE(other.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 0);
+        QVERIFY(outer.commit());
+    }
+    QCOMPARE(values(), QStringLiteral("before,kept,after"));
+    {
+        DemoTransaction outer(store);
+        DemoTransaction inner(store);
+        QCOMPARE(add("dropped"), 1);
+        QVERIFY(inner.commit());
+    } // the outer one rolls back what the inner one kept
+    QCOMPARE(values(), QStringLiteral("before,kept,after"));
+    // A new transaction begins afresh.
+    DemoTransaction again(store);
+    QCOMPARE(add("again"), 1);
+    QVERIFY(again.commit());
+    QCOMPARE(values(), QStringLiteral("before,kept,after,again"));
 }
 
 void TestDemoConsistency::earlierDuplicateReturnRequestsKeepTheFirst()

@@ -34,9 +34,14 @@ bool bookRecharge(DemoStore& store, qint64 merchantId, const QString& tradeNo, q
 qint64 ledgerBalance(DemoStore& store, qint64 merchantId);
 // What of the balance is frozen: a payment or a withdrawal may take only the balance less it.
 qint64 frozenCents(DemoStore& store, qint64 merchantId);
-// Why the session user's pay password is refused (unset, wrong, locked after too many tries);
-// nothing when it holds.
-std::optional<QString> verifyPayPassword(DemoServer& server, const DemoServer::ApiRequest& r, const QString& typed);
+// The session user's pay password typed with a payment, tried before the write: why it is
+// refused (unset, wrong, locked after too many tries), or else the hash it held against, which
+// the write confirms with DemoServer::passwordStill.
+struct PayPasswordCheck {
+    std::optional<QString> refusal;
+    QString hash;
+};
+PayPasswordCheck checkPayPassword(DemoServer& server, const DemoServer::ApiRequest& r, const QString& typed);
 
 // A notice the Alipay stand-in posts to a notify address: its form fields once its signature
 // holds (the stand-in's key, whose public half is in the data folder), else the HTTP status

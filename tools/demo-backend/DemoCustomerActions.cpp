@@ -398,18 +398,18 @@ void registerCustomerActions(DemoServer& server)
     server.addSeeder(seedCustomers);
     using F = DemoServer::Form;
     DemoServer* s = &server;
-    auto add = [s](const char* name, Env env, DemoReply (*fn)(DemoServer&, Request&)) {
-        s->addAction(QLatin1String(name), F::Signed, env, [s, fn](Request& r) { return fn(*s, r); });
+    auto add = [s](const char* name, Env env, DemoReply (*fn)(DemoServer&, Request&), unsigned access = 0) {
+        s->addAction(QLatin1String(name), F::Signed | access, env, [s, fn](Request& r) { return fn(*s, r); });
     };
     add("mypartners", Env::Code, mypartners);
     add("mysuppliers", Env::Code, mysuppliers);
-    add("myaddress", Env::Code, myaddress);
-    add("mypartnerdetail", Env::Error, mypartnerdetail);
-    add("mysupplierdetail", Env::Error, mysupplierdetail);
-    add("choosesuppliers", Env::Code, choosesuppliers);
-    add("agentlevel", Env::Code, agentlevel);
+    add("myaddress", Env::Code, myaddress, DemoServer::ReadOnly);
+    add("mypartnerdetail", Env::Error, mypartnerdetail, DemoServer::ReadOnly);
+    add("mysupplierdetail", Env::Error, mysupplierdetail, DemoServer::ReadOnly);
+    add("choosesuppliers", Env::Code, choosesuppliers, DemoServer::ReadOnly);
+    add("agentlevel", Env::Code, agentlevel, DemoServer::ReadOnly);
     add("invitecode", Env::Code, invitecode);
-    add("shortlink", Env::Code, shortlink);
+    add("shortlink", Env::Code, shortlink, DemoServer::ReadOnly);
     add("useinvitecode", Env::Code, useinvitecode);
     registerCustomerMemberActions(server);
 }

@@ -390,8 +390,9 @@ void registerFinanceActions(DemoServer& server)
 {
     server.addSeeder(seedFinance);
     DemoStore& store = server.store();
+    // Figures and lists only: every one writes nothing.
     const auto add = [&](const char* key, DemoReply (*fn)(DemoStore&, Request&)) {
-        server.addAction(QLatin1String(key), DemoServer::Signed, DemoServer::Envelope::Code,
+        server.addAction(QLatin1String(key), DemoServer::Signed | DemoServer::ReadOnly, DemoServer::Envelope::Code,
                          [&store, fn](Request& r) { return fn(store, r); });
     };
     add("stat", stat);

@@ -821,18 +821,18 @@ void registerGoodsActions(DemoServer& server)
                          bool html = false) {
         server.addAction(QLatin1String(c), forms, env, [&server, fn](Request& r) { return fn(server, r); }, html);
     };
-    add("brandlist", signedOrQuery, Env::Both, &brandlist);
-    add("count", DemoServer::Signed, Env::Code, &count);
-    add("productlist", DemoServer::Signed, Env::Code, &productlist);
-    add("productgranted", signedOrQuery, Env::Both, &productgranted);
+    add("brandlist", signedOrQuery | DemoServer::ReadOnly, Env::Both, &brandlist);
+    add("count", DemoServer::Signed | DemoServer::ReadOnly, Env::Code, &count);
+    add("productlist", DemoServer::Signed | DemoServer::ReadOnly, Env::Code, &productlist);
+    add("productgranted", signedOrQuery | DemoServer::ReadOnly, Env::Both, &productgranted);
     add("changeprostatus", DemoServer::Signed, Env::Code, &changeprostatus);
     add("delproduct", DemoServer::Signed, Env::Code, &delproduct);
     add("agentproduct", DemoServer::Signed, Env::Both, &agentproduct);
     add("productdetail", signedOrQuery, Env::Both, &productdetail);
-    add("getcats", DemoServer::Signed, Env::Code, &getcats);
-    add("catstylebrands", DemoServer::Signed, Env::Code, &catstylebrands);
+    add("getcats", DemoServer::Signed | DemoServer::ReadOnly, Env::Code, &getcats);
+    add("catstylebrands", DemoServer::Signed | DemoServer::ReadOnly, Env::Code, &catstylebrands);
     add("productpicdel", DemoServer::Signed, Env::Code, &productpicdel);
     add("addproduct", DemoServer::Signed, Env::Code, &addproduct);
-    add("goodspage", DemoServer::PublicQuery, Env::Code, &goodspage, true);
+    add("goodspage", DemoServer::PublicQuery | DemoServer::ReadOnly, Env::Code, &goodspage, true);
     server.addSeeder(&seedGoods);
 }

@@ -26,6 +26,7 @@ using demo::money;
 const QString kPayPasswordCode = QStringLiteral("2");
 const QString kWithdrawCode = QStringLiteral("11");
 constexpr int kMinPayPassword = 6;
+const QString kWrongPayPassword = QStringLiteral("支付密码错误");
 
 const char* const kBanks[] = {"中国工商银行", "中国建设银行", "中国农业银行", "中国银行",
                               "招商银行",     "交通银行",     "中国邮政储蓄银行", "兴业银行"};
@@ -201,106 +202,98 @@ DemoReply bindingcard(DemoStore& store, Request& r)
     return DemoServer::ok(r, QJsonValue(), QStringLiteral("绑定成功"));
 }
 
-// The pay password guessed too often locks like the login password.
-std::optional<QString> checkPayPassword(DemoServer& server, const Request& r, const QString& typed)
+DemoServer::Prepared cashapply(DemoServer& server, Request& r)
 {
-    const QString stored = server.store().scalar(QStringLiteral("SELECT pay_password_hash FROM users WHERE id = ?"),
-                                                 {r.userId}).toString();
-    if (stored.isEmpty())
-        return QStringLiteral("请先设置支付密码");
-    const QString account = QStringLiteral("pay:%1").arg(r.userId);
-    AttemptLimits::PasswordAttempt attempt = server.limits().beginPasswordAttempt(account);
-    if (const qint64 locked = attempt.lockedFor(); locked > 0)
-        return QStringLiteral("支付密码错误次数过多，请%1分钟后再试").arg((locked + 59999) / 60000);
-    if (!passwordhash::verify(typed, stored))
-        return QStringLiteral("支付密码错误");
-    attempt.succeeded();
-    return std::nullopt;
-}
-
-DemoReply cashapply(DemoServer& server, Request& r)
-{
-    DemoStore& store = server.store();
     const auto amount = cents(r.field("money"));
     if (!amount || *amount < 1)
         return DemoServer::refuse(r, QStringLiteral("提现金额应为0.01元以上，最多两位小数"));
-    const auto id = whole(r.field("id"));
-    if (!id || store.scalar(QStringLiteral("SELECT COUNT(*) FROM payout_accounts WHERE id = ? AND merchant_id = ?"),
-                            {*id, r.merchantId}).toInt() == 0)
-        return DemoServer::refuse(r, QStringLiteral("请选择银行卡或支付宝"));
-    if (const auto refused = checkPayPassword(server, r, r.field("pay_pwd")))
-        return DemoServer::refuse(r, *refused);
-    // Checked and booked in one write, so two requests cannot both spend the same balance.
-    DemoTransaction tx(store);
-    if (!tx)
-        return DemoServer::refuse(r, QStringLiteral("提现失败,请稍后再试"));
-    const qint64 balance = balanceOf(store, r.merchantId);
-    if (*amount > balance - frozenOf(store, r.merchantId))
-        return DemoServer::refuse(r, QStringLiteral("提现金额超过可用余额"));
-    if (const auto refused = server.takeCode(tx, userMobile(store, r.userId), kWithdrawCode, r.field("sms_code")))
-        return DemoServer::refuse(r, *refused);
-    const auto account = store.row(QStringLiteral("SELECT bank_type, card_no FROM payout_accounts WHERE id = ?"), {*id});
-    const QString number = account ? account->value("card_no").toString() : QString();
-    const bool toCard = account && account->value("bank_type").toVariant().toInt() == 1;
-    const bool booked =
-        store.insert(QStringLiteral(
-            "INSERT INTO account_records (merchant_id, outin, account_cents, account_type, balance_cents, keyword,"
-            " operation_date, operation_ip, operation_user, opertion_desc, order_sn, status)"
-            " VALUES (?, 2, ?, ?, ?, 'withdraw', ?, '127.0.0.1', ?, ?, '', '0')"),
-            {r.merchantId, *amount, QStringLiteral("提现"), balance - *amount,
-             QDateTime::currentDateTime().toString(demo::dateTimeFormat()), userMobile(store, r.userId),
-             QStringLiteral("提现到%1 尾号%2").arg(toCard ? QStringLiteral("银行卡") : QStringLiteral("支付宝"),
-                                                 number.right(4))}) > 0 &&
-        tx.commit();
-    if (!booked)
-        return DemoServer::refuse(r, QStringLiteral("提现失败,请稍后再试"));
-    return DemoServer::ok(r, QJsonObject{{"money", money(*amount)}}, QStringLiteral("提现申请已提交"));
+    const PayPasswordCheck tried = checkPayPassword(server, r, r.field("pay_pwd"));
+    if (tried.refusal)
+        return DemoServer::refuse(r, *tried.refusal);
+    // Checked and booked in the action's one write, so two requests cannot both spend the same
+    // balance.
+    return DemoServer::Handler([&server, amount = *amount, checked = tried.hash](Request& r) -> DemoReply {
+        DemoStore& store = server.store();
+        const auto id = whole(r.field("id"));
+        if (!id || store.scalar(QStringLiteral("SELECT COUNT(*) FROM payout_accounts WHERE id = ? AND merchant_id = ?"),
+                                {*id, r.merchantId}).toInt() == 0)
+            return DemoServer::refuse(r, QStringLiteral("请选择银行卡或支付宝"));
+        if (!server.passwordStill(DemoServer::Secret::Pay, r.userId, checked))
+            return DemoServer::refuse(r, kWrongPayPassword);
+        const qint64 balance = balanceOf(store, r.merchantId);
+        if (amount > balance - frozenOf(store, r.merchantId))
+            return DemoServer::refuse(r, QStringLiteral("提现金额超过可用余额"));
+        DemoTransaction tx(store);
+        if (const auto refused = server.takeCode(tx, userMobile(store, r.userId), kWithdrawCode, r.field("sms_code")))
+            return DemoServer::refuse(r, *refused);
+        const auto account = store.row(QStringLiteral("SELECT bank_type, card_no FROM payout_accounts WHERE id = ?"), {*id});
+        const QString number = account ? account->value("card_no").toString() : QString();
+        const bool toCard = account && account->value("bank_type").toVariant().toInt() == 1;
+        const bool booked =
+            store.insert(QStringLiteral(
+                "INSERT INTO account_records (merchant_id, outin, account_cents, account_type, balance_cents, keyword,"
+                " operation_date, operation_ip, operation_user, opertion_desc, order_sn, status)"
+                " VALUES (?, 2, ?, ?, ?, 'withdraw', ?, '127.0.0.1', ?, ?, '', '0')"),
+                {r.merchantId, amount, QStringLiteral("提现"), balance - amount,
+                 QDateTime::currentDateTime().toString(demo::dateTimeFormat()), userMobile(store, r.userId),
+                 QStringLiteral("提现到%1 尾号%2").arg(toCard ? QStringLiteral("银行卡") : QStringLiteral("支付宝"),
+                                                     number.right(4))}) > 0 &&
+            tx.commit();
+        if (!booked)
+            return DemoServer::refuse(r, QStringLiteral("提现失败,请稍后再试"));
+        return DemoServer::ok(r, QJsonObject{{"money", money(amount)}}, QStringLiteral("提现申请已提交"));
+    });
 }
 
 // "repass" with "new_pay_password": only signed, only for the session's own user, with the
 // code sent to that user's mobile.
-DemoReply setPayPassword(DemoServer& server, Request& r)
+DemoServer::Prepared setPayPassword(DemoServer& server, Request& r)
 {
     if (r.userId == 0)
         return DemoServer::refuse(r, QStringLiteral("登陆信息已过期,请重新登陆!"));
-    DemoStore& store = server.store();
-    const auto user = store.row(QStringLiteral("SELECT mobile, login_name FROM users WHERE id = ?"), {r.userId});
-    const QString name = r.field("login_name");
-    if (!user || name.isEmpty() ||
-        (name != user->value("mobile").toString() && name != user->value("login_name").toString()))
-        return DemoServer::refuse(r, QStringLiteral("只能设置本人的支付密码"));
     const QString password = r.field("new_pay_password");
-    if (password.size() < kMinPayPassword)
-        return DemoServer::refuse(r, QStringLiteral("新密码不能少于6位"));
-    DemoTransaction tx(store);
-    if (const auto refused = server.takeCode(tx, user->value("mobile").toString(), kPayPasswordCode, r.field("sms_code")))
-        return DemoServer::refuse(r, *refused);
-    if (store.change(QStringLiteral("UPDATE users SET pay_password_hash = ?, is_set_pay = '1' WHERE id = ?"),
-                     {passwordhash::make(password), r.userId}) != 1 ||
-        !tx.commit())
-        return DemoServer::refuse(r, demo::notSavedMessage());
-    return DemoServer::ok(r, QJsonValue(), QStringLiteral("设置成功"));
+    const QString hash = password.size() < kMinPayPassword ? QString() : passwordhash::make(password);
+    return DemoServer::Handler([&server, hash](Request& r) -> DemoReply {
+        DemoStore& store = server.store();
+        const auto user = store.row(QStringLiteral("SELECT mobile, login_name FROM users WHERE id = ?"), {r.userId});
+        const QString name = r.field("login_name");
+        if (!user || name.isEmpty() ||
+            (name != user->value("mobile").toString() && name != user->value("login_name").toString()))
+            return DemoServer::refuse(r, QStringLiteral("只能设置本人的支付密码"));
+        if (hash.isEmpty())
+            return DemoServer::refuse(r, QStringLiteral("新密码不能少于6位"));
+        DemoTransaction tx(store);
+        if (const auto refused = server.takeCode(tx, user->value("mobile").toString(), kPayPasswordCode, r.field("sms_code")))
+            return DemoServer::refuse(r, *refused);
+        if (store.change(QStringLiteral("UPDATE users SET pay_password_hash = ?, is_set_pay = '1' WHERE id = ?"),
+                         {hash, r.userId}) != 1 ||
+            !tx.commit())
+            return DemoServer::refuse(r, demo::notSavedMessage());
+        return DemoServer::ok(r, QJsonValue(), QStringLiteral("设置成功"));
+    });
 }
 
-DemoReply changePayPassword(DemoServer& server, Request& r)
+DemoServer::Prepared changePayPassword(DemoServer& server, Request& r)
 {
-    const QString checked = server.store().scalar(QStringLiteral("SELECT pay_password_hash FROM users WHERE id = ?"),
-                                                  {r.userId}).toString();
-    if (const auto refused = checkPayPassword(server, r, r.field("old_pay_password")))
-        return DemoServer::refuse(r, *refused == QStringLiteral("支付密码错误") ? QStringLiteral("原支付密码错误") : *refused);
+    const PayPasswordCheck tried = checkPayPassword(server, r, r.field("old_pay_password"));
+    if (tried.refusal)
+        return DemoServer::refuse(r, *tried.refusal == kWrongPayPassword ? QStringLiteral("原支付密码错误") : *tried.refusal);
     const QString password = r.field("new_pay_password");
     if (password.size() < kMinPayPassword)
         return DemoServer::refuse(r, QStringLiteral("新支付密码不能少于6位"));
-    // Only over the password the old one was checked against: of two changes at once, the one
-    // that comes second finds its old password gone.
-    const int changed = server.store().change(QStringLiteral("UPDATE users SET pay_password_hash = ?"
-                                                             " WHERE id = ? AND pay_password_hash = ?"),
-                                              {passwordhash::make(password), r.userId, checked});
-    if (changed == 0)
-        return DemoServer::refuse(r, QStringLiteral("原支付密码错误"));
-    if (changed != 1)
-        return DemoServer::refuse(r, demo::notSavedMessage());
-    return DemoServer::ok(r, QJsonValue(), QStringLiteral("修改成功"));
+    return DemoServer::Handler([&server, checked = tried.hash, hash = passwordhash::make(password)](Request& r)
+                                   -> DemoReply {
+        // Only over the password the old one was checked against: of two changes at once, the
+        // one that comes second finds its old password gone.
+        const int changed = server.store().change(QStringLiteral("UPDATE users SET pay_password_hash = ?"
+                                                                 " WHERE id = ? AND pay_password_hash = ?"),
+                                                  {hash, r.userId, checked});
+        if (changed == 0)
+            return DemoServer::refuse(r, QStringLiteral("原支付密码错误"));
+        if (changed != 1)
+            return DemoServer::refuse(r, demo::notSavedMessage());
+        return DemoServer::ok(r, QJsonValue(), QStringLiteral("修改成功"));
+    });
 }
 
 // A core action's reply with its "data" object changed.
@@ -396,10 +389,21 @@ qint64 ledgerBalance(DemoStore& store, qint64 merchantId) { return balanceOf(sto
 
 qint64 frozenCents(DemoStore& store, qint64 merchantId) { return frozenOf(store, merchantId); }
 
-std::optional<QString> verifyPayPassword(DemoServer& server, const DemoServer::ApiRequest& r, const QString& typed)
+// Locks after too many wrong tries, like the login password.
+PayPasswordCheck checkPayPassword(DemoServer& server, const DemoServer::ApiRequest& r, const QString& typed)
 {
-    return checkPayPassword(server, r, typed);
+    const DemoServer::PasswordTry tried =
+        server.tryPassword(DemoServer::Secret::Pay, r.userId, QStringLiteral("pay:%1").arg(r.userId), typed);
+    switch (tried.outcome) {
+    case DemoServer::PasswordTry::Right: return {std::nullopt, tried.hash};
+    case DemoServer::PasswordTry::Unset: return {QStringLiteral("请先设置支付密码"), {}};
+    case DemoServer::PasswordTry::Locked:
+        return {QStringLiteral("支付密码错误次数过多，请%1分钟后再试").arg((tried.lockedMs + 59999) / 60000), {}};
+    case DemoServer::PasswordTry::Wrong: break;
+    }
+    return {kWrongPayPassword, {}};
 }
+
 
 bool bookRecharge(DemoStore& store, qint64 merchantId, const QString& tradeNo, qint64 amountCents,
                   const QString& description)
@@ -435,30 +439,30 @@ void registerMoneyActions(DemoServer& server)
 {
     server.addSeeder(seedMoney);
     DemoStore& store = server.store();
-    const auto add = [&](const char* key, DemoReply (*fn)(DemoStore&, Request&)) {
-        server.addAction(QLatin1String(key), DemoServer::Signed, DemoServer::Envelope::Code,
+    const auto add = [&](const char* key, unsigned forms, DemoReply (*fn)(DemoStore&, Request&)) {
+        server.addAction(QLatin1String(key), forms, DemoServer::Envelope::Code,
                          [&store, fn](Request& r) { return fn(store, r); });
     };
-    add("banklist", banklist);
-    add("accountlist", accountlist);
-    add("bindingcard", bindingcard);
+    add("banklist", DemoServer::Signed | DemoServer::ReadOnly, banklist);
+    add("accountlist", DemoServer::Signed | DemoServer::ReadOnly, accountlist);
+    add("bindingcard", DemoServer::Signed, bindingcard);
     registerWeChatPay(server);
     server.addPath(QStringLiteral("/alipay_app_recharge_notify.php"),
                    [&server](const HttpRequest& request) { return alipayRechargeNotify(server, request); });
-    server.addAction(QStringLiteral("cashapply"), DemoServer::Signed, DemoServer::Envelope::Code,
-                     [&server](Request& r) { return cashapply(server, r); });
+    server.addPreparedAction(QStringLiteral("cashapply"), DemoServer::Signed, DemoServer::Envelope::Code,
+                             [&server](Request& r) { return cashapply(server, r); });
 
     // The core actions this subsystem extends.
-    const DemoServer::Handler repass = server.actionHandler(QStringLiteral("repass"));
-    server.addAction(QStringLiteral("repass"), DemoServer::Open | DemoServer::Signed, DemoServer::Envelope::Code,
-                     [&server, repass](Request& r) {
-                         return r.has("new_pay_password") ? setPayPassword(server, r) : repass(r);
-                     });
-    const DemoServer::Handler useredit = server.actionHandler(QStringLiteral("useredit"));
-    server.addAction(QStringLiteral("useredit"), DemoServer::Signed, DemoServer::Envelope::Both,
-                     [&server, useredit](Request& r) {
-                         return r.has("old_pay_password") ? changePayPassword(server, r) : useredit(r);
-                     });
+    const DemoServer::Preparer repass = server.actionPreparer(QStringLiteral("repass"));
+    server.addPreparedAction(QStringLiteral("repass"), DemoServer::Open | DemoServer::Signed, DemoServer::Envelope::Code,
+                             [&server, repass](Request& r) {
+                                 return r.has("new_pay_password") ? setPayPassword(server, r) : repass(r);
+                             });
+    const DemoServer::Preparer useredit = server.actionPreparer(QStringLiteral("useredit"));
+    server.addPreparedAction(QStringLiteral("useredit"), DemoServer::Signed, DemoServer::Envelope::Both,
+                             [&server, useredit](Request& r) {
+                                 return r.has("old_pay_password") ? changePayPassword(server, r) : useredit(r);
+                             });
     const DemoServer::Handler msg = server.actionHandler(QStringLiteral("msg"));
     server.addAction(QStringLiteral("msg"), DemoServer::Open | DemoServer::Signed, DemoServer::Envelope::Code,
                      [&store, msg](Request& r) -> DemoReply {
@@ -471,7 +475,7 @@ void registerMoneyActions(DemoServer& server)
                          return msg(r);
                      });
     const DemoServer::Handler userinfo = server.actionHandler(QStringLiteral("userinfo"));
-    server.addAction(QStringLiteral("userinfo"), DemoServer::Signed, DemoServer::Envelope::Code,
+    server.addAction(QStringLiteral("userinfo"), DemoServer::Signed | DemoServer::ReadOnly, DemoServer::Envelope::Code,
                      [&store, userinfo](Request& r) {
                          return withData(userinfo(r), [&](QJsonObject& data) {
                              data.insert("bank", QString::number(store.scalar(

@@ -396,8 +396,8 @@ void registerOrderingActions(DemoServer& server) {
     using E = DemoServer::Envelope;
     DemoServer* s = &server;
     server.addSeeder(&seedOrdering);
-    server.addAction("deliverytype", DemoServer::Signed | DemoServer::Query, E::Both,
+    server.addAction("deliverytype", DemoServer::Signed | DemoServer::Query | DemoServer::ReadOnly, E::Both,
                      [s](Request& r) { return deliverytype(*s, r); });
-    server.addAction("freight", DemoServer::Signed, E::Code, [s](Request& r) { return freight(*s, r); });
+    server.addAction("freight", DemoServer::Signed | DemoServer::ReadOnly, E::Code, [s](Request& r) { return freight(*s, r); });
     server.addAction("orderadd", DemoServer::Signed, E::Both, [s](Request& r) { return orderadd(*s, r); });
 }

@@ -116,28 +116,20 @@ qint64 markPaid(DemoStore& store, qint64 orderId, const QString& payType, const 
                          kPaid});
 }
 
-DemoReply orderpay(DemoServer& server, Request& r) {
+DemoReply payFromBalance(DemoServer& server, Request& r, qint64 amount, const QString& checkedPayPassword) {
     DemoStore& store = server.store();
+    // A refusal half-way takes back what was written.
+    DemoTransaction tx(store);
     const auto order = sessionOrder(store, r);
     if (!order)
         return DemoServer::refuse(r, QStringLiteral("订单不存在"));
     const qint64 orderId = order->value("id").toString().toLongLong();
-    const auto amount = balancePayment(r.field("pay_type_string"));
-    if (!amount)
-        return DemoServer::refuse(r, QStringLiteral("支付方式错误"));
-    if (!payableCents(store, orderId))
-        return DemoServer::refuse(r, QStringLiteral("订单已支付或不能支付"));
-    if (const auto refused = verifyPayPassword(server, r, r.field("pay_pwd")))
-        return DemoServer::refuse(r, *refused);
-    // Checked and booked in one write: two requests cannot both pay it or spend one balance, and
-    // a cancel at the same time finds the order paid (or this payment finds it cancelled).
-    DemoTransaction tx(store);
-    if (!tx)
-        return DemoServer::refuse(r, demo::writeFailedMessage());
     const auto due = payableCents(store, orderId);
     if (!due)
         return DemoServer::refuse(r, QStringLiteral("订单已支付或不能支付"));
-    if (*amount != *due)
+    if (!server.passwordStill(DemoServer::Secret::Pay, r.userId, checkedPayPassword))
+        return DemoServer::refuse(r, QStringLiteral("支付密码错误"));
+    if (amount != *due)
         return DemoServer::refuse(r, QStringLiteral("支付金额与订单金额不符"));
     const qint64 balance = ledgerBalance(store, r.merchantId);
     if (balance - frozenCents(store, r.merchantId) < *due)
@@ -158,6 +150,21 @@ DemoReply orderpay(DemoServer& server, Request& r) {
     if (!booked || !tx.commit())
         return DemoServer::refuse(r, demo::writeFailedMessage());
     return DemoServer::ok(r, QJsonValue(), QStringLiteral("支付成功"));
+}
+
+DemoServer::Prepared orderpay(DemoServer& server, Request& r) {
+    const auto amount = balancePayment(r.field("pay_type_string"));
+    if (!amount)
+        return DemoServer::refuse(r, QStringLiteral("支付方式错误"));
+    const PayPasswordCheck tried = checkPayPassword(server, r, r.field("pay_pwd"));
+    if (tried.refusal)
+        return DemoServer::refuse(r, *tried.refusal);
+    // Checked and booked in the action's one write: two requests cannot both pay it or spend one
+    // balance, and a cancel at the same time finds the order paid (or this payment finds it
+    // cancelled).
+    return DemoServer::Handler([&server, amount = *amount, checked = tried.hash](Request& r) -> DemoReply {
+        return payFromBalance(server, r, amount, checked);
+    });
 }
 
 // The Alipay stand-in's notice of a paid order: "<order id>-<stamp>", its amount.
@@ -230,8 +237,8 @@ bool bookOrderPayment(DemoStore& store, const QString& tradeNo, qint64 amountCen
 
 void registerPaymentActions(DemoServer& server) {
     server.addSeeder(seedPayments);
-    server.addAction(QStringLiteral("orderpay"), DemoServer::Signed, DemoServer::Envelope::Code,
-                     [&server](Request& r) { return orderpay(server, r); });
+    server.addPreparedAction(QStringLiteral("orderpay"), DemoServer::Signed, DemoServer::Envelope::Code,
+                             [&server](Request& r) { return orderpay(server, r); });
     server.addPath(QStringLiteral("/alipay_app_order_notify.php"),
                    [&server](const HttpRequest& request) { return alipayOrderNotify(server, request); });
     server.addPath(QStringLiteral("/pay_order.php"),

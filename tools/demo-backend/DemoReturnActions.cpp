@@ -189,9 +189,9 @@ void registerReturnActions(DemoServer& server) {
     DemoServer* s = &server;
     server.addAction("orderreturn\nindex", Signed, E::Code, [s](Request& r) { return returnList(*s, r); });
     server.addAction("orderreturn\nchange_return", Signed, E::Code, [s](Request& r) { return changeReturn(*s, r); });
-    server.addAction("logisticscompany", Signed, E::Code, [s](Request& r) { return logisticscompany(*s, r); });
+    server.addAction("logisticscompany", Signed | DemoServer::ReadOnly, E::Code, [s](Request& r) { return logisticscompany(*s, r); });
     server.addAction("shipment", Signed, E::Code, [s](Request& r) { return shipment(*s, r); });
-    server.addAction("express", Signed, E::Code, [s](Request& r) { return express(*s, r); });
+    server.addAction("express", Signed | DemoServer::ReadOnly, E::Code, [s](Request& r) { return express(*s, r); });
     demoorders::registerReturnRequestActions(server);
     demoorders::registerExchangeActions(server);
 }

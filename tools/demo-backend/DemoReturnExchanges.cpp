@@ -163,7 +163,7 @@ void registerExchangeActions(DemoServer& server) {
     using E = DemoServer::Envelope;
     DemoServer* s = &server;
     server.addSeeder([](DemoStore& store, qint64 seller) { prepareExchanges(store, seller); });
-    server.addAction("returninfo", DemoServer::Signed, E::Error, [s](Request& r) { return returninfo(*s, r); });
+    server.addAction("returninfo", DemoServer::Signed | DemoServer::ReadOnly, E::Error, [s](Request& r) { return returninfo(*s, r); });
     server.addAction("expressmodify", DemoServer::Signed, E::Error, [s](Request& r) { return expressmodify(*s, r); });
     server.addAction("returnapply", DemoServer::Signed, E::Error, [s](Request& r) { return returnapply(*s, r); });
 }

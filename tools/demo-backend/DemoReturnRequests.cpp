@@ -195,7 +195,7 @@ void registerReturnRequestActions(DemoServer& server) {
     using E = DemoServer::Envelope;
     DemoServer* s = &server;
     server.addSeeder([](DemoStore& store, qint64) { prepareReturnReasons(store); });
-    server.addAction("orderreturn\nget_reason_list", DemoServer::Signed, E::Code,
+    server.addAction("orderreturn\nget_reason_list", DemoServer::Signed | DemoServer::ReadOnly, E::Code,
                      [s](Request& r) { return reasonList(*s, r); });
     server.addAction("orderreturn\nreturn_product", DemoServer::Signed, E::Code,
                      [s](Request& r) { return returnProduct(*s, r); });

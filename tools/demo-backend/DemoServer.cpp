@@ -283,6 +283,7 @@ DemoReply DemoServer::fail(const Action* action, int code, const QString& msg) c
 DemoReply DemoServer::handleApi(const HttpRequest& request)
 {
     ApiRequest r;
+    r.receivedAt = now();
     r.isGet = request.method == "GET";
     if (!r.isGet && request.method != "POST")
         return fail(nullptr, 1, kBadRequest);
@@ -376,39 +377,76 @@ DemoReply DemoServer::handleApi(const HttpRequest& request)
         r.fields.remove("c");
         r.fields.remove("token");
     }
-    if (tokenGiven) {
+    // The session the token names; false when it names none that is live.
+    const auto findSession = [&] {
         r.userId = sessionUser(r.token);
-        if (r.userId == 0)
+        r.merchantId = r.userId == 0 ? 0
+                                     : m_store.scalar(QStringLiteral("SELECT id FROM merchants WHERE user_id = ?"),
+                                                      {r.userId}).toLongLong();
+        return r.userId != 0;
+    };
+    if (action.forms & ReadOnly) {
+        if (tokenGiven && !findSession())
             return fail(&action, 403, kExpired);
-        r.merchantId = m_store.scalar(QStringLiteral("SELECT id FROM merchants WHERE user_id = ?"), {r.userId})
-                           .toLongLong();
+        m_store.refuseWrites(true);
+        DemoReply reply = action.handler(r);
+        m_store.refuseWrites(false);
+        return reply;
     }
-    return action.handler(r);
+    const auto notWritten = [&] {
+        return action.html ? fail(&action, 1, demo::writeFailedMessage())
+                           : json(failure(action.envelope, 1, demo::writeFailedMessage()));
+    };
+    Handler write = action.handler;
+    if (action.prepare) {
+        if (tokenGiven && !findSession())
+            return fail(&action, 403, kExpired);
+        Prepared step = action.prepare(r);
+        if (auto* answer = std::get_if<DemoReply>(&step))
+            return *answer;
+        write = std::get<Handler>(std::move(step));
+    }
+    // A writing action reads what decides its writes, its session included, inside its one
+    // write transaction: nothing another request commits meanwhile can slip in between. A
+    // transaction the action opens itself is a savepoint of this one.
+    DemoTransaction tx(m_store);
+    if (!tx)
+        return notWritten();
+    const qint64 checkedUser = r.userId;
+    if (tokenGiven && (!findSession() || (action.prepare && r.userId != checkedUser)))
+        return fail(&action, 403, kExpired);
+    DemoReply reply = write(r);
+    if (!tx.commit())
+        return notWritten();
+    return reply;
 }
 
 void DemoServer::registerActions()
 {
     auto add = [this](const QString& key, unsigned forms, Envelope env,
                       DemoReply (DemoServer::*fn)(ApiRequest&), bool html = false) {
-        m_actions.insert(key, Action{forms, env, html, [this, fn](ApiRequest& r) { return (this->*fn)(r); }});
+        m_actions.insert(key, Action{forms, env, html, [this, fn](ApiRequest& r) { return (this->*fn)(r); }, {}});
     };
-    add("login", Open, Envelope::Code, &DemoServer::login);
-    add("register", Open, Envelope::Both, &DemoServer::registerUser);
-    add("repass", Open | Signed, Envelope::Code, &DemoServer::repass);
+    auto prepared = [this](const QString& key, unsigned forms, Envelope env, Prepared (DemoServer::*fn)(ApiRequest&)) {
+        addPreparedAction(key, forms, env, [this, fn](ApiRequest& r) { return (this->*fn)(r); });
+    };
+    prepared("login", Open, Envelope::Code, &DemoServer::login);
+    prepared("register", Open, Envelope::Both, &DemoServer::registerUser);
+    prepared("repass", Open | Signed, Envelope::Code, &DemoServer::repass);
     add("msg", Open | Signed, Envelope::Code, &DemoServer::msg);
-    add("checkmobile", Open, Envelope::Code, &DemoServer::checkmobile);
+    add("checkmobile", Open | ReadOnly, Envelope::Code, &DemoServer::checkmobile);
     add("refreshtoken", Signed, Envelope::Code, &DemoServer::refreshtoken);
     add("logout", Signed, Envelope::Code, &DemoServer::logout);
-    add("userinfo", Signed, Envelope::Code, &DemoServer::userinfo);
-    add("merchantinfo", Signed, Envelope::Code, &DemoServer::merchantinfo);
-    add("contents", Signed, Envelope::Code, &DemoServer::contents);
+    add("userinfo", Signed | ReadOnly, Envelope::Code, &DemoServer::userinfo);
+    add("merchantinfo", Signed | ReadOnly, Envelope::Code, &DemoServer::merchantinfo);
+    add("contents", Signed | ReadOnly, Envelope::Code, &DemoServer::contents);
     add("feedback", Signed, Envelope::Code, &DemoServer::feedback);
-    add("customer", Signed, Envelope::Code, &DemoServer::customer);
-    add("useredit", Signed, Envelope::Both, &DemoServer::useredit);
+    add("customer", Signed | ReadOnly, Envelope::Code, &DemoServer::customer);
+    prepared("useredit", Signed, Envelope::Both, &DemoServer::useredit);
     add("merchantedit", Signed, Envelope::Code, &DemoServer::merchantedit);
-    add("channels", PublicQuery, Envelope::Error, &DemoServer::channels);
-    add("weixincheck", Unsigned, Envelope::Code, &DemoServer::weixincheck);
-    add("orderhistory", Signed, Envelope::Code, &DemoServer::orderhistory, true);
+    add("channels", PublicQuery | ReadOnly, Envelope::Error, &DemoServer::channels);
+    add("weixincheck", Unsigned | ReadOnly, Envelope::Code, &DemoServer::weixincheck);
+    add("orderhistory", Signed | ReadOnly, Envelope::Code, &DemoServer::orderhistory, true);
     registerGoodsActions(*this);
     registerCustomerActions(*this);
     // The finance samples add this month's orders; the order samples then give every order its
@@ -422,7 +460,20 @@ void DemoServer::registerActions()
 
 void DemoServer::addAction(const QString& key, unsigned forms, Envelope envelope, Handler handler, bool html)
 {
-    m_actions.insert(key, Action{forms, envelope, html, std::move(handler)});
+    m_actions.insert(key, Action{forms, envelope, html, std::move(handler), {}});
+}
+
+void DemoServer::addPreparedAction(const QString& key, unsigned forms, Envelope envelope, Preparer prepare)
+{
+    m_actions.insert(key, Action{forms, envelope, false, {}, std::move(prepare)});
+}
+
+DemoServer::Preparer DemoServer::actionPreparer(const QString& key) const
+{
+    const Action action = m_actions.value(key);
+    if (action.prepare || !action.handler)
+        return action.prepare;
+    return [handler = action.handler](ApiRequest&) { return Prepared(handler); };
 }
 
 // ---- sessions and codes -------------------------------------------------------------------
@@ -538,71 +589,120 @@ std::optional<QString> DemoServer::storeUpload(const httpform::Part& part, const
     return name;
 }
 
-// ---- account actions ----------------------------------------------------------------------
+// ---- passwords ----------------------------------------------------------------------------
 
-DemoReply DemoServer::login(ApiRequest& r)
+namespace {
+QString secretColumn(DemoServer::Secret secret)
 {
-    qint64 userId = 0;
-    if (r.has("wxopenid")) {
-        userId = m_store.scalar(QStringLiteral("SELECT id FROM users WHERE wx_openid = ?"), {r.field("wxopenid")})
-                     .toLongLong();
-        if (r.field("wxopenid").isEmpty() || userId == 0)
-            return json(refuse(r, QStringLiteral("该微信账号尚未注册")));
-    } else {
-        const QString name = r.field("username");
-        const auto user = m_store.row(QStringLiteral(
-            "SELECT id, password_hash FROM users WHERE login_name = ? OR mobile = ?"
-            " ORDER BY (login_name = ?) DESC LIMIT 1"), {name, name, name});
-        // One count per account whichever name it is signed in by; unknown names count too,
-        // so the answer does not tell which names exist.
-        const QString account = user ? QStringLiteral("user:") + user->value("id").toString()
-                                     : QStringLiteral("name:") + name;
-        AttemptLimits::PasswordAttempt attempt = m_limits.beginPasswordAttempt(account);
-        if (const qint64 locked = attempt.lockedFor(); locked > 0)
-            return json(refuse(r, QStringLiteral("密码错误次数过多，请%1分钟后再试")
-                                                   .arg((locked + 59999) / 60000)));
-        if (name.isEmpty() || !user || !passwordhash::verify(r.field("password"), user->value("password_hash").toString()))
-            return json(refuse(r, QStringLiteral("用户名或密码错误")));
-        attempt.succeeded();
-        userId = user->value("id").toString().toLongLong();
+    return secret == DemoServer::Secret::Pay ? QStringLiteral("pay_password_hash") : QStringLiteral("password_hash");
+}
+} // namespace
+
+DemoServer::PasswordTry DemoServer::tryPassword(Secret secret, qint64 userId, const QString& account,
+                                                const QString& typed)
+{
+    PasswordTry t;
+    t.hash = userId == 0 ? QString()
+                         : m_store.scalar(QStringLiteral("SELECT %1 FROM users WHERE id = ?").arg(secretColumn(secret)),
+                                          {userId}).toString();
+    if (secret == Secret::Pay && t.hash.isEmpty()) {
+        t.outcome = PasswordTry::Unset;
+        return t;
     }
-    const QString token = newSession(userId, r.field("device"));
-    if (token.isEmpty())
-        return json(refuse(r, demo::writeFailedMessage()));
-    return json(ok(r, sessionData(userId, token), QStringLiteral("登录成功")));
+    AttemptLimits::PasswordAttempt attempt = m_limits.beginPasswordAttempt(account);
+    if ((t.lockedMs = attempt.lockedFor()) > 0) {
+        t.outcome = PasswordTry::Locked;
+        return t;
+    }
+    if (t.hash.isEmpty() || !passwordhash::verify(typed, t.hash))
+        return t;
+    attempt.succeeded();
+    t.outcome = PasswordTry::Right;
+    return t;
 }
 
-DemoReply DemoServer::registerUser(ApiRequest& r)
+bool DemoServer::passwordStill(Secret secret, qint64 userId, const QString& hash)
 {
-    const qint64 now = nowMs();
-    qint64 userId = 0;
-    // The new account's session is stored with it: an account that cannot sign in is not made.
-    QString token;
+    return !hash.isEmpty() &&
+           m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE id = ? AND %1 = ?").arg(secretColumn(secret)),
+                          {userId, hash}).toInt() == 1;
+}
+
+// ---- account actions ----------------------------------------------------------------------
+
+namespace {
+QString lockedMessage(qint64 lockedMs)
+{
+    return QStringLiteral("密码错误次数过多，请%1分钟后再试").arg((lockedMs + 59999) / 60000);
+}
+} // namespace
+
+DemoServer::Prepared DemoServer::login(ApiRequest& r)
+{
+    const auto signIn = [this](ApiRequest& r, qint64 userId) {
+        const QString token = newSession(userId, r.field("device"));
+        if (token.isEmpty())
+            return json(refuse(r, demo::writeFailedMessage()));
+        return json(ok(r, sessionData(userId, token), QStringLiteral("登录成功")));
+    };
     if (r.has("wxopenid")) {
-        const QString openid = r.field("wxopenid");
-        qint64 channel = 0;
-        if (r.has("channels_id"))
-            channel = m_store.scalar(QStringLiteral("SELECT id FROM channels WHERE id = ?"), {r.field("channels_id")}).toLongLong();
-        if (openid.isEmpty() || channel == 0)
-            return json(refuse(r, QStringLiteral("请选择渠道")));
-        DemoTransaction tx(m_store);
-        if (tx && m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE wx_openid = ?"), {openid}).toInt() > 0)
-            return json(refuse(r, QStringLiteral("该微信账号已注册")));
-        userId = tx ? m_store.insert(QStringLiteral("INSERT INTO users (wx_openid, wx_name, wx_head, real_name,"
-                                                    " channel_id, created_at) VALUES (?, ?, ?, ?, ?, ?)"),
-                                     {openid, r.field("wxname"), r.field("wxheadimage"), r.field("wxname"), channel, now})
-                    : -1;
-        if (userId <= 0 || m_store.insert(QStringLiteral("INSERT INTO merchants (user_id, merchant_name) VALUES (?, ?)"),
-                                          {userId, QStringLiteral("%1的小店").arg(r.field("wxname"))}) <= 0 ||
-            (token = newSession(userId, r.field("device"))).isEmpty() || !tx.commit())
-            userId = 0;
-    } else {
+        return Handler([this, signIn](ApiRequest& r) {
+            const qint64 userId = m_store.scalar(QStringLiteral("SELECT id FROM users WHERE wx_openid = ?"),
+                                                 {r.field("wxopenid")}).toLongLong();
+            if (r.field("wxopenid").isEmpty() || userId == 0)
+                return json(refuse(r, QStringLiteral("该微信账号尚未注册")));
+            return signIn(r, userId);
+        });
+    }
+    const QString name = r.field("username");
+    const qint64 userId = name.isEmpty() ? 0
+        : m_store.scalar(QStringLiteral("SELECT id FROM users WHERE login_name = ? OR mobile = ?"
+                                        " ORDER BY (login_name = ?) DESC LIMIT 1"), {name, name, name}).toLongLong();
+    // One count per account whichever name it is signed in by; unknown names count too, so the
+    // answer does not tell which names exist.
+    const QString account = userId != 0 ? QStringLiteral("user:%1").arg(userId) : QStringLiteral("name:") + name;
+    const PasswordTry tried = tryPassword(Secret::Login, userId, account, r.field("password"));
+    if (tried.outcome == PasswordTry::Locked)
+        return json(refuse(r, lockedMessage(tried.lockedMs)));
+    if (tried.outcome != PasswordTry::Right)
+        return json(refuse(r, QStringLiteral("用户名或密码错误")));
+    return Handler([this, signIn, userId, hash = tried.hash](ApiRequest& r) {
+        // A password reset meanwhile ended every session: none is opened on the old password.
+        if (!passwordStill(Secret::Login, userId, hash))
+            return json(refuse(r, QStringLiteral("用户名或密码错误")));
+        return signIn(r, userId);
+    });
+}
+
+DemoServer::Prepared DemoServer::registerUser(ApiRequest& r)
+{
+    if (r.has("wxopenid")) {
+        return Handler([this](ApiRequest& r) {
+            const QString openid = r.field("wxopenid");
+            qint64 channel = 0;
+            if (r.has("channels_id"))
+                channel = m_store.scalar(QStringLiteral("SELECT id FROM channels WHERE id = ?"), {r.field("channels_id")})
+                              .toLongLong();
+            if (openid.isEmpty() || channel == 0)
+                return json(refuse(r, QStringLiteral("请选择渠道")));
+            if (m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE wx_openid = ?"), {openid}).toInt() > 0)
+                return json(refuse(r, QStringLiteral("该微信账号已注册")));
+            DemoTransaction tx(m_store);
+            const qint64 userId = m_store.insert(QStringLiteral("INSERT INTO users (wx_openid, wx_name, wx_head, real_name,"
+                                                                " channel_id, created_at) VALUES (?, ?, ?, ?, ?, ?)"),
+                                                 {openid, r.field("wxname"), r.field("wxheadimage"), r.field("wxname"),
+                                                  channel, nowMs()});
+            return openAccount(r, tx, userId, QStringLiteral("%1的小店").arg(r.field("wxname")));
+        });
+    }
+    const QString mobile = r.field("username");
+    const QString password = r.field("password");
+    if (!isPhoneNumber(mobile))
+        return json(refuse(r, QStringLiteral("手机号格式错误")));
+    if (password.isEmpty())
+        return json(refuse(r, QStringLiteral("请输入密码")));
+    return Handler([this, hash = passwordhash::make(password)](ApiRequest& r) {
         const QString mobile = r.field("username");
-        const QString password = r.field("password");
-        if (!isPhoneNumber(mobile))
-            return json(refuse(r, QStringLiteral("手机号格式错误")));
-        if (password.isEmpty())
-            return json(refuse(r, QStringLiteral("请输入密码")));
         const auto taken = [this, &mobile] {
             return m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE mobile = ? OR login_name = ?"),
                                   {mobile, mobile}).toInt() > 0;
@@ -612,40 +712,46 @@ DemoReply DemoServer::registerUser(ApiRequest& r)
         DemoTransaction tx(m_store);
         if (const auto refused = takeCode(tx, mobile, QStringLiteral("1"), r.field("sms_code")))
             return json(refuse(r, *refused));
-        // Again in the write: a login name set to this mobile meanwhile keeps it.
-        if (taken())
-            return json(refuse(r, QStringLiteral("该手机号已注册")));
-        userId = m_store.insert(QStringLiteral("INSERT INTO users (mobile, password_hash, invite_code, created_at)"
-                                               " VALUES (?, ?, ?, ?)"),
-                                {mobile, passwordhash::make(password), r.field("code"), now});
-        if (userId <= 0 || m_store.insert(QStringLiteral("INSERT INTO merchants (user_id, merchant_name) VALUES (?, ?)"),
-                                          {userId, QStringLiteral("%1的小店").arg(mobile.right(4))}) <= 0 ||
-            (token = newSession(userId, r.field("device"))).isEmpty() || !tx.commit())
-            userId = 0;
-    }
-    if (userId <= 0)
+        const qint64 userId = m_store.insert(QStringLiteral("INSERT INTO users (mobile, password_hash, invite_code,"
+                                                            " created_at) VALUES (?, ?, ?, ?)"),
+                                             {mobile, hash, r.field("code"), nowMs()});
+        return openAccount(r, tx, userId, QStringLiteral("%1的小店").arg(mobile.right(4)));
+    });
+}
+
+// Opens the shop and the first session of the user just stored in `tx`, and commits them with
+// it: an account that cannot sign in is not made.
+DemoReply DemoServer::openAccount(ApiRequest& r, DemoTransaction& tx, qint64 userId, const QString& shopName)
+{
+    QString token;
+    if (userId <= 0 ||
+        m_store.insert(QStringLiteral("INSERT INTO merchants (user_id, merchant_name) VALUES (?, ?)"),
+                       {userId, shopName}) <= 0 ||
+        (token = newSession(userId, r.field("device"))).isEmpty() || !tx.commit())
         return json(refuse(r, QStringLiteral("注册失败")));
     return json(ok(r, sessionData(userId, token), QStringLiteral("注册成功")));
 }
 
-DemoReply DemoServer::repass(ApiRequest& r)
+DemoServer::Prepared DemoServer::repass(ApiRequest& r)
 {
-    const QString mobile = r.field("login_name");
     const QString password = r.field("new_password");
-    const qint64 userId = m_store.scalar(QStringLiteral("SELECT id FROM users WHERE mobile = ?"), {mobile}).toLongLong();
-    if (userId == 0)
-        return json(refuse(r, QStringLiteral("该手机号未注册")));
-    if (password.isEmpty())
-        return json(refuse(r, QStringLiteral("请输入新密码")));
-    // A new password ends the sessions opened with the old one.
-    DemoTransaction tx(m_store);
-    if (const auto refused = takeCode(tx, mobile, QStringLiteral("2"), r.field("sms_code")))
-        return json(refuse(r, *refused));
-    if (m_store.change(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
-                       {passwordhash::make(password), userId}) != 1 ||
-        m_store.change(QStringLiteral("DELETE FROM sessions WHERE user_id = ?"), {userId}) < 0 || !tx.commit())
-        return json(refuse(r, demo::writeFailedMessage()));
-    return json(ok(r, QJsonValue(), QStringLiteral("重置成功")));
+    const QString hash = password.isEmpty() ? QString() : passwordhash::make(password);
+    return Handler([this, hash](ApiRequest& r) {
+        const QString mobile = r.field("login_name");
+        const qint64 userId = m_store.scalar(QStringLiteral("SELECT id FROM users WHERE mobile = ?"), {mobile}).toLongLong();
+        if (userId == 0)
+            return json(refuse(r, QStringLiteral("该手机号未注册")));
+        if (hash.isEmpty())
+            return json(refuse(r, QStringLiteral("请输入新密码")));
+        // A new password ends the sessions opened with the old one.
+        DemoTransaction tx(m_store);
+        if (const auto refused = takeCode(tx, mobile, QStringLiteral("2"), r.field("sms_code")))
+            return json(refuse(r, *refused));
+        if (m_store.change(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"), {hash, userId}) != 1 ||
+            m_store.change(QStringLiteral("DELETE FROM sessions WHERE user_id = ?"), {userId}) < 0 || !tx.commit())
+            return json(refuse(r, demo::writeFailedMessage()));
+        return json(ok(r, QJsonValue(), QStringLiteral("重置成功")));
+    });
 }
 
 DemoReply DemoServer::msg(ApiRequest& r)
@@ -760,7 +866,33 @@ DemoReply DemoServer::customer(ApiRequest& r)
     return json(ok(r, m_store.rows(QStringLiteral("SELECT merchant_name, mobile FROM service_numbers ORDER BY id"))));
 }
 
-DemoReply DemoServer::useredit(ApiRequest& r)
+DemoServer::Prepared DemoServer::useredit(ApiRequest& r)
+{
+    if (!r.files.isEmpty() || r.has("login_name") || !r.has("newpassword"))
+        return Handler([this](ApiRequest& r) { return editProfile(r); });
+    // The old password is checked, and the new one hashed, before the write.
+    const QString stored = m_store.scalar(QStringLiteral("SELECT password_hash FROM users WHERE id = ?"), {r.userId}).toString();
+    if (!passwordhash::verify(r.field("password"), stored))
+        return json(refuse(r, QStringLiteral("原密码错误")));
+    if (r.field("newpassword").isEmpty())
+        return json(refuse(r, QStringLiteral("新密码不能为空")));
+    return Handler([this, stored, replacement = passwordhash::make(r.field("newpassword"))](ApiRequest& r) {
+        // Other devices signed in with the old password are signed out; this one stays. The new
+        // one replaces only the password it was checked against: of two changes at once from
+        // the same old password, the second finds it gone.
+        const int replaced = m_store.change(QStringLiteral("UPDATE users SET password_hash = ?"
+                                                           " WHERE id = ? AND password_hash = ?"),
+                                            {replacement, r.userId, stored});
+        if (replaced == 0)
+            return json(refuse(r, QStringLiteral("原密码错误")));
+        if (replaced != 1 || m_store.change(QStringLiteral("DELETE FROM sessions WHERE user_id = ? AND token <> ?"),
+                                            {r.userId, r.token}) < 0)
+            return json(refuse(r, demo::writeFailedMessage()));
+        return json(ok(r, QJsonValue(), QStringLiteral("修改成功")));
+    });
+}
+
+DemoReply DemoServer::editProfile(ApiRequest& r)
 {
     // Picture upload: the head picture ("portrait") or the shop background.
     if (!r.files.isEmpty()) {
@@ -794,27 +926,6 @@ DemoReply DemoServer::useredit(ApiRequest& r)
             return json(refuse(r, QStringLiteral("该登陆名已被使用")));
         written = tx &&
                   m_store.change(QStringLiteral("UPDATE users SET login_name = ? WHERE id = ?"), {name, r.userId}) == 1 &&
-                  tx.commit();
-    } else if (r.has("newpassword")) {
-        const QString stored = m_store.scalar(QStringLiteral("SELECT password_hash FROM users WHERE id = ?"), {r.userId}).toString();
-        if (!passwordhash::verify(r.field("password"), stored))
-            return json(refuse(r, QStringLiteral("原密码错误")));
-        if (r.field("newpassword").isEmpty())
-            return json(refuse(r, QStringLiteral("新密码不能为空")));
-        // Other devices signed in with the old password are signed out; this one stays. The new
-        // one replaces only the password it was checked against: of two changes at once from the
-        // same old password, the second finds it gone.
-        const QString replacement = passwordhash::make(r.field("newpassword"));
-        DemoTransaction tx(m_store);
-        const int replaced = tx ? m_store.change(QStringLiteral("UPDATE users SET password_hash = ?"
-                                                                " WHERE id = ? AND password_hash = ?"),
-                                                 {replacement, r.userId, stored})
-                                : -1;
-        if (replaced == 0)
-            return json(refuse(r, QStringLiteral("原密码错误")));
-        written = replaced == 1 &&
-                  m_store.change(QStringLiteral("DELETE FROM sessions WHERE user_id = ? AND token <> ?"),
-                                 {r.userId, r.token}) >= 0 &&
                   tx.commit();
     } else if (r.has("real_name")) {
         written = m_store.change(QStringLiteral("UPDATE users SET real_name = ? WHERE id = ?"),

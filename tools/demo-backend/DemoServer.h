@@ -15,6 +15,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <variant>
 
 class DemoServer : public QObject {
     Q_OBJECT
@@ -53,6 +54,9 @@ signals:
 public:
     enum class Envelope { Code, Error, Both };
     enum Form : unsigned { Open = 1, Signed = 2, Query = 4, Unsigned = 8, PublicQuery = 16 };
+    // Registered with its forms: the action writes nothing. It runs on a connection that
+    // refuses writes; every other action runs inside one write transaction (see handleApi).
+    static constexpr unsigned ReadOnly = 1u << 8;
 
     // A request to "/wsapi.php" once decoded and checked.
     struct ApiRequest {
@@ -65,6 +69,7 @@ public:
         qint64 userId = 0;
         qint64 merchantId = 0;
         Envelope envelope = Envelope::Code;
+        qint64 receivedAt = 0; // the server's clock when it came
         QString field(const QString& name) const { return fields.value(name); }
         bool has(const QString& name) const { return fields.contains(name); }
     };
@@ -73,6 +78,13 @@ public:
     // (Demo*Actions.cpp, declared in DemoActions.h) through these.
     using Handler = std::function<DemoReply(ApiRequest&)>;
     void addAction(const QString& key, unsigned forms, Envelope envelope, Handler handler, bool html = false);
+    // An action whose first step runs before its write transaction: the slow password hash, and
+    // the wait for a password attempt, which must never hold the write lock. The step answers
+    // at once (a refusal) or hands on the rest of the action, which runs inside the transaction
+    // and must confirm there what the step read.
+    using Prepared = std::variant<DemoReply, Handler>;
+    using Preparer = std::function<Prepared(ApiRequest&)>;
+    void addPreparedAction(const QString& key, unsigned forms, Envelope envelope, Preparer prepare);
     // Runs at every start once the store is open: creates missing tables, seeds empty ones.
     using Seeder = std::function<void(DemoStore& store, qint64 sellerUserId)>;
     void addSeeder(Seeder seeder) { m_seeders.append(std::move(seeder)); }
@@ -80,6 +92,8 @@ public:
     // The handler registered for an action ("c", or "c\na"), so a subsystem can extend a
     // core action with its own parameters; empty when there is none.
     Handler actionHandler(const QString& key) const { return m_actions.value(key).handler; }
+    // The same for any action, one with a step before its transaction included.
+    Preparer actionPreparer(const QString& key) const;
     AttemptLimits& limits() { return m_limits; }
     // A path other than the API's (a payment service's notification), any method.
     using PathHandler = std::function<DemoReply(const HttpRequest&)>;
@@ -94,6 +108,19 @@ public:
     // the write failed; a code taken is spent when the caller commits its own writes.
     std::optional<QString> takeCode(DemoTransaction& tx, const QString& mobile, const QString& msgType,
                                     const QString& code);
+
+    // A password kept as a hash in the users table: the one signing in takes, or the pay password.
+    enum class Secret { Login, Pay };
+    // One try at a user's password, made before any write transaction: the stored hash is read,
+    // the try waits its turn (AttemptLimits) under `account`, and the typed password is checked.
+    struct PasswordTry {
+        enum Outcome { Right, Wrong, Locked, Unset } outcome = Wrong;
+        QString hash;        // what it was checked against; confirm it inside the write
+        qint64 lockedMs = 0; // when Locked
+    };
+    PasswordTry tryPassword(Secret secret, qint64 userId, const QString& account, const QString& typed);
+    // Inside the write: whether the user's password is still the hash a try was checked against.
+    bool passwordStill(Secret secret, qint64 userId, const QString& hash);
 
     // Replies in the envelope of the request's action.
     static QJsonObject ok(const ApiRequest& r, const QJsonValue& data = QJsonValue(),
@@ -114,7 +141,8 @@ private:
         unsigned forms = 0;
         Envelope envelope = Envelope::Code;
         bool html = false;
-        std::function<DemoReply(ApiRequest&)> handler;
+        Handler handler;  // the whole action, or empty when it has a step before its transaction
+        Preparer prepare; // that step
     };
 
     void registerActions();
@@ -130,9 +158,9 @@ private:
 
 
     // Action handlers
-    DemoReply login(ApiRequest& r);
-    DemoReply registerUser(ApiRequest& r);
-    DemoReply repass(ApiRequest& r);
+    Prepared login(ApiRequest& r);
+    Prepared registerUser(ApiRequest& r);
+    Prepared repass(ApiRequest& r);
     DemoReply msg(ApiRequest& r);
     DemoReply checkmobile(ApiRequest& r);
     DemoReply refreshtoken(ApiRequest& r);
@@ -142,7 +170,9 @@ private:
     DemoReply contents(ApiRequest& r);
     DemoReply feedback(ApiRequest& r);
     DemoReply customer(ApiRequest& r);
-    DemoReply useredit(ApiRequest& r);
+    Prepared useredit(ApiRequest& r);
+    DemoReply editProfile(ApiRequest& r);
+    DemoReply openAccount(ApiRequest& r, DemoTransaction& tx, qint64 userId, const QString& shopName);
     DemoReply merchantedit(ApiRequest& r);
     DemoReply channels(ApiRequest& r);
     DemoReply weixincheck(ApiRequest& r);

@@ -5,6 +5,7 @@
 #include "demo-backend/DemoUtil.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -42,6 +43,8 @@ struct ThreadConnections {
     }
 };
 thread_local ThreadConnections t_connections;
+// Per store connection of this thread: how many transactions are open in it.
+thread_local QHash<QString, int> t_depths;
 
 // By default SQLite keeps process-wide memory statistics, and every allocation and free on any
 // connection takes the one mutex that guards them: under many concurrent requests the server
@@ -103,11 +106,46 @@ void DemoStore::close()
     m_path.clear();
 }
 
-bool DemoStore::transaction() { return !exec(QStringLiteral("BEGIN IMMEDIATE")).lastError().isValid(); }
+int& DemoStore::depth() { return t_depths[m_connection]; }
 
-bool DemoStore::commit() { return !exec(QStringLiteral("COMMIT")).lastError().isValid(); }
+bool DemoStore::transaction()
+{
+    int& open = depth();
+    const QString sql = open == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT tx%1").arg(open);
+    if (exec(sql).lastError().isValid())
+        return false;
+    ++open;
+    return true;
+}
 
-bool DemoStore::rollback() { return !exec(QStringLiteral("ROLLBACK")).lastError().isValid(); }
+bool DemoStore::commit()
+{
+    int& open = depth();
+    if (open == 0)
+        return false;
+    const QString sql = open == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE tx%1").arg(open - 1);
+    if (exec(sql).lastError().isValid())
+        return false;
+    --open;
+    return true;
+}
+
+bool DemoStore::rollback()
+{
+    int& open = depth();
+    if (open == 0)
+        return false;
+    --open;
+    if (open == 0)
+        return !exec(QStringLiteral("ROLLBACK")).lastError().isValid();
+    return !exec(QStringLiteral("ROLLBACK TO tx%1").arg(open)).lastError().isValid() &&
+           !exec(QStringLiteral("RELEASE tx%1").arg(open)).lastError().isValid();
+}
+
+void DemoStore::refuseWrites(bool on)
+{
+    exec(on ? QStringLiteral("PRAGMA query_only = ON") : QStringLiteral("PRAGMA query_only = OFF"));
+}
 
 QSqlQuery DemoStore::exec(const QString& sql, const QVariantList& binds)
 {

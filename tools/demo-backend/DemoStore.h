@@ -35,13 +35,18 @@ public:
     // One INSERT, UPDATE or DELETE: the rows it changed, -1 when it failed.
     int change(const QString& sql, const QVariantList& binds = {});
 
-    // Takes the write lock at once, so two threads' transactions queue instead of failing.
+    // Takes the write lock at once, so two threads' transactions queue instead of failing. Begun
+    // while this thread's connection has one open, it is a savepoint of that one: its commit
+    // keeps its writes for the outer one to commit, its rollback undoes only them.
     bool transaction();
     bool commit();
     bool rollback();
+    // While on, this thread's connection refuses every write: a read action runs so.
+    void refuseWrites(bool on);
 
 private:
     QSqlDatabase database(); // the calling thread's connection
+    int& depth();            // the calling thread's transactions open, savepoints included
     void createSchema();
     void seed(const QString& sellerLogin);
     QString m_connection; // prefix of this store's connection names
