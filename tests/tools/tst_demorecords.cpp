@@ -206,6 +206,46 @@ private slots:
         QVERIFY(!demo().client->signIn(demo().server->sellerLogin(), "second-new").isEmpty());
     }
 
+    // A refresh and what ends the session it renews, arriving together: whichever writes first,
+    // no token of the session works afterwards.
+    void anEndedSessionIsNotRenewed_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("refresh held, sign-out") << "refreshtoken" << "logout";
+        QTest::newRow("sign-out held, refresh") << "logout" << "refreshtoken";
+        QTest::newRow("refresh held, password reset") << "refreshtoken" << "repass";
+    }
+    void anEndedSessionIsNotRenewed()
+    {
+        QFETCH(QString, held);
+        QFETCH(QString, first);
+        const QString mobile = demo().server->sellerMobile();
+        const QString code = first == u"repass" ? codeFor(mobile, "2") : QString();
+        QStringList tokens{demo().token};
+        WriteGate::arm();
+        QNetworkReply* heldReply = demo().client->startSigned(held, {}, demo().token);
+        QTRY_VERIFY(WriteGate::holding() || heldReply->isFinished());
+        QVERIFY2(WriteGate::holding(), "the request did not come to its write");
+        const QJsonObject firstReply =
+            first == u"repass"
+                ? demo().client->open("repass", {{"login_name", mobile}, {"new_password", "reset-pw-1"}, {"sms_code", code}})
+                : demo().call(first, {});
+        QCOMPARE(firstReply["code"].toInt(-1), 0);
+        tokens << firstReply["data"][u"token"].toString();
+        WriteGate::release();
+        const QJsonObject heldAnswer = demo().client->finish(heldReply);
+        if (held == u"refreshtoken") {
+            QCOMPARE(heldAnswer["code"].toInt(-1), 403);
+            QVERIFY(!heldAnswer["data"][u"token"].isString());
+        } else {
+            QCOMPARE(heldAnswer["msg"].toString(), QStringLiteral("已退出"));
+        }
+        tokens.removeAll(QString());
+        for (const QString& token : std::as_const(tokens))
+            QCOMPARE(demo().client->signedPost("userinfo", {}, token)["code"].toInt(-1), 403);
+    }
+
     // A shop edit whose one part cannot be written (the store refuses it, as a full disk would)
     // writes none of it.
     void aShopEditIsWrittenWholeOrNotAtAll()

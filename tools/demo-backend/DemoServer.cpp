@@ -784,17 +784,22 @@ DemoReply DemoServer::checkmobile(ApiRequest& r)
 
 DemoReply DemoServer::refreshtoken(ApiRequest& r)
 {
+    // The old token's end and the new one are one write, made only while the old one is live in
+    // it: a sign-out or a password reset that wrote first leaves nothing to renew.
     const auto old = m_store.row(QStringLiteral("SELECT device, COALESCE(family, token) AS family FROM sessions"
-                                                " WHERE token = ?"), {r.token});
-    // The new token and the old one's end are one write.
+                                                " WHERE token = ? AND expires_at > ?"), {r.token, now()});
+    if (!old)
+        return fail(nullptr, 403, kExpired);
     DemoTransaction tx(m_store);
-    const QString token = tx ? newSession(r.userId, old ? old->value("device").toString() : QString(),
-                                          old ? old->value("family").toString() : QString())
-                             : QString();
-    if (token.isEmpty() ||
-        m_store.change(QStringLiteral("UPDATE sessions SET expires_at = MIN(expires_at, ?) WHERE token = ?"),
-                       {now() + kRefreshGraceMs, r.token}) < 0 ||
-        !tx.commit())
+    const int ended = m_store.change(QStringLiteral("UPDATE sessions SET expires_at = MIN(expires_at, ?)"
+                                                    " WHERE token = ? AND expires_at > ?"),
+                                     {now() + kRefreshGraceMs, r.token, now()});
+    if (ended == 0)
+        return fail(nullptr, 403, kExpired);
+    const QString token = ended == 1 ? newSession(r.userId, old->value("device").toString(),
+                                                  old->value("family").toString())
+                                     : QString();
+    if (token.isEmpty() || !tx.commit())
         return json(refuse(r, demo::writeFailedMessage()));
     return json(ok(r, QJsonObject{{"token", token}}));
 }
