@@ -274,6 +274,9 @@ void TestDemoBackend::passwordAttemptsLockTheAccount_data()
     QTest::newRow("5 wrong by mobile number") << 5 << "mobile" << qint64(0) << false;
     QTest::newRow("30 wrong") << 30 << "login" << qint64(0) << false;
     QTest::newRow("5 wrong for an unknown name") << 5 << "unknown" << qint64(0) << true;
+    // The old password of a password change is a sign-in attempt of its account too.
+    QTest::newRow("4 wrong as the old password") << 4 << "change" << qint64(0) << true;
+    QTest::newRow("5 wrong as the old password") << 5 << "change" << qint64(0) << false;
 }
 
 void TestDemoBackend::passwordAttemptsLockTheAccount()
@@ -285,8 +288,13 @@ void TestDemoBackend::passwordAttemptsLockTheAccount()
     const QString name = wrongName == "login"  ? m_server->sellerLogin()
                        : wrongName == "mobile" ? m_server->sellerMobile()
                                                : QStringLiteral("nobody_here");
+    const QString token = wrongName == "change" ? m_client->signIn(m_server->sellerLogin(), "s3cret-pw") : QString();
+    const auto change = [&](const QString& old) {
+        return signedPost("useredit", {{"password", old}, {"newpassword", "n3w-pw"}}, token);
+    };
     for (int i = 0; i < wrong; ++i) {
-        const QJsonObject r = open("login", {{"username", name}, {"password", "wrong"}, {"device", "D"}});
+        const QJsonObject r = wrongName == "change" ? change("wrong")
+                                                    : open("login", {{"username", name}, {"password", "wrong"}, {"device", "D"}});
         QCOMPARE(r.value("code").toInt(), 1);
         m_now += 1000;
     }
@@ -295,6 +303,8 @@ void TestDemoBackend::passwordAttemptsLockTheAccount()
     QCOMPARE(r.value("code").toInt() == 0, signsIn);
     if (!signsIn)
         QVERIFY2(r.value("msg").toString().contains("分钟后再试"), qPrintable(r.value("msg").toString()));
+    if (wrongName == "change" && !signsIn)
+        QCOMPARE(change("s3cret-pw").value("msg").toString(), r.value("msg").toString());
 }
 
 void TestDemoBackend::codesAreSentAtMostOncePerMinuteAndTenPerHour()

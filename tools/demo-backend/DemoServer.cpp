@@ -635,6 +635,9 @@ QString lockedMessage(qint64 lockedMs)
 {
     return QStringLiteral("密码错误次数过多，请%1分钟后再试").arg((lockedMs + 59999) / 60000);
 }
+// Wrong login passwords are counted per account, however they are typed: signing in by either
+// name, or as the old password of a change.
+QString signInAccount(qint64 userId) { return QStringLiteral("user:%1").arg(userId); }
 } // namespace
 
 DemoServer::Prepared DemoServer::login(ApiRequest& r)
@@ -660,7 +663,7 @@ DemoServer::Prepared DemoServer::login(ApiRequest& r)
                                         " ORDER BY (login_name = ?) DESC LIMIT 1"), {name, name, name}).toLongLong();
     // One count per account whichever name it is signed in by; unknown names count too, so the
     // answer does not tell which names exist.
-    const QString account = userId != 0 ? QStringLiteral("user:%1").arg(userId) : QStringLiteral("name:") + name;
+    const QString account = userId != 0 ? signInAccount(userId) : QStringLiteral("name:") + name;
     const PasswordTry tried = tryPassword(Secret::Login, userId, account, r.field("password"));
     if (tried.outcome == PasswordTry::Locked)
         return json(refuse(r, lockedMessage(tried.lockedMs)));
@@ -875,13 +878,15 @@ DemoServer::Prepared DemoServer::useredit(ApiRequest& r)
 {
     if (!r.files.isEmpty() || r.has("login_name") || !r.has("newpassword"))
         return Handler([this](ApiRequest& r) { return editProfile(r); });
-    // The old password is checked, and the new one hashed, before the write.
-    const QString stored = m_store.scalar(QStringLiteral("SELECT password_hash FROM users WHERE id = ?"), {r.userId}).toString();
-    if (!passwordhash::verify(r.field("password"), stored))
+    // The old password is tried as a sign-in is, and the new one hashed, before the write.
+    const PasswordTry tried = tryPassword(Secret::Login, r.userId, signInAccount(r.userId), r.field("password"));
+    if (tried.outcome == PasswordTry::Locked)
+        return json(refuse(r, lockedMessage(tried.lockedMs)));
+    if (tried.outcome != PasswordTry::Right)
         return json(refuse(r, QStringLiteral("原密码错误")));
     if (r.field("newpassword").isEmpty())
         return json(refuse(r, QStringLiteral("新密码不能为空")));
-    return Handler([this, stored, replacement = passwordhash::make(r.field("newpassword"))](ApiRequest& r) {
+    return Handler([this, stored = tried.hash, replacement = passwordhash::make(r.field("newpassword"))](ApiRequest& r) {
         // Other devices signed in with the old password are signed out; this one stays. The new
         // one replaces only the password it was checked against: of two changes at once from
         // the same old password, the second finds it gone.
