@@ -49,6 +49,7 @@ private slots:
     void rightPasswordsSentTogetherAreAllTaken();
     void wrongPayPasswordsSentTogetherEachCount();
     void payPasswordChangedTwiceAtOnceChangesOnce();
+    void aSpentWithdrawalCodeIsToldSpentNotWrong();
 
 private:
     using Fields = DemoClient::Fields;
@@ -64,6 +65,8 @@ private:
     QNetworkReply* send(DemoClient& client, const QString& c, const Fields& fields);
     // Clients of their own, so no request sent together waits for another's connection.
     std::vector<std::unique_ptr<DemoClient>> lanes(int n) const;
+    // The requests sent all at once, each from a client of its own: how many got each answer.
+    QMap<QString, int> answersTogether(const QString& c, const QList<Fields>& requests);
     // The first spec row of the sample product, its price and stock set by the product's edit.
     Spec specPricedAt(const QString& product, const QString& price, const QString& stock);
     // The order for a customer of these lines ({spec, pieces}), picked up at the shop.
@@ -109,6 +112,18 @@ std::vector<std::unique_ptr<DemoClient>> TestDemoMoney::lanes(int n) const
     for (int i = 0; i < n; ++i)
         clients.push_back(std::make_unique<DemoClient>(m_demo->server->endpoint()));
     return clients;
+}
+
+QMap<QString, int> TestDemoMoney::answersTogether(const QString& c, const QList<Fields>& requests)
+{
+    const auto clients = lanes(int(requests.size()));
+    QList<QNetworkReply*> sent;
+    for (qsizetype i = 0; i < requests.size(); ++i)
+        sent << send(*clients[i], c, requests.at(i));
+    QMap<QString, int> answers;
+    for (QNetworkReply* r : std::as_const(sent))
+        ++answers[m_demo->client->finish(r)["msg"].toString()];
+    return answers;
 }
 
 TestDemoMoney::Spec TestDemoMoney::specPricedAt(const QString& product, const QString& price, const QString& stock)
@@ -373,13 +388,7 @@ void TestDemoMoney::wrongPayPasswordsSentTogetherEachCount()
     const QJsonObject pay{{"0", QJsonObject{{"pay_amount", amountOf(sn)}, {"pay_type_id", "1"}}}};
     Fields fields{{"order_sn", sn}, {"pay_pwd", QStringLiteral("000000x")},
                   {"pay_type_string", QString::fromLatin1(QJsonDocument(pay).toJson(QJsonDocument::Compact).toBase64())}};
-    const auto clients = lanes(kTogether);
-    QList<QNetworkReply*> sent;
-    for (const auto& client : clients)
-        sent << send(*client, "orderpay", fields);
-    QMap<QString, int> answers;
-    for (QNetworkReply* r : std::as_const(sent))
-        ++answers[m_demo->client->finish(r)["msg"].toString()];
+    const QMap<QString, int> answers = answersTogether("orderpay", QList<Fields>(kTogether, fields));
     const QString locked = QStringLiteral("支付密码错误次数过多，请15分钟后再试");
     QCOMPARE(answers, (QMap<QString, int>{{QStringLiteral("支付密码错误"), 5}, {locked, 3}}));
     fields["pay_pwd"] = m_demo->server->sellerPayPassword();
@@ -408,6 +417,23 @@ void TestDemoMoney::payPasswordChangedTwiceAtOnceChangesOnce()
     QCOMPARE(call("useredit", {{"old_pay_password", other}, {"new_pay_password", "333333"}})["msg"].toString(),
              QStringLiteral("原支付密码错误"));
     QCOMPARE(call("useredit", {{"old_pay_password", taken.first()}, {"new_pay_password", "333333"}})["code"].toInt(), 0);
+}
+
+// The withdrawal screen keeps its fields, so the app may send one code again, at once or after
+// the answer: only one withdrawal is booked, the others are told the code is spent, and none
+// counts as a wrong guess that would block the next code.
+void TestDemoMoney::aSpentWithdrawalCodeIsToldSpentNotWrong()
+{
+    const QString account = call("accountlist", {{"bank_type", "1"}})["data"][0][u"id"].toVariant().toString();
+    const Fields fields{{"money", "0.01"}, {"id", account}, {"pay_pwd", m_demo->server->sellerPayPassword()},
+                        {"sms_code", withdrawalCode()}};
+    constexpr int kTogether = 12;
+    const QMap<QString, int> answers = answersTogether("cashapply", QList<Fields>(kTogether, fields));
+    const QString spent = QStringLiteral("验证码已使用，请重新获取");
+    QCOMPARE(answers, (QMap<QString, int>{{QStringLiteral("提现申请已提交"), 1}, {spent, kTogether - 1}}));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(call("cashapply", fields)["msg"].toString(), spent);
+    QCOMPARE(withdraw("0.01")["msg"].toString(), QStringLiteral("提现申请已提交"));
 }
 
 QTEST_MAIN(TestDemoMoney)

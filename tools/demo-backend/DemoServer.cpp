@@ -430,6 +430,12 @@ void DemoServer::registerActions()
     auto prepared = [this](const QString& key, unsigned forms, Envelope env, Prepared (DemoServer::*fn)(ApiRequest&)) {
         addPreparedAction(key, forms, env, [this, fn](ApiRequest& r) { return (this->*fn)(r); });
     };
+    addSeeder([](DemoStore& store, qint64) {
+        // Data folders of earlier runs deleted a code once taken.
+        if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('sms_codes') WHERE name = 'spent'"))
+                .toInt() == 0)
+            store.exec(QStringLiteral("ALTER TABLE sms_codes ADD COLUMN spent INTEGER NOT NULL DEFAULT 0"));
+    });
     prepared("login", Open, Envelope::Code, &DemoServer::login);
     prepared("register", Open, Envelope::Both, &DemoServer::registerUser);
     prepared("repass", Open | Signed, Envelope::Code, &DemoServer::repass);
@@ -550,7 +556,7 @@ std::optional<QString> DemoServer::takeCode(DemoTransaction& tx, const QString& 
     if (m_limits.codesBlockedFor(limitKey) > 0)
         return refuse(kCodeBlocked);
     const QString wrong = QStringLiteral("验证码错误或已过期");
-    const auto row = m_store.row(QStringLiteral("SELECT code, expires_at, attempts FROM sms_codes"
+    const auto row = m_store.row(QStringLiteral("SELECT code, expires_at, attempts, spent FROM sms_codes"
                                                 " WHERE mobile = ? AND msg_type = ?"), {mobile, msgType});
     if (!row) {
         m_limits.codeGuessFailed(limitKey);
@@ -570,8 +576,14 @@ std::optional<QString> DemoServer::takeCode(DemoTransaction& tx, const QString& 
         const int counted = m_store.change(last ? remove : count, key);
         return counted == 1 ? refuse(wrong) : demo::writeFailedMessage();
     }
-    // Spent only when its row is gone, so one code cannot serve twice.
-    if (m_store.change(remove, key) != 1)
+    // A code sent and taken is no guess: the same request sent again (the app keeps the code in
+    // its form) is told so, and nothing counts.
+    if (row->value("spent").toString() != QLatin1String("0"))
+        return refuse(QStringLiteral("验证码已使用，请重新获取"));
+    // Kept, marked spent, until its time is up, so that one code cannot serve twice and is
+    // still known for what it is.
+    if (m_store.change(QStringLiteral("UPDATE sms_codes SET spent = 1 WHERE mobile = ? AND msg_type = ? AND spent = 0"),
+                       key) != 1)
         return demo::writeFailedMessage();
     return std::nullopt;
 }
