@@ -1,8 +1,8 @@
 // The demo back-end's after-sales requests: a line of a paid order may be returned; the amounts
 // a refund asks for are read as amounts; an order's freight is asked back once across its
 // requests, checked in the write that files each (a write gate holds a request at the start of
-// its write while another is filed); an exchange is refused where a refund is; and the order
-// history shows each order's own amount. Amounts past the integers' range neither wrap nor end a
+// its write while another is filed); an exchange is refused where a refund is; and every list
+// of orders shows each order's own amount. Amounts past the integers' range neither wrap nor end a
 // request in an error.
 #include "support/DemoInProcess.h"
 #include "support/DemoWriteGate.h"
@@ -68,6 +68,19 @@ class TestDemoAfterSales : public QObject {
             const auto m = it.next();
             out.insert(m.captured(1), m.captured(2));
         }
+        return out;
+    }
+    // The orders of every customer of the seller, as their order lists show them: order number →
+    // amount shown.
+    QMap<QString, QString> customersOrders()
+    {
+        QMap<QString, QString> out;
+        for (const auto& m : demo().store().rows(QStringLiteral("SELECT DISTINCT mo.member_id FROM mem_member_orders mo"
+                                                                " JOIN orders o ON o.id = mo.order_id WHERE o.merchant_id = ?"),
+                                                 {demo().shop}))
+            for (const auto& o : demo().ask("memberinfoorder", {{"member_id", m[u"member_id"].toString()}, {"page", "1"},
+                                                                {"per_num", "100"}})["data"][u"orders"].toArray())
+                out.insert(o[u"order_sn"].toString(), o[u"order_amount"].toString());
         return out;
     }
     QJsonObject detail(const QString& orderSn)
@@ -220,12 +233,22 @@ private slots:
                  QStringLiteral("0"));
     }
 
-    void theOrderHistoryShowsEachOrdersAmount()
+    // Every list of orders shows an order's amount as its detail does: its lines and freight.
+    void everyListShowsEachOrdersAmount_data()
     {
-        const QMap<QString, QString> shown = history();
+        QTest::addColumn<bool>("ofCustomers");
+        QTest::newRow("order history") << false;
+        QTest::newRow("a customer's orders") << true;
+    }
+    void everyListShowsEachOrdersAmount()
+    {
+        QFETCH(bool, ofCustomers);
+        const QMap<QString, QString> shown = ofCustomers ? customersOrders() : history();
         QVERIFY(shown.size() > 10);
         for (auto it = shown.cbegin(); it != shown.cend(); ++it)
             QCOMPARE(it.value(), detail(it.key())["order_amount"].toString());
+        // An order with freight.
+        QCOMPARE(shown.value(QStringLiteral("MV202403071020")), QStringLiteral("217.00"));
     }
 
     // An order line's amount past the integers' range (an earlier build stored any): the refund

@@ -391,17 +391,17 @@ DemoReply memberinfoorder(DemoServer& s, Request& r) {
                        " o.state_text AS order_status, CAST(o.kind AS TEXT) AS type, o.product_thumb, o.product_name,"
                        " o.pay_status, o.order_time, o.consignee, o.mobile, o.province, o.city, o.district,"
                        " o.detail_address, o.logistics_company_id, o.logistics_company_name, o.logistics_order,"
-                       " %1 AS selling, %2 AS purchase"
+                       " %1 AS selling, %2 AS purchase, %3 AS amount"
                        " FROM orders o JOIN mem_member_orders mo ON mo.order_id = o.id"
                        " WHERE mo.member_id = ? AND o.merchant_id = ? ORDER BY o.order_time DESC, o.id DESC LIMIT ? OFFSET ?")
-            .arg(demo::orderLinesCents("selling_cents"), demo::orderLinesCents("purchase_cents")),
+            .arg(demo::orderLinesCents("selling_cents"), demo::orderLinesCents("purchase_cents"), demo::orderAmountCents()),
         {r.field("member_id"), r.merchantId, page->size, page->offset});
     for (auto&& v : rows) {
         QJsonObject o = v.toObject();
         // Floating sums: amounts past the integers' range cannot end the list in an error.
         const qint64 selling = demo::summedCents(o.take("selling"));
         const qint64 purchase = demo::summedCents(o.take("purchase"));
-        o.insert("order_amount", demo::money(selling));
+        o.insert("order_amount", demo::money(demo::summedCents(o.take("amount"))));
         o.insert("selling_prices", demo::money(selling));
         o.insert("purchase_price", demo::money(purchase));
         o.insert("profit_price", demo::money(selling - purchase));

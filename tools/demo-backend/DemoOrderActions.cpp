@@ -25,8 +25,8 @@ const QString kOrderColumns = QStringLiteral(
     "o.id AS order_id, o.order_sn, o.state_text, o.kind, o.product_thumb, o.product_name, o.pay_status,"
     " o.order_time, o.consignee, o.mobile, o.province, o.city, o.district, o.detail_address,"
     " o.logistics_company_id, o.logistics_company_name, o.logistics_order, o.merchant_id,"
-    " %1 AS selling, %2 AS purchase, o.express_cents")
-    .arg(demo::orderLinesCents("selling_cents"), demo::orderLinesCents("purchase_cents"));
+    " %1 AS selling, %2 AS purchase, %3 AS amount, o.express_cents")
+    .arg(demo::orderLinesCents("selling_cents"), demo::orderLinesCents("purchase_cents"), demo::orderAmountCents());
 
 // One order row as both the list and the detail answer it.
 QJsonObject orderJson(DemoServer& server, QJsonObject o) {
@@ -39,7 +39,7 @@ QJsonObject orderJson(DemoServer& server, QJsonObject o) {
     const qint64 selling = demo::summedCents(o.take("selling"));
     const qint64 purchase = demo::summedCents(o.take("purchase"));
     const qint64 express = o.take("express_cents").toString().toLongLong();
-    o.insert("order_amount", money(selling + express));
+    o.insert("order_amount", money(demo::summedCents(o.take("amount"))));
     o.insert("selling_prices", money(selling));
     o.insert("purchase_price", money(purchase));
     o.insert("profit_price", money(selling - purchase));

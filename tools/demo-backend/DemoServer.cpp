@@ -1015,11 +1015,10 @@ DemoReply DemoServer::weixincheck(ApiRequest& r)
 
 DemoReply DemoServer::orderhistory(ApiRequest& r)
 {
-    // The order's amount as its detail gives it: its lines and freight.
     const QJsonArray rows = m_store.rows(QStringLiteral(
-        "SELECT o.order_sn, o.order_time, o.product_name, o.status, c.name, %1 + o.express_cents AS amount"
+        "SELECT o.order_sn, o.order_time, o.product_name, o.status, c.name, %1 AS amount"
         " FROM orders o LEFT JOIN customers c ON c.id = o.customer_id WHERE o.merchant_id = ?"
-        " ORDER BY o.order_time DESC LIMIT 100").arg(demo::orderLinesCents("selling_cents")), {r.merchantId});
+        " ORDER BY o.order_time DESC LIMIT 100").arg(demo::orderAmountCents()), {r.merchantId});
     QString body = QStringLiteral("<h1>历史订单</h1><table><tr><th>订单号</th><th>商品</th><th>客户</th>"
                                   "<th>金额</th><th>状态</th><th>时间</th></tr>");
     for (const auto& v : rows) {

@@ -78,6 +78,12 @@ inline QString orderLinesCents(const char* column)
     return QStringLiteral("(SELECT TOTAL(p.%1 * p.num) FROM order_products p WHERE p.order_id = o.id)")
         .arg(QLatin1String(column));
 }
+// What the order row "o" comes to, as every screen shows it: its lines and its freight. An SQL
+// expression, read back with summedCents.
+inline QString orderAmountCents()
+{
+    return QStringLiteral("(%1 + o.express_cents)").arg(orderLinesCents("selling_cents"));
+}
 
 // One page of a paged list, ready to bind to "LIMIT ? OFFSET ?".
 struct Page {
