@@ -368,6 +368,26 @@ private slots:
         QCOMPARE(post("accountlist", {{"bank_type", "1"}})["data"][0][u"card_no"].toString(), QString("**** **** **** 1234"));
     }
 
+    // A payout account's holder: a name is asked for, and one too long is refused saying so.
+    void aHoldersNameIsRefusedWithItsReason_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<QString>("message"); // empty: taken
+        QTest::newRow("blank") << QStringLiteral("  ") << QStringLiteral("请填写户主姓名");
+        QTest::newRow("31 characters") << QString(31, QChar(0x738B)) << QStringLiteral("户主姓名不能超过30个字");
+        QTest::newRow("30 characters") << QString(30, QChar(0x738B)) << QString();
+    }
+    void aHoldersNameIsRefusedWithItsReason()
+    {
+        QFETCH(QString, holder);
+        QFETCH(QString, message);
+        const auto accounts = [this] { return post("accountlist", {{"bank_type", "2"}})["data"].toArray().size(); };
+        const qsizetype before = accounts();
+        const QJsonObject r = post("bindingcard", {{"bank_type", "2"}, {"card_name", holder}, {"card_no", "13900001111"}});
+        QCOMPARE(r["msg"].toString(), message.isEmpty() ? QStringLiteral("绑定成功") : message);
+        QCOMPARE(accounts(), before + (message.isEmpty() ? 1 : 0));
+    }
+
     void anEarlierDataFolderOpens()
     {
         QTemporaryDir dir;

@@ -27,6 +27,7 @@ const QString kPayPasswordCode = QStringLiteral("2");
 const QString kWithdrawCode = QStringLiteral("11");
 constexpr int kMinPayPassword = 6;
 const QString kWrongPayPassword = QStringLiteral("支付密码错误");
+constexpr qsizetype kMaxHolderLength = 30; // characters (UTF-16 units) of a payout account holder's name
 
 const char* const kBanks[] = {"中国工商银行", "中国建设银行", "中国农业银行", "中国银行",
                               "招商银行",     "交通银行",     "中国邮政储蓄银行", "兴业银行"};
@@ -176,8 +177,10 @@ DemoReply bindingcard(DemoStore& store, Request& r)
     // A card edited without retyping its number comes back as the list showed it.
     if (card && edited && number == maskedCard(edited->value("card_no").toString()))
         number = edited->value("card_no").toString();
-    if (holder.isEmpty() || holder.size() > 30)
+    if (holder.isEmpty())
         return DemoServer::refuse(r, QStringLiteral("请填写户主姓名"));
+    if (holder.size() > kMaxHolderLength)
+        return DemoServer::refuse(r, QStringLiteral("户主姓名不能超过%1个字").arg(kMaxHolderLength));
     if (card ? !isCardNumber(number) : !isAlipayAccount(number))
         return DemoServer::refuse(r, card ? QStringLiteral("银行卡号应为12到19位数字") : QStringLiteral("支付宝账号应为手机号或邮箱"));
     qint64 bankId = 0;
