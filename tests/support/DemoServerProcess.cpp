@@ -17,12 +17,17 @@ DemoServerProcess::~DemoServerProcess()
         stop();
 }
 
-bool DemoServerProcess::start(const QString& sellerPassword)
+QString DemoServerProcess::program()
 {
     QString dir = qEnvironmentVariable("MERIVO_BINARY_DIR");
     if (dir.isEmpty())
         dir = QCoreApplication::applicationDirPath() + "/../..";
-    const QString program = dir + "/tools/demo-backend/merivo-demo-backend";
+    return dir + "/tools/demo-backend/merivo-demo-backend";
+}
+
+bool DemoServerProcess::start(const QString& sellerPassword)
+{
+    const QString program = DemoServerProcess::program();
     if (!QFileInfo(program).isExecutable()) {
         m_error = program + " is not built";
         return false;

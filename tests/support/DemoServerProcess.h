@@ -16,6 +16,8 @@ public:
     DemoServerProcess(const DemoServerProcess&) = delete;
     DemoServerProcess& operator=(const DemoServerProcess&) = delete;
 
+    // The built server's executable.
+    static QString program();
     // Starts the server and waits for its ready lines; false with `error()` set when it did not.
     bool start(const QString& sellerPassword);
     // SIGTERM and wait; true when the server ended by itself with status 0.

@@ -1,11 +1,46 @@
 // A data folder written by an earlier build of the demo back-end (orders without state texts,
 // kinds, own consignees or lines) is upgraded when the server starts, and a second start
-// changes nothing more.
+// changes nothing more. A folder the server cannot use soundly (a damaged database, one it may
+// not write) is refused at start, naming the file, and left as it was found.
 #include "demo-backend/DemoServer.h"
 #include "demo-backend/DemoStore.h"
+#include "support/DemoServerProcess.h"
 
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Every file under the folder with a hash of its bytes.
+QMap<QString, QByteArray> folderContents(const QString& dir)
+{
+    QMap<QString, QByteArray> out;
+    for (QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        QFile f(it.next());
+        out.insert(f.fileName(), f.open(QIODevice::ReadOnly)
+                                     ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1)
+                                     : QByteArray("unreadable"));
+    }
+    return out;
+}
+
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray bytes(size, '\0');
+    for (char& b : bytes)
+        b = char(QRandomGenerator::global()->bounded(256));
+    return bytes;
+}
+
+} // namespace
 
 class TestDemoOrderUpgrade : public QObject {
     Q_OBJECT
@@ -43,6 +78,69 @@ private slots:
             QCOMPARE(store.scalar("SELECT state_text FROM orders WHERE id = 2").toString(), QString("待采购"));
             QCOMPARE(store.scalar("SELECT COUNT(*) FROM users WHERE login_name = 'demo_second_shop'").toInt(), 1);
         }
+    }
+
+    void anUnsoundDataFolderIsRefused_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("random bytes") << "random";
+        QTest::newRow("pages overwritten") << "pages";
+        QTest::newRow("database not writable") << "database";
+        QTest::newRow("folder not writable") << "folder";
+    }
+    void anUnsoundDataFolderIsRefused()
+    {
+        QFETCH(QString, fault);
+        QTemporaryDir dir;
+        {
+            DemoServer server;
+            QString error;
+            QVERIFY2(server.start({dir.path(), 0, QStringLiteral("pw-1")}, &error), qPrintable(error));
+        }
+        const QString database = dir.filePath("demo.sqlite");
+        const bool notWritable = fault == "database" || fault == "folder";
+        if (fault == "random") {
+            QFile f(database);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(randomBytes(64 * 1024));
+        } else if (fault == "pages") {
+            // Three pages of the tables' data, past the header page.
+            QFile f(database);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.size() > 16 * 4096);
+            for (qint64 page : {3, 6, 9}) {
+                f.seek(page * 4096);
+                f.write(randomBytes(4096));
+            }
+        } else if (notWritable) {
+            // Written by nobody. Root may write anyway: as root, the server runs as "nobody" below.
+            const auto mode = [](const QString& path, mode_t m) { return ::chmod(QFile::encodeName(path).constData(), m) == 0; };
+            QVERIFY(mode(dir.filePath("attached"), 0777));
+            QVERIFY(mode(database, fault == "folder" ? 0666 : 0444));
+            QVERIFY(mode(dir.path(), fault == "folder" ? 0555 : 0777));
+        }
+        const QMap<QString, QByteArray> before = folderContents(dir.path());
+
+        QProcess server;
+        server.setProgram(DemoServerProcess::program());
+        server.setArguments({"--port", "0", "--data-dir", dir.path()});
+        const bool asRoot = ::geteuid() == 0;
+        if (notWritable && asRoot)
+            server.setChildProcessModifier([] {
+                const gid_t nogroup = 65534;
+                if (::setgroups(1, &nogroup) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(99);
+            });
+        server.start();
+        QVERIFY(server.waitForFinished(30000));
+        const QString out = QString::fromLocal8Bit(server.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(server.readAllStandardError());
+        QCOMPARE(server.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(server.exitCode() != 0 && server.exitCode() != 99, qPrintable(err));
+        QVERIFY2(!out.contains("listening on"), qPrintable(out));
+        QVERIFY2(err.contains(fault == "folder" ? dir.path() : database), qPrintable(err));
+        QCOMPARE(folderContents(dir.path()), before);
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0700); // for the folder's removal
     }
 };
 

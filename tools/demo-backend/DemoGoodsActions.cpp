@@ -104,12 +104,11 @@ void oneRowPerSpecId(DemoStore& store) {
                      {QStringLiteral("SKU%1-%2").arg(product).arg(n), QStringLiteral("OUT%1-%2").arg(product).arg(n),
                       v["id"].toString().toLongLong()});
     }
-    if (!later.isEmpty())
-        qWarning("demo store: gave %lld spec rows new ids, as an earlier row of their product had the same one;"
-                 " each id stays with its first row", qint64(later.size()));
     store.exec(QStringLiteral("CREATE UNIQUE INDEX goods_stocks_sku ON goods_stocks (product_id, sku_id)"));
     store.exec(QStringLiteral("CREATE UNIQUE INDEX goods_stocks_outer ON goods_stocks (product_id, outer_id)"));
-    tx.commit();
+    if (tx.commit() && !later.isEmpty())
+        qWarning("demo store: gave %lld spec rows new ids, as an earlier row of their product had the same one;"
+                 " each id stays with its first row", qint64(later.size()));
 }
 
 struct Level {

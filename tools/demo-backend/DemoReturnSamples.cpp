@@ -71,11 +71,10 @@ void oneRequestPerLine(DemoStore& store) {
     const qint64 later = store.change(QStringLiteral(
         "DELETE FROM order_returns WHERE EXISTS (SELECT 1 FROM order_returns y"
         " WHERE y.order_product_id = order_returns.order_product_id AND y.id < order_returns.id)"));
-    if (later > 0)
+    store.exec(QStringLiteral("CREATE UNIQUE INDEX order_returns_line ON order_returns (order_product_id)"));
+    if (tx.commit() && later > 0)
         qWarning("demo store: removed %lld return requests for order lines that already had an earlier one;"
                  " each line keeps its first request", later);
-    store.exec(QStringLiteral("CREATE UNIQUE INDEX order_returns_line ON order_returns (order_product_id)"));
-    tx.commit();
 }
 
 } // namespace

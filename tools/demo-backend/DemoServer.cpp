@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -17,6 +18,7 @@
 #include <QTextStream>
 #include <QUrl>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -154,22 +156,52 @@ bool DemoServer::start(const Options& options, QString* error)
         *error = QStringLiteral("cannot create data folder %1").arg(m_dataDir);
         return false;
     }
-    QFile::setPermissions(m_dataDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    sampleart::ensure(QDir(m_dataDir).filePath(QStringLiteral("attached")));
-    if (!m_store.open(QDir(m_dataDir).filePath(QStringLiteral("demo.sqlite")), error))
+    // Nothing is written to a folder that cannot be used soundly, so it stays as it was found.
+    const QString attached = QDir(m_dataDir).filePath(QStringLiteral("attached"));
+    const QString database = QDir(m_dataDir).filePath(QStringLiteral("demo.sqlite"));
+    for (const QString& path : {m_dataDir, attached, database}) {
+        const int mode = path == database ? R_OK | W_OK : R_OK | W_OK | X_OK;
+        if (QFileInfo::exists(path) && ::access(QFile::encodeName(path).constData(), mode) != 0) {
+            *error = QStringLiteral("%1: may not be read and written").arg(path);
+            return false;
+        }
+    }
+    if (!m_store.open(database, error))
         return false;
+    QFile::setPermissions(m_dataDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!sampleart::ensure(attached)) {
+        *error = QStringLiteral("%1: the sample pictures cannot be written").arg(attached);
+        return false;
+    }
+    // A statement that fails while the data is prepared stops the start at the step it failed
+    // in: the server never runs on data it could not prepare.
+    const quint64 failedBefore = m_store.failedStatements();
+    const auto failed = [&] {
+        if (m_store.failedStatements() == failedBefore)
+            return false;
+        *error = QStringLiteral("%1: the data could not be prepared (the statement that failed is logged above)")
+                     .arg(m_store.path());
+        return true;
+    };
     const qint64 seller = m_store.prepare(sellerLogin());
     m_sellerPassword = options.sellerPassword.isEmpty() ? demo::randomHex(4) : options.sellerPassword;
     m_store.exec(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
                  {passwordhash::make(m_sellerPassword), seller});
-    for (const auto& seeder : std::as_const(m_seeders))
+    if (failed())
+        return false;
+    for (const auto& seeder : std::as_const(m_seeders)) {
         seeder(m_store, seller);
+        if (failed())
+            return false;
+    }
     // After the seeders: the money samples add the column.
     m_sellerPayPassword = options.sellerPayPassword.isEmpty()
         ? QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000u), 6, 10, QLatin1Char('0'))
         : options.sellerPayPassword;
     m_store.exec(QStringLiteral("UPDATE users SET pay_password_hash = ?, is_set_pay = '1' WHERE id = ?"),
                  {passwordhash::make(m_sellerPayPassword), seller});
+    if (failed())
+        return false;
 
     HttpService::Limits limits;
     limits.idleMs = options.idleTimeoutMs;

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QStringList>
@@ -66,16 +67,39 @@ bool DemoStore::open(const QString& path, QString* error)
 {
     keepNoMemoryStatistics();
     m_path = path;
-    QSqlDatabase db = database();
-    if (!db.isOpen()) {
+    const QString notOpened = database().isOpen() ? QString() : database().lastError().text();
+    const std::optional<QString> why = notOpened.isEmpty() ? unsound() : notOpened;
+    if (why) {
         if (error)
-            *error = db.lastError().text();
-        m_path.clear();
+            *error = QStringLiteral("%1: %2").arg(path, *why);
+        close();
         return false;
     }
     // Once for the file: the write-ahead log lets readers run while one thread writes.
-    exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    if (exec(QStringLiteral("PRAGMA journal_mode = WAL")).lastError().isValid()) {
+        if (error)
+            *error = QStringLiteral("%1: cannot be written").arg(path);
+        close();
+        return false;
+    }
     return true;
+}
+
+std::optional<QString> DemoStore::unsound()
+{
+    // Reads every page, so a file of other bytes or with pages overwritten is found before
+    // anything is read from it as data or written over it.
+    QSqlQuery check(database());
+    if (!check.exec(QStringLiteral("PRAGMA quick_check")))
+        return QStringLiteral("cannot be read as a sound database (%1)").arg(check.lastError().databaseText());
+    if (!check.next() || check.value(0).toString() != QLatin1String("ok"))
+        return QStringLiteral("damaged (%1)").arg(check.value(0).toString());
+    // SQLite opens a file this process may not write read-only, and every write would fail.
+    const QVariant handle = database().driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+        && sqlite3_db_readonly(*static_cast<sqlite3* const*>(handle.constData()), "main") != 0)
+        return QStringLiteral("may not be written");
+    return std::nullopt;
 }
 
 QSqlDatabase DemoStore::database()
@@ -151,13 +175,16 @@ QSqlQuery DemoStore::exec(const QString& sql, const QVariantList& binds)
 {
     QSqlQuery q(database());
     if (!q.prepare(sql)) {
+        ++m_failed;
         qWarning("demo store: cannot prepare %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
         return q;
     }
     for (const QVariant& b : binds)
         q.addBindValue(b);
-    if (!q.exec())
+    if (!q.exec()) {
+        ++m_failed;
         qWarning("demo store: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    }
     return q;
 }
 

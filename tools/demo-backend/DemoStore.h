@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <atomic>
 #include <optional>
 
 class DemoStore {
@@ -18,8 +19,12 @@ public:
     DemoStore(const DemoStore&) = delete;
     DemoStore& operator=(const DemoStore&) = delete;
 
+    // Opens the file (a new one when missing). Refuses, with `error` naming the file and what
+    // is wrong, one that is damaged or not a database, or that this process may not write;
+    // nothing is written to it then.
     bool open(const QString& path, QString* error);
     void close();
+    QString path() const { return m_path; }
 
     // Creates the tables when missing and fills a new database with the sample data.
     // Returns the demo seller's user id.
@@ -27,6 +32,9 @@ public:
 
     // Runs one statement; qFatal-free: a failing statement logs and returns an inactive query.
     QSqlQuery exec(const QString& sql, const QVariantList& binds = {});
+    // How many statements have failed on this store so far, on any thread: the start-up reads
+    // it around each of its steps, so a step that went on past a failure stops the start.
+    quint64 failedStatements() const { return m_failed.load(); }
     // Rows as JSON objects keyed by column name; every non-null value as text.
     QJsonArray rows(const QString& sql, const QVariantList& binds = {});
     std::optional<QJsonObject> row(const QString& sql, const QVariantList& binds = {});
@@ -49,8 +57,11 @@ private:
     int& depth();            // the calling thread's transactions open, savepoints included
     void createSchema();
     void seed(const QString& sellerLogin);
+    // Why the file cannot be used: damaged, not a database, or not writable; nothing when sound.
+    std::optional<QString> unsound();
     QString m_connection; // prefix of this store's connection names
     QString m_path;
+    std::atomic<quint64> m_failed{0};
 };
 
 // A write transaction of the calling thread that rolls back unless committed, so a refusal or a

@@ -86,17 +86,16 @@ QImage draw(const Picture& p)
 
 namespace sampleart {
 
-QStringList ensure(const QString& attachedDir)
+bool ensure(const QString& attachedDir)
 {
-    QDir().mkpath(attachedDir);
-    QStringList names;
+    if (!QDir().mkpath(attachedDir))
+        return false;
     for (const Picture& p : pictures()) {
-        names << p.name;
         const QString path = QDir(attachedDir).filePath(p.name);
-        if (!QFile::exists(path))
-            draw(p).save(path, "PNG");
+        if (!QFile::exists(path) && !draw(p).save(path, "PNG"))
+            return false;
     }
-    return names;
+    return true;
 }
 
 QStringList productPictures()

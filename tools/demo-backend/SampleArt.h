@@ -5,8 +5,8 @@
 #include <QStringList>
 
 namespace sampleart {
-// Writes every sample picture that is missing; returns the file names it knows.
-QStringList ensure(const QString& attachedDir);
+// Writes every sample picture that is missing; false when one could not be written.
+bool ensure(const QString& attachedDir);
 // File names of the product thumbnails, in a fixed order.
 QStringList productPictures();
 } // namespace sampleart
