@@ -8,6 +8,9 @@
 #include "demo-backend/DemoUtil.h"
 #include "demo-backend/SampleArt.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -37,8 +40,10 @@ void createGoodsTables(DemoStore& store) {
         "CREATE TABLE IF NOT EXISTS goods_products (id INTEGER PRIMARY KEY, owner_id INTEGER NOT NULL,"
         " brand_id INTEGER NOT NULL, cid INTEGER NOT NULL DEFAULT 1, name TEXT NOT NULL,"
         " pic TEXT NOT NULL DEFAULT '', detail TEXT NOT NULL DEFAULT '', status INTEGER NOT NULL DEFAULT 1)",
-        "CREATE TABLE IF NOT EXISTS goods_pictures (id INTEGER PRIMARY KEY, product_id INTEGER NOT NULL,"
-        " path TEXT NOT NULL)",
+        // AUTOINCREMENT: a deleted picture's id is never given to another. Each row's path is its
+        // own (the unique index goes on in picturesOfTheirOwn, after an earlier folder's are).
+        "CREATE TABLE IF NOT EXISTS goods_pictures (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+        " product_id INTEGER NOT NULL, path TEXT NOT NULL)",
         "CREATE TABLE IF NOT EXISTS goods_stocks (id INTEGER PRIMARY KEY, product_id INTEGER NOT NULL,"
         " sku_id TEXT NOT NULL, outer_id TEXT NOT NULL,"
         " style1_name TEXT NOT NULL DEFAULT '', style1_value TEXT NOT NULL DEFAULT '',"
@@ -111,16 +116,102 @@ void oneRowPerSpecId(DemoStore& store) {
                  " each id stays with its first row", qint64(later.size()));
 }
 
+// A copy of an attached file under a name of its own, for a picture row: the app deletes a
+// picture by its address alone, so no two rows may share one. The new name; empty, the failure
+// reported to the store, when the file is there and could not be copied (a file already missing
+// leaves a name that shows nothing, as the address did).
+QString ownCopy(DemoStore& store, const QString& attachedDir, const QString& file) {
+    const QDir dir(attachedDir);
+    const QString suffix = QFileInfo(file).suffix();
+    const QString name = QStringLiteral("product_%1.%2").arg(demo::randomHex(8), suffix.isEmpty() ? QStringLiteral("png") : suffix);
+    if (QFile::exists(dir.filePath(file)) && !QFile::copy(dir.filePath(file), dir.filePath(name))) {
+        store.reportFailure(QStringLiteral("cannot copy %1 in %2").arg(file, attachedDir));
+        return QString();
+    }
+    return name;
+}
+
+// Each picture row has an address of its own and an id no other row ever had, a product that has
+// a cover has its picture rows, and the cover is the first of them. Earlier builds shared sample
+// files between products' rows, made ids plain row ids and filed a product's rows only when its
+// detail was first read: their folders are mended here once, and a new folder is seeded so.
+void picturesOfTheirOwn(DemoStore& store, const QString& attachedDir) {
+    DemoTransaction tx(store);
+    const bool earlier = !store.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table'"
+                                                      " AND name = 'goods_pictures'"))
+                              .toString().contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+    // The rows keep their ids; new ones go on above every one of them.
+    if (earlier)
+        for (const char* sql : {"CREATE TABLE goods_pictures_next (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                " product_id INTEGER NOT NULL, path TEXT NOT NULL)",
+                                "INSERT INTO goods_pictures_next (id, product_id, path)"
+                                " SELECT id, product_id, path FROM goods_pictures",
+                                "DROP TABLE goods_pictures", "ALTER TABLE goods_pictures_next RENAME TO goods_pictures"})
+            store.exec(QLatin1String(sql));
+    // The first row of an address keeps it; each later one gets a copy of the file.
+    qint64 copied = 0;
+    for (const QJsonValue& v : store.rows(QStringLiteral(
+             "SELECT id, path FROM goods_pictures g WHERE EXISTS (SELECT 1 FROM goods_pictures e"
+             " WHERE e.path = g.path AND e.id < g.id) ORDER BY id"))) {
+        const QString file = ownCopy(store, attachedDir, v["path"].toString());
+        if (file.isEmpty())
+            return;
+        store.change(QStringLiteral("UPDATE goods_pictures SET path = ? WHERE id = ?"), {file, v["id"].toString()});
+        ++copied;
+    }
+    // A product listed with its cover alone gets it as its first picture, in a file of its own.
+    qint64 filed = 0;
+    for (const QJsonValue& v : store.rows(QStringLiteral(
+             "SELECT id, pic FROM goods_products p WHERE pic <> ''"
+             " AND NOT EXISTS (SELECT 1 FROM goods_pictures g WHERE g.product_id = p.id) ORDER BY id"))) {
+        const QString file = ownCopy(store, attachedDir, v["pic"].toString());
+        if (file.isEmpty())
+            return;
+        store.insert(QStringLiteral("INSERT INTO goods_pictures (product_id, path) VALUES (?, ?)"), {v["id"].toString(), file});
+        ++filed;
+    }
+    store.exec(QStringLiteral("UPDATE goods_products SET pic = COALESCE((SELECT path FROM goods_pictures g"
+                              " WHERE g.product_id = goods_products.id ORDER BY id LIMIT 1), '')"
+                              " WHERE pic IS NOT COALESCE((SELECT path FROM goods_pictures g"
+                              " WHERE g.product_id = goods_products.id ORDER BY id LIMIT 1), '')"));
+    store.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS goods_pictures_path ON goods_pictures (path)"));
+    if (!tx.commit() || !(earlier || copied || filed))
+        return;
+    qWarning("demo store: gave %lld product pictures a file of their own, as an earlier picture had the same one, and"
+             " filed %lld products' covers as their first picture; picture ids are never given again",
+             copied, filed);
+}
+
 struct Level {
     const char* name;
     QStringList values;
 };
 
-qint64 addProduct(DemoStore& store, qint64 owner, qint64 brand, const QString& name, int status,
-                  const QString& pic) {
-    return store.insert(QStringLiteral("INSERT INTO goods_products (owner_id, brand_id, name, pic, detail, status)"
-                                       " VALUES (?, ?, ?, ?, ?, ?)"),
-                        {owner, brand, name, pic, QStringLiteral("%1:精选好货,品质保证。").arg(name), status});
+// A product with copies of its own of the sample pictures `art`, the first its cover.
+qint64 addProduct(DemoStore& store, const QString& attachedDir, qint64 owner, qint64 brand, const QString& name,
+                  int status, const QStringList& art) {
+    QStringList files;
+    for (const QString& a : art) {
+        files << ownCopy(store, attachedDir, a);
+        if (files.last().isEmpty())
+            return -1;
+    }
+    const qint64 id = store.insert(QStringLiteral("INSERT INTO goods_products (owner_id, brand_id, name, pic, detail, status)"
+                                                  " VALUES (?, ?, ?, ?, ?, ?)"),
+                                   {owner, brand, name, files.value(0), QStringLiteral("%1:精选好货,品质保证。").arg(name),
+                                    status});
+    for (const QString& file : std::as_const(files))
+        store.insert(QStringLiteral("INSERT INTO goods_pictures (product_id, path) VALUES (?, ?)"), {id, file});
+    return id;
+}
+
+// The sample pictures `count` from the `first` in the fixed order, round.
+QStringList sampleArt(int first, int count = 1) {
+    const QStringList pics = sampleart::productPictures();
+    QStringList out;
+    for (int i = 0; i < count; ++i)
+        out << pics[(first + i) % pics.size()];
+    return out;
 }
 
 // Spec rows of every combination of the levels' values.
@@ -161,21 +252,23 @@ void seedCategories(DemoStore& store) {
                    {i + 1, QString::fromUtf8(names[i])});
 }
 
-void seedGoods(DemoStore& store, qint64 sellerUserId) {
+void seedGoods(DemoStore& store, qint64 sellerUserId, const QString& attachedDir) {
     createGoodsTables(store);
     oneRowPerSpecId(store);
     seedCategories(store);
+    picturesOfTheirOwn(store, attachedDir);
     const qint64 seller = store.scalar(QStringLiteral("SELECT id FROM merchants WHERE user_id = ?"),
                                        {sellerUserId}).toLongLong();
     if (seller == 0 || store.scalar(QStringLiteral("SELECT COUNT(*) FROM goods_products")).toLongLong() > 0)
         return;
-    const QStringList pics = sampleart::productPictures();
     const QList<Level> colours{{"颜色", {QStringLiteral("红色"), QStringLiteral("蓝色")}}};
     const QList<Level> colourSize{{"颜色", {QStringLiteral("红色"), QStringLiteral("白色")}},
                                   {"尺码", {QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L")}}};
     const QList<Level> three{{"颜色", {QStringLiteral("黑色"), QStringLiteral("金色")}},
                              {"容量", {QStringLiteral("50ml"), QStringLiteral("100ml")}},
                              {"包装", {QStringLiteral("简装"), QStringLiteral("礼盒")}}};
+    // All of the samples or none: a picture not copied leaves the folder to be seeded at the next start.
+    const quint64 failedBefore = store.failedStatements();
     store.transaction();
     store.exec(QStringLiteral("INSERT INTO goods_brands (id, owner_id, cid, name) VALUES (?, ?, 1, ?)"),
                {kOwnBrand, seller, QStringLiteral("Merivo自营")});
@@ -184,27 +277,26 @@ void seedGoods(DemoStore& store, qint64 sellerUserId) {
     const char* ownNames[] = {"玻尿酸补水面膜", "氨基酸洁面乳", "烟酰胺精华液", "保湿爽肤水", "防晒喷雾"};
     for (int i = 0; i < 25; ++i) {
         const QString name = QStringLiteral("%1 %2号").arg(QString::fromUtf8(ownNames[i % 5])).arg(i + 1);
-        const qint64 id = addProduct(store, seller, kOwnBrand, name, 1, pics[i % pics.size()]);
+        // The first three with three pictures.
+        const qint64 id = addProduct(store, attachedDir, seller, kOwnBrand, name, 1, sampleArt(i, i < 3 ? 3 : 1));
         const QList<Level>& levels = i % 3 == 0 ? colourSize : i % 3 == 1 ? colours : three;
         addStocks(store, id, levels, 9900 + i * 500, i == 0 ? 5 : 20);
         if (i == 0) // one row without usable stock
             store.exec(QStringLiteral("UPDATE goods_stocks SET usable_qty = 0 WHERE product_id = ? AND sku_id = ?"),
                        {id, QStringLiteral("SKU%1-1").arg(id)});
-        if (i < 3)
-            for (int p = 0; p < 3; ++p)
-                store.exec(QStringLiteral("INSERT INTO goods_pictures (product_id, path) VALUES (?, ?)"),
-                           {id, pics[(i + p) % pics.size()]});
     }
     for (int i = 0; i < 3; ++i) { // sold out: on sale without stock
-        const qint64 id = addProduct(store, seller, kHomeBrand, QStringLiteral("收纳盒 %1").arg(i + 1), 1, pics[i]);
+        const qint64 id = addProduct(store, attachedDir, seller, kHomeBrand, QStringLiteral("收纳盒 %1").arg(i + 1), 1,
+                                     sampleArt(i));
         addStocks(store, id, colours, 3900, 0);
     }
     for (int i = 0; i < 2; ++i) { // off the shelf
-        const qint64 id = addProduct(store, seller, kHomeBrand, QStringLiteral("香薰蜡烛 %1").arg(i + 1), 2, pics[i + 3]);
+        const qint64 id = addProduct(store, attachedDir, seller, kHomeBrand, QStringLiteral("香薰蜡烛 %1").arg(i + 1), 2,
+                                     sampleArt(i + 3));
         addStocks(store, id, colours, 5900, 12);
     }
     // A product with no spec rows at all.
-    addProduct(store, seller, kHomeBrand, QStringLiteral("试用装(无规格)"), 1, pics[5]);
+    addProduct(store, attachedDir, seller, kHomeBrand, QStringLiteral("试用装(无规格)"), 1, sampleArt(5));
 
     const char* suppliers[] = {"优选供应链", "星河美妆", "森林食品"};
     const char* brands[] = {"优选家居", "星河彩妆", "森林零食"};
@@ -216,22 +308,22 @@ void seedGoods(DemoStore& store, qint64 sellerUserId) {
         store.exec(QStringLiteral("INSERT INTO goods_brands (id, owner_id, cid, name) VALUES (?, ?, ?, ?)"),
                    {brand, supplier, s + 1, QString::fromUtf8(brands[s])});
         for (int i = 0; i < 15; ++i) {
-            const qint64 id = addProduct(store, supplier, brand,
+            // The first two with three pictures.
+            const qint64 id = addProduct(store, attachedDir, supplier, brand,
                                          QStringLiteral("%1 精选%2").arg(QString::fromUtf8(brands[s])).arg(i + 1),
-                                         1, pics[(s + i) % pics.size()]);
+                                         1, sampleArt(s + i, i < 2 ? 3 : 1));
             addStocks(store, id, i % 2 ? colours : colourSize, 4900 + i * 300, 30);
             store.exec(QStringLiteral("INSERT INTO goods_grants (product_id, seller_id, is_add) VALUES (?, ?, 0)"),
                        {id, seller});
-            if (i < 2) // goods with three pictures
-                for (int p = 0; p < 3; ++p)
-                    store.exec(QStringLiteral("INSERT INTO goods_pictures (product_id, path) VALUES (?, ?)"),
-                               {id, pics[(s + i + p) % pics.size()]});
         }
     }
     // A supplier's product the seller is not granted.
-    const qint64 hidden = addProduct(store, 9001, 201, QStringLiteral("未授权商品"), 1, pics[0]);
+    const qint64 hidden = addProduct(store, attachedDir, 9001, 201, QStringLiteral("未授权商品"), 1, sampleArt(0));
     addStocks(store, hidden, colours, 1000, 3);
-    store.commit();
+    if (store.failedStatements() == failedBefore)
+        store.commit();
+    else
+        store.rollback();
 }
 
 // ---- reading -------------------------------------------------------------------------------
@@ -521,20 +613,12 @@ DemoReply agentproduct(DemoServer& server, Request& r) {
     return DemoServer::ok(r);
 }
 
-// A product's pictures, oldest first; a product listed with only its list picture gets that
-// one as its first picture.
+// A product's pictures, oldest first.
 QStringList picturesOf(DemoStore& store, qint64 id) {
     QStringList paths;
     for (const QJsonValue& v : store.rows(QStringLiteral("SELECT path FROM goods_pictures WHERE product_id = ?"
                                                          " ORDER BY id"), {id}))
         paths << v.toObject().value("path").toString();
-    if (paths.isEmpty()) {
-        const QString pic = store.scalar(QStringLiteral("SELECT pic FROM goods_products WHERE id = ?"), {id}).toString();
-        if (!pic.isEmpty()) {
-            store.exec(QStringLiteral("INSERT INTO goods_pictures (product_id, path) VALUES (?, ?)"), {id, pic});
-            paths << pic;
-        }
-    }
     return paths;
 }
 
@@ -599,27 +683,31 @@ DemoReply catstylebrands(DemoServer& server, Request& r) {
 
 DemoReply productpicdel(DemoServer& server, Request& r) {
     DemoStore& store = server.store();
-    const QString path = r.field("path");
-    for (const QJsonValue& v : store.rows(QStringLiteral(
-             "SELECT gp.id, gp.path, gp.product_id FROM goods_pictures gp JOIN goods_products p ON p.id = gp.product_id"
-             " WHERE p.owner_id = ? ORDER BY gp.id"), {r.merchantId})) {
-        const QJsonObject pic = v.toObject();
-        if (path.isEmpty() || server.attachmentUrl(pic.value("path").toString()) != path)
-            continue;
-        const qint64 product = pic.value("product_id").toString().toLongLong();
-        DemoTransaction tx(store);
-        bool written = tx && store.change(QStringLiteral("DELETE FROM goods_pictures WHERE id = ?"),
-                                          {pic.value("id").toString().toLongLong()}) == 1;
-        // The list shows the first picture left.
-        const QString first = store.scalar(QStringLiteral("SELECT path FROM goods_pictures WHERE product_id = ?"
-                                                          " ORDER BY id LIMIT 1"), {product}).toString();
-        if (written && !first.isEmpty())
-            written = store.change(QStringLiteral("UPDATE goods_products SET pic = ? WHERE id = ?"), {first, product}) == 1;
-        if (!written || !tx.commit())
-            return DemoServer::refuse(r, demo::writeFailedMessage());
-        return DemoServer::ok(r);
-    }
-    return DemoServer::refuse(r, QStringLiteral("图片不存在"));
+    // The address the detail gave: every picture row has one of its own.
+    const QString prefix = server.attachmentUrl(QString());
+    const QString address = r.field("path");
+    const QString path = address.startsWith(prefix) ? address.mid(prefix.size()) : QString();
+    const QString missing = QStringLiteral("图片不存在");
+    if (path.isEmpty())
+        return DemoServer::refuse(r, missing);
+    // Found and deleted in one write, so a delete sent twice takes the picture once.
+    DemoTransaction tx(store);
+    if (!tx)
+        return DemoServer::refuse(r, demo::writeFailedMessage());
+    const auto pic = store.row(QStringLiteral("SELECT gp.id, gp.product_id FROM goods_pictures gp"
+                                              " JOIN goods_products p ON p.id = gp.product_id"
+                                              " WHERE gp.path = ? AND p.owner_id = ?"), {path, r.merchantId});
+    if (!pic)
+        return DemoServer::refuse(r, missing);
+    const QString product = pic->value("product_id").toString();
+    // The list shows the first picture left, none when none is.
+    const bool written =
+        store.change(QStringLiteral("DELETE FROM goods_pictures WHERE id = ? AND path = ?"), {pic->value("id").toString(), path}) == 1
+        && store.change(QStringLiteral("UPDATE goods_products SET pic = COALESCE((SELECT path FROM goods_pictures"
+                                       " WHERE product_id = ? ORDER BY id LIMIT 1), '') WHERE id = ?"), {product, product}) == 1;
+    if (!written || !tx.commit())
+        return DemoServer::refuse(r, demo::writeFailedMessage());
+    return DemoServer::ok(r);
 }
 
 // Money as the client writes it ("12", "12.5", "12.50"; a number too): cents, or nullopt.
@@ -833,5 +921,7 @@ void registerGoodsActions(DemoServer& server)
     add("productpicdel", DemoServer::Signed, Env::Code, &productpicdel);
     add("addproduct", DemoServer::Signed, Env::Code, &addproduct);
     add("goodspage", DemoServer::PublicQuery | DemoServer::ReadOnly, Env::Code, &goodspage, true);
-    server.addSeeder(&seedGoods);
+    server.addSeeder([&server](DemoStore& store, qint64 seller) {
+        seedGoods(store, seller, QDir(server.dataDir()).filePath(QStringLiteral("attached")));
+    });
 }

@@ -188,6 +188,12 @@ QSqlQuery DemoStore::exec(const QString& sql, const QVariantList& binds)
     return q;
 }
 
+void DemoStore::reportFailure(const QString& what)
+{
+    ++m_failed;
+    qWarning("demo store: %s", qPrintable(what));
+}
+
 QJsonArray DemoStore::rows(const QString& sql, const QVariantList& binds)
 {
     QJsonArray out;

@@ -35,6 +35,8 @@ public:
     // How many statements have failed on this store so far, on any thread: the start-up reads
     // it around each of its steps, so a step that went on past a failure stops the start.
     quint64 failedStatements() const { return m_failed.load(); }
+    // Logs a failure that is no statement's (a file not written) and counts it as one.
+    void reportFailure(const QString& what);
     // Rows as JSON objects keyed by column name; every non-null value as text.
     QJsonArray rows(const QString& sql, const QVariantList& binds = {});
     std::optional<QJsonObject> row(const QString& sql, const QVariantList& binds = {});
