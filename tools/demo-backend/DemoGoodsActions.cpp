@@ -915,7 +915,7 @@ void registerGoodsActions(DemoServer& server)
     add("changeprostatus", DemoServer::Signed, Env::Code, &changeprostatus);
     add("delproduct", DemoServer::Signed, Env::Code, &delproduct);
     add("agentproduct", DemoServer::Signed, Env::Both, &agentproduct);
-    add("productdetail", signedOrQuery, Env::Both, &productdetail);
+    add("productdetail", signedOrQuery | DemoServer::ReadOnly, Env::Both, &productdetail);
     add("getcats", DemoServer::Signed | DemoServer::ReadOnly, Env::Code, &getcats);
     add("catstylebrands", DemoServer::Signed | DemoServer::ReadOnly, Env::Code, &catstylebrands);
     add("productpicdel", DemoServer::Signed, Env::Code, &productpicdel);
