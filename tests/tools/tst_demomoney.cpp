@@ -6,6 +6,7 @@
 // The back-end runs in this process on a clock of the test's, so text codes can be asked again
 // without waiting a minute.
 #include "demo-backend/DemoUtil.h"
+#include "demo-backend/PasswordHash.h"
 #include "support/DemoInProcess.h"
 #include "support/RsaKeyPair.h"
 
@@ -50,6 +51,7 @@ private slots:
     void wrongPayPasswordsSentTogetherEachCount();
     void payPasswordChangedTwiceAtOnceChangesOnce();
     void aSpentWithdrawalCodeIsToldSpentNotWrong();
+    void payPasswordChangesSentTogetherCountNoWrongTry();
 
 private:
     using Fields = DemoClient::Fields;
@@ -71,7 +73,8 @@ private:
     Spec specPricedAt(const QString& product, const QString& price, const QString& stock);
     // The order for a customer of these lines ({spec, pieces}), picked up at the shop.
     QJsonObject placeOrder(const QList<QPair<Spec, QString>>& lines, const QString& price = QString());
-    QJsonObject payFromBalance(const QString& sn);
+    // Paid with the seller's pay password, or the one given.
+    QJsonObject payFromBalance(const QString& sn, const QString& payPassword = QString());
     QString amountOf(const QString& sn) { return call("orderdetail", {{"order_sn", sn}})["data"][u"order_amount"].toString(); }
     // A withdrawal code sent to the seller, a minute after the last one.
     QString withdrawalCode();
@@ -160,10 +163,11 @@ QJsonObject TestDemoMoney::placeOrder(const QList<QPair<Spec, QString>>& lines, 
                              {"pro_info", linesBase64(info)}});
 }
 
-QJsonObject TestDemoMoney::payFromBalance(const QString& sn)
+QJsonObject TestDemoMoney::payFromBalance(const QString& sn, const QString& payPassword)
 {
     const QJsonObject pay{{"0", QJsonObject{{"pay_amount", amountOf(sn)}, {"pay_type_id", "1"}}}};
-    return call("orderpay", {{"order_sn", sn}, {"pay_pwd", m_demo->server->sellerPayPassword()},
+    return call("orderpay", {{"order_sn", sn},
+                             {"pay_pwd", payPassword.isEmpty() ? m_demo->server->sellerPayPassword() : payPassword},
                              {"pay_type_string", QString::fromLatin1(QJsonDocument(pay).toJson(QJsonDocument::Compact).toBase64())}});
 }
 
@@ -410,7 +414,7 @@ void TestDemoMoney::payPasswordChangedTwiceAtOnceChangesOnce()
         if (answer["code"].toInt() == 0)
             taken << news.at(i);
         else
-            QCOMPARE(answer["msg"].toString(), QStringLiteral("原支付密码错误"));
+            QCOMPARE(answer["msg"].toString(), QStringLiteral("支付密码已修改，请使用新支付密码"));
     }
     QCOMPARE(taken.size(), 1);
     const QString other = news.at(1 - news.indexOf(taken.first()));
@@ -434,6 +438,34 @@ void TestDemoMoney::aSpentWithdrawalCodeIsToldSpentNotWrong()
     for (int i = 0; i < 3; ++i)
         QCOMPARE(call("cashapply", fields)["msg"].toString(), spent);
     QCOMPARE(withdraw("0.01")["msg"].toString(), QStringLiteral("提现申请已提交"));
+}
+
+// Thirty changes of the pay password at once, each from the right old one: one is taken, the
+// others lost to it and are told so without counting as wrong tries, and the new password pays
+// at once. The old password brought after the change is a wrong one again.
+void TestDemoMoney::payPasswordChangesSentTogetherCountNoWrongTry()
+{
+    constexpr int kTogether = 30;
+    const QString old = m_demo->server->sellerPayPassword();
+    QStringList news;
+    QList<Fields> requests;
+    for (int i = 0; i < kTogether; ++i) {
+        news << QString::number(700000 + i);
+        requests << Fields{{"old_pay_password", old}, {"new_pay_password", news.last()}};
+    }
+    const QString replaced = QStringLiteral("支付密码已修改，请使用新支付密码");
+    QCOMPARE(answersTogether("useredit", requests),
+             (QMap<QString, int>{{QStringLiteral("修改成功"), 1}, {replaced, kTogether - 1}}));
+    const QString stored = m_demo->store().scalar(QStringLiteral("SELECT pay_password_hash FROM users WHERE id = ?"),
+                                                  {m_demo->user}).toString();
+    const auto taken = std::find_if(news.cbegin(), news.cend(),
+                                    [&](const QString& p) { return passwordhash::verify(p, stored); });
+    QVERIFY(taken != news.cend());
+    const QString sn = placeOrder({{specPricedAt("2", "1.00", "100"), "1"}})["data"][u"order_sn"].toString();
+    QCOMPARE(payFromBalance(sn, *taken)["msg"].toString(), QStringLiteral("支付成功"));
+    m_now += 1;
+    QCOMPARE(call("useredit", {{"old_pay_password", old}, {"new_pay_password", "999999"}})["msg"].toString(),
+             QStringLiteral("原支付密码错误"));
 }
 
 QTEST_MAIN(TestDemoMoney)

@@ -201,7 +201,7 @@ private slots:
         QVERIFY2(WriteGate::holding(), "the change did not come to its write");
         QCOMPARE(demo().call("useredit", {{"password", kRecordsPassword}, {"newpassword", "second-new"}})["code"].toInt(-1), 0);
         WriteGate::release();
-        QCOMPARE(demo().client->finish(held)["msg"].toString(), QStringLiteral("原密码错误"));
+        QCOMPARE(demo().client->finish(held)["msg"].toString(), QStringLiteral("密码已修改，请使用新密码"));
         QVERIFY(demo().client->signIn(demo().server->sellerLogin(), "first-new").isEmpty());
         QVERIFY(!demo().client->signIn(demo().server->sellerLogin(), "second-new").isEmpty());
     }

@@ -54,15 +54,15 @@ AttemptLimits::PasswordAttempt AttemptLimits::beginPasswordAttempt(const QString
     }
 }
 
-void AttemptLimits::endPasswordAttempt(const QString& account, bool ok)
+void AttemptLimits::endPasswordAttempt(const QString& account, Ending how)
 {
     const QMutexLocker lock(&m_mutex);
     const qint64 now = m_clock();
     Password& p = m_passwords[account];
     --p.checking;
-    if (ok) {
+    if (how == Ending::Succeeded) {
         p.failures = 0;
-    } else {
+    } else if (how == Ending::Failed) {
         if (p.failures > 0 && now - p.firstFailure >= kPasswordLockMs)
             p.failures = 0;
         if (p.failures == 0)
@@ -81,10 +81,10 @@ AttemptLimits::PasswordAttempt::PasswordAttempt(PasswordAttempt&& other) noexcep
 {
 }
 
-void AttemptLimits::PasswordAttempt::end(bool ok)
+void AttemptLimits::PasswordAttempt::end(Ending how)
 {
     if (AttemptLimits* limits = std::exchange(m_limits, nullptr))
-        limits->endPasswordAttempt(m_account, ok);
+        limits->endPasswordAttempt(m_account, how);
 }
 
 AttemptLimits::Send AttemptLimits::mayCodeBeSent(const QString& key)

@@ -22,28 +22,32 @@ public:
 
     explicit AttemptLimits(Clock clock) : m_clock(std::move(clock)) {}
 
+    enum class Ending { Failed, Succeeded, Uncounted };
+
     // One try at an account's password. While it is checked it holds one of the tries the
     // account has left before the lock, so tries sent together cannot all slip past the count;
     // a try that finds them all held waits until one ends, and is never refused for tries it
     // did not make. It counts as failed unless succeeded() is called, which forgets the
-    // account's failures; either ends it.
+    // account's failures, or uncounted(), for a try that was no guess (the password it brought
+    // was the right one until a change made meanwhile); each ends it.
     class PasswordAttempt {
     public:
         PasswordAttempt(PasswordAttempt&& other) noexcept;
         PasswordAttempt(const PasswordAttempt&) = delete;
         PasswordAttempt& operator=(const PasswordAttempt&) = delete;
         PasswordAttempt& operator=(PasswordAttempt&&) = delete;
-        ~PasswordAttempt() { end(false); }
+        ~PasswordAttempt() { end(Ending::Failed); }
 
         // Milliseconds the account stays locked, 0 when this try may be checked.
         qint64 lockedFor() const { return m_lockedFor; }
-        void succeeded() { end(true); }
+        void succeeded() { end(Ending::Succeeded); }
+        void uncounted() { end(Ending::Uncounted); }
 
     private:
         friend class AttemptLimits;
         PasswordAttempt(AttemptLimits* limits, QString account, qint64 lockedFor)
             : m_limits(limits), m_account(std::move(account)), m_lockedFor(lockedFor) {}
-        void end(bool ok);
+        void end(Ending how);
         AttemptLimits* m_limits; // null once ended, or when it never held a try
         QString m_account;
         qint64 m_lockedFor;
@@ -76,7 +80,7 @@ private:
         qint64 blockedUntil = 0;
     };
     static void dropOlderThan(QList<qint64>* times, qint64 limit);
-    void endPasswordAttempt(const QString& account, bool ok);
+    void endPasswordAttempt(const QString& account, Ending how);
     // Forgets what no longer counts; at most once a minute of the clock. Under the mutex.
     void forgetPassed(qint64 now);
 

@@ -42,6 +42,8 @@ struct PayPasswordCheck {
     QString hash;
 };
 PayPasswordCheck checkPayPassword(DemoServer& server, const DemoServer::ApiRequest& r, const QString& typed);
+// The refusal of a request whose pay password a change made meanwhile replaced.
+QString replacedPayPasswordMessage();
 
 // A notice the Alipay stand-in posts to a notify address: its form fields once its signature
 // holds (the stand-in's key, whose public half is in the data folder), else the HTTP status

@@ -222,7 +222,7 @@ DemoServer::Prepared cashapply(DemoServer& server, Request& r)
                                 {*id, r.merchantId}).toInt() == 0)
             return DemoServer::refuse(r, QStringLiteral("请选择银行卡或支付宝"));
         if (!server.passwordStill(DemoServer::Secret::Pay, r.userId, checked))
-            return DemoServer::refuse(r, kWrongPayPassword);
+            return DemoServer::refuse(r, replacedPayPasswordMessage());
         const qint64 balance = balanceOf(store, r.merchantId);
         if (amount > balance - frozenOf(store, r.merchantId))
             return DemoServer::refuse(r, QStringLiteral("提现金额超过可用余额"));
@@ -268,9 +268,7 @@ DemoServer::Prepared setPayPassword(DemoServer& server, Request& r)
         DemoTransaction tx(store);
         if (const auto refused = server.takeCode(tx, user->value("mobile").toString(), kPayPasswordCode, r.field("sms_code")))
             return DemoServer::refuse(r, *refused);
-        if (store.change(QStringLiteral("UPDATE users SET pay_password_hash = ?, is_set_pay = '1' WHERE id = ?"),
-                         {hash, r.userId}) != 1 ||
-            !tx.commit())
+        if (server.replacePassword(DemoServer::Secret::Pay, r.userId, hash) != 1 || !tx.commit())
             return DemoServer::refuse(r, demo::notSavedMessage());
         return DemoServer::ok(r, QJsonValue(), QStringLiteral("设置成功"));
     });
@@ -288,11 +286,9 @@ DemoServer::Prepared changePayPassword(DemoServer& server, Request& r)
                                    -> DemoReply {
         // Only over the password the old one was checked against: of two changes at once, the
         // one that comes second finds its old password gone.
-        const int changed = server.store().change(QStringLiteral("UPDATE users SET pay_password_hash = ?"
-                                                                 " WHERE id = ? AND pay_password_hash = ?"),
-                                                  {hash, r.userId, checked});
+        const int changed = server.replacePassword(DemoServer::Secret::Pay, r.userId, hash, checked);
         if (changed == 0)
-            return DemoServer::refuse(r, QStringLiteral("原支付密码错误"));
+            return DemoServer::refuse(r, replacedPayPasswordMessage());
         if (changed != 1)
             return DemoServer::refuse(r, demo::notSavedMessage());
         return DemoServer::ok(r, QJsonValue(), QStringLiteral("修改成功"));
@@ -393,13 +389,16 @@ qint64 ledgerBalance(DemoStore& store, qint64 merchantId) { return balanceOf(sto
 qint64 frozenCents(DemoStore& store, qint64 merchantId) { return frozenOf(store, merchantId); }
 
 // Locks after too many wrong tries, like the login password.
+QString replacedPayPasswordMessage() { return QStringLiteral("支付密码已修改，请使用新支付密码"); }
+
 PayPasswordCheck checkPayPassword(DemoServer& server, const DemoServer::ApiRequest& r, const QString& typed)
 {
     const DemoServer::PasswordTry tried =
-        server.tryPassword(DemoServer::Secret::Pay, r.userId, QStringLiteral("pay:%1").arg(r.userId), typed);
+        server.tryPassword(DemoServer::Secret::Pay, r.userId, QStringLiteral("pay:%1").arg(r.userId), typed, r.receivedAt);
     switch (tried.outcome) {
     case DemoServer::PasswordTry::Right: return {std::nullopt, tried.hash};
     case DemoServer::PasswordTry::Unset: return {QStringLiteral("请先设置支付密码"), {}};
+    case DemoServer::PasswordTry::Replaced: return {replacedPayPasswordMessage(), {}};
     case DemoServer::PasswordTry::Locked:
         return {QStringLiteral("支付密码错误次数过多，请%1分钟后再试").arg((tried.lockedMs + 59999) / 60000), {}};
     case DemoServer::PasswordTry::Wrong: break;

@@ -128,7 +128,7 @@ DemoReply payFromBalance(DemoServer& server, Request& r, qint64 amount, const QS
     if (!due)
         return DemoServer::refuse(r, QStringLiteral("订单已支付或不能支付"));
     if (!server.passwordStill(DemoServer::Secret::Pay, r.userId, checkedPayPassword))
-        return DemoServer::refuse(r, QStringLiteral("支付密码错误"));
+        return DemoServer::refuse(r, replacedPayPasswordMessage());
     if (amount != *due)
         return DemoServer::refuse(r, QStringLiteral("支付金额与订单金额不符"));
     const qint64 balance = ledgerBalance(store, r.merchantId);

@@ -467,6 +467,10 @@ void DemoServer::registerActions()
         if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('sms_codes') WHERE name = 'spent'"))
                 .toInt() == 0)
             store.exec(QStringLiteral("ALTER TABLE sms_codes ADD COLUMN spent INTEGER NOT NULL DEFAULT 0"));
+        // A user's password ("password_hash", "pay_password_hash") as it was before its last change.
+        store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS password_changes (user_id INTEGER NOT NULL,"
+                                  " secret TEXT NOT NULL, previous_hash TEXT NOT NULL, changed_at INTEGER NOT NULL,"
+                                  " PRIMARY KEY (user_id, secret))"));
     });
     prepared("login", Open, Envelope::Code, &DemoServer::login);
     prepared("register", Open, Envelope::Both, &DemoServer::registerUser);
@@ -643,12 +647,15 @@ QString secretColumn(DemoServer::Secret secret)
 } // namespace
 
 DemoServer::PasswordTry DemoServer::tryPassword(Secret secret, qint64 userId, const QString& account,
-                                                const QString& typed)
+                                                const QString& typed, qint64 since)
 {
     PasswordTry t;
-    t.hash = userId == 0 ? QString()
-                         : m_store.scalar(QStringLiteral("SELECT %1 FROM users WHERE id = ?").arg(secretColumn(secret)),
-                                          {userId}).toString();
+    // The password and the one a change replaced, read together.
+    const auto stored = userId == 0 ? std::nullopt
+        : m_store.row(QStringLiteral("SELECT u.%1 AS hash, c.previous_hash, c.changed_at FROM users u"
+                                     " LEFT JOIN password_changes c ON c.user_id = u.id AND c.secret = ?"
+                                     " WHERE u.id = ?").arg(secretColumn(secret)), {secretColumn(secret), userId});
+    t.hash = stored ? stored->value("hash").toString() : QString();
     if (secret == Secret::Pay && t.hash.isEmpty()) {
         t.outcome = PasswordTry::Unset;
         return t;
@@ -658,10 +665,14 @@ DemoServer::PasswordTry DemoServer::tryPassword(Secret secret, qint64 userId, co
         t.outcome = PasswordTry::Locked;
         return t;
     }
-    if (t.hash.isEmpty() || !passwordhash::verify(typed, t.hash))
-        return t;
-    attempt.succeeded();
-    t.outcome = PasswordTry::Right;
+    if (!t.hash.isEmpty() && passwordhash::verify(typed, t.hash)) {
+        attempt.succeeded();
+        t.outcome = PasswordTry::Right;
+    } else if (stored && stored->value("changed_at").toString().toLongLong() >= since &&
+               passwordhash::verify(typed, stored->value("previous_hash").toString())) {
+        attempt.uncounted();
+        t.outcome = PasswordTry::Replaced;
+    }
     return t;
 }
 
@@ -672,6 +683,25 @@ bool DemoServer::passwordStill(Secret secret, qint64 userId, const QString& hash
                           {userId, hash}).toInt() == 1;
 }
 
+int DemoServer::replacePassword(Secret secret, qint64 userId, const QString& hash, const QString& expected)
+{
+    const QString column = secretColumn(secret);
+    const QVariant current = m_store.scalar(QStringLiteral("SELECT %1 FROM users WHERE id = ?").arg(column), {userId});
+    if (!expected.isEmpty() && current.toString() != expected)
+        return 0;
+    DemoTransaction tx(m_store);
+    const QString setPay = secret == Secret::Pay ? QStringLiteral(", is_set_pay = '1'") : QString();
+    const int changed = m_store.change(QStringLiteral("UPDATE users SET %1 = ?%2 WHERE id = ?").arg(column, setPay),
+                                       {hash, userId});
+    if (changed != 1)
+        return changed;
+    if (!current.toString().isEmpty() &&
+        m_store.change(QStringLiteral("INSERT OR REPLACE INTO password_changes (user_id, secret, previous_hash, changed_at)"
+                                      " VALUES (?, ?, ?, ?)"), {userId, column, current, now()}) != 1)
+        return -1;
+    return tx.commit() ? 1 : -1;
+}
+
 // ---- account actions ----------------------------------------------------------------------
 
 namespace {
@@ -679,6 +709,8 @@ QString lockedMessage(qint64 lockedMs)
 {
     return QStringLiteral("密码错误次数过多，请%1分钟后再试").arg((lockedMs + 59999) / 60000);
 }
+// A request that brought the password a change made meanwhile replaced.
+QString replacedMessage() { return QStringLiteral("密码已修改，请使用新密码"); }
 // Wrong login passwords are counted per account, however they are typed: signing in by either
 // name, or as the old password of a change.
 QString signInAccount(qint64 userId) { return QStringLiteral("user:%1").arg(userId); }
@@ -708,15 +740,17 @@ DemoServer::Prepared DemoServer::login(ApiRequest& r)
     // One count per account whichever name it is signed in by; unknown names count too, so the
     // answer does not tell which names exist.
     const QString account = userId != 0 ? signInAccount(userId) : QStringLiteral("name:") + name;
-    const PasswordTry tried = tryPassword(Secret::Login, userId, account, r.field("password"));
+    const PasswordTry tried = tryPassword(Secret::Login, userId, account, r.field("password"), r.receivedAt);
     if (tried.outcome == PasswordTry::Locked)
         return json(refuse(r, lockedMessage(tried.lockedMs)));
+    if (tried.outcome == PasswordTry::Replaced)
+        return json(refuse(r, replacedMessage()));
     if (tried.outcome != PasswordTry::Right)
         return json(refuse(r, QStringLiteral("用户名或密码错误")));
     return Handler([this, signIn, userId, hash = tried.hash](ApiRequest& r) {
         // A password reset meanwhile ended every session: none is opened on the old password.
         if (!passwordStill(Secret::Login, userId, hash))
-            return json(refuse(r, QStringLiteral("用户名或密码错误")));
+            return json(refuse(r, replacedMessage()));
         return signIn(r, userId);
     });
 }
@@ -794,7 +828,7 @@ DemoServer::Prepared DemoServer::repass(ApiRequest& r)
         DemoTransaction tx(m_store);
         if (const auto refused = takeCode(tx, mobile, QStringLiteral("2"), r.field("sms_code")))
             return json(refuse(r, *refused));
-        if (m_store.change(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"), {hash, userId}) != 1 ||
+        if (replacePassword(Secret::Login, userId, hash) != 1 ||
             m_store.change(QStringLiteral("DELETE FROM sessions WHERE user_id = ?"), {userId}) < 0 || !tx.commit())
             return json(refuse(r, demo::writeFailedMessage()));
         return json(ok(r, QJsonValue(), QStringLiteral("重置成功")));
@@ -923,9 +957,12 @@ DemoServer::Prepared DemoServer::useredit(ApiRequest& r)
     if (!r.files.isEmpty() || r.has("login_name") || !r.has("newpassword"))
         return Handler([this](ApiRequest& r) { return editProfile(r); });
     // The old password is tried as a sign-in is, and the new one hashed, before the write.
-    const PasswordTry tried = tryPassword(Secret::Login, r.userId, signInAccount(r.userId), r.field("password"));
+    const PasswordTry tried =
+        tryPassword(Secret::Login, r.userId, signInAccount(r.userId), r.field("password"), r.receivedAt);
     if (tried.outcome == PasswordTry::Locked)
         return json(refuse(r, lockedMessage(tried.lockedMs)));
+    if (tried.outcome == PasswordTry::Replaced)
+        return json(refuse(r, replacedMessage()));
     if (tried.outcome != PasswordTry::Right)
         return json(refuse(r, QStringLiteral("原密码错误")));
     if (r.field("newpassword").isEmpty())
@@ -934,11 +971,9 @@ DemoServer::Prepared DemoServer::useredit(ApiRequest& r)
         // Other devices signed in with the old password are signed out; this one stays. The new
         // one replaces only the password it was checked against: of two changes at once from
         // the same old password, the second finds it gone.
-        const int replaced = m_store.change(QStringLiteral("UPDATE users SET password_hash = ?"
-                                                           " WHERE id = ? AND password_hash = ?"),
-                                            {replacement, r.userId, stored});
+        const int replaced = replacePassword(Secret::Login, r.userId, replacement, stored);
         if (replaced == 0)
-            return json(refuse(r, QStringLiteral("原密码错误")));
+            return json(refuse(r, replacedMessage()));
         if (replaced != 1 || m_store.change(QStringLiteral("DELETE FROM sessions WHERE user_id = ? AND token <> ?"),
                                             {r.userId, r.token}) < 0)
             return json(refuse(r, demo::writeFailedMessage()));

@@ -113,14 +113,20 @@ public:
     enum class Secret { Login, Pay };
     // One try at a user's password, made before any write transaction: the stored hash is read,
     // the try waits its turn (AttemptLimits) under `account`, and the typed password is checked.
+    // Replaced: the typed password is the one a change made since the request came (`since`)
+    // replaced; the request lost to that change, and the try does not count.
     struct PasswordTry {
-        enum Outcome { Right, Wrong, Locked, Unset } outcome = Wrong;
+        enum Outcome { Right, Wrong, Locked, Unset, Replaced } outcome = Wrong;
         QString hash;        // what it was checked against; confirm it inside the write
         qint64 lockedMs = 0; // when Locked
     };
-    PasswordTry tryPassword(Secret secret, qint64 userId, const QString& account, const QString& typed);
+    PasswordTry tryPassword(Secret secret, qint64 userId, const QString& account, const QString& typed, qint64 since);
     // Inside the write: whether the user's password is still the hash a try was checked against.
     bool passwordStill(Secret secret, qint64 userId, const QString& hash);
+    // Inside the write: sets the user's password, only over `expected` when one is given, and
+    // keeps the one it replaced for the tries that lose to it. The rows changed: 1, 0 when the
+    // password is no longer `expected`, -1 when the write failed.
+    int replacePassword(Secret secret, qint64 userId, const QString& hash, const QString& expected = QString());
 
     // Replies in the envelope of the request's action.
     static QJsonObject ok(const ApiRequest& r, const QJsonValue& data = QJsonValue(),
