@@ -210,6 +210,31 @@ private slots:
         QCOMPARE(home->topbackVIew()->height(), int(home->distances().topBackHeight));
     }
 
+    // The home tab appears while its tab bar is swapped in as the window's root, before the
+    // tab bar has joined the window: the panels fit the screen from that first showing.
+    void homePanelsFitTheScreenFromTheFirstShowing_data() {
+        QTest::addColumn<int>("screenHeight");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("mid");
+        QTest::newRow("667") << 667 << 200 << 84;
+        QTest::newRow("736") << 736 << 220 << 94;
+    }
+    void homePanelsFitTheScreenFromTheFirstShowing() {
+        QFETCH(int, screenHeight);
+        QFETCH(int, top);
+        QFETCH(int, mid);
+        host->window.resize(Window::kWidth, screenHeight);
+        auto* home = qobject_cast<HmoeViewController*>(
+            ScreenHost::main()->instantiateViewControllerWithIdentifier(FinanceScenes::kHome));
+        QVERIFY(home);
+        auto tabs = std::make_unique<TabBarController>();
+        tabs->setViewControllers({new NavigationController(home)});
+        host->window.setRootViewController(tabs.get());
+        QCOMPARE(home->topbackVIew()->height(), top);
+        QCOMPARE(home->midBackView()->height(), mid);
+        host->window.setRootViewController(host->tabs);
+    }
+
     // ---- account overview -------------------------------------------------------------------
     void overviewFiguresAndHandOvers() {
         backend().enqueueReply("accountpool", FakeReply::dropped());

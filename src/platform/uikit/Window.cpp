@@ -167,7 +167,12 @@ void Window::resizeEvent(QResizeEvent* event) {
 
 QSize Window::screenSizeOf(const QWidget* widget) {
     const QWidget* top = widget ? widget->window() : nullptr;
-    if (top && top != widget && !top->size().isEmpty())
+    if (top && top != widget && qobject_cast<const Window*>(top) && !top->size().isEmpty())
         return top->size();
+    // A controller about to appear may not have joined the window yet (a new root swapped in
+    // on screen): its own top-level is then a bare widget of a default size, not the screen.
+    const Window* key = Application::sharedApplication().keyWindow();
+    if (key && !key->size().isEmpty())
+        return key->size();
     return {kWidth, kHeight};
 }

@@ -14,8 +14,9 @@ public:
     static constexpr int kHeight = 667;
     static constexpr int kTransitionMs = 800;
 
-    // The size of the window a widget sits in, else the phone's. A screen loads before its
-    // controller is laid out, when its own size is still a widget's default.
+    // The size of the window a widget sits in, else the key window's, else the phone's. A
+    // screen loads before its controller is laid out, when its own size is still a widget's
+    // default.
     static QSize screenSizeOf(const QWidget* widget);
 
     explicit Window(QWidget* parent = nullptr);
