@@ -6,6 +6,7 @@
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/Style.h"
+#include "platform/uikit/ViewColors.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -18,16 +19,13 @@ const QString kKeFuCellId = QStringLiteral("kefutel");
 class NoteHeader : public QWidget {
 public:
     NoteHeader()
-        : m_note(new QLabel(KeFuViewController::noteText(), this)), m_line(new QWidget(this)) {
+        : m_note(new QLabel(KeFuViewController::noteText(), this)),
+          m_line(new ColorView(::Style::groupedBackground(), this)) {
         m_note->setWordWrap(true);
         QFont f = m_note->font();
         f.setPixelSize(14);
         m_note->setFont(f);
         m_note->setStyleSheet(QStringLiteral("color: grey;"));
-        m_line->setAutoFillBackground(true);
-        QPalette pal = m_line->palette();
-        pal.setColor(QPalette::Window, ::Style::groupedBackground());
-        m_line->setPalette(pal);
     }
 
 protected:
@@ -38,7 +36,7 @@ protected:
 
 private:
     QLabel* m_note;
-    QWidget* m_line;
+    ColorView* m_line;
 };
 } // namespace
 

@@ -6,11 +6,14 @@
 #include "account/OpinionViewController.h"
 #include "platform/net/HttpManager.h"
 #include "platform/uikit/Application.h"
+#include "platform/uikit/Style.h"
 #include "support/MessageScreens.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <memory>
 
@@ -161,6 +164,19 @@ private slots:
         host->nav->pushViewController(new ViewController, false);
         host->nav->popViewController(false);
         QTRY_COMPARE(env->backend().requestsFor("customer").size(), 2);
+    }
+
+    // The line under the note is drawn in the grouped background, under an application style
+    // sheet as in the app (a sheet overrides the palettes of the widgets it styles).
+    void noteHeaderDrawsItsLine() {
+        qApp->setStyleSheet(QStringLiteral("QWidget { color: #000000; }"));
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        auto* screen = openKeFu();
+        QWidget* header = screen->tableView()->tableHeaderView();
+        QCOMPARE(header->height(), 50);
+        const QImage shot = header->grab().toImage();
+        for (int x : {0, header->width() / 2, header->width() - 1})
+            QCOMPARE(QColor(shot.pixel(x, 49)), QColor(Style::groupedBackground()));
     }
 
     void failedRequestKeepsTheList_data() {
