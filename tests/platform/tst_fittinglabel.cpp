@@ -2,6 +2,7 @@
 #include "platform/uikit/FittingLabel.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QTest>
 
 class TestFittingLabel : public QObject {
@@ -30,6 +31,49 @@ private slots:
         label.setMinimumPointSize(13); // too large to fit: stays at the smallest size allowed
         if (shrinks)
             QCOMPARE(label.fittedFont().pointSizeF(), 13.0);
+    }
+
+    // A wrapped text too long even at the smallest size shows whole lines only, the last one
+    // cut off with "…"; one that fits shows all of itself.
+    void wrappedTextShowsWholeLinesOnly_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("long description") << QString(500, QChar(0x5E97)) << true;
+        QTest::newRow("long words and breaks") << QString("word ").repeated(60) + "\nmore\n" + QString(80, 'x') << true;
+        QTest::newRow("short description") << QString("小店") << false;
+    }
+    void wrappedTextShowsWholeLinesOnly() {
+        QFETCH(QString, text);
+        QFETCH(bool, cut);
+        FittingLabel label;
+        label.setWordWrap(true);
+        label.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label.setMinimumPointSize(9);
+        QFont font = label.font();
+        font.setPointSizeF(14);
+        label.setFont(font);
+        font.setPointSizeF(9);
+        const double spacing = QFontMetricsF(font).lineSpacing();
+        label.resize(200, int(3.5 * spacing)); // room for three lines and a half
+        label.setText(text);
+
+        const QStringList lines = label.shownLines();
+        const QFontMetricsF fm(label.fittedFont());
+        QVERIFY(!lines.isEmpty());
+        QVERIFY(lines.size() * fm.lineSpacing() <= label.contentsRect().height());
+        for (const QString& line : lines)
+            QVERIFY2(fm.horizontalAdvance(line) <= label.contentsRect().width(), qPrintable(line));
+        QCOMPARE(lines.last().endsWith(QChar(0x2026)), cut);
+        if (!cut)
+            QCOMPARE(lines.join(QString()), text);
+
+        // Nothing is drawn on the label's top and bottom edges: no line is cut through.
+        QImage shot(label.size(), QImage::Format_RGB32);
+        shot.fill(Qt::white);
+        label.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+        for (int y : {0, shot.height() - 1})
+            for (int x = 0; x < shot.width(); ++x)
+                QCOMPARE(QColor(shot.pixel(x, y)), QColor(Qt::white));
     }
 };
 

@@ -4,6 +4,8 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
 
 FittingLabel::FittingLabel(QWidget* parent) : QLabel(parent) { PlainLabel::makePlain(this); }
 
@@ -30,6 +32,41 @@ QFont FittingLabel::fittedFont() const {
     return f;
 }
 
+QStringList FittingLabel::shownLines() const {
+    const QFont font = fittedFont();
+    const QRectF area = contentsRect();
+    QString all = text();
+    all.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    if (all.isEmpty() || area.width() <= 0)
+        return {};
+    const QFontMetricsF fm(font);
+    const int room = std::max(1, int(area.height() / fm.lineSpacing()));
+    QTextLayout layout(all, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    int restFrom = -1;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(area.width());
+        if (lines.size() == room - 1 && line.textStart() + line.textLength() < all.size()) {
+            restFrom = line.textStart(); // more lines follow than there is room for
+            break;
+        }
+        lines.append(all.mid(line.textStart(), line.textLength()));
+        if (lines.size() == room)
+            break;
+    }
+    layout.endLayout();
+    for (QString& l : lines)
+        while (!l.isEmpty() && l.back().isSpace())
+            l.chop(1);
+    if (restFrom >= 0) // the last line that fits takes the rest, cut off with "…"
+        lines.append(fm.elidedText(all.mid(restFrom).simplified(), Qt::ElideRight, area.width()));
+    return lines;
+}
+
 void FittingLabel::paintEvent(QPaintEvent* event) {
     if (!pixmap().isNull() || text().isEmpty()) {
         QLabel::paintEvent(event);
@@ -38,10 +75,25 @@ void FittingLabel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setFont(fittedFont());
     painter.setPen(palette().color(foregroundRole()));
-    int flags = int(alignment());
-    flags |= wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine;
-    painter.drawText(contentsRect(), flags,
-                     wordWrap() ? text()
-                                : QFontMetrics(painter.font())
-                                      .elidedText(text(), Qt::ElideRight, contentsRect().width()));
+    const QRect area = contentsRect();
+    if (!wordWrap()) {
+        painter.drawText(area, int(alignment()) | Qt::TextSingleLine,
+                         QFontMetrics(painter.font()).elidedText(text(), Qt::ElideRight, area.width()));
+        return;
+    }
+    // Whole lines only: a line cut through by the label's edge would be half shown.
+    const QStringList lines = shownLines();
+    const int spacing = QFontMetrics(painter.font()).lineSpacing();
+    const int block = spacing * int(lines.size());
+    int y = area.top();
+    if (alignment() & Qt::AlignVCenter)
+        y += (area.height() - block) / 2;
+    else if (alignment() & Qt::AlignBottom)
+        y += area.height() - block;
+    const int horizontal = int(alignment() & Qt::AlignHorizontal_Mask);
+    for (const QString& line : lines) {
+        painter.drawText(QRect(area.left(), y, area.width(), spacing), horizontal | Qt::AlignVCenter | Qt::TextSingleLine,
+                         line);
+        y += spacing;
+    }
 }

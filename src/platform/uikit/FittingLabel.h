@@ -1,7 +1,8 @@
 #pragma once
 // A one-line label whose text shrinks its font to fit the label's width (down to a smallest
 // size) instead of being cut off, as the phone's labels that adjust their font size do.
-// With several lines allowed (setWordWrap) it shrinks until the wrapped text fits the height.
+// With several lines allowed (setWordWrap) it shrinks until the wrapped text fits the height;
+// text that still does not fit shows whole lines only, the last one ending in "…".
 #include <QLabel>
 
 class FittingLabel : public QLabel {
@@ -16,6 +17,8 @@ public:
     }
     // The font the text is drawn with at the label's current size.
     QFont fittedFont() const;
+    // The lines drawn when the text wraps, in the fitted font.
+    QStringList shownLines() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
