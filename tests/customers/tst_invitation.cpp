@@ -10,9 +10,11 @@
 #include "platform/uikit/PickerView.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QPushButton>
 #include <QTest>
 #include <memory>
 
@@ -65,6 +67,30 @@ private slots:
         QCOMPARE(form->yaoQingMa->text(), QString("待生成"));
         QVERIFY(form->gongYingText->isEnabled() && form->levelText->isEnabled());
         QCOMPARE(env->backend().lastRequest("agentlevel").param("supplier_id"), QString("1"));
+    }
+
+    // The screen opens with nothing being edited, though the screen it came from had the
+    // focus on the button that opened it: no picker stands over its buttons.
+    void openingEditsNothing() {
+        auto* opener = new QPushButton("微商邀请", host->nav->rootViewController());
+        opener->show();
+        opener->setFocus();
+        QTRY_VERIFY(opener->hasFocus());
+        auto* form = qobject_cast<AddWeiShangController*>(
+            ScreenHost::main()->instantiateViewControllerWithIdentifier("weishangYaoqing"));
+        QVERIFY(form);
+        host->nav->pushViewController(form, true); // slides in over the opener, as a tap does
+        QTRY_VERIFY(form->isAppeared());
+        QTRY_VERIFY(!opener->isVisible());
+        // The window loses and regains the activation (another window came and went).
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(&host->window);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(!focus || !form->isAncestorOf(focus), focus ? qPrintable(focus->objectName()) : "");
+        QVERIFY(!InputViewHost::instance().shownInputView());
+        // A tap on a field raises its picker.
+        form->validityTextField->setFocus();
+        QTRY_COMPARE(InputViewHost::instance().editingField(), form->validityTextField);
     }
 
     void generateSendsTheChoices() {

@@ -7,6 +7,7 @@
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/TabBarItem.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QMetaProperty>
@@ -84,6 +85,7 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
             return;
         m_appearance = Appearance::Disappearing;
         m_animatedTransition = animated;
+        endEditingOnLeaving();
         emit onScreenChanged(false);
         viewWillDisappear(animated);
     }
@@ -91,6 +93,15 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
     for (ViewController* child : children)
         if (child)
             child->beginAppearanceTransition(appearing, animated);
+}
+
+void ViewController::endEditingOnLeaving() {
+    // A field of a screen that leaves ends its editing, and the window keeps the focus: left on
+    // a hidden field, the focus would pass to the next screen's first field (raising its
+    // keyboard or picker) when the window is activated again.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && isAncestorOf(focus) && !isWindow())
+        window()->setFocus(Qt::OtherFocusReason);
 }
 
 void ViewController::swapAppearance(ViewController* from, ViewController* to, bool onScreen,

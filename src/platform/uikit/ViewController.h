@@ -140,6 +140,7 @@ protected:
 private:
     friend class Window;
     ViewController* rootAncestor();
+    void endEditingOnLeaving();
     void dismissPresented(bool animated, std::function<void()> completion);
     void layoutPresented();
     bool eventFilter(QObject* watched, QEvent* event) override;
