@@ -22,7 +22,7 @@ void SpapplyCashController::viewDidLoad() {
     QVBoxLayout* layout = MoneyForm::page(this);
 
     QFrame* maxRow = MoneyForm::row(this, QStringLiteral("可提现金额"));
-    m_moneyMaxLabel = new QLabel(QStringLiteral("￥%1").arg(m_moneyMax), maxRow);
+    m_moneyMaxLabel = new QLabel(m_moneyMax, maxRow);
     m_moneyMaxLabel->setStyleSheet(QStringLiteral("font-size: 17px; color: rgb(255,41,104);"));
     maxRow->layout()->addWidget(m_moneyMaxLabel);
     layout->addWidget(maxRow);
@@ -156,12 +156,8 @@ void SpapplyCashController::doneToDo() {
 
 void SpapplyCashController::applied() {
     Hud::dismiss(m_hud);
-    readAvailable();
-    // The code is spent and the amount asked for: a further withdrawal starts afresh.
-    m_sender->spend();
-    m_checkF->clear();
-    m_passWord->clear();
-    m_moneyField->clear();
+    // Every field stays as it is: "继续" may ask again with the same code, which the
+    // back-end judges.
     QPointer<SpapplyCashController> self(this);
     Alert::showAlert(QStringLiteral("恭喜"), QStringLiteral("您的提现已经提交申请，请注意查收短信通知"),
                      QStringLiteral("继续"), {QStringLiteral("返回")}, [self](Alert*, int index) {
@@ -176,18 +172,5 @@ void SpapplyCashController::applied() {
 void SpapplyCashController::setMoneyMax(const QString& v) {
     m_moneyMax = v;
     if (m_moneyMaxLabel)
-        m_moneyMaxLabel->setText(QStringLiteral("￥%1").arg(v));
-}
-
-void SpapplyCashController::readAvailable() {
-    // The balance after the withdrawal, as the account overview reads it; a failure keeps the
-    // old figure and says nothing over the success alert.
-    QPointer<SpapplyCashController> self(this);
-    NetApi::defaultNetApi().postAccountpool({}, [self](bool ok, const QJsonObject& reply) {
-        if (!self || !ok || !Envelope::isSuccess(reply))
-            return;
-        const QJsonValue balance = Envelope::data(reply).toObject().value(QStringLiteral("account_money"));
-        if (!balance.isUndefined() && !balance.isNull())
-            self->setMoneyMax(ns::text(balance));
-    });
+        m_moneyMaxLabel->setText(v);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The withdrawal ("提现"): an amount of the balance to one of the payout accounts, picked on
-// the account list, with an SMS code and the pay password. The amount goes as exact
-// two-decimal text; the code goes with the request for the back-end to check and spend.
-// After a withdrawal the available amount is read again.
+// the account list, with an SMS code and the pay password. The amount goes as typed; the code
+// goes with the request for the back-end to check and spend. A request leaves every field
+// filled.
 #include "finance/BankInfo.h"
 #include "finance/MycardViewController.h"
 #include "platform/uikit/Hud.h"
@@ -51,7 +51,6 @@ public:
 private:
     void setBusy(bool busy);
     void applied();
-    void readAvailable();
 
     QString m_moneyMax;
     QString m_yueMoney;

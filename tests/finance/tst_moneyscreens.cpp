@@ -465,12 +465,11 @@ private slots:
         QCOMPARE(Hud::lastShown().kind, Hud::Kind::Error);
     }
 
-    void withdrawalSendsItsBodyAndStartsAfresh() {
+    void withdrawalSendsItsBodyAndKeepsItsFields() {
         FakeClockScope clock;
         backend().setReply("cashapply", FakeReply::codeEnvelope(0).held());
-        backend().setReply("accountpool", FakeReply::codeEnvelope(0, QJsonObject{{"account_money", "87.50"}}));
         auto* cash = host->push<SpapplyCashController>(FinanceScenes::kWithdraw, {{"moneyMax", "100.00"}});
-        QCOMPARE(cash->money_max()->text(), QString("￥100.00"));
+        QCOMPARE(cash->money_max()->text(), QString("100.00"));
         sendCode(cash->check_B(), QJsonValue(QJsonValue::Undefined)); // the back-end keeps the code
         QCOMPARE(backend().lastRequest("msg").param("msg_type"), QString("11"));
         QCOMPARE(backend().lastRequest("msg").param("mobile"), QString("13800138000"));
@@ -487,49 +486,33 @@ private slots:
         const RecordedRequest r = backend().lastRequest("cashapply");
         QMap<QString, QString> body = r.bodyFields();
         body.remove("token");
-        QCOMPARE(body, (QMap<QString, QString>{{"money", "12.5"}, {"merchant_message", "Merivo提现申请"},
-                                               {"pay_pwd", "secret-pay"}, {"id", "4"}, {"sms_code", "654321"}}));
+        const QMap<QString, QString> expected{{"money", "12.5"}, {"merchant_message", "Merivo提现申请"},
+                                              {"pay_pwd", "secret-pay"}, {"id", "4"}, {"sms_code", "654321"}};
+        QCOMPARE(body, expected);
         backend().release("cashapply");
         QTRY_VERIFY(Alert::lastShown());
         QCOMPARE(Alert::lastShown()->title(), QString("恭喜"));
         QCOMPARE(requests("cashapply"), 1);
-        // What is left to withdraw is read again.
-        QTRY_COMPARE(cash->money_max()->text(), QString("￥87.50"));
-        QCOMPARE(cash->moneyMax(), QString("87.50"));
-        // The code is spent and the typed values gone; the account stays chosen.
-        QVERIFY(cash->checkF()->text().isEmpty());
-        QVERIFY(cash->passWord()->text().isEmpty());
-        QVERIFY(cash->moneyField()->text().isEmpty());
-        Alert::lastShown()->clickButton(0); // 继续
-        QCOMPARE(top(), cash);
-        Hud::reset();
-        cash->moneyField()->setText("10");
-        cash->doneToDo();
-        QCOMPARE(Hud::lastShown().text, QString("请先发送验证码"));
-    }
+        // Every field stays filled and the maximum stays what was handed in.
+        QCOMPARE(cash->checkF()->text(), QString("654321"));
+        QCOMPARE(cash->passWord()->text(), QString("secret-pay"));
+        QCOMPARE(cash->moneyField()->text(), QString("12.5"));
+        QCOMPARE(cash->money_max()->text(), QString("100.00"));
+        QCOMPARE(requests("accountpool"), 0);
 
-    void availableAmountStaysWhenItCannotBeRead_data() {
-        QTest::addColumn<FakeReply>("pool");
-        QTest::newRow("dropped") << FakeReply::dropped();
-        QTest::newRow("refused") << FakeReply::codeEnvelope(1, QJsonValue(), "稍后再试");
-        QTest::newRow("no balance") << FakeReply::codeEnvelope(0, QJsonObject{{"all_money", "300.00"}});
-    }
-    void availableAmountStaysWhenItCannotBeRead() {
-        QFETCH(FakeReply, pool);
-        backend().setReply("cashapply", FakeReply::codeEnvelope(0));
-        backend().setReply("accountpool", pool);
-        auto* cash = host->push<SpapplyCashController>(FinanceScenes::kWithdraw, {{"moneyMax", "100.00"}});
-        sendCode(cash->check_B(), QJsonValue("1234"));
-        cash->selectBank(BankInfo::setDataSource(QJsonObject{{"data", QJsonArray{account(4, "1", "**** 6688")}}}).first());
-        cash->checkF()->setText("1234");
-        cash->passWord()->setText("pw");
-        cash->moneyField()->setText("10");
+        // "继续" asks again with the same code; the back-end's refusal of it is shown.
+        Alert::lastShown()->clickButton(0);
+        QCOMPARE(top(), cash);
+        backend().setReply("cashapply", FakeReply::codeEnvelope(1, {}, "验证码已使用"));
+        Hud::reset();
         cash->doneToDo();
-        QTRY_COMPARE(requests("accountpool"), 1);
-        QTRY_VERIFY(Alert::lastShown());
-        QTest::qWait(50);
-        QCOMPARE(cash->money_max()->text(), QString("￥100.00"));
-        QVERIFY(!hud(Hud::Kind::Error, "稍后再试")); // nothing over the success alert
+        QTRY_COMPARE(requests("cashapply"), 2);
+        body = backend().lastRequest("cashapply").bodyFields();
+        body.remove("token");
+        QCOMPARE(body, expected);
+        QTRY_COMPARE(Hud::lastShown().text, QString("验证码已使用"));
+        QCOMPARE(Hud::lastShown().kind, Hud::Kind::Error);
+        QCOMPARE(cash->submitButton()->isEnabled(), true);
     }
 
     void codeButtonCountsDown() {

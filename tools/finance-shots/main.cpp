@@ -5,7 +5,8 @@
 // of the running app's window; the money screens money-status.png, card-list.png,
 // card-list-alipay.png, bind-form.png, set-password.png, money-status-set.png,
 // change-password.png, withdrawal-empty.png, card-pick.png, withdrawal-zero.png,
-// withdrawal-amount.png, withdrawal.png, withdrawal-done.png, withdrawal-after.png, recharge.png
+// withdrawal-amount.png, withdrawal.png, withdrawal-done.png, withdrawal-after.png,
+// withdrawal-again.png (the same code sent again after 继续), recharge.png
 // and recharge-amount.png; then stops the back-end and saves
 // home-offline.png, overview-offline.png, records-offline.png and details-offline.png.
 #include "DemoApp.h"
@@ -199,13 +200,19 @@ int main(int argc, char* argv[]) {
             ok &= shots::save(window, out, "withdrawal-amount.png", 300);
             cash->moneyField()->setText(QStringLiteral("100"));
             ok &= shots::save(window, out, "withdrawal.png", 3500);
-            const QString before = cash->money_max()->text();
+            Alert* before = Alert::lastShown();
             cash->doneToDo();
-            ok &= shots::waitFor([&] { return cash->money_max()->text() != before; }, "the new available amount", 5000);
+            ok &= shots::waitFor([&] { return Alert::lastShown() && Alert::lastShown() != before; },
+                                 "the withdrawal's success", 5000);
             ok &= shots::save(window, out, "withdrawal-done.png", 500);
             if (Alert* alert = Alert::lastShown())
-                alert->clickButton(0); // 继续
+                alert->clickButton(0); // 继续: every field stays filled
             ok &= shots::save(window, out, "withdrawal-after.png", 500);
+            cash->doneToDo(); // again with the same code: the back-end answers
+            ok &= shots::waitFor([&] { return Hud::isVisible() && Hud::kind() == Hud::Kind::Error; },
+                                 "the answer to the spent code", 5000);
+            ok &= shots::save(window, out, "withdrawal-again.png", 300);
+            Hud::dismiss();
         }
         nav->popToViewController(overview, false);
         overview->tableView()->tapRow({0, 1});
