@@ -102,8 +102,15 @@ QString ChongZhiViewController::getChargeOutTraeNum(const QString& userId, qint6
     return QStringLiteral("-%1-%2_%3").arg(userId).arg(secs).arg(random % 10000);
 }
 
+std::optional<QString> ChongZhiViewController::rechargeAmount(const QString& typed) {
+    const double value = ns::doubleValue(typed);
+    if (!(value > 0))
+        return std::nullopt;
+    return MoneyText::normalized(QString::asprintf("%.2f", value));
+}
+
 std::optional<QString> ChongZhiViewController::checkedAmount() {
-    const std::optional<QString> amount = MoneyText::normalized(m_money->text());
+    const std::optional<QString> amount = rechargeAmount(m_money->text());
     if (!amount) {
         Hud::showError(QStringLiteral("请输入正确金额"));
         return std::nullopt;

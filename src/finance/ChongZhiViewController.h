@@ -22,6 +22,10 @@ public:
     void WxChargeSucess();
     void hideHUD();
 
+    // The amount a typed text pays, two decimals of its leading number ("12abc" pays 12.00),
+    // or nothing when that is not above 0.00 or past what a payment can carry.
+    static std::optional<QString> rechargeAmount(const QString& typed);
+
     // The Alipay recharge trade number: "-userId-stamp_random".
     static QString getChargeOutTraeNum(const QString& userId, qint64 secs, quint32 random);
 

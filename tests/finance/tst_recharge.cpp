@@ -294,7 +294,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("sent"); // empty: refused
         QTest::newRow("12.5") << "12.5" << "12.50";
-        QTest::newRow("12abc") << "12abc" << "";
+        QTest::newRow("12abc") << "12abc" << "12.00";
         QTest::newRow("0.001") << "0.001" << "";
         QTest::newRow("empty") << "" << "";
     }
@@ -312,6 +312,29 @@ private slots:
             return;
         }
         QVERIFY(Hud::lastShown().text != QString("请输入正确金额"));
+    }
+
+    // The leading number of the text is the amount, paid to the cent; a payment of nothing or
+    // one past twelve digits of yuan is refused.
+    void rechargeAmountIsTheLeadingNumber_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("paid"); // empty: refused
+        QTest::newRow("12.5") << "12.5" << "12.50";
+        QTest::newRow("letters after a number") << "12abc" << "12.00";
+        QTest::newRow("leading blanks") << "  8" << "8.00";
+        QTest::newRow("a third decimal rounds") << "12.346" << "12.35";
+        QTest::newRow("to the cent past a float's digits") << "1234567.89" << "1234567.89";
+        QTest::newRow("rounds to nothing") << "0.001" << "";
+        QTest::newRow("zero") << "0" << "";
+        QTest::newRow("negative") << "-5" << "";
+        QTest::newRow("letters") << "abc" << "";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("past twelve digits") << "1000000000000" << "";
+    }
+    void rechargeAmountIsTheLeadingNumber() {
+        QFETCH(QString, typed);
+        QFETCH(QString, paid);
+        QCOMPARE(ChongZhiViewController::rechargeAmount(typed).value_or(QString()), paid);
     }
 
     void alipayHandsASignedRechargeOrder();

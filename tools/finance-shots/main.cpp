@@ -219,7 +219,7 @@ int main(int argc, char* argv[]) {
         if (auto* recharge = qobject_cast<ChongZhiViewController*>(nav->topViewController())) {
             recharge->money()->setText(QStringLiteral("50"));
             ok &= shots::save(window, out, "recharge.png", 500);
-            recharge->money()->setText(QStringLiteral("12abc"));
+            recharge->money()->setText(QStringLiteral("0.001")); // a payment of nothing
             recharge->weixinZhiFu();
             ok &= shots::save(window, out, "recharge-amount.png", 300);
         }
