@@ -129,8 +129,8 @@ void BindCardViewController::chooseBank(int row) {
 
 QVariantMap BindCardViewController::bindingParameters() const {
     QVariantMap params{{QStringLiteral("bank_type"), m_type},
-                       {QStringLiteral("card_no"), m_cardNum->text().trimmed()},
-                       {QStringLiteral("card_name"), m_cardHost->text().trimmed()},
+                       {QStringLiteral("card_no"), m_cardNum->text()},
+                       {QStringLiteral("card_name"), m_cardHost->text()},
                        // An Alipay account belongs to no bank.
                        {QStringLiteral("bank_id"), m_type == u"1" ? m_yingHangid : QStringLiteral("0")}};
     if (m_bank)
@@ -141,17 +141,17 @@ QVariantMap BindCardViewController::bindingParameters() const {
 void BindCardViewController::submit() {
     if (!m_submit->ready())
         return;
-    if (m_cardHost->text().trimmed().isEmpty()) {
+    if (m_cardHost->text().isEmpty()) {
         Hud::showError(QStringLiteral("请填写户主姓名"));
         m_cardHost->setFocus();
         return;
     }
-    if (m_type == u"1" && m_cardFrom->text().trimmed().isEmpty()) {
+    if (m_type == u"1" && m_cardFrom->text().isEmpty()) {
         Hud::showError(QStringLiteral("请填写所属银行"));
         m_cardFrom->setFocus();
         return;
     }
-    if (m_cardNum->text().trimmed().isEmpty()) {
+    if (m_cardNum->text().isEmpty()) {
         Hud::showError(QStringLiteral("请填写银行卡号或支付宝账号"));
         m_cardNum->setFocus();
         return;
