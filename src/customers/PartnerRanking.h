@@ -1,6 +1,7 @@
 #pragma once
 // The partner ranking: the top partners by contribution or by count figure, largest first.
-// Ranks belong to the ranking's rows; the cached records are left untouched.
+// Ranking leaves the records as they are; the ranking screen writes a rank on each record it
+// shows.
 #include "core/ContactHolder.h"
 
 #include <QList>

@@ -65,8 +65,10 @@ void RankingTableViewController::guanbi() { dismissViewController(true); }
 
 TableViewCell* RankingTableViewController::cellForRow(TableView* tableView, const IndexPath& ip) {
     auto* cell = static_cast<WeiShangTableViewCell*>(tableView->dequeueReusableCell(WeiShangTableViewCell::reuseId()));
+    // The rank goes on the cached record itself, so it shows wherever the partner shows.
     const PartnerRanking::Row& row = m_paihangArr.at(ip.row);
-    cell->setDataWith(*row.partner, row.index);
+    row.partner->index = row.index;
+    cell->setDataWith(*row.partner);
     return cell;
 }
 

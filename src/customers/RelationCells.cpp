@@ -44,10 +44,7 @@ QString WeiShangTableViewCell::titleText(const ContactHolder& partner) {
 }
 
 void WeiShangTableViewCell::setDataWith(const ContactHolder& partner) {
-    setDataWith(partner, partner.index);
-}
-
-void WeiShangTableViewCell::setDataWith(const ContactHolder& partner, int rank) {
+    const int rank = partner.index;
     title->setText(titleText(partner));
     phoneNum->clear();
     describe->setText(QStringLiteral(" %1").arg(partner.gongxian));

@@ -21,7 +21,6 @@ public:
     // The rank shown as "NO.<rank>" (hidden for 0): the record's own unless the ranking
     // hands its row's.
     void setDataWith(const ContactHolder& partner);
-    void setDataWith(const ContactHolder& partner, int rank);
 
     // "<name>   <mobile>", the name in black, the rest in light grey (rich text).
     static QString titleText(const ContactHolder& partner);

@@ -6,6 +6,7 @@
 #include "customers/CustomerScenes.h"
 #include "customers/NewContactsViewController.h"
 #include "customers/RankingTableViewController.h"
+#include "customers/RelationCells.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/HttpManager.h"
 #include "platform/uikit/BarButtonItem.h"
@@ -257,9 +258,22 @@ private slots:
         QCOMPARE(ranking->paihangArr().first().partner->name.toString(), QString("Bob25")); // the largest contribution
         ranking->actionSheetClicked(3); // cancel keeps the count
         QCOMPARE(ranking->topValue(), 20);
-        // The hub's records carry no rank afterwards.
-        for (const auto& p : hub->group()->contacts)
-            QCOMPARE(p->index, 0);
+        // Each rank shown stays on the hub's own record.
+        auto* first = qobject_cast<WeiShangTableViewCell*>(ranking->tableView()->cellForRow({0, 0}));
+        QVERIFY(first);
+        QCOMPARE(first->RankNum->text(), QString("NO.1"));
+        const ContactHolderPtr best = ranking->paihangArr().first().partner;
+        QVERIFY(hub->group()->contacts.contains(best));
+        QCOMPARE(best->index, 1);
+        ranking->guanbi();
+        hub->searchBar()->typeText("Bob25");
+        QTRY_VERIFY(!hub->searchQueue().isSearching());
+        QCOMPARE(hub->searchResultCount(), 1);
+        auto* found = qobject_cast<WeiShangTableViewCell*>(
+            hub->searchDisplayController()->searchResultsTableView()->cellForRow({0, 0}));
+        QVERIFY(found);
+        QVERIFY(!found->RankNum->isHidden());
+        QCOMPARE(found->RankNum->text(), QString("NO.1"));
     }
 
     void partnerSearchRunsTheLatestText() {
