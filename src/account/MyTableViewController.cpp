@@ -180,6 +180,7 @@ double MyTableViewController::heightForRow(TableView*, const IndexPath& ip) {
 TableViewCell* MyTableViewController::cellForRow(TableView* tv, const IndexPath& ip) {
     if (ip.section == 0 && ip.row == 0) {
         auto* cell = static_cast<MyHeaderCell*>(tv->dequeueReusableCell(QStringLiteral("mycell01")));
+        tv->setSeparatorColor(QColor(216, 216, 216));
         ImageLoader::shared().setImage(cell->logo(), m_picUrl, ::Style::picture("zhanwei"));
         NetApi& api = NetApi::defaultNetApi();
         const QJsonValue name = api.real_name();

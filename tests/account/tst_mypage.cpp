@@ -13,6 +13,8 @@
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QJsonArray>
 #include <QTest>
 #include <memory>
@@ -324,6 +326,9 @@ private slots:
         auto* row = qobject_cast<MyRowCell*>(table->cellForRow({1, 0}));
         QVERIFY(row);
         QCOMPARE(row->title()->text(), QStringLiteral("退款/售后"));
+        // The rows are parted by lines of the grey the header row sets.
+        const QImage shot = row->grab().toImage();
+        QCOMPARE(QColor(shot.pixel(row->width() / 2, shot.height() - 1)), QColor(216, 216, 216));
     }
 
     void coveredPageLeavesTheTopScreensHud_data() {

@@ -195,7 +195,9 @@ void TableViewCell::paintEvent(QPaintEvent*) {
     if (m_separator) {
         // One device pixel: half a point vanishes on a screen of one pixel per point.
         const double hairline = 1.0 / devicePixelRatioF();
-        p.fillRect(QRectF(15, height() - hairline, width() - 15, hairline), kSeparator);
+        const TableView* table = tableView();
+        p.fillRect(QRectF(15, height() - hairline, width() - 15, hairline),
+                   table ? table->separatorColor() : kSeparator);
     }
 }
 
@@ -707,6 +709,15 @@ void TableView::setSeparatorsVisible(bool visible) {
     m_separators = visible;
     for (auto& [ip, c] : m_visible)
         c->setSeparatorVisible(visible);
+}
+
+void TableView::setSeparatorColor(const QColor& c) {
+    if (c == m_separatorColor)
+        return;
+    m_separatorColor = c;
+    for (auto& [ip, cell] : m_visible)
+        if (cell) // a row's cell may still be in the making
+            cell->update();
 }
 
 void TableView::setBackgroundColor(const QColor& c) {

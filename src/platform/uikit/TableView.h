@@ -181,6 +181,8 @@ public:
 
     void setSeparatorsVisible(bool visible);
     bool separatorsVisible() const { return m_separators; }
+    void setSeparatorColor(const QColor& c);
+    QColor separatorColor() const { return m_separatorColor; }
     void setBackgroundColor(const QColor& c);
     void setAllowsSelection(bool allows) { m_allowsSelection = allows; }
 
@@ -326,6 +328,7 @@ private:
     double m_offset = 0;
     double m_insetTop = 0;
     bool m_separators = true;
+    QColor m_separatorColor{200, 199, 204};
     bool m_allowsSelection = true;
     bool m_syncingScrollBar = false;
     bool m_inLayout = false;
