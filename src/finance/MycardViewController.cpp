@@ -41,6 +41,7 @@ void MycardViewController::viewDidLoad() {
     auto* footer = new QWidget;
     footer->resize(width(), 50 + 19);
     m_addButton = MoneyForm::wideButton(QStringLiteral("添加"), footer);
+    m_addButton->setFixedHeight(40);
     m_addButton->setGeometry(15, 19, std::max(0, width() - 30), 40);
     connect(m_addButton, &QPushButton::clicked, this, &MycardViewController::addAccount);
     m_table->setTableFooterView(footer);

@@ -221,6 +221,7 @@ private slots:
         QCOMPARE(change->card_num()->text(), QString("13800138000"));
         QVERIFY(!change->seg()->isVisibleTo(change));
         host->nav->popViewController(false);
+        QCOMPARE(list->addButton()->geometry(), QRect(15, 19, list->width() - 30, 40));
         // The add button hands no account: the form starts on bank cards with the switch shown.
         list->addButton()->click();
         auto* add = qobject_cast<BindCardViewController*>(top());
