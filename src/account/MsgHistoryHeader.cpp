@@ -36,6 +36,6 @@ void MsgHistoryHeader::resizeEvent(QResizeEvent* event) {
     const int w = width();
     m_content->setGeometry(rect());
     // The label sits a little low in the strip, as in the chat history of the phone.
-    m_label->setGeometry(0, 10, w, kHeight - 10);
+    m_label->setGeometry(0, 10, w, 30);
     m_activity->setGeometry(w / 2 - 10, kHeight / 2 - 10, 20, 20);
 }

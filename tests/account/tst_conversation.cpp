@@ -157,6 +157,7 @@ private slots:
         screen->tableView()->setContentOffset(0);
         QVERIFY(screen->headView()->isLabelShown());
         QCOMPARE(screen->headView()->headLable()->text(), QString("没有更多历史记录了"));
+        QCOMPARE(screen->headView()->headLable()->geometry(), QRect(0, 10, screen->headView()->width(), 30));
         pullPastTop(screen);
         QCOMPARE(HttpManager::defaultManager().queuedOperationCount(), 0);
         QCOMPARE(pages().size(), 3);
