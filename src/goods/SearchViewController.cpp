@@ -35,7 +35,7 @@ void SearchViewController::viewDidLoad() {
                                  m_titleView);
     m_seg->setSelectedSegmentIndex(0);
     m_seg->setTintColor(QColor(153, 153, 153));
-    m_seg->setGeometry(10, 8, w - 20, 25);
+    m_seg->setGeometry(10, 10, w - 20, 25);
     connect(m_seg, &SegmentedControl::valueChanged, this, &SearchViewController::changeType);
     m_refresh = new PullToRefresh(table, QStringLiteral("table"));
     connect(m_refresh, &PullToRefresh::refresh, this, &SearchViewController::search);

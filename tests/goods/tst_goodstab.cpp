@@ -15,6 +15,7 @@
 #include "platform/uikit/SegmentedControl.h"
 #include "platform/uikit/SemiModalSheet.h"
 #include "platform/uikit/TabBarController.h"
+#include "platform/uikit/Window.h"
 
 #include <QJsonArray>
 #include <QPainter>
@@ -350,6 +351,9 @@ private slots:
         tab->searchtoDo();
         auto* search = qobject_cast<SearchViewController*>(tab->navigationController()->topViewController());
         QVERIFY(search);
+        // The segments sit whole in the section's header band.
+        QCOMPARE(search->seg()->geometry(), QRect(10, 10, Window::screenSizeOf(search).width() - 20, 25));
+        QTRY_COMPARE(search->seg()->parentWidget()->height(), 40);
         QTRY_COMPARE(countOf("productlist"), 2);
         QVERIFY(!last("productlist").hasFormField("product_name"));
         QCOMPARE(last("productlist").param("per_num"), QStringLiteral("50"));
