@@ -413,7 +413,7 @@ void RejectedViewController::addPicture() {
     if (m_imageArray.size() >= CameraView::kMaxPictures)
         return;
     QPointer<RejectedViewController> self(this);
-    PictureChooser::choose(this, &CropQueue::squareFrame, 3, [self](const QImage& cropped) {
+    PictureChooser::choose(this, &CropQueue::screenSquareFrame, 3, [self](const QImage& cropped) {
         if (!self || self->m_imageArray.size() >= CameraView::kMaxPictures)
             return;
         self->m_imageArray.append(cropped);

@@ -121,7 +121,7 @@ void TuiHuoViewController::viewDidLoad() {
     });
     InputViewHost::instance().setInputView(m_tuihuoType, m_typePicker);
 
-    m_queue = new CropQueue(this, &CropQueue::squareFrame, kCropLimit,
+    m_queue = new CropQueue(this, &CropQueue::screenSquareFrame, kCropLimit,
                             [this](const QImage& picture) { m_imageArray.append(picture); },
                             [this] { refreshImage(); });
     resizeEvent(nullptr);

@@ -179,6 +179,7 @@ private slots:
         photo.fill(Qt::red);
         ImagePickerController::lastShown()->pickImage(photo);
         QVERIFY(ImageCropperViewController::lastShown());
+        QCOMPARE(ImageCropperViewController::lastShown()->cropFrame(), QRectF(0, 146, 375, 375));
         ImageCropperViewController::lastShown()->confirm();
         QCOMPARE(screen->imageArray().size(), 1);
         QCOMPARE(screen->picView()->items().size(), 1);

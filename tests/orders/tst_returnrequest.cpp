@@ -218,7 +218,8 @@ private slots:
         ImageCropperViewController* first = ImageCropperViewController::lastShown();
         QVERIFY(first);
         QCOMPARE(first->limitScaleRatio(), 3.0);
-        QCOMPARE(first->cropFrame(), CropQueue::squareFrame(QSizeF(screen->size())));
+        // Square across the middle of the screen, not of the view under the bars.
+        QCOMPARE(first->cropFrame(), QRectF(0, 146, 375, 375));
         QCOMPARE(screen->cropQueue()->handedOut(), 1);
         first->confirm();
         QCOMPARE(screen->imageArray().size(), 1);

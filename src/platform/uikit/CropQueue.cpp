@@ -4,6 +4,7 @@
 #include "platform/uikit/ImageCropperViewController.h"
 #include "platform/uikit/ImageScaling.h"
 #include "platform/uikit/ViewController.h"
+#include "platform/uikit/Window.h"
 
 CropQueue::CropQueue(ViewController* screen, CropFrame cropFrame, double limitScaleRatio, Keep keep,
                      std::function<void()> rebuild)
@@ -14,6 +15,8 @@ QRectF CropQueue::squareFrame(const QSizeF& viewSize) {
     const double w = viewSize.width();
     return {0, (viewSize.height() - w) / 2, w, w};
 }
+
+QRectF CropQueue::screenSquareFrame(const QSizeF&) { return squareFrame(QSizeF(Window::screenSizeOf(nullptr))); }
 
 void CropQueue::start(const QList<QImage>& picked) {
     for (const QImage& image : picked)

@@ -28,6 +28,8 @@ public:
 
     // The square frame across the middle of a view of this size.
     static QRectF squareFrame(const QSizeF& viewSize);
+    // The square frame across the middle of the whole screen, whatever the view's size.
+    static QRectF screenSquareFrame(const QSizeF& viewSize);
 
     void start(const QList<QImage>& picked);
 
