@@ -14,6 +14,7 @@
 #include "platform/net/StringOps.h"
 #include "platform/sdk/WXApi.h"
 #include "platform/uikit/Alert.h"
+#include "platform/uikit/ClearWhileEditing.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/ScreenTimer.h"
@@ -194,7 +195,8 @@ QLineEdit* makeField(QWidget* parent, const QString& icon, bool clearButton) {
     f->setPalette(pal);
     if (!icon.isEmpty())
         f->addAction(QIcon(PavolinArt::image(icon, QSize(27, 27))), QLineEdit::LeadingPosition);
-    f->setClearButtonEnabled(clearButton);
+    if (clearButton)
+        ClearWhileEditing::apply(f);
     return f;
 }
 

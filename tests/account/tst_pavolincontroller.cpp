@@ -11,6 +11,7 @@
 #include "support/FakeClock.h"
 
 #include <QCryptographicHash>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -167,6 +168,18 @@ private slots:
         QCOMPARE(PavolinController::alpha(s->closeButton()), 0.5);
         QCOMPARE(s->userTextField()->geometry().center().x(), s->width() / 2);
         QCOMPARE(s->logoScale(), 1.0);
+        // A filled field shows its clear button only while it is being edited.
+        s->yaoQingTexield()->setText("INV");
+        const QList<QLineEdit*> clearable{s->userTextField(), s->keytextField(), s->yaoQingTexield()};
+        for (QLineEdit* f : clearable)
+            QVERIFY(!f->isClearButtonEnabled());
+        QFocusEvent focusIn(QEvent::FocusIn), focusOut(QEvent::FocusOut);
+        QCoreApplication::sendEvent(s->keytextField(), &focusIn);
+        for (QLineEdit* f : clearable)
+            QCOMPARE(f->isClearButtonEnabled(), f == s->keytextField());
+        QCoreApplication::sendEvent(s->keytextField(), &focusOut);
+        QVERIFY(!s->keytextField()->isClearButtonEnabled());
+        s->yaoQingTexield()->clear();
         // The code row sits under the invitation field, split about the centre.
         QVERIFY(s->checkTextField()->geometry().top() > s->yaoQingTexield()->geometry().bottom());
         QVERIFY(qAbs(s->checkTextField()->geometry().right() + 1 - (s->width() / 2 - 6)) <= 1);
