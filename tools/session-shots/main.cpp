@@ -1,6 +1,8 @@
-// session-shots OUTDIR: signs the demo seller in against an in-process demo back-end, opens
-// 销售统计 from the home tab (statistics.png), signs out in 设置 (signed-out.png), signs in
-// again through the sign-in screen (signed-in-again.png: the home tab at its root) and opens an
+// session-shots OUTDIR: starts the app on the sign-in screen against an in-process demo
+// back-end and signs the demo seller in through it (signed-in.png: the home tab right after the
+// sign-in), opens 销售统计 from the home tab (statistics.png), signs out in 设置
+// (signed-out.png), signs in again through the sign-in screen (signed-in-again.png: the home
+// tab at its root) and opens an
 // on-sale goods row in the in-app browser (browser.png). The browser engine starts the way the
 // app starts it: run as root, it goes without its sandbox and says so.
 #include "DemoApp.h"
@@ -42,22 +44,40 @@ bool signedIn(AppDelegate& app) {
     return app.window()->rootViewController() == app.tabBar() && !app.window()->isTransitioning();
 }
 
+// Signs the demo seller in through the sign-in screen; false, said on stderr, when the tabs
+// do not come.
+bool signInThroughPanel(AppDelegate& app, DemoServer& server) {
+    auto* login = qobject_cast<PavolinController*>(app.viewCont()->rootViewController());
+    if (!login)
+        return false;
+    login->didClickOnButton2();
+    login->finishAnimations();
+    login->userTextField()->setText(server.sellerLogin());
+    login->keytextField()->setText(server.sellerPassword());
+    login->submitButtonClick();
+    return waitFor([&] { return signedIn(app); }, "the tabs after the sign-in");
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     // The browser engine shares the GUI's GL contexts, as in the app.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     shots::DemoApp demo("session-shots", argc, argv);
-    if (int rc = demo.start({.sellerPassword = QStringLiteral("shots-pass-1"), .attachments = true}))
+    if (int rc = demo.start(
+            {.sellerPassword = QStringLiteral("shots-pass-1"), .attachments = true, .signedIn = false}))
         return rc;
     const QString& out = demo.outDir();
     AppDelegate& app = demo.launch();
     Window* window = app.window();
+    if (!signInThroughPanel(app, demo.server()))
+        return 1;
+    bool ok = shots::save(window, out, "signed-in.png", 1500);
 
     NavigationController* home = demo.showTab(kHomeTab);
     if (!home || !home->rootViewController()->performSegue(QStringLiteral("baobiao")))
         return 1;
-    bool ok = shots::save(window, out, "statistics.png", 1500);
+    ok &= shots::save(window, out, "statistics.png", 1500);
 
     NavigationController* mine = demo.showTab(kMineTab);
     auto* settings = mine ? qobject_cast<UserSettingViewController*>(
@@ -70,15 +90,7 @@ int main(int argc, char* argv[]) {
         return 1;
     ok &= shots::save(window, out, "signed-out.png", 600);
 
-    auto* login = qobject_cast<PavolinController*>(app.viewCont()->rootViewController());
-    if (!login)
-        return 1;
-    login->didClickOnButton2();
-    login->finishAnimations();
-    login->userTextField()->setText(demo.server().sellerLogin());
-    login->keytextField()->setText(demo.server().sellerPassword());
-    login->submitButtonClick();
-    if (!waitFor([&] { return signedIn(app); }, "the tabs after the new sign-in"))
+    if (!signInThroughPanel(app, demo.server()))
         return 1;
     ok &= shots::save(window, out, "signed-in-again.png", 1500);
     if (home->topViewController() != home->rootViewController()) {

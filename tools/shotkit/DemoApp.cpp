@@ -65,7 +65,7 @@ int DemoApp::start(const Options& options) {
     if (options.attachments)
         config.insert(AppConfig::kAttachmentsBase, m_server->attachmentUrl(QString()));
     AppConfig::instance().setValues(config);
-    if (!signIn(*m_server)) {
+    if (options.signedIn && !signIn(*m_server)) {
         say("the demo seller could not sign in");
         return 1;
     }

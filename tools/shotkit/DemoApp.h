@@ -26,6 +26,7 @@ public:
         QString sellerPassword;
         bool attachments = false; // pictures from the demo back-end's attachments
         QJsonObject config = {};  // app settings beside the endpoint
+        bool signedIn = true;     // false: the app starts on the sign-in screen
     };
 
     // `tool` names the tool in its messages. argc and argv are the application's and must
@@ -35,7 +36,8 @@ public:
     DemoApp(const DemoApp&) = delete;
     DemoApp& operator=(const DemoApp&) = delete;
 
-    // 0 once the back-end runs and the seller is signed in; otherwise the exit code (2 for a
+    // 0 once the back-end runs and the seller is signed in (unless asked not to be); otherwise
+    // the exit code (2 for a
     // missing OUTDIR), the reason said on stderr.
     int start(const Options& options);
     // Launches the app and waits for its window to show.
