@@ -1,4 +1,5 @@
 // Picking a picture, scaling it for upload and cropping it: what the user's answers deliver.
+#include "platform/uikit/AssetPickerController.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/ImageCropperViewController.h"
 #include "platform/uikit/ImagePickerController.h"
@@ -30,6 +31,14 @@ QImage bands(int w, int h) {
             p.fillRect(QRect(0, i * h / 3, w, h / 3 + 1), colors[i]);
     }
     return image;
+}
+
+// A file named like a picture that holds text; empty when it cannot be written.
+QString notAPicture(const QTemporaryDir& dir, const QString& name) {
+    QFile f(dir.filePath(name));
+    if (!f.open(QIODevice::WriteOnly) || f.write("text, not a picture") < 0)
+        return {};
+    return f.fileName();
 }
 
 // A presenting screen in a shown window, as a screen that opens the picker is.
@@ -149,11 +158,8 @@ private slots:
 
     void fileFromTheLibraryIsReadAndBadFileKeepsThePickerOpen() {
         QTemporaryDir dir;
-        const QString bad = dir.filePath("broken.jpg");
-        QFile f(bad);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("not a picture at all");
-        f.close();
+        const QString bad = notAPicture(dir, "broken.jpg");
+        QVERIFY(!bad.isEmpty());
         const QString good = dir.filePath("shop.png");
         QVERIFY(bands(60, 20).save(good));
 
@@ -194,6 +200,78 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(dialog, "accept")); // the "选取" button
         QCOMPARE(picked.size(), 1);
         QCOMPARE(picked.first().size(), QSize(48, 24));
+    }
+
+    // The dialog hides as it reports a choice; a file the picker cannot read must leave it up,
+    // in the one-picture picker and in the album of several, for another choice or a cancel.
+    void aFileThatIsNotAPictureLeavesTheChoiceOpen_data() {
+        QTest::addColumn<bool>("several");
+        QTest::addColumn<bool>("thenCancel");
+        QTest::newRow("one picture, chosen again") << false << false;
+        QTest::newRow("one picture, cancelled") << false << true;
+        QTest::newRow("album, chosen again") << true << false;
+        QTest::newRow("album, cancelled") << true << true;
+    }
+    void aFileThatIsNotAPictureLeavesTheChoiceOpen() {
+        QFETCH(bool, several);
+        QFETCH(bool, thenCancel);
+        QTemporaryDir dir;
+        const QString bad = notAPicture(dir, "bad.png");
+        QVERIFY(!bad.isEmpty());
+        const QString good = dir.filePath("shop.png");
+        QVERIFY(bands(30, 20).save(good));
+
+        Presenter host;
+        int picked = 0;
+        int cancels = 0;
+        ViewController* picker = nullptr;
+        if (several) {
+            auto* album = new AssetPickerController;
+            album->setMaximumNumberOfSelection(10);
+            album->setDirectory(dir.path());
+            album->setFinishHandler([&](AssetPickerController* p, const QList<QImage>& images) {
+                picked += int(images.size());
+                p->dismissViewController(true);
+            });
+            album->setCancelHandler([&](AssetPickerController* p) {
+                ++cancels;
+                p->dismissViewController(true);
+            });
+            picker = album;
+        } else {
+            auto* one = new ImagePickerController;
+            one->setDirectory(dir.path());
+            one->setFinishHandler([&](ImagePickerController* p, const QImage&) {
+                ++picked;
+                p->dismissViewController(true);
+            });
+            one->setCancelHandler([&](ImagePickerController* p) {
+                ++cancels;
+                p->dismissViewController(true);
+            });
+            picker = one;
+        }
+        host.screen->presentViewController(picker, true);
+        QPointer<QFileDialog> dialog = picker->findChild<QFileDialog*>();
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+
+        dialog->selectFile(bad);
+        QVERIFY(QMetaObject::invokeMethod(dialog, "accept")); // "选取"
+        QCOMPARE(Hud::lastShown().text, QString("无法读取该图片"));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(host.screen->presentedViewController(), picker);
+        QCOMPARE(picked + cancels, 0);
+
+        if (thenCancel) {
+            dialog->reject(); // "取消"
+            QCOMPARE(cancels, 1);
+        } else {
+            dialog->selectFile(good);
+            QVERIFY(QMetaObject::invokeMethod(dialog, "accept"));
+            QCOMPARE(picked, 1);
+        }
+        QVERIFY(!host.screen->presentedViewController());
     }
 
     void rejectingTheLibraryCancels() {

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace pickerpage {
 
 QLabel* addTitle(QWidget* picker, const QString& text) {
@@ -24,9 +26,16 @@ QLabel* addTitle(QWidget* picker, const QString& text) {
 void addDialog(QWidget* picker, QFileDialog* dialog, std::function<bool(const QStringList&)> take,
                std::function<void()> cancel) {
     QPointer<QFileDialog> guarded(dialog);
-    QObject::connect(dialog, &QFileDialog::filesSelected, picker, [guarded, take](const QStringList& paths) {
-        if (!take(paths) && guarded)
-            guarded->show(); // accepting hid it; the seller chooses again or cancels
+    // The dialog reports the choice before its accept hides it, so a choice the picker did not
+    // take shows the dialog again only once that accept is over: the seller chooses again or
+    // cancels.
+    auto refused = std::make_shared<bool>(false);
+    QObject::connect(dialog, &QFileDialog::filesSelected, picker,
+                     [take, refused](const QStringList& paths) { *refused = !take(paths); });
+    QObject::connect(dialog, &QDialog::accepted, picker, [guarded, refused] {
+        if (*refused && guarded)
+            guarded->show();
+        *refused = false;
     });
     QObject::connect(dialog, &QFileDialog::rejected, picker, [cancel] { cancel(); });
     static_cast<QVBoxLayout*>(picker->layout())->addWidget(dialog, 1);
