@@ -345,6 +345,46 @@ private slots:
 
     // --- the search ------------------------------------------------------------------------
 
+    // Whichever screen posts "image_resh", the tab builds its brand bar again and starts at its
+    // first item: here the search, closed after it put a warehouse item on sale.
+    void closingTheSearchStartsTheBrandBarAgain() {
+        launchOnTab();
+        backend().setReply("brandlist", brands({QJsonObject{{"brand_id", "101"}, {"brand_name", "自营"}},
+                                                QJsonObject{{"brand_id", "102"}, {"brand_name", "代理"}}},
+                                               kSupplierBrands));
+        tab->createUser();
+        QTRY_COMPARE(tab->brands().size(), 3);
+        QTRY_VERIFY(!tab->pager().isLoading());
+        backend().setReply("productlist", page(1, 0, 0));
+        tab->segmentControl()->transformAction(2); // the last brand, which holds nothing
+        QTRY_COMPARE(last("productlist").param("brand_id"), QStringLiteral("102"));
+        QTRY_VERIFY(tab->dataSource().isEmpty());
+        QPointer<TamselSegmentControl> oldBar = tab->segmentControl();
+
+        backend().setReply("productlist", page(50, 1, 1));
+        backend().setReply("productgranted", page(60, 1, 1, {{"agent_level", "1"}}));
+        tab->searchtoDo();
+        auto* search = qobject_cast<SearchViewController*>(tab->navigationController()->topViewController());
+        QVERIFY(search);
+        search->seg()->selectSegment(2);
+        QTRY_COMPARE(search->allSource().size(), 1);
+        backend().setReply("agentproduct", FakeReply::codeEnvelope(0));
+        search->warehouseAction(1, search->allSource().first());
+        QTRY_COMPARE(countOf("agentproduct"), 1);
+        const int brandLists = countOf("brandlist");
+        const int lists = countOf("productlist");
+        search->cancel();
+        QCOMPARE(tab->navigationController()->topViewController(), tab);
+        QTRY_VERIFY(countOf("brandlist") > brandLists);
+        QTRY_VERIFY(countOf("productlist") > lists);
+        QCOMPARE(last("productlist").param("brand_id"), QStringLiteral("0"));
+        QTRY_COMPARE(tab->dataSource().size(), 1);
+        QCOMPARE(tab->cat_id(), QStringLiteral("0"));
+        QTRY_VERIFY(!oldBar);
+        QCOMPARE(tab->segmentControl()->currentIndex(), 0);
+        QVERIFY(tab->segmentControl()->isVisibleTo(tab));
+    }
+
     void searchSendsEveryChangeAndShowsOnlyTheLatestAnswer() {
         launchOnTab();
         backend().setReply("productlist", page(30, 1, 1));

@@ -1,4 +1,5 @@
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RequestOwner.h"
 
 #include <QThread>
 #include <QWidget>
@@ -107,6 +108,22 @@ private slots:
         center.addObserver(&o, "inner", [&](const Notification&) { log << "inner"; });
         center.postNotificationName("outer");
         QCOMPARE(log, QStringList({"outer", "inner"}));
+    }
+
+    // A screen that posts as it closes does not take the observers' requests with it: each
+    // handler sends for its own observer, and the poster's scope is back afterwards.
+    void handlersSendForTheirObserverNotThePoster() {
+        NotificationCenter center;
+        QObject first, second, poster;
+        QList<QObject*> owners;
+        center.addObserver(&first, "n", [&](const Notification&) { owners << RequestOwner::current(); });
+        center.addObserver(&second, "n", [&](const Notification&) { owners << RequestOwner::current(); });
+        {
+            RequestOwner closing(&poster);
+            center.postNotificationName("n");
+            QCOMPARE(RequestOwner::current(), &poster);
+        }
+        QCOMPARE(owners, (QList<QObject*>{&first, &second}));
     }
 
     void postFromAnotherThreadArrivesOnMainThread() {

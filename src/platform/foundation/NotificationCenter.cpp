@@ -1,5 +1,7 @@
 #include "platform/foundation/NotificationCenter.h"
 
+#include "platform/foundation/RequestOwner.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -65,6 +67,9 @@ void NotificationCenter::deliver(const Notification& note) {
         if (it == m_entries.end() || it->observer.isNull())
             continue;
         const Handler handler = it->handler; // the entry may be erased while it runs
+        // The handler acts for its observer: what it asks for belongs to the observer, not to
+        // the screen that posted, which may be closing as it posts.
+        RequestOwner owner(it->observer.data());
         handler(note);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Post/observe by plain string name. Observers go away with their QObject. Observers are
-// added and removed on the main thread; posting works from any thread.
+// added and removed on the main thread; posting works from any thread. A handler runs as its
+// observer's RequestOwner: the requests it sends end with the observer, not with the poster.
 #include <QHash>
 #include <QObject>
 #include <QPointer>
