@@ -175,6 +175,16 @@ private slots:
         QCOMPARE(countOf("productlist"), 2);
     }
 
+    // Scrolled to its end, the list ends at its last row: nothing blank below it.
+    void theListEndsAtItsLastRow() {
+        launchOnTab(page(1, 6, "6"));
+        TableView* table = tab->tableView();
+        QCOMPARE(table->numberOfRows(0), 6);
+        const double lastBottom = table->rectForRow({0, 5}).bottom();
+        table->setContentOffset(1e9);
+        QCOMPARE(table->contentOffset() + table->visibleHeight(), lastBottom);
+    }
+
     void aLatePageOfAnotherSegmentIsDropped() {
         launchOnTab(page(1, 20, 20));
         backend().setReply("productlist", page(50, 20, 20).held());

@@ -170,6 +170,16 @@ private slots:
         QCOMPARE(env->backend().lastRequest("orderreturn").param("mode"), QString("2"));
     }
 
+    // Scrolled to its end, the list ends at its last row: nothing blank below it.
+    void theListEndsAtItsLastRow() {
+        auto* list = open(10);
+        TableView* table = list->tableView();
+        QCOMPARE(table->numberOfRows(0), 10);
+        const double lastBottom = table->rectForRow({0, 9}).bottom();
+        table->setContentOffset(1e9);
+        QCOMPARE(table->contentOffset() + table->visibleHeight(), lastBottom);
+    }
+
     void refusalSendsTheReason_data() {
         QTest::addColumn<QString>("reason");
         QTest::newRow("typed") << "质量没问题";

@@ -176,6 +176,31 @@ private slots:
         header0.setParent(nullptr); // stack object: keep it out of the table's destruction
     }
 
+    // An empty footer only ends the list: scrolled to the end, the last row's bottom is the
+    // bottom of the screen. A footer given a height keeps it.
+    void theScrollRangeEndsAtTheFooter_data() {
+        QTest::addColumn<int>("footerHeight"); // -1: never sized
+        QTest::addColumn<double>("belowLastRow");
+        QTest::newRow("empty footer") << -1 << 0.0;
+        QTest::newRow("sized 0") << 0 << 0.0;
+        QTest::newRow("sized 50") << 50 << 50.0;
+    }
+    void theScrollRangeEndsAtTheFooter() {
+        QFETCH(int, footerHeight);
+        QFETCH(double, belowLastRow);
+        TableSource src;
+        src.rows = {30};
+        auto t = makeTable(src);
+        auto* footer = new QWidget;
+        if (footerHeight >= 0)
+            footer->resize(375, footerHeight);
+        t->setTableFooterView(footer);
+        const double lastBottom = t->rectForRow({0, 29}).bottom();
+        QCOMPARE(t->contentHeight(), lastBottom + belowLastRow);
+        t->setContentOffset(1e9);
+        QCOMPARE(t->contentOffset() + t->visibleHeight(), lastBottom + belowLastRow);
+    }
+
     void plainHeaderStaysPinnedWhileItsSectionIsOnScreen() {
         TableSource src;
         src.rows = {20, 20};

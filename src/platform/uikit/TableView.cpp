@@ -696,6 +696,10 @@ void TableView::setTableFooterView(QWidget* view) {
         m_tableFooter->hide();
     m_tableFooter = view;
     if (view) {
+        // A view made without a size, the usual empty footer that only ends the separators,
+        // has no height, not the default size of a widget that scrolls the list on past its end.
+        if (!view->testAttribute(Qt::WA_Resized))
+            view->resize(view->width(), 0);
         view->setParent(viewport());
         view->show();
     }

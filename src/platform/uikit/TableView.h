@@ -173,7 +173,7 @@ public:
     double sectionFooterHeight() const { return m_sectionFooterHeight; }
 
     // Above the first section and below the last; the table owns them and stretches their
-    // width, their height is their own.
+    // width, their height is their own. A footer never given a size is 0 high.
     void setTableHeaderView(QWidget* view);
     void setTableFooterView(QWidget* view);
     QWidget* tableHeaderView() const { return m_tableHeader; }
