@@ -26,13 +26,12 @@ QLabel* makeTag(QWidget* parent, const QString& text, const QColor& color) {
 
 WeiShangTableViewCell::WeiShangTableViewCell(const QString& reuseIdentifier)
     : TableViewCell(reuseIdentifier), headImage(new RoundedImageView(25, this)),
-      title(RelationLabel::make(this, 15, Qt::black)), phoneNum(RelationLabel::make(this, 13, QColor(150, 150, 150))),
+      title(RelationLabel::makeRich(this, 15, Qt::black)), phoneNum(RelationLabel::make(this, 13, QColor(150, 150, 150))),
       gongxianBack(makeTag(this, QStringLiteral("贡献"), QColor(255, 149, 0))),
       describe(RelationLabel::make(this, 13, QColor(255, 149, 0))),
       huoliBack(makeTag(this, QStringLiteral("活力"), QColor(52, 170, 220))),
       numLabel(RelationLabel::make(this, 13, QColor(52, 170, 220))),
       RankNum(RelationLabel::make(this, 14, QColor(255, 59, 48), true)) {
-    title->setTextFormat(Qt::RichText);
     RankNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     RankNum->hide();
 }

@@ -19,4 +19,14 @@ inline QLabel* make(QWidget* parent, int px, const QColor& color, bool bold = fa
     return l;
 }
 
+// A label of markup the row builds itself (a name in black, the rest in grey). It holds no
+// link, so it takes no part in a tap: a rich-text label would keep the release of a tap on its
+// text to itself and the row under it would never open.
+inline QLabel* makeRich(QWidget* parent, int px, const QColor& color) {
+    QLabel* l = make(parent, px, color);
+    l->setTextFormat(Qt::RichText);
+    l->setTextInteractionFlags(Qt::NoTextInteraction);
+    return l;
+}
+
 } // namespace RelationLabel

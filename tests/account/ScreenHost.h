@@ -63,6 +63,15 @@ public:
         return shown;
     }
 
+    // A finger on a point of a list (viewport coordinates): the press and the release go to
+    // the view under that point, as the window system sends them, and travel up from there.
+    static void tapAt(TableView* table, const QPoint& point) {
+        QWidget* vp = table->viewport();
+        QWidget* under = vp->childAt(point);
+        QWidget* target = under ? under : vp;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(vp, point));
+    }
+
     static void flushDeletes() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

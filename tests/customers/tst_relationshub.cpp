@@ -5,6 +5,7 @@
 #include "core/SessionHooks.h"
 #include "customers/CustomerScenes.h"
 #include "customers/NewContactsViewController.h"
+#include "customers/ParterDetailTableViewController.h"
 #include "customers/RankingTableViewController.h"
 #include "customers/RelationCells.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -298,6 +299,35 @@ private slots:
         hub->searchBar()->pressCancel();
         QVERIFY(!hub->searchDisplayController()->isActive());
         QCOMPARE(hub->searchResultCount(), 0);
+    }
+
+    // A partner row opens its detail from a tap anywhere on it, its name and mobile line
+    // included, in the list and in the search results.
+    void aPartnerRowOpensFromAnyPointOfIt_data() {
+        QTest::addColumn<bool>("searching");
+        QTest::addColumn<QPoint>("inRow");
+        QTest::newRow("list, name") << false << QPoint(90, 20);
+        QTest::newRow("list, mobile") << false << QPoint(300, 20);
+        QTest::newRow("list, lower") << false << QPoint(90, 50);
+        QTest::newRow("results, name") << true << QPoint(90, 20);
+        QTest::newRow("results, mobile") << true << QPoint(300, 20);
+    }
+    void aPartnerRowOpensFromAnyPointOfIt() {
+        QFETCH(bool, searching);
+        QFETCH(QPoint, inRow);
+        ContactApi::shareInstance().jsonChangeContactGroup(partnersReply(3));
+        auto* hub = open();
+        TableView* table = hub->tableview();
+        if (searching) {
+            hub->searchBar()->typeText("张");
+            QTRY_VERIFY(!hub->searchQueue().isSearching());
+            QTRY_COMPARE(hub->searchResultCount(), 3);
+            table = hub->searchDisplayController()->searchResultsTableView();
+        }
+        QTRY_VERIFY(!table->indexPathsForVisibleRows().isEmpty());
+        const QRectF row = table->rectForRow(table->indexPathsForVisibleRows().first());
+        ScreenHost::tapAt(table, QPoint(inRow.x(), int(row.top() - table->contentOffset()) + inRow.y()));
+        QVERIFY(qobject_cast<ParterDetailTableViewController*>(host->nav->topViewController()));
     }
 
     void signOutDuringAFilterShowsNothing() {
