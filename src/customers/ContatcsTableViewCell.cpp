@@ -11,10 +11,9 @@ QPixmap placeholder() { return QPixmap(QStringLiteral(":/images/noheadImage.png"
 
 ContatcsTableViewCell::ContatcsTableViewCell(const QString& reuseIdentifier)
     : TableViewCell(reuseIdentifier), headImage(new RoundedImageView(22, this)),
-      name(RelationLabel::make(this, 15, Qt::black)), phone(RelationLabel::make(this, 12, QColor(140, 140, 140))),
+      name(RelationLabel::makeRich(this, 15, Qt::black)), phone(RelationLabel::make(this, 12, QColor(140, 140, 140))),
       comeOrder(RelationLabel::make(this, 12, QColor(140, 140, 140), false, Qt::AlignRight | Qt::AlignVCenter)),
       level(RelationLabel::make(this, 11, QColor(255, 41, 104), false, Qt::AlignCenter)), spetrView(new QWidget(this)) {
-    name->setTextFormat(Qt::RichText);
     headImage->setScaledContents(true);
     headImage->setPixmap(placeholder());
     spetrView->setStyleSheet(QStringLiteral("background: rgb(225,225,225);"));

@@ -158,6 +158,35 @@ private slots:
         QCOMPARE(detail->type(), QString("1"));
     }
 
+    // Every member of an opened group opens its detail from a tap on its name as well as below
+    // it, a name shown with its remark included.
+    void everyMemberOfAnOpenedGroupOpensFromItsName_data() {
+        QTest::addColumn<int>("member");
+        QTest::addColumn<QPoint>("inRow");
+        for (int k = 1; k <= 3; ++k) {
+            QTest::addRow("member %d, name", k) << k << QPoint(90, 15);
+            QTest::addRow("member %d, below the name", k) << k << QPoint(90, 40);
+        }
+    }
+    void everyMemberOfAnOpenedGroupOpensFromItsName() {
+        QFETCH(int, member);
+        QFETCH(QPoint, inRow);
+        QJsonObject remarked = memberJson(31, "李磊");
+        remarked["nick_name"] = "老客户1";
+        backend().setReply("membergrouprel", FakeReply::errorEnvelope(
+                                                 0, QJsonArray{memberJson(30, "王芳"), remarked, memberJson(32, "张伟")}));
+        auto* list = host->push<ContactsViewController>("contactsVC");
+        QTRY_COMPARE(list->contents().value(0).size(), 4);
+        Folmark* table = list->tableview();
+        table->tapRow({0, 1});
+        QTRY_COMPARE(list->contents()[1].size(), 4);
+        const QRectF row = table->rectForRow({0, 1 + member}); // below "全部" and the group
+        ScreenHost::tapAt(table, QPoint(inRow.x(), int(row.top() - table->contentOffset()) + inRow.y()));
+        auto* detail = qobject_cast<KeHuTableViewController*>(host->nav->topViewController());
+        QVERIFY(detail);
+        QVERIFY(detail->kehuItem() == list->contents()[1][member]);
+    }
+
     void emptyGroupAsksAgainAtEveryTap() {
         auto* list = host->push<ContactsViewController>("contactsVC");
         QTRY_COMPARE(list->contents().value(0).size(), 4);
