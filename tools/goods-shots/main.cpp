@@ -1,12 +1,15 @@
 // goods-shots OUTDIR: signs the demo seller in against an in-process demo back-end, launches the
-// app on the goods tab and saves goods-tab.png, header-long-name.png, header-short-name.png,
-// warehouse.png, popover.png, search.png, spec-sheet.png, publish-form.png, publish-picker.png,
-// publish-album.png, publish-price.png, publish-progress.png, publish-done.png, edit-form.png,
-// allgoods.png, allgoods-search.png and pictures.png of the running app's window.
+// app on the goods tab and saves goods-tab.png, goods-tab-end.png, header-long-name.png,
+// header-short-name.png, warehouse.png, popover.png, search.png, goods-tab-after-search.png,
+// spec-sheet.png, publish-form.png, publish-picker.png, publish-album.png,
+// publish-album-not-a-picture.png, publish-price.png, publish-progress.png, publish-done.png,
+// edit-form.png, allgoods.png, allgoods-search.png and pictures.png of the running app's window.
 #include "DemoApp.h"
+#include "PickerChoice.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
 #include "core/NetApi.h"
+#include "core/TamselSegmentControl.h"
 #include "goods/AllGoodsTableViewController.h"
 #include "goods/FaBuTableViewController.h"
 #include "goods/GoodsGuiGeTableViewCell.h"
@@ -33,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 
@@ -116,8 +120,13 @@ bool publishingShots(NavigationController* nav, GoodsManageViewController* tab, 
 
     form->addPictures();
     ok &= shots::save(window, out, "publish-album.png", 800);
-    if (AssetPickerController* picker = AssetPickerController::lastShown())
+    if (AssetPickerController* picker = AssetPickerController::lastShown()) {
+        // A file that is not a picture: its error, and the album still up for another choice.
+        QTemporaryDir files;
+        if (shots::chooseFileNotAPicture(picker, files.path()))
+            ok &= shots::save(window, out, "publish-album-not-a-picture.png", 400);
         picker->cancel();
+    }
     QTest::qWait(400);
 
     if (info) {
@@ -193,6 +202,10 @@ int main(int argc, char* argv[]) {
     }
     waitFor([tab] { return tab->dataSource().size() >= 20; }, "the goods on sale");
     bool ok = shots::save(window, out, "goods-tab.png", 1200);
+    // Scrolled to its end, the list stops at its last row.
+    tab->tableView()->setContentOffset(tab->tableView()->maximumOffset());
+    ok &= shots::save(window, out, "goods-tab-end.png", 600);
+    tab->tableView()->setContentOffset(tab->tableView()->minimumOffset());
     // The shop's name over the banner, however long the name.
     if (QLabel* name = tab->headView()->headName()) {
         const QString own = name->text();
@@ -218,6 +231,10 @@ int main(int argc, char* argv[]) {
     ok &= shots::save(window, out, "warehouse.png", 1200);
 
     tab->seg()->selectSegment(0);
+    waitFor([tab] { return tab->brands().size() > 1 && tab->dataSource().size() >= 20; }, "the on-sale brands");
+    // The last brand chosen before the search: closing the search starts the bar again.
+    if (TamselSegmentControl* bar = tab->segmentControl())
+        bar->transformAction(int(tab->brands().size()) - 1);
     tab->searchtoDo();
     if (auto* search = qobject_cast<SearchViewController*>(nav->topViewController())) {
         search->searchbar()->typeText(QStringLiteral("面膜"));
@@ -225,7 +242,9 @@ int main(int argc, char* argv[]) {
     }
     ok &= shots::save(window, out, "search.png", 1200);
     nav->popToRootViewController(false);
-    waitFor([tab] { return tab->dataSource().size() >= 20; }, "the goods on sale again");
+    waitFor([tab] { return tab->cat_id() == QLatin1String("0") && tab->dataSource().size() >= 20; },
+            "the goods on sale again");
+    ok &= shots::save(window, out, "goods-tab-after-search.png", 1200);
     ok &= publishingShots(nav, tab, window, out);
     return ok ? 0 : 1;
 }

@@ -1,10 +1,12 @@
 // return-shots OUTDIR: signs the demo seller in against an in-process demo back-end, launches
-// the app and saves returns-mine.png, returns-customers.png, return-detail.png,
-// return-request.png, return-request-reasons.png, return-request-amount.png, exchange-apply.png,
-// exchange-waiting.png, exchange-waiting-pictures.png, exchange-record.png, exchange-handled.png,
-// ship-order.png, ship-return.png and tracking.png of the running app's window, each screen
-// reached the way the seller reaches it (the two records opened by their id alone).
+// the app and saves returns-mine.png, returns-mine-end.png, returns-customers.png,
+// return-detail.png, return-request.png, return-request-reasons.png, return-request-amount.png,
+// exchange-apply.png, exchange-picker-not-a-picture.png, exchange-waiting.png,
+// exchange-waiting-pictures.png, exchange-record.png, exchange-handled.png, ship-order.png,
+// ship-return.png and tracking.png of the running app's window, each screen reached the way the
+// seller reaches it (the two records opened by their id alone).
 #include "DemoApp.h"
+#include "PickerChoice.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
 #include "demo-backend/DemoServer.h"
@@ -17,9 +19,11 @@
 #include "orders/ReturnListViewController.h"
 #include "orders/TuiHuoViewController.h"
 #include "platform/foundation/NSText.h"
+#include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/AssetPickerController.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/ImagePickerController.h"
 #include "platform/uikit/InputViewHost.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/SegmentedControl.h"
@@ -33,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 
@@ -101,6 +106,10 @@ int main(int argc, char* argv[]) {
     const auto loaded = [list] { return QTest::qWaitFor([list] { return !list->pager().isLoading(); }, kWait); };
     loaded();
     bool ok = shots::save(window, out, "returns-mine.png", 600);
+    // Scrolled to its end, the list stops at its last row.
+    list->tableView()->setContentOffset(list->tableView()->maximumOffset());
+    ok &= shots::save(window, out, "returns-mine-end.png", 400);
+    list->tableView()->setContentOffset(list->tableView()->minimumOffset());
     list->seg()->selectSegment(1);
     loaded();
     ok &= shots::save(window, out, "returns-customers.png", 600);
@@ -184,6 +193,20 @@ int main(int argc, char* argv[]) {
         exchange->imageArray().append(photo(QColor(180, 230, 170), QColor(60, 140, 90)));
         exchange->createImageS();
         ok &= shots::save(window, out, "exchange-apply.png", 600);
+        // The one-picture picker after a file that is not a picture: its error, and the album
+        // still up for another choice.
+        exchange->addPicture();
+        if (ActionSheet* sources = ActionSheet::lastShown())
+            sources->clickButton(1); // "从相册中选取"
+        if (ImagePickerController* picker = ImagePickerController::lastShown()) {
+            QTemporaryDir files;
+            if (shots::chooseFileNotAPicture(picker, files.path()))
+                ok &= shots::save(window, out, "exchange-picker-not-a-picture.png", 400);
+            picker->cancel();
+            QTest::qWait(400);
+        } else {
+            ok = fail("no picture picker");
+        }
         exchange->clickButton();
         ok &= shots::waitFor([exchange] { return !exchange->returnArray().isEmpty(); }, "the exchange record", kWait);
         ok &= shots::save(window, out, "exchange-waiting.png", 600);
