@@ -90,7 +90,8 @@ public:
     void addSeeder(Seeder seeder) { m_seeders.append(std::move(seeder)); }
     DemoStore& store() { return m_store; }
     // The handler registered for an action ("c", or "c\na"), so a subsystem can extend a
-    // core action with its own parameters; empty when there is none.
+    // core action with its own parameters; empty when there is none, or when the action has a
+    // step before its transaction (take actionPreparer then).
     Handler actionHandler(const QString& key) const { return m_actions.value(key).handler; }
     // The same for any action, one with a step before its transaction included.
     Preparer actionPreparer(const QString& key) const;
