@@ -87,6 +87,7 @@ private slots:
         QTest::newRow("pages overwritten") << "pages";
         QTest::newRow("database not writable") << "database";
         QTest::newRow("folder not writable") << "folder";
+        QTest::newRow("a statement fails half-way") << "statement";
     }
     void anUnsoundDataFolderIsRefused()
     {
@@ -112,6 +113,19 @@ private slots:
                 f.seek(page * 4096);
                 f.write(randomBytes(4096));
             }
+        } else if (fault == "statement") {
+            // The last write of the start fails, after the seller's password and an upgrade of
+            // spec ids given twice, as an earlier build left them.
+            DemoStore store;
+            QString error;
+            QVERIFY2(store.open(database, &error), qPrintable(error));
+            QVERIFY(store.change("DROP INDEX goods_stocks_sku") >= 0);
+            QVERIFY(store.change("DROP INDEX goods_stocks_outer") >= 0);
+            QCOMPARE(store.change("UPDATE goods_stocks SET sku_id = 'SKU1-1', outer_id = 'OUT1-1'"
+                                  " WHERE id = (SELECT MAX(id) FROM goods_stocks WHERE product_id = 1)"), 1);
+            QVERIFY(store.change("CREATE TRIGGER refuse_pay_password BEFORE UPDATE OF pay_password_hash ON users"
+                                 " BEGIN SELECT RAISE(ABORT, 'refused'); END") >= 0);
+            store.close();
         } else if (notWritable) {
             // Written by nobody. Root may write anyway: as root, the server runs as "nobody" below.
             const auto mode = [](const QString& path, mode_t m) { return ::chmod(QFile::encodeName(path).constData(), m) == 0; };
@@ -138,6 +152,7 @@ private slots:
         QCOMPARE(server.exitStatus(), QProcess::NormalExit);
         QVERIFY2(server.exitCode() != 0 && server.exitCode() != 99, qPrintable(err));
         QVERIFY2(!out.contains("listening on"), qPrintable(out));
+        QVERIFY2(!err.contains("gave"), qPrintable(err)); // an upgrade not written is not reported
         QVERIFY2(err.contains(fault == "folder" ? dir.path() : database), qPrintable(err));
         QCOMPARE(folderContents(dir.path()), before);
         ::chmod(QFile::encodeName(dir.path()).constData(), 0700); // for the folder's removal

@@ -112,8 +112,10 @@ void oneRowPerSpecId(DemoStore& store) {
     store.exec(QStringLiteral("CREATE UNIQUE INDEX goods_stocks_sku ON goods_stocks (product_id, sku_id)"));
     store.exec(QStringLiteral("CREATE UNIQUE INDEX goods_stocks_outer ON goods_stocks (product_id, outer_id)"));
     if (tx.commit() && !later.isEmpty())
-        qWarning("demo store: gave %lld spec rows new ids, as an earlier row of their product had the same one;"
-                 " each id stays with its first row", qint64(later.size()));
+        store.afterCommit([n = qint64(later.size())] {
+            qWarning("demo store: gave %lld spec rows new ids, as an earlier row of their product had the same one;"
+                     " each id stays with its first row", n);
+        });
 }
 
 // A copy of an attached file under a name of its own, for a picture row: the app deletes a
@@ -177,9 +179,11 @@ void picturesOfTheirOwn(DemoStore& store, const QString& attachedDir) {
     store.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS goods_pictures_path ON goods_pictures (path)"));
     if (!tx.commit() || !(earlier || copied || filed))
         return;
-    qWarning("demo store: gave %lld product pictures a file of their own, as an earlier picture had the same one, and"
-             " filed %lld products' covers as their first picture; picture ids are never given again",
-             copied, filed);
+    store.afterCommit([copied, filed] {
+        qWarning("demo store: gave %lld product pictures a file of their own, as an earlier picture had the same one,"
+                 " and filed %lld products' covers as their first picture; picture ids are never given again",
+                 copied, filed);
+    });
 }
 
 struct Level {

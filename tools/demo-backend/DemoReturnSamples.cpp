@@ -73,8 +73,10 @@ void oneRequestPerLine(DemoStore& store) {
         " WHERE y.order_product_id = order_returns.order_product_id AND y.id < order_returns.id)"));
     store.exec(QStringLiteral("CREATE UNIQUE INDEX order_returns_line ON order_returns (order_product_id)"));
     if (tx.commit() && later > 0)
-        qWarning("demo store: removed %lld return requests for order lines that already had an earlier one;"
-                 " each line keeps its first request", later);
+        store.afterCommit([later] {
+            qWarning("demo store: removed %lld return requests for order lines that already had an earlier one;"
+                     " each line keeps its first request", later);
+        });
 }
 
 } // namespace

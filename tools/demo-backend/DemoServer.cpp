@@ -174,7 +174,13 @@ bool DemoServer::start(const Options& options, QString* error)
         return false;
     }
     // A statement that fails while the data is prepared stops the start at the step it failed
-    // in: the server never runs on data it could not prepare.
+    // in: the server never runs on data it could not prepare. The whole preparation is one
+    // transaction, so a start stopped half-way leaves the folder's data as it found it.
+    DemoTransaction preparing(m_store);
+    if (!preparing) {
+        *error = QStringLiteral("%1: cannot be written").arg(m_store.path());
+        return false;
+    }
     const quint64 failedBefore = m_store.failedStatements();
     const auto failed = [&] {
         if (m_store.failedStatements() == failedBefore)
@@ -202,6 +208,10 @@ bool DemoServer::start(const Options& options, QString* error)
                  {passwordhash::make(m_sellerPayPassword), seller});
     if (failed())
         return false;
+    if (!preparing.commit()) {
+        *error = QStringLiteral("%1: the prepared data could not be written").arg(m_store.path());
+        return false;
+    }
 
     HttpService::Limits limits;
     limits.idleMs = options.idleTimeoutMs;

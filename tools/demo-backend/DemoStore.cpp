@@ -46,6 +46,9 @@ struct ThreadConnections {
 thread_local ThreadConnections t_connections;
 // Per store connection of this thread: how many transactions are open in it.
 thread_local QHash<QString, int> t_depths;
+// Per store connection of this thread: what waits for its outermost commit, with the depth it
+// was queued at, so a savepoint rolled back drops what was queued inside it.
+thread_local QHash<QString, QList<QPair<int, std::function<void()>>>> t_afterCommit;
 
 // By default SQLite keeps process-wide memory statistics, and every allocation and free on any
 // connection takes the one mutex that guards them: under many concurrent requests the server
@@ -150,7 +153,11 @@ bool DemoStore::commit()
     const QString sql = open == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE tx%1").arg(open - 1);
     if (exec(sql).lastError().isValid())
         return false;
-    --open;
+    if (--open == 0) {
+        const auto waiting = t_afterCommit.take(m_connection);
+        for (const auto& [queuedAt, then] : waiting)
+            then();
+    }
     return true;
 }
 
@@ -160,10 +167,21 @@ bool DemoStore::rollback()
     if (open == 0)
         return false;
     --open;
+    auto& waiting = t_afterCommit[m_connection];
+    waiting.removeIf([open](const auto& item) { return item.first > open; });
     if (open == 0)
         return !exec(QStringLiteral("ROLLBACK")).lastError().isValid();
     return !exec(QStringLiteral("ROLLBACK TO tx%1").arg(open)).lastError().isValid() &&
            !exec(QStringLiteral("RELEASE tx%1").arg(open)).lastError().isValid();
+}
+
+void DemoStore::afterCommit(std::function<void()> then)
+{
+    const int open = depth();
+    if (open == 0)
+        then();
+    else
+        t_afterCommit[m_connection].append({open, std::move(then)});
 }
 
 void DemoStore::refuseWrites(bool on)

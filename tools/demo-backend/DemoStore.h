@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 #include <atomic>
+#include <functional>
 #include <optional>
 
 class DemoStore {
@@ -53,6 +54,10 @@ public:
     bool rollback();
     // While on, this thread's connection refuses every write: a read action runs so.
     void refuseWrites(bool on);
+    // Runs `then` once what this thread has written so far is committed: at once outside a
+    // transaction, else when its outermost transaction commits; never when that is rolled back.
+    // An upgrade says what it did through it, so nothing is reported that was not written.
+    void afterCommit(std::function<void()> then);
 
 private:
     QSqlDatabase database(); // the calling thread's connection
