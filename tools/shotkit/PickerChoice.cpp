@@ -20,7 +20,10 @@ bool chooseFileNotAPicture(QWidget* picker, const QString& folder) {
         bad.write("text, not a picture");
     bad.close();
     // As a person does: once the picker is up and the folder listed.
-    QTest::qWaitFor([dialog] { return dialog->isVisible(); }, 5000);
+    if (!QTest::qWaitFor([dialog] { return dialog->isVisible(); }, 5000)) {
+        std::fprintf(stderr, "the picker's file dialog did not show\n");
+        return false;
+    }
     dialog->setDirectory(folder);
     QTest::qWait(300);
     // Typed into the name field, which the dialog does not fill while it has the focus.
