@@ -176,7 +176,7 @@ void Folmark::setFolmarkDelegate(FolmarkDelegate* delegate) {
 }
 
 void Folmark::setSeparatorColor(const QColor& color) {
-    m_separatorColor = color;
+    TableView::setSeparatorColor(color);
     FolmarkCellIndicator::setIndicatorColor(color);
 }
 
@@ -260,7 +260,7 @@ TableViewCell* Folmark::cellForRow(TableView*, const IndexPath& display) {
     if (m.subRow > 0) {
         TableViewCell* cell = m_folmarkDelegate->cellForSubRow(this, m);
         if (cell)
-            cell->setBackgroundColor(m_separatorColor);
+            cell->setBackgroundColor(separatorColor());
         return cell;
     }
     TableViewCell* cell = m_folmarkDelegate->cellForRow(this, m);

@@ -112,8 +112,8 @@ public:
     void setFolmarkDelegate(FolmarkDelegate* delegate);
     FolmarkDelegate* folmarkDelegate() const { return m_folmarkDelegate; }
     bool shouldExpandOnlyOneCell = false;
+    // The table's separator colour, which the expand indicators take too.
     void setSeparatorColor(const QColor& color);
-    QColor separatorColor() const { return m_separatorColor; }
 
     // Forgets the state and reloads: the delegate is asked again.
     void refreshData();
@@ -144,6 +144,5 @@ private:
 
     FolmarkDelegate* m_folmarkDelegate = nullptr;
     FolmarkState m_state;
-    QColor m_separatorColor{246, 246, 246};
     QPointer<QWidget> m_footView;
 };

@@ -30,6 +30,7 @@
 #include "support/FakeClock.h"
 #include "support/TestEnv.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPropertyAnimation>
@@ -156,6 +157,17 @@ private slots:
         QVERIFY(detail->kehuItem() == list->contents()[1][1]);
         QCOMPARE(detail->kehuItem()->groupId.toString(), QString("1"));
         QCOMPARE(detail->type(), QString("1"));
+    }
+
+    // The group rows are parted by lines of the list's own light grey, the colour its open
+    // members' rows take as their ground.
+    void groupRowsArePartedInTheListsGrey() {
+        auto* list = host->push<ContactsViewController>("contactsVC");
+        QTRY_COMPARE(list->contents().value(0).size(), 4);
+        TableViewCell* row = list->tableview()->cellForRow({0, 1});
+        QVERIFY(row);
+        const QImage shot = row->grab().toImage();
+        QCOMPARE(QColor(shot.pixel(row->width() / 2, shot.height() - 1)), QColor(246, 246, 246));
     }
 
     // Every member of an opened group opens its detail from a tap on its name as well as below
