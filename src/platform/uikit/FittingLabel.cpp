@@ -32,10 +32,12 @@ QFont FittingLabel::fittedFont() const {
     return f;
 }
 
-QStringList FittingLabel::shownLines() const {
-    const QFont font = fittedFont();
-    const QRectF area = contentsRect();
-    QString all = text();
+namespace {
+// The lines of a wrapped label's text in `font`: as many whole lines as its height holds, the
+// last one that fits taking the rest, cut off with "…".
+QStringList wrappedLines(const QLabel& label, const QFont& font) {
+    const QRectF area = label.contentsRect();
+    QString all = label.text();
     all.replace(QLatin1Char('\n'), QChar::LineSeparator);
     if (all.isEmpty() || area.width() <= 0)
         return {};
@@ -66,6 +68,9 @@ QStringList FittingLabel::shownLines() const {
         lines.append(fm.elidedText(all.mid(restFrom).simplified(), Qt::ElideRight, area.width()));
     return lines;
 }
+} // namespace
+
+QStringList FittingLabel::shownLines() const { return wrappedLines(*this, fittedFont()); }
 
 void FittingLabel::paintEvent(QPaintEvent* event) {
     if (!pixmap().isNull() || text().isEmpty()) {
@@ -73,7 +78,8 @@ void FittingLabel::paintEvent(QPaintEvent* event) {
         return;
     }
     QPainter painter(this);
-    painter.setFont(fittedFont());
+    const QFont font = fittedFont(); // the search for it is the costly part of a paint: once
+    painter.setFont(font);
     painter.setPen(palette().color(foregroundRole()));
     const QRect area = contentsRect();
     if (!wordWrap()) {
@@ -82,7 +88,7 @@ void FittingLabel::paintEvent(QPaintEvent* event) {
         return;
     }
     // Whole lines only: a line cut through by the label's edge would be half shown.
-    const QStringList lines = shownLines();
+    const QStringList lines = wrappedLines(*this, font);
     const int spacing = QFontMetrics(painter.font()).lineSpacing();
     const int block = spacing * int(lines.size());
     int y = area.top();
