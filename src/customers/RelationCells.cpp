@@ -43,13 +43,12 @@ QString WeiShangTableViewCell::titleText(const ContactHolder& partner) {
 }
 
 void WeiShangTableViewCell::setDataWith(const ContactHolder& partner) {
-    const int rank = partner.index;
     title->setText(titleText(partner));
     phoneNum->clear();
     describe->setText(QStringLiteral(" %1").arg(partner.gongxian));
     numLabel->setText(QStringLiteral(" %1").arg(partner.num));
-    RankNum->setVisible(rank != 0);
-    RankNum->setText(QStringLiteral("NO.%1").arg(rank));
+    RankNum->setVisible(partner.index != 0);
+    RankNum->setText(QStringLiteral("NO.%1").arg(partner.index));
     ImageLoader::shared().setImage(headImage, ns::text(partner.headimg), RelationArt::image("user"));
     layoutDefaultViews();
 }

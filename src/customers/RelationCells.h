@@ -18,8 +18,7 @@ public:
 
     explicit WeiShangTableViewCell(const QString& reuseIdentifier = reuseId());
 
-    // The rank shown as "NO.<rank>" (hidden for 0): the record's own unless the ranking
-    // hands its row's.
+    // The record's rank shown as "NO.<rank>" (hidden for 0).
     void setDataWith(const ContactHolder& partner);
 
     // "<name>   <mobile>", the name in black, the rest in light grey (rich text).
