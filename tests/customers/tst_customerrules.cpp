@@ -4,12 +4,15 @@
 #include "customers/ContatcsTableViewCell.h"
 #include "customers/CustomerRules.h"
 #include "customers/FolmarkState.h"
+#include "customers/RelationCells.h"
 #include "platform/foundation/AppConfig.h"
+#include "support/MarkupText.h"
 #include "support/TestEnv.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
+#include <QTextDocument>
 
 namespace {
 
@@ -185,6 +188,31 @@ private slots:
         QCOMPARE(cell.level->text(), badge);
     }
 
+    // The member's and the partner's names and remarks are drawn in rich-text labels: a name
+    // or remark that looks like markup shows as it stands.
+    void richNameLabelsShowMarkupAsText_data() { markup.addRows(); }
+    void richNameLabelsShowMarkupAsText() {
+        QFETCH(QString, text);
+        const ContactsPtr m = member({{"member_name", text}, {"nick_name", text}, {"member_status", "已审核"}});
+        ContatcsTableViewCell memberRow;
+        memberRow.setDatasource(*m, "1");
+        ContactHolder partner;
+        partner.name = text;
+        partner.mobile = text;
+        WeiShangTableViewCell partnerRow;
+        partnerRow.setDataWith(partner);
+        const QList<std::pair<QLabel*, QString>> shown{{memberRow.name, text + "(" + text + ")"},
+                                                      {partnerRow.title, text + "   " + text}};
+        for (const auto& [label, expected] : shown) {
+            QCOMPARE(label->textFormat(), Qt::RichText);
+            QTextDocument drawn;
+            drawn.setHtml(label->text());
+            QCOMPARE(drawn.toPlainText(), expected);
+            label->resize(400, 40);
+            QCOMPARE(MarkupText::redPixels(label), 0);
+        }
+    }
+
     void importIds_data() {
         QTest::addColumn<QList<int>>("ticked"); // indexes into 17, 5, 9
         QTest::addColumn<QString>("ids");
@@ -329,6 +357,9 @@ private slots:
         QCOMPARE(int(CustomerRules::memberOrderAction(2, o)), right);
         QCOMPARE(int(CustomerRules::memberOrderAction(1, o)), left);
     }
+
+private:
+    MarkupText markup;
 };
 
 QTEST_MAIN(TestCustomerRules)
