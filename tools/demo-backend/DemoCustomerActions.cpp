@@ -401,8 +401,8 @@ void registerCustomerActions(DemoServer& server)
     auto add = [s](const char* name, Env env, DemoReply (*fn)(DemoServer&, Request&), unsigned access = 0) {
         s->addAction(QLatin1String(name), F::Signed | access, env, [s, fn](Request& r) { return fn(*s, r); });
     };
-    add("mypartners", Env::Code, mypartners);
-    add("mysuppliers", Env::Code, mysuppliers);
+    add("mypartners", Env::Code, mypartners, DemoServer::ReadOnly);
+    add("mysuppliers", Env::Code, mysuppliers, DemoServer::ReadOnly);
     add("myaddress", Env::Code, myaddress, DemoServer::ReadOnly);
     add("mypartnerdetail", Env::Error, mypartnerdetail, DemoServer::ReadOnly);
     add("mysupplierdetail", Env::Error, mysupplierdetail, DemoServer::ReadOnly);

@@ -484,7 +484,7 @@ void registerCustomerMemberActions(DemoServer& server) {
     add("groupmemberdel", Query, groupmemberdel);
     add("memberinfobyid", Query | DemoServer::ReadOnly, memberinfobyid);
     add("memberstatusmodify", Query, memberstatusmodify);
-    add("memberinfoorder", Query, memberinfoorder);
+    add("memberinfoorder", Query | DemoServer::ReadOnly, memberinfoorder);
     add("memberinfoadd", DemoServer::Signed, memberinfoadd);
     add("memberinfomodify", DemoServer::Signed, memberinfomodify);
 }
