@@ -271,8 +271,6 @@ void seedGoods(DemoStore& store, qint64 sellerUserId, const QString& attachedDir
     const QList<Level> three{{"颜色", {QStringLiteral("黑色"), QStringLiteral("金色")}},
                              {"容量", {QStringLiteral("50ml"), QStringLiteral("100ml")}},
                              {"包装", {QStringLiteral("简装"), QStringLiteral("礼盒")}}};
-    // All of the samples or none: a picture not copied leaves the folder to be seeded at the next start.
-    const quint64 failedBefore = store.failedStatements();
     store.transaction();
     store.exec(QStringLiteral("INSERT INTO goods_brands (id, owner_id, cid, name) VALUES (?, ?, 1, ?)"),
                {kOwnBrand, seller, QStringLiteral("Merivo自营")});
@@ -324,10 +322,7 @@ void seedGoods(DemoStore& store, qint64 sellerUserId, const QString& attachedDir
     // A supplier's product the seller is not granted.
     const qint64 hidden = addProduct(store, attachedDir, 9001, 201, QStringLiteral("未授权商品"), 1, sampleArt(0));
     addStocks(store, hidden, colours, 1000, 3);
-    if (store.failedStatements() == failedBefore)
-        store.commit();
-    else
-        store.rollback();
+    store.commit();
 }
 
 // ---- reading -------------------------------------------------------------------------------
