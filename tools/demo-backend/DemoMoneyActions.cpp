@@ -388,9 +388,9 @@ qint64 ledgerBalance(DemoStore& store, qint64 merchantId) { return balanceOf(sto
 
 qint64 frozenCents(DemoStore& store, qint64 merchantId) { return frozenOf(store, merchantId); }
 
-// Locks after too many wrong tries, like the login password.
 QString replacedPayPasswordMessage() { return QStringLiteral("支付密码已修改，请使用新支付密码"); }
 
+// Locks after too many wrong tries, like the login password.
 PayPasswordCheck checkPayPassword(DemoServer& server, const DemoServer::ApiRequest& r, const QString& typed)
 {
     const DemoServer::PasswordTry tried =
@@ -405,7 +405,6 @@ PayPasswordCheck checkPayPassword(DemoServer& server, const DemoServer::ApiReque
     }
     return {kWrongPayPassword, {}};
 }
-
 
 bool bookRecharge(DemoStore& store, qint64 merchantId, const QString& tradeNo, qint64 amountCents,
                   const QString& description)
