@@ -1,9 +1,9 @@
 // A reply of the demo back-end says success only for a write that happened. The test makes the
 // running server's database refuse one kind of write (a trigger aborts it, as a full disk or a
 // damaged file would): the sign-in, refresh, sign-out and text-code actions that need it then
-// refuse with a clear message, a wrong code guess that could not be counted is not answered as
-// a plain wrong guess, and the payment service's notice of a recharge is answered "fail", so
-// that its next notice books the money, once.
+// refuse with a clear message, a text code goes out only once it is stored, a wrong code guess
+// that could not be counted is not answered as a plain wrong guess, and the payment service's
+// notice of a recharge is answered "fail", so that its next notice books the money, once.
 #include "support/DemoClient.h"
 #include "support/DemoServerProcess.h"
 #include "support/RsaKeyPair.h"
@@ -38,6 +38,18 @@ class TestDemoWrites : public QObject {
         return q.exec(QStringLiteral("CREATE TRIGGER refused_write BEFORE %1 ON %2 BEGIN"
                                      " SELECT RAISE(ABORT, 'refused by the test'); END")
                           .arg(operation, table));
+    }
+    // Until allowWrites(), a request that inserts into `table` has its commit refused: each of
+    // its statements is taken, and the commit finds a constraint broken (as a full disk would
+    // refuse it).
+    bool refuseCommits(const QString& table)
+    {
+        QSqlQuery q(QSqlDatabase::database(m_db));
+        return q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS refused_parent (id INTEGER PRIMARY KEY)")) &&
+               q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS refused_child (parent INTEGER"
+                                     " REFERENCES refused_parent (id) DEFERRABLE INITIALLY DEFERRED)")) &&
+               q.exec(QStringLiteral("CREATE TRIGGER refused_write AFTER INSERT ON %1 BEGIN"
+                                     " INSERT INTO refused_child VALUES (-1); END").arg(table));
     }
     void allowWrites() { QSqlQuery(QSqlDatabase::database(m_db)).exec("DROP TRIGGER IF EXISTS refused_write"); }
 
@@ -107,6 +119,20 @@ private slots:
         QCOMPARE(reply["msg"].toString(), kNotWritten);
         QFile log(QDir(m_server.dataDir()).filePath("sms_codes.log"));
         QVERIFY(!log.open(QIODevice::ReadOnly) || !log.readAll().contains("13700001234"));
+    }
+
+    void aTextCodeWhoseCommitFailsIsNotSent()
+    {
+        const QString mobile = QStringLiteral("13700004321");
+        QVERIFY(refuseCommits("sms_codes"));
+        const QJsonObject reply = m_client->open("msg", {{"mobile", mobile}, {"msg_type", "1"}});
+        QCOMPARE(reply["code"].toInt(), 1);
+        QCOMPARE(reply["msg"].toString(), kNotWritten);
+        QSqlQuery q(QSqlDatabase::database(m_db));
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM sms_codes WHERE mobile = '%1'").arg(mobile)) && q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+        QFile log(QDir(m_server.dataDir()).filePath("sms_codes.log"));
+        QVERIFY(!log.open(QIODevice::ReadOnly) || !log.readAll().contains(mobile.toLatin1()));
     }
 
     void aWrongCodeGuessThatIsNotCountedIsNotAnsweredAsWrong()

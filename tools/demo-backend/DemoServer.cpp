@@ -578,15 +578,19 @@ std::optional<QString> DemoServer::sendCode(const QString& mobile, const QString
                                       " VALUES (?, ?, ?, ?, 0)"),
                        {mobile, msgType, code, now() + kCodeLifetimeMs}) != 1)
         return demo::writeFailedMessage();
-    const QString line = QStringLiteral("SMS code for %1 (type %2): %3").arg(mobile, msgType, code);
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-    QFile log(smsLogPath());
-    if (log.open(QIODevice::Append | QIODevice::Text)) {
-        log.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        log.write((QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ') + line + '\n').toUtf8());
-    }
-    emit smsSent(mobile, msgType, code);
+    // It goes out once it is committed: a code the store lost (the request's commit failed)
+    // would only be refused when typed.
+    m_store.afterCommit([this, mobile, msgType, code] {
+        const QString line = QStringLiteral("SMS code for %1 (type %2): %3").arg(mobile, msgType, code);
+        std::printf("%s\n", qPrintable(line));
+        std::fflush(stdout);
+        QFile log(smsLogPath());
+        if (log.open(QIODevice::Append | QIODevice::Text)) {
+            log.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            log.write((QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ') + line + '\n').toUtf8());
+        }
+        emit smsSent(mobile, msgType, code);
+    });
     return std::nullopt;
 }
 

@@ -101,7 +101,8 @@ public:
     void addPath(const QString& path, PathHandler handler) { m_paths.insert(path, std::move(handler)); }
     QString dataDir() const { return m_dataDir; }
 
-    // SMS codes; each returns why it refused, nothing when it did its work.
+    // SMS codes; each returns why it refused, nothing when it did its work. A code is stored in
+    // the caller's write transaction and goes out only once that commits.
     std::optional<QString> sendCode(const QString& mobile, const QString& msgType);
     // Checks a code inside the caller's write transaction, which lets one check run at a time,
     // so guesses sent together are each counted before the next is tried; no other lock is
