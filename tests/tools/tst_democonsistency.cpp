@@ -56,6 +56,7 @@ private slots:
     void newWaybillIsTrackedFromItsShipping();
     void attemptLimitsForgetPassedWindows();
     void aTransactionInsideAnotherIsPartOfIt();
+    void aRolledBackSavepointKeepsOnlyItsKeptChanges();
     void earlierDuplicateReturnRequestsKeepTheFirst();
 
 private:
@@ -712,6 +713,56 @@ void TestDemoConsistency::aTransactionInsideAnotherIsPartOfIt()
     QCOMPARE(add("again"), 1);
     QVERIFY(again.commit());
     QCOMPARE(values(), QStringLiteral("before,kept,after,again"));
+}
+
+// A savepoint rolled back takes back its writes and what it queued for after the commit, but
+// not its kept changes: they are made again in the transaction around it, and go only with the
+// outermost one. A savepoint released hands what it queued to the one around it, so the
+// rollback of one after it leaves that alone.
+void TestDemoConsistency::aRolledBackSavepointKeepsOnlyItsKeptChanges()
+{
+    QTemporaryDir dir;
+    DemoStore store;
+    QString error;
+    QVERIFY2(store.open(dir.filePath("kept.sqlite"), &error), qPrintable(error));
+    QCOMPARE(store.change(QStringLiteral("CREATE TABLE t (v TEXT)")), 0);
+    QCOMPARE(store.change(QStringLiteral("CREATE TABLE n (k INTEGER)")), 0);
+    QCOMPARE(store.change(QStringLiteral("INSERT INTO n VALUES (0)")), 1);
+    const auto counted = [&store] { return store.scalar(QStringLiteral("SELECT k FROM n")).toInt(); };
+    const auto written = [&store] { return store.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(); };
+    const auto count = [&store](int by) { return store.keptChange(QStringLiteral("UPDATE n SET k = k + ?"), {by}); };
+    QStringList ran;
+    {
+        DemoTransaction outer(store);
+        {
+            DemoTransaction released(store);
+            store.afterCommit([&ran] { ran << "released"; });
+            QVERIFY(released.commit());
+        }
+        {
+            DemoTransaction refused(store);
+            QCOMPARE(store.change(QStringLiteral("INSERT INTO t VALUES ('refused')")), 1);
+            store.afterCommit([&ran] { ran << "refused"; });
+            QCOMPARE(count(1), 1);
+            {
+                DemoTransaction inner(store);
+                QCOMPARE(count(10), 1);
+            } // rolled back: its count is made again in `refused`
+            QCOMPARE(counted(), 11);
+            QVERIFY(refused.rollback());
+        }
+        QCOMPARE(counted(), 11);
+        QCOMPARE(written(), 0);
+        QVERIFY(outer.commit());
+    }
+    QCOMPARE(ran, QStringList{"released"});
+    QCOMPARE(counted(), 11);
+    {
+        DemoTransaction outer(store);
+        DemoTransaction inner(store);
+        QCOMPARE(count(100), 1);
+    } // the outermost rolled back: nothing of it stands
+    QCOMPARE(counted(), 11);
 }
 
 void TestDemoConsistency::earlierDuplicateReturnRequestsKeepTheFirst()

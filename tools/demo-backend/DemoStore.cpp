@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QThread>
 #include <QUuid>
+#include <algorithm>
 #include <mutex>
 #include <sqlite3.h>
 
@@ -46,9 +47,23 @@ struct ThreadConnections {
 thread_local ThreadConnections t_connections;
 // Per store connection of this thread: how many transactions are open in it.
 thread_local QHash<QString, int> t_depths;
-// Per store connection of this thread: what waits for its outermost commit, with the depth it
-// was queued at, so a savepoint rolled back drops what was queued inside it.
-thread_local QHash<QString, QList<QPair<int, std::function<void()>>>> t_afterCommit;
+// Per store connection of this thread: what its open transactions hold, each item with the
+// depth of the transaction it belongs to (lowered as savepoints are released into the one around
+// them), so a savepoint rolled back finds what was queued inside it.
+struct Pending {
+    // What waits for the outermost commit; dropped with the savepoint it was queued in.
+    QList<QPair<int, std::function<void()>>> afterCommit;
+    // Changes that stand through a rollback: made again in the transaction that remains.
+    QList<QPair<int, QPair<QString, QVariantList>>> kept;
+};
+thread_local QHash<QString, Pending> t_pending;
+
+template <typename T>
+void lowerTo(QList<QPair<int, T>>& items, int depth)
+{
+    for (auto& item : items)
+        item.first = std::min(item.first, depth);
+}
 
 // By default SQLite keeps process-wide memory statistics, and every allocation and free on any
 // connection takes the one mutex that guards them: under many concurrent requests the server
@@ -154,9 +169,13 @@ bool DemoStore::commit()
     if (exec(sql).lastError().isValid())
         return false;
     if (--open == 0) {
-        const auto waiting = t_afterCommit.take(m_connection);
-        for (const auto& [queuedAt, then] : waiting)
+        const Pending pending = t_pending.take(m_connection);
+        for (const auto& [queuedAt, then] : pending.afterCommit)
             then();
+    } else if (const auto pending = t_pending.find(m_connection); pending != t_pending.end()) {
+        // What the savepoint held is now the outer transaction's.
+        lowerTo(pending->afterCommit, open);
+        lowerTo(pending->kept, open);
     }
     return true;
 }
@@ -167,12 +186,23 @@ bool DemoStore::rollback()
     if (open == 0)
         return false;
     --open;
-    auto& waiting = t_afterCommit[m_connection];
-    waiting.removeIf([open](const auto& item) { return item.first > open; });
-    if (open == 0)
+    if (open == 0) {
+        t_pending.remove(m_connection);
         return !exec(QStringLiteral("ROLLBACK")).lastError().isValid();
-    return !exec(QStringLiteral("ROLLBACK TO tx%1").arg(open)).lastError().isValid() &&
-           !exec(QStringLiteral("RELEASE tx%1").arg(open)).lastError().isValid();
+    }
+    Pending& pending = t_pending[m_connection];
+    pending.afterCommit.removeIf([open](const auto& item) { return item.first > open; });
+    if (exec(QStringLiteral("ROLLBACK TO tx%1").arg(open)).lastError().isValid() ||
+        exec(QStringLiteral("RELEASE tx%1").arg(open)).lastError().isValid())
+        return false;
+    bool kept = true;
+    for (auto& [madeAt, statement] : pending.kept) {
+        if (madeAt > open) {
+            madeAt = open;
+            kept = change(statement.first, statement.second) >= 0 && kept;
+        }
+    }
+    return kept;
 }
 
 void DemoStore::afterCommit(std::function<void()> then)
@@ -181,7 +211,15 @@ void DemoStore::afterCommit(std::function<void()> then)
     if (open == 0)
         then();
     else
-        t_afterCommit[m_connection].append({open, std::move(then)});
+        t_pending[m_connection].afterCommit.append({open, std::move(then)});
+}
+
+int DemoStore::keptChange(const QString& sql, const QVariantList& binds)
+{
+    const int changed = change(sql, binds);
+    if (const int open = depth(); changed >= 0 && open > 0)
+        t_pending[m_connection].kept.append({open, {sql, binds}});
+    return changed;
 }
 
 void DemoStore::refuseWrites(bool on)

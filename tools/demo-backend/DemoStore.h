@@ -45,12 +45,18 @@ public:
     qint64 insert(const QString& sql, const QVariantList& binds = {}); // last row id, -1 on failure
     // One INSERT, UPDATE or DELETE: the rows it changed, -1 when it failed.
     int change(const QString& sql, const QVariantList& binds = {});
+    // A change that stands when the transaction it is made in is rolled back (a wrong guess
+    // counted stays counted when its request is refused): made now, and made again after each
+    // rollback of a savepoint around it. Like any write, it is lost when the outermost
+    // transaction is not committed.
+    int keptChange(const QString& sql, const QVariantList& binds = {});
 
     // Takes the write lock at once, so two threads' transactions queue instead of failing. Begun
     // while this thread's connection has one open, it is a savepoint of that one: its commit
     // keeps its writes for the outer one to commit, its rollback undoes only them.
     bool transaction();
     bool commit();
+    // False when it failed, or a kept change (keptChange) could not be made again after it.
     bool rollback();
     // While on, this thread's connection refuses every write: a read action runs so.
     void refuseWrites(bool on);
@@ -95,6 +101,14 @@ public:
             return true;
         m_store.rollback();
         return false;
+    }
+    // Takes back what was written in it now; false when that failed (DemoStore::rollback).
+    bool rollback()
+    {
+        if (!m_open)
+            return false;
+        m_open = false;
+        return m_store.rollback();
     }
 
 private:
