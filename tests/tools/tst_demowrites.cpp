@@ -13,6 +13,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 namespace {
@@ -119,6 +120,53 @@ private slots:
         QCOMPARE(reply["msg"].toString(), kNotWritten);
         QFile log(QDir(m_server.dataDir()).filePath("sms_codes.log"));
         QVERIFY(!log.open(QIODevice::ReadOnly) || !log.readAll().contains("13700001234"));
+    }
+
+    // What a request's writes touch here, as text: equal before and after, nothing stood.
+    QString accounts()
+    {
+        QStringList out;
+        QSqlQuery q(QSqlDatabase::database(m_db));
+        for (const char* table : {"users", "merchants", "sessions", "password_changes"}) {
+            if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table))))
+                return q.lastError().text();
+            while (q.next())
+                for (int i = 0; i < q.record().count(); ++i)
+                    out << q.value(i).toString();
+            out << QStringLiteral("|");
+        }
+        return out.join(',');
+    }
+
+    // An action refused after it wrote part of what it does keeps none of it: a password
+    // changed but the other devices not signed out, a WeChat account made but no session
+    // opened for it, a token ended but none given in its place.
+    void aRefusedRequestKeepsNothingItWrote_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("password change") << "DELETE" << "useredit" << kNotWritten;
+        QTest::newRow("WeChat sign-up") << "INSERT" << "register" << QStringLiteral("注册失败");
+        QTest::newRow("refresh") << "INSERT" << "refreshtoken" << kNotWritten;
+    }
+    void aRefusedRequestKeepsNothingItWrote()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, action);
+        QFETCH(QString, refusal);
+        // Another device of the seller's, for the password change to sign out.
+        QVERIFY(!m_client->signIn(m_server.seller(), kWritesPassword).isEmpty());
+        const QString before = accounts();
+        QVERIFY(refuseWrites(operation, "sessions"));
+        const QJsonObject reply =
+            action == u"useredit" ? m_client->signedPost(action, {{"password", kWritesPassword},
+                                                                  {"newpassword", "never-stored"}}, m_token)
+            : action == u"register" ? m_client->open(action, {{"wxopenid", "wx-refused"}, {"wxname", QStringLiteral("小白")},
+                                                              {"channels_id", "1"}, {"device", "Desktop"}})
+                                    : m_client->signedPost(action, {}, m_token);
+        QCOMPARE(reply["msg"].toString(), refusal);
+        QCOMPARE(accounts(), before);
     }
 
     void aTextCodeWhoseCommitFailsIsNotSent()

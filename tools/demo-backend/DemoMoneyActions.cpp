@@ -226,8 +226,7 @@ DemoServer::Prepared cashapply(DemoServer& server, Request& r)
         const qint64 balance = balanceOf(store, r.merchantId);
         if (amount > balance - frozenOf(store, r.merchantId))
             return DemoServer::refuse(r, QStringLiteral("提现金额超过可用余额"));
-        DemoTransaction tx(store);
-        if (const auto refused = server.takeCode(tx, userMobile(store, r.userId), kWithdrawCode, r.field("sms_code")))
+        if (const auto refused = server.takeCode(userMobile(store, r.userId), kWithdrawCode, r.field("sms_code")))
             return DemoServer::refuse(r, *refused);
         const auto account = store.row(QStringLiteral("SELECT bank_type, card_no FROM payout_accounts WHERE id = ?"), {*id});
         const QString number = account ? account->value("card_no").toString() : QString();
@@ -240,8 +239,7 @@ DemoServer::Prepared cashapply(DemoServer& server, Request& r)
                 {r.merchantId, amount, QStringLiteral("提现"), balance - amount,
                  QDateTime::currentDateTime().toString(demo::dateTimeFormat()), userMobile(store, r.userId),
                  QStringLiteral("提现到%1 尾号%2").arg(toCard ? QStringLiteral("银行卡") : QStringLiteral("支付宝"),
-                                                     number.right(4))}) > 0 &&
-            tx.commit();
+                                                     number.right(4))}) > 0;
         if (!booked)
             return DemoServer::refuse(r, QStringLiteral("提现失败,请稍后再试"));
         return DemoServer::ok(r, QJsonObject{{"money", money(amount)}}, QStringLiteral("提现申请已提交"));
@@ -265,10 +263,9 @@ DemoServer::Prepared setPayPassword(DemoServer& server, Request& r)
             return DemoServer::refuse(r, QStringLiteral("只能设置本人的支付密码"));
         if (hash.isEmpty())
             return DemoServer::refuse(r, QStringLiteral("新密码不能少于6位"));
-        DemoTransaction tx(store);
-        if (const auto refused = server.takeCode(tx, user->value("mobile").toString(), kPayPasswordCode, r.field("sms_code")))
+        if (const auto refused = server.takeCode(user->value("mobile").toString(), kPayPasswordCode, r.field("sms_code")))
             return DemoServer::refuse(r, *refused);
-        if (server.replacePassword(DemoServer::Secret::Pay, r.userId, hash) != 1 || !tx.commit())
+        if (server.replacePassword(DemoServer::Secret::Pay, r.userId, hash) != 1)
             return DemoServer::refuse(r, demo::notSavedMessage());
         return DemoServer::ok(r, QJsonValue(), QStringLiteral("设置成功"));
     });

@@ -86,6 +86,17 @@ DemoReply htmlPage(const QString& title, const QString& body, int status = 200)
     return DemoReply::html(htmlBytes(title, body), status);
 }
 
+// Whether a reply refuses: an HTTP error, or a JSON answer whose "code" or "error" is not 0.
+bool refused(const DemoReply& reply)
+{
+    if (reply.status >= 400)
+        return true;
+    if (reply.contentType != "application/json")
+        return false;
+    const QJsonObject o = QJsonDocument::fromJson(reply.body).object();
+    return o.value(QStringLiteral("code")).toInt() != 0 || o.value(QStringLiteral("error")).toInt() != 0;
+}
+
 bool fieldsFit(const QMap<QString, QString>& fields)
 {
     // UTF-8 takes at most three bytes for each UTF-16 unit.
@@ -457,8 +468,14 @@ DemoReply DemoServer::handleApi(const HttpRequest& request)
     const qint64 checkedUser = r.userId;
     if (tokenGiven && (!findSession() || (action.prepare && r.userId != checkedUser)))
         return fail(&action, 403, kExpired);
+    // The action's writes are a savepoint that a refusal takes back whole, so no action undoes
+    // by hand what it wrote before it refused; only what it counted (DemoStore::keptChange)
+    // stands.
+    DemoTransaction written(m_store);
+    if (!written)
+        return notWritten();
     DemoReply reply = write(r);
-    if (!tx.commit())
+    if (!(refused(reply) ? written.rollback() : written.commit()) || !tx.commit())
         return notWritten();
     return reply;
 }
@@ -594,46 +611,39 @@ std::optional<QString> DemoServer::sendCode(const QString& mobile, const QString
     return std::nullopt;
 }
 
-std::optional<QString> DemoServer::takeCode(DemoTransaction& tx, const QString& mobile, const QString& msgType,
-                                            const QString& code)
+std::optional<QString> DemoServer::takeCode(const QString& mobile, const QString& msgType, const QString& code)
 {
-    if (!tx)
-        return demo::writeFailedMessage();
-    const auto refuse = [&tx](const QString& why) -> std::optional<QString> {
-        return tx.commit() ? why : demo::writeFailedMessage();
-    };
     const QString limitKey = mobile + QLatin1Char('/') + msgType;
     if (m_limits.codesBlockedFor(limitKey) > 0)
-        return refuse(kCodeBlocked);
+        return kCodeBlocked;
     const QString wrong = QStringLiteral("验证码错误或已过期");
     const auto row = m_store.row(QStringLiteral("SELECT code, expires_at, attempts, spent FROM sms_codes"
                                                 " WHERE mobile = ? AND msg_type = ?"), {mobile, msgType});
     if (!row) {
         m_limits.codeGuessFailed(limitKey);
-        return refuse(wrong);
+        return wrong;
     }
-    const QVariantList key{mobile, msgType};
-    const QString remove = QStringLiteral("DELETE FROM sms_codes WHERE mobile = ? AND msg_type = ?");
     if (row->value("expires_at").toString().toLongLong() <= now())
-        return m_store.change(remove, key) == 1 ? refuse(wrong) : demo::writeFailedMessage();
+        return wrong;
     if (code.isEmpty() || row->value("code").toString() != code) {
         // Counted across codes too, so asking a fresh code does not buy fresh guesses.
         m_limits.codeGuessFailed(limitKey);
-        // A wrong guess uses up the code after a few tries, so six digits cannot be walked.
+        // A wrong guess uses up the code after a few tries, so six digits cannot be walked. The
+        // count stands though the request is refused.
         const bool last = row->value("attempts").toString().toInt() + 1 >= kMaxCodeAttempts;
-        const QString count = QStringLiteral("UPDATE sms_codes SET attempts = attempts + 1"
-                                             " WHERE mobile = ? AND msg_type = ?");
-        const int counted = m_store.change(last ? remove : count, key);
-        return counted == 1 ? refuse(wrong) : demo::writeFailedMessage();
+        const QString count = last ? QStringLiteral("DELETE FROM sms_codes WHERE mobile = ? AND msg_type = ?")
+                                   : QStringLiteral("UPDATE sms_codes SET attempts = attempts + 1"
+                                                    " WHERE mobile = ? AND msg_type = ?");
+        return m_store.keptChange(count, {mobile, msgType}) == 1 ? wrong : demo::writeFailedMessage();
     }
     // A code sent and taken is no guess: the same request sent again (the app keeps the code in
     // its form) is told so, and nothing counts.
     if (row->value("spent").toString() != QLatin1String("0"))
-        return refuse(QStringLiteral("验证码已使用，请重新获取"));
+        return QStringLiteral("验证码已使用，请重新获取");
     // Kept, marked spent, until its time is up, so that one code cannot serve twice and is
     // still known for what it is.
     if (m_store.change(QStringLiteral("UPDATE sms_codes SET spent = 1 WHERE mobile = ? AND msg_type = ? AND spent = 0"),
-                       key) != 1)
+                       {mobile, msgType}) != 1)
         return demo::writeFailedMessage();
     return std::nullopt;
 }
@@ -782,12 +792,11 @@ DemoServer::Prepared DemoServer::registerUser(ApiRequest& r)
                 return json(refuse(r, QStringLiteral("请选择渠道")));
             if (m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE wx_openid = ?"), {openid}).toInt() > 0)
                 return json(refuse(r, QStringLiteral("该微信账号已注册")));
-            DemoTransaction tx(m_store);
             const qint64 userId = m_store.insert(QStringLiteral("INSERT INTO users (wx_openid, wx_name, wx_head, real_name,"
                                                                 " channel_id, created_at) VALUES (?, ?, ?, ?, ?, ?)"),
                                                  {openid, r.field("wxname"), r.field("wxheadimage"), r.field("wxname"),
                                                   channel, nowMs()});
-            return openAccount(r, tx, userId, QStringLiteral("%1的小店").arg(r.field("wxname")));
+            return openAccount(r, userId, QStringLiteral("%1的小店").arg(r.field("wxname")));
         });
     }
     const QString mobile = r.field("username");
@@ -804,25 +813,24 @@ DemoServer::Prepared DemoServer::registerUser(ApiRequest& r)
         };
         if (taken())
             return json(refuse(r, QStringLiteral("该手机号已注册")));
-        DemoTransaction tx(m_store);
-        if (const auto refused = takeCode(tx, mobile, QStringLiteral("1"), r.field("sms_code")))
+        if (const auto refused = takeCode(mobile, QStringLiteral("1"), r.field("sms_code")))
             return json(refuse(r, *refused));
         const qint64 userId = m_store.insert(QStringLiteral("INSERT INTO users (mobile, password_hash, invite_code,"
                                                             " created_at) VALUES (?, ?, ?, ?)"),
                                              {mobile, hash, r.field("code"), nowMs()});
-        return openAccount(r, tx, userId, QStringLiteral("%1的小店").arg(mobile.right(4)));
+        return openAccount(r, userId, QStringLiteral("%1的小店").arg(mobile.right(4)));
     });
 }
 
-// Opens the shop and the first session of the user just stored in `tx`, and commits them with
-// it: an account that cannot sign in is not made.
-DemoReply DemoServer::openAccount(ApiRequest& r, DemoTransaction& tx, qint64 userId, const QString& shopName)
+// Opens the shop and the first session of the user just stored: an account that cannot sign in
+// is not made (the refusal takes the user back).
+DemoReply DemoServer::openAccount(ApiRequest& r, qint64 userId, const QString& shopName)
 {
     QString token;
     if (userId <= 0 ||
         m_store.insert(QStringLiteral("INSERT INTO merchants (user_id, merchant_name) VALUES (?, ?)"),
                        {userId, shopName}) <= 0 ||
-        (token = newSession(userId, r.field("device"))).isEmpty() || !tx.commit())
+        (token = newSession(userId, r.field("device"))).isEmpty())
         return json(refuse(r, QStringLiteral("注册失败")));
     return json(ok(r, sessionData(userId, token), QStringLiteral("注册成功")));
 }
@@ -838,12 +846,11 @@ DemoServer::Prepared DemoServer::repass(ApiRequest& r)
             return json(refuse(r, QStringLiteral("该手机号未注册")));
         if (hash.isEmpty())
             return json(refuse(r, QStringLiteral("请输入新密码")));
-        // A new password ends the sessions opened with the old one.
-        DemoTransaction tx(m_store);
-        if (const auto refused = takeCode(tx, mobile, QStringLiteral("2"), r.field("sms_code")))
+        if (const auto refused = takeCode(mobile, QStringLiteral("2"), r.field("sms_code")))
             return json(refuse(r, *refused));
+        // A new password ends the sessions opened with the old one.
         if (replacePassword(Secret::Login, userId, hash) != 1 ||
-            m_store.change(QStringLiteral("DELETE FROM sessions WHERE user_id = ?"), {userId}) < 0 || !tx.commit())
+            m_store.change(QStringLiteral("DELETE FROM sessions WHERE user_id = ?"), {userId}) < 0)
             return json(refuse(r, demo::writeFailedMessage()));
         return json(ok(r, QJsonValue(), QStringLiteral("重置成功")));
     });
@@ -885,7 +892,6 @@ DemoReply DemoServer::refreshtoken(ApiRequest& r)
                                                 " WHERE token = ? AND expires_at > ?"), {r.token, now()});
     if (!old)
         return fail(nullptr, 403, kExpired);
-    DemoTransaction tx(m_store);
     const int ended = m_store.change(QStringLiteral("UPDATE sessions SET expires_at = MIN(expires_at, ?)"
                                                     " WHERE token = ? AND expires_at > ?"),
                                      {now() + kRefreshGraceMs, r.token, now()});
@@ -894,7 +900,7 @@ DemoReply DemoServer::refreshtoken(ApiRequest& r)
     const QString token = ended == 1 ? newSession(r.userId, old->value("device").toString(),
                                                   old->value("family").toString())
                                      : QString();
-    if (token.isEmpty() || !tx.commit())
+    if (token.isEmpty())
         return json(refuse(r, demo::writeFailedMessage()));
     return json(ok(r, QJsonObject{{"token", token}}));
 }

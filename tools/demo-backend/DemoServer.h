@@ -75,7 +75,12 @@ public:
     };
 
     // Each subsystem adds its actions and sample data from its own source file
-    // (Demo*Actions.cpp, declared in DemoActions.h) through these.
+    // (Demo*Actions.cpp, declared in DemoActions.h) through these. An action that is not
+    // ReadOnly runs in one write transaction, its handler in a savepoint of its own: when the
+    // reply refuses, everything the handler wrote is taken back but its kept changes
+    // (DemoStore::keptChange: the wrong guesses it counted), and what it queued for after the
+    // commit (DemoStore::afterCommit: a text code) never happens. A handler refuses and
+    // returns; it never undoes its own writes.
     using Handler = std::function<DemoReply(ApiRequest&)>;
     void addAction(const QString& key, unsigned forms, Envelope envelope, Handler handler, bool html = false);
     // An action whose first step runs before its write transaction: the slow password hash, and
@@ -104,12 +109,11 @@ public:
     // SMS codes; each returns why it refused, nothing when it did its work. A code is stored in
     // the caller's write transaction and goes out only once that commits.
     std::optional<QString> sendCode(const QString& mobile, const QString& msgType);
-    // Checks a code inside the caller's write transaction, which lets one check run at a time,
+    // Checks a code inside the request's write transaction, which lets one check run at a time,
     // so guesses sent together are each counted before the next is tried; no other lock is
-    // taken. A refusal commits what the check wrote (a guess counted, a code used up), or says
-    // the write failed; a code taken is spent when the caller commits its own writes.
-    std::optional<QString> takeCode(DemoTransaction& tx, const QString& mobile, const QString& msgType,
-                                    const QString& code);
+    // taken. A wrong guess is counted so that the count stands when the request is refused (or
+    // the refusal says the write failed); a code taken is spent when the request commits.
+    std::optional<QString> takeCode(const QString& mobile, const QString& msgType, const QString& code);
 
     // A password kept as a hash in the users table: the one signing in takes, or the pay password.
     enum class Secret { Login, Pay };
@@ -180,7 +184,7 @@ private:
     DemoReply customer(ApiRequest& r);
     Prepared useredit(ApiRequest& r);
     DemoReply editProfile(ApiRequest& r);
-    DemoReply openAccount(ApiRequest& r, DemoTransaction& tx, qint64 userId, const QString& shopName);
+    DemoReply openAccount(ApiRequest& r, qint64 userId, const QString& shopName);
     DemoReply merchantedit(ApiRequest& r);
     DemoReply channels(ApiRequest& r);
     DemoReply weixincheck(ApiRequest& r);
