@@ -45,6 +45,8 @@ private slots:
     void smsCodeDiesAfterWrongGuesses();
     void passwordAttemptsLockTheAccount_data();
     void passwordAttemptsLockTheAccount();
+    void theReplacedPasswordIsToldChangedNotCounted_data();
+    void theReplacedPasswordIsToldChangedNotCounted();
     void codesAreSentAtMostOncePerMinuteAndTenPerHour();
     void wrongCodesCountAcrossCodes();
     void passwordResetEndsOldSessions();
@@ -305,6 +307,49 @@ void TestDemoBackend::passwordAttemptsLockTheAccount()
         QVERIFY2(r.value("msg").toString().contains("分钟后再试"), qPrintable(r.value("msg").toString()));
     if (wrongName == "change" && !signsIn)
         QCOMPARE(change("s3cret-pw").value("msg").toString(), r.value("msg").toString());
+}
+
+// The password a change replaced, brought well after the change (a retry after a timeout, a
+// second device), is known rather than guessed: told so however often, never counted, while a
+// password that never was the seller's counts as before.
+void TestDemoBackend::theReplacedPasswordIsToldChangedNotCounted_data()
+{
+    QTest::addColumn<QString>("replacedBy"); // "change" (useredit) or "reset" (repass by text code)
+    QTest::addColumn<QString>("broughtTo");  // "login" or "change"
+    QTest::newRow("changed, signing in") << "change" << "login";
+    QTest::newRow("changed, changing again") << "change" << "change";
+    QTest::newRow("reset, signing in") << "reset" << "login";
+}
+
+void TestDemoBackend::theReplacedPasswordIsToldChangedNotCounted()
+{
+    QFETCH(QString, replacedBy);
+    QFETCH(QString, broughtTo);
+    QSignalSpy sms(m_server.get(), &DemoServer::smsSent);
+    const QString token = m_client->signIn(m_server->sellerLogin(), "s3cret-pw");
+    QVERIFY(!token.isEmpty());
+    if (replacedBy == u"change") {
+        QCOMPARE(signedPost("useredit", {{"password", "s3cret-pw"}, {"newpassword", "n3w-pw"}}, token).value("code").toInt(), 0);
+    } else {
+        QCOMPARE(open("msg", {{"mobile", m_server->sellerMobile()}, {"msg_type", "2"}}).value("code").toInt(), 0);
+        QCOMPARE(open("repass", {{"login_name", m_server->sellerMobile()}, {"new_password", "n3w-pw"},
+                                 {"sms_code", sms.last().at(2).toString()}}).value("code").toInt(), 0);
+    }
+    // Signing in after a reset is how a change is made then: the reset ended every session.
+    const QString changer = m_client->signIn(m_server->sellerLogin(), "n3w-pw");
+    QVERIFY(!changer.isEmpty());
+    const auto bring = [&](const QString& password) {
+        return broughtTo == u"login"
+            ? open("login", {{"username", m_server->sellerLogin()}, {"password", password}, {"device", "D"}})
+            : signedPost("useredit", {{"password", password}, {"newpassword", "other-pw"}}, changer);
+    };
+    m_now += 60 * 60 * 1000;
+    for (int i = 0; i <= AttemptLimits::kPasswordFailures; ++i)
+        QCOMPARE(bring("s3cret-pw").value("msg").toString(), QStringLiteral("密码已修改，请使用新密码"));
+    QVERIFY(!m_client->signIn(m_server->sellerLogin(), "n3w-pw").isEmpty());
+    for (int i = 0; i < AttemptLimits::kPasswordFailures; ++i)
+        QCOMPARE(bring("never-mine").value("code").toInt(), 1);
+    QVERIFY(bring("n3w-pw").value("msg").toString().contains("分钟后再试"));
 }
 
 void TestDemoBackend::codesAreSentAtMostOncePerMinuteAndTenPerHour()

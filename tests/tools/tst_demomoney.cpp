@@ -442,7 +442,9 @@ void TestDemoMoney::aSpentWithdrawalCodeIsToldSpentNotWrong()
 
 // Thirty changes of the pay password at once, each from the right old one: one is taken, the
 // others lost to it and are told so without counting as wrong tries, and the new password pays
-// at once. The old password brought after the change is a wrong one again.
+// at once. The old password brought again later, as a retry after a timeout, to the change or
+// to a payment, is still known rather than guessed: told so, never counted. A password that
+// never was the seller's counts as before.
 void TestDemoMoney::payPasswordChangesSentTogetherCountNoWrongTry()
 {
     constexpr int kTogether = 30;
@@ -461,11 +463,22 @@ void TestDemoMoney::payPasswordChangesSentTogetherCountNoWrongTry()
     const auto taken = std::find_if(news.cbegin(), news.cend(),
                                     [&](const QString& p) { return passwordhash::verify(p, stored); });
     QVERIFY(taken != news.cend());
-    const QString sn = placeOrder({{specPricedAt("2", "1.00", "100"), "1"}})["data"][u"order_sn"].toString();
+    const Spec spec = specPricedAt("2", "1.00", "100");
+    const QString sn = placeOrder({{spec, "1"}})["data"][u"order_sn"].toString();
     QCOMPARE(payFromBalance(sn, *taken)["msg"].toString(), QStringLiteral("支付成功"));
-    m_now += 1;
-    QCOMPARE(call("useredit", {{"old_pay_password", old}, {"new_pay_password", "999999"}})["msg"].toString(),
-             QStringLiteral("原支付密码错误"));
+    m_now += 60 * 1000;
+    const QString later = placeOrder({{spec, "1"}})["data"][u"order_sn"].toString();
+    for (int i = 0; i < AttemptLimits::kPasswordFailures; ++i) {
+        QCOMPARE(call("useredit", {{"old_pay_password", old}, {"new_pay_password", "999999"}})["msg"].toString(),
+                 replaced);
+        QCOMPARE(payFromBalance(later, old)["msg"].toString(), replaced);
+    }
+    QCOMPARE(payFromBalance(later, *taken)["msg"].toString(), QStringLiteral("支付成功"));
+    for (int i = 0; i < AttemptLimits::kPasswordFailures; ++i)
+        QCOMPARE(call("useredit", {{"old_pay_password", "000000x"}, {"new_pay_password", "999999"}})["msg"].toString(),
+                 QStringLiteral("原支付密码错误"));
+    const QString locked = placeOrder({{spec, "1"}})["data"][u"order_sn"].toString();
+    QCOMPARE(payFromBalance(locked, *taken)["msg"].toString(), QStringLiteral("支付密码错误次数过多，请15分钟后再试"));
 }
 
 QTEST_MAIN(TestDemoMoney)

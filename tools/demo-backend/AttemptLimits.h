@@ -29,7 +29,7 @@ public:
     // a try that finds them all held waits until one ends, and is never refused for tries it
     // did not make. It counts as failed unless succeeded() is called, which forgets the
     // account's failures, or uncounted(), for a try that was no guess (the password it brought
-    // was the right one until a change made meanwhile); each ends it.
+    // is the one the last change replaced); each ends it.
     class PasswordAttempt {
     public:
         PasswordAttempt(PasswordAttempt&& other) noexcept;

@@ -42,7 +42,7 @@ struct PayPasswordCheck {
     QString hash;
 };
 PayPasswordCheck checkPayPassword(DemoServer& server, const DemoServer::ApiRequest& r, const QString& typed);
-// The refusal of a request whose pay password a change made meanwhile replaced.
+// The refusal of a request that brought the pay password the last change replaced.
 QString replacedPayPasswordMessage();
 
 // A notice the Alipay stand-in posts to a notify address: its form fields once its signature

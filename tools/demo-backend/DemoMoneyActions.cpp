@@ -391,7 +391,7 @@ QString replacedPayPasswordMessage() { return QStringLiteral("支付密码已修
 PayPasswordCheck checkPayPassword(DemoServer& server, const DemoServer::ApiRequest& r, const QString& typed)
 {
     const DemoServer::PasswordTry tried =
-        server.tryPassword(DemoServer::Secret::Pay, r.userId, QStringLiteral("pay:%1").arg(r.userId), typed, r.receivedAt);
+        server.tryPassword(DemoServer::Secret::Pay, r.userId, QStringLiteral("pay:%1").arg(r.userId), typed);
     switch (tried.outcome) {
     case DemoServer::PasswordTry::Right: return {std::nullopt, tried.hash};
     case DemoServer::PasswordTry::Unset: return {QStringLiteral("请先设置支付密码"), {}};

@@ -336,7 +336,6 @@ DemoReply DemoServer::fail(const Action* action, int code, const QString& msg) c
 DemoReply DemoServer::handleApi(const HttpRequest& request)
 {
     ApiRequest r;
-    r.receivedAt = now();
     r.isGet = request.method == "GET";
     if (!r.isGet && request.method != "POST")
         return fail(nullptr, 1, kBadRequest);
@@ -671,12 +670,12 @@ QString secretColumn(DemoServer::Secret secret)
 } // namespace
 
 DemoServer::PasswordTry DemoServer::tryPassword(Secret secret, qint64 userId, const QString& account,
-                                                const QString& typed, qint64 since)
+                                                const QString& typed)
 {
     PasswordTry t;
     // The password and the one a change replaced, read together.
     const auto stored = userId == 0 ? std::nullopt
-        : m_store.row(QStringLiteral("SELECT u.%1 AS hash, c.previous_hash, c.changed_at FROM users u"
+        : m_store.row(QStringLiteral("SELECT u.%1 AS hash, c.previous_hash FROM users u"
                                      " LEFT JOIN password_changes c ON c.user_id = u.id AND c.secret = ?"
                                      " WHERE u.id = ?").arg(secretColumn(secret)), {secretColumn(secret), userId});
     t.hash = stored ? stored->value("hash").toString() : QString();
@@ -692,8 +691,9 @@ DemoServer::PasswordTry DemoServer::tryPassword(Secret secret, qint64 userId, co
     if (!t.hash.isEmpty() && passwordhash::verify(typed, t.hash)) {
         attempt.succeeded();
         t.outcome = PasswordTry::Right;
-    } else if (stored && stored->value("changed_at").toString().toLongLong() >= since &&
-               passwordhash::verify(typed, stored->value("previous_hash").toString())) {
+    } else if (stored && passwordhash::verify(typed, stored->value("previous_hash").toString())) {
+        // Whenever it comes (sent before the change was answered, or a retry long after), the
+        // password just replaced is known, not guessed.
         attempt.uncounted();
         t.outcome = PasswordTry::Replaced;
     }
@@ -733,7 +733,7 @@ QString lockedMessage(qint64 lockedMs)
 {
     return QStringLiteral("密码错误次数过多，请%1分钟后再试").arg((lockedMs + 59999) / 60000);
 }
-// A request that brought the password a change made meanwhile replaced.
+// A request that brought the password the last change replaced.
 QString replacedMessage() { return QStringLiteral("密码已修改，请使用新密码"); }
 // Wrong login passwords are counted per account, however they are typed: signing in by either
 // name, or as the old password of a change.
@@ -764,7 +764,7 @@ DemoServer::Prepared DemoServer::login(ApiRequest& r)
     // One count per account whichever name it is signed in by; unknown names count too, so the
     // answer does not tell which names exist.
     const QString account = userId != 0 ? signInAccount(userId) : QStringLiteral("name:") + name;
-    const PasswordTry tried = tryPassword(Secret::Login, userId, account, r.field("password"), r.receivedAt);
+    const PasswordTry tried = tryPassword(Secret::Login, userId, account, r.field("password"));
     if (tried.outcome == PasswordTry::Locked)
         return json(refuse(r, lockedMessage(tried.lockedMs)));
     if (tried.outcome == PasswordTry::Replaced)
@@ -978,7 +978,7 @@ DemoServer::Prepared DemoServer::useredit(ApiRequest& r)
         return Handler([this](ApiRequest& r) { return editProfile(r); });
     // The old password is tried as a sign-in is, and the new one hashed, before the write.
     const PasswordTry tried =
-        tryPassword(Secret::Login, r.userId, signInAccount(r.userId), r.field("password"), r.receivedAt);
+        tryPassword(Secret::Login, r.userId, signInAccount(r.userId), r.field("password"));
     if (tried.outcome == PasswordTry::Locked)
         return json(refuse(r, lockedMessage(tried.lockedMs)));
     if (tried.outcome == PasswordTry::Replaced)

@@ -69,7 +69,6 @@ public:
         qint64 userId = 0;
         qint64 merchantId = 0;
         Envelope envelope = Envelope::Code;
-        qint64 receivedAt = 0; // the server's clock when it came
         QString field(const QString& name) const { return fields.value(name); }
         bool has(const QString& name) const { return fields.contains(name); }
     };
@@ -119,18 +118,18 @@ public:
     enum class Secret { Login, Pay };
     // One try at a user's password, made before any write transaction: the stored hash is read,
     // the try waits its turn (AttemptLimits) under `account`, and the typed password is checked.
-    // Replaced: the typed password is the one a change made since the request came (`since`)
-    // replaced; the request lost to that change, and the try does not count.
+    // Replaced: the typed password is the one the last change replaced, which is knowledge of
+    // it, not a guess: the try does not count, whenever the request came.
     struct PasswordTry {
         enum Outcome { Right, Wrong, Locked, Unset, Replaced } outcome = Wrong;
         QString hash;        // what it was checked against; confirm it inside the write
         qint64 lockedMs = 0; // when Locked
     };
-    PasswordTry tryPassword(Secret secret, qint64 userId, const QString& account, const QString& typed, qint64 since);
+    PasswordTry tryPassword(Secret secret, qint64 userId, const QString& account, const QString& typed);
     // Inside the write: whether the user's password is still the hash a try was checked against.
     bool passwordStill(Secret secret, qint64 userId, const QString& hash);
     // Inside the write: sets the user's password, only over `expected` when one is given, and
-    // keeps the one it replaced for the tries that lose to it. The rows changed: 1, 0 when the
+    // keeps the one it replaced for the tries that bring it. The rows changed: 1, 0 when the
     // password is no longer `expected`, -1 when the write failed.
     int replacePassword(Secret secret, qint64 userId, const QString& hash, const QString& expected = QString());
 
