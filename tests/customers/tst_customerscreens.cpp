@@ -756,6 +756,28 @@ private slots:
         QVERIFY(orders->tianView()->isVisible());
     }
 
+    // The empty view covers the table below its top 200 points; its picture stands 190 points
+    // and its text 100 points above that area's middle, the text across the whole width. On a
+    // screen this short the picture rises above the area, and shows whole there.
+    void emptyOrdersStandAboveTheMiddle() {
+        backend().setResponder("memberinfoorder", [](const RecordedRequest& r) { return orderPage(r, 0); });
+        auto k = Contacts::fromMember(memberJson(17, "李娜"), "discount_tpl_level");
+        auto* orders = host->push<KeHuDetailController>("sporder", {{"kehuItem", QVariant::fromValue(k)}});
+        QTRY_VERIFY(orders->tianView()->isVisible());
+        const int w = orders->width();
+        const QRect area = orders->tianView()->geometry();
+        QCOMPARE(area, QRect(0, 200, w, orders->height() - 200));
+        const int mid = area.top() + area.height() / 2;
+        const auto onScreen = [orders](const QWidget* v) { return QRect(v->mapTo(orders, QPoint()), v->size()); };
+        QCOMPARE(onScreen(orders->view_bg()), QRect((w - 80) / 2, mid - 190, 80, 80));
+        QCOMPARE(onScreen(orders->label_bg()), QRect(0, mid - 100, w, 100));
+        QVERIFY(onScreen(orders->view_bg()).top() < area.top());
+        for (const QWidget* v : std::initializer_list<const QWidget*>{orders->view_bg(), orders->label_bg()}) {
+            QVERIFY(v->isVisible());
+            QCOMPARE(v->visibleRegion().boundingRect(), v->rect());
+        }
+    }
+
     // ---- the picker and the card -------------------------------------------------------------------
     void pickerPagesAndHandsBackTheSearchResult_data() {
         QTest::addColumn<int>("total");
