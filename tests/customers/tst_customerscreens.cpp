@@ -708,6 +708,30 @@ private slots:
         QTRY_VERIFY(host->nav->topViewController() != detail);
     }
 
+    // ---- the cards' top insets --------------------------------------------------------------------
+    // The detail tables keep the top of their content above the view: the partner's and the
+    // supplier's by 20 points, the member detail's by 30, below the table's own 20-point band.
+    void cardsStartAboveTheTopBand_data() {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<int>("cardTop");
+        QTest::newRow("partner") << "parterdetail" << 0;
+        QTest::newRow("supplier") << "gongyingxq" << 0;
+        QTest::newRow("member") << "kehuinfo" << -10;
+    }
+    void cardsStartAboveTheTopBand() {
+        QFETCH(QString, scene);
+        QFETCH(int, cardTop);
+        auto k = Contacts::fromMember(memberJson(17, "李娜"), "discount_tpl_level");
+        auto* screen = host->push<TableViewController>(scene, {{"kehuItem", QVariant::fromValue(k)}, {"name", "张三"}});
+        TableView* table = screen->tableView();
+        QTRY_VERIFY(table->cellForRow({0, 0}) && table->cellForRow({0, 0})->isVisible());
+        QCOMPARE(table->cellForRow({0, 0})->geometry().top(), cardTop);
+        // A pull springs back to the same place.
+        table->dragBy(80);
+        table->endDragging();
+        QCOMPARE(table->cellForRow({0, 0})->geometry().top(), cardTop);
+    }
+
     // ---- a member's orders ---------------------------------------------------------------------
     void ordersPageByTotal_data() {
         QTest::addColumn<int>("total");
