@@ -2,8 +2,8 @@
 // The mobile-binding screen: shows whether a mobile number is bound to the account and sets the
 // login name the seller can then sign in with. While no number is bound it checks a typed
 // number against the server. The resend countdown of the code button reads the time of the last
-// code request ("last_send_reg_key", as the sign-in screen keeps it); its timer belongs to
-// this screen and ends with it.
+// code request stored under "last_send_reg_key" (nothing in the app writes it); its timer
+// belongs to this screen and ends with it.
 #include "core/ScreenHud.h"
 #include "platform/uikit/ViewController.h"
 

@@ -972,8 +972,9 @@ void PavolinController::didClickOnCheckButton() {
             }
             self->m_requestRunning = false;
             if (Envelope::acceptOrShowError(ok, reply, Envelope::networkError())) {
+                // Kept by this screen alone: the stored time is only read, so a relaunch
+                // starts with the button usable.
                 self->m_lastSendTime = Clock::instance().secsSinceEpoch();
-                SmsCountdown::setLastSend(self->m_lastSendTime);
                 const QJsonValue data = Envelope::data(reply);
                 self->m_gate.codeSent(mobile, msgType,
                                       data.isObject() ? data.toObject().value("code")

@@ -1,6 +1,7 @@
 #pragma once
-// The SMS-code button's resend countdown. The time of the last successful code request is kept
-// in the defaults as whole seconds since 1970 (64-bit) so that it survives a relaunch.
+// The SMS-code button's resend countdown. The screens start from the time stored in the
+// defaults as whole seconds since 1970 (64-bit) and keep their own requests' times to
+// themselves: no screen writes that key, so a relaunch finds the button usable.
 #include <QString>
 
 namespace SmsCountdown {
@@ -20,6 +21,6 @@ struct State {
 State stateAt(qint64 nowSecs, qint64 lastSendSecs, const QString& idleTitle = QStringLiteral("获取验证码"));
 
 qint64 lastSend(); // 0 when nothing was stored
-void setLastSend(qint64 secs);
+void setLastSend(qint64 secs); // no screen calls it; it stands in for a stored time
 
 } // namespace SmsCountdown

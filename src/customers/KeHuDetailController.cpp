@@ -41,15 +41,19 @@ void KeHuDetailController::viewDidLoad() {
     connect(m_refresh, &PullToRefresh::refresh, this, &KeHuDetailController::reload);
     connect(m_tableView, &TableView::scrolledToEndAfterDrag, this, &KeHuDetailController::loadMore);
 
+    // The picture may stand above the empty view's top, so it and the text belong to the
+    // screen, where the empty view would clip them, and show and hide with it.
     m_tianView = new QWidget(this);
     m_tianView->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_viewBg = new QLabel(m_tianView);
+    m_viewBg = new QLabel(this);
     m_viewBg->setScaledContents(true);
-    m_labelBg = new QLabel(m_tianView);
+    m_labelBg = new QLabel(this);
     m_labelBg->setAlignment(Qt::AlignCenter);
     m_labelBg->setWordWrap(true);
     ViewColors::setTextColor(m_labelBg, QColor(170, 170, 170));
-    m_tianView->hide();
+    for (QWidget* part : {m_viewBg, m_labelBg})
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setEmptyShown(false);
     layoutViews();
 }
 
@@ -62,17 +66,25 @@ void KeHuDetailController::layoutViews() {
     if (!m_tableView)
         return;
     m_tableView->setGeometry(rect());
-    // Over the table below its top 200 points; the picture and text sit above its middle.
+    // Over the table below its top 200 points: the picture 190 points above the area's middle,
+    // the text 100 points above it, across the whole width.
     m_tianView->setGeometry(0, 200, width(), std::max(0, height() - 200));
-    const int mid = m_tianView->height() / 2;
-    m_viewBg->setGeometry((width() - 80) / 2, std::max(10, mid - 100), 80, 80);
-    m_labelBg->setGeometry(20, m_viewBg->geometry().bottom() + 10, width() - 40, 100);
-    m_labelBg->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    const int mid = m_tianView->y() + m_tianView->height() / 2;
+    m_viewBg->setGeometry((width() - 80) / 2, mid - 190, 80, 80);
+    m_labelBg->setGeometry(0, mid - 100, width(), 100);
+}
+
+void KeHuDetailController::setEmptyShown(bool shown) {
+    for (QWidget* part : std::initializer_list<QWidget*>{m_tianView, m_viewBg, m_labelBg}) {
+        part->setVisible(shown);
+        if (shown)
+            part->raise();
+    }
 }
 
 void KeHuDetailController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
-    m_tianView->hide();
+    setEmptyShown(false);
     m_hud = Hud::showWorking(Hud::loadingText());
     reload();
 }
@@ -129,8 +141,7 @@ void KeHuDetailController::showEmpty(bool networkFailed) {
     m_viewBg->setPixmap(QPixmap(QStringLiteral(":/images/") + m_emptyPicture));
     m_labelBg->setText(networkFailed ? QStringLiteral("请检查网络连接")
                                      : QStringLiteral("现在还没有订单？快去给Ta下单吧!"));
-    m_tianView->setVisible(m_dataSource.isEmpty());
-    m_tianView->raise();
+    setEmptyShown(m_dataSource.isEmpty());
 }
 
 int KeHuDetailController::numberOfRows(TableView*, int) {

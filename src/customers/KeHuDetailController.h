@@ -46,6 +46,7 @@ public:
     bool isLoadingMore() const { return m_pager.isLoading(); }
     TableView* tableView() const { return m_tableView; }
     QWidget* tianView() const { return m_tianView; }
+    QLabel* view_bg() const { return m_viewBg; }
     QLabel* label_bg() const { return m_labelBg; }
     QString emptyPicture() const { return m_emptyPicture; }
 
@@ -60,6 +61,7 @@ protected:
 private:
     void requestPage(const Pager::Ticket& ticket);
     void showEmpty(bool networkFailed);
+    void setEmptyShown(bool shown);
     void layoutViews();
     void change(SporderOperations::Change change, const SporderList& order, const QString& working,
                 const QString& success);

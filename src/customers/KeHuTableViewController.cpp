@@ -34,6 +34,8 @@ void KeHuTableViewController::viewDidLoad() {
     connect(order, &BarButtonItem::triggered, this,
             [this] { performSegue(QStringLiteral("xiadanhim"), QVariant::fromValue(m_kehuItem)); });
     setRightBarButtonItem(order);
+    // The top 30 points, the first section's band and the card's top margin, stay above the view.
+    tableView()->setContentInsetTop(-30);
     for (const char* p : kPrototypes) {
         const QString id = QLatin1String(p);
         tableView()->registerCell(id, [](const QString& reuse) { return new KeHuInfoCell(reuse); });

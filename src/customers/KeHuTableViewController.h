@@ -49,7 +49,6 @@ public:
     int numberOfRows(TableView*, int section) override;
     TableViewCell* cellForRow(TableView*, const IndexPath& indexPath) override;
     double heightForRow(TableView*, const IndexPath& indexPath) override;
-    double heightForHeader(TableView*, int section) override { return section == 0 ? 0.1 : 10; }
     void didSelectRow(TableView*, const IndexPath& indexPath) override;
 
 private:

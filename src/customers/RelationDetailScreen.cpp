@@ -12,6 +12,7 @@ RelationDetailScreen::RelationDetailScreen(QWidget* parent)
 void RelationDetailScreen::viewDidLoad() {
     tableView()->registerClass<PinpaiTableViewCell>(QStringLiteral("cell1"));
     tableView()->setBackgroundColor(Style::groupedBackground());
+    tableView()->setContentInsetTop(-20); // the card starts at the top edge
 }
 
 int RelationDetailScreen::numberOfRows(TableView*, int section) {
@@ -37,7 +38,7 @@ double RelationDetailScreen::heightForRow(TableView*, const IndexPath& ip) {
 }
 
 double RelationDetailScreen::heightForHeader(TableView* tableView, int section) {
-    return titleForHeader(tableView, section).isEmpty() ? 10 : 30;
+    return titleForHeader(tableView, section).isEmpty() ? -1 : 30;
 }
 
 void RelationDetailScreen::brandsReceived(bool ok, const QJsonObject& reply, const QJsonValue& referrer) {

@@ -51,7 +51,6 @@ void ChongZhiViewController::viewDidLoad() {
     yuan->setStyleSheet(QStringLiteral("font-size: 15px; color: rgb(51,51,51);"));
     moneyRow->layout()->addWidget(yuan);
     layout->addWidget(moneyRow);
-    layout->addWidget(MoneyForm::note(QStringLiteral("充值金额最多两位小数，到账后可在账户中查看余额"), this));
     layout->addSpacing(20);
     auto* buttons = new QVBoxLayout;
     buttons->setContentsMargins(15, 0, 15, 0);
@@ -109,6 +108,16 @@ std::optional<QString> ChongZhiViewController::rechargeAmount(const QString& typ
     return MoneyText::normalized(QString::asprintf("%.2f", value));
 }
 
+std::optional<QString> ChongZhiViewController::wechatPrice(const QString& typed) {
+    const std::optional<QString> amount = rechargeAmount(typed);
+    if (!amount)
+        return std::nullopt;
+    // A plain amount to the cent goes on as typed, so the payment's body reads what the seller
+    // typed ("12.5元"); other text pays its leading number.
+    const QString text = typed.trimmed();
+    return WXPayClient::totalFee(text) ? text : *amount;
+}
+
 std::optional<QString> ChongZhiViewController::checkedAmount() {
     const std::optional<QString> amount = rechargeAmount(m_money->text());
     if (!amount) {
@@ -138,7 +147,7 @@ void ChongZhiViewController::weixinZhiFu() {
     m_hud = Hud::showWorking(QStringLiteral("请等待..."));
     setPaying(true);
     OrdersDemo order;
-    order.price = *amount;
+    order.price = *wechatPrice(m_money->text());
     order.isChongzhi = true;
     setRecharge(true);
     WXPayClient::shareInstance().payProduct(order);

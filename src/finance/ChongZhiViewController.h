@@ -1,7 +1,7 @@
 #pragma once
 // Recharging the balance ("充值") through WeChat Pay or Alipay. The screen sends no back-end
 // request: the payment services tell the back-end, and the application's recharge flag makes
-// a paid answer "ALI_CHONGZHI_SUCCESS". The typed amount goes as exact two-decimal text.
+// a paid answer "ALI_CHONGZHI_SUCCESS".
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/ViewController.h"
 
@@ -25,6 +25,9 @@ public:
     // The amount a typed text pays, two decimals of its leading number ("12abc" pays 12.00),
     // or nothing when that is not above 0.00 or past what a payment can carry.
     static std::optional<QString> rechargeAmount(const QString& typed);
+    // The price WeChat Pay gets: the typed text itself when it is an amount to the cent
+    // ("12.5"), else rechargeAmount ("12abc" pays "12.00"); nothing when that refuses it.
+    static std::optional<QString> wechatPrice(const QString& typed);
 
     // The Alipay recharge trade number: "-userId-stamp_random".
     static QString getChargeOutTraeNum(const QString& userId, qint64 secs, quint32 random);

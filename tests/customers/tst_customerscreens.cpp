@@ -708,6 +708,30 @@ private slots:
         QTRY_VERIFY(host->nav->topViewController() != detail);
     }
 
+    // ---- the cards' top insets --------------------------------------------------------------------
+    // The detail tables keep the top of their content above the view: the partner's and the
+    // supplier's by 20 points, the member detail's by 30, below the table's own 20-point band.
+    void cardsStartAboveTheTopBand_data() {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<int>("cardTop");
+        QTest::newRow("partner") << "parterdetail" << 0;
+        QTest::newRow("supplier") << "gongyingxq" << 0;
+        QTest::newRow("member") << "kehuinfo" << -10;
+    }
+    void cardsStartAboveTheTopBand() {
+        QFETCH(QString, scene);
+        QFETCH(int, cardTop);
+        auto k = Contacts::fromMember(memberJson(17, "李娜"), "discount_tpl_level");
+        auto* screen = host->push<TableViewController>(scene, {{"kehuItem", QVariant::fromValue(k)}, {"name", "张三"}});
+        TableView* table = screen->tableView();
+        QTRY_VERIFY(table->cellForRow({0, 0}) && table->cellForRow({0, 0})->isVisible());
+        QCOMPARE(table->cellForRow({0, 0})->geometry().top(), cardTop);
+        // A pull springs back to the same place.
+        table->dragBy(80);
+        table->endDragging();
+        QCOMPARE(table->cellForRow({0, 0})->geometry().top(), cardTop);
+    }
+
     // ---- a member's orders ---------------------------------------------------------------------
     void ordersPageByTotal_data() {
         QTest::addColumn<int>("total");
@@ -754,6 +778,28 @@ private slots:
         QCOMPARE(orders->emptyPicture(), QString("nonet.png"));
         QCOMPARE(orders->label_bg()->text(), QString("请检查网络连接"));
         QVERIFY(orders->tianView()->isVisible());
+    }
+
+    // The empty view covers the table below its top 200 points; its picture stands 190 points
+    // and its text 100 points above that area's middle, the text across the whole width. On a
+    // screen this short the picture rises above the area, and shows whole there.
+    void emptyOrdersStandAboveTheMiddle() {
+        backend().setResponder("memberinfoorder", [](const RecordedRequest& r) { return orderPage(r, 0); });
+        auto k = Contacts::fromMember(memberJson(17, "李娜"), "discount_tpl_level");
+        auto* orders = host->push<KeHuDetailController>("sporder", {{"kehuItem", QVariant::fromValue(k)}});
+        QTRY_VERIFY(orders->tianView()->isVisible());
+        const int w = orders->width();
+        const QRect area = orders->tianView()->geometry();
+        QCOMPARE(area, QRect(0, 200, w, orders->height() - 200));
+        const int mid = area.top() + area.height() / 2;
+        const auto onScreen = [orders](const QWidget* v) { return QRect(v->mapTo(orders, QPoint()), v->size()); };
+        QCOMPARE(onScreen(orders->view_bg()), QRect((w - 80) / 2, mid - 190, 80, 80));
+        QCOMPARE(onScreen(orders->label_bg()), QRect(0, mid - 100, w, 100));
+        QVERIFY(onScreen(orders->view_bg()).top() < area.top());
+        for (const QWidget* v : std::initializer_list<const QWidget*>{orders->view_bg(), orders->label_bg()}) {
+            QVERIFY(v->isVisible());
+            QCOMPARE(v->visibleRegion().boundingRect(), v->rect());
+        }
     }
 
     // ---- the picker and the card -------------------------------------------------------------------

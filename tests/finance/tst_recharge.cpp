@@ -19,7 +19,9 @@
 #include "support/RsaKeyPair.h"
 #include "support/TestEnv.h"
 
+#include <QLabel>
 #include <QRegularExpression>
+#include <QUrlQuery>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -290,6 +292,16 @@ private slots:
         QVERIFY(!screen->isPaying());
     }
 
+    // The amount's row and the two channels, with no hint of the screen's own.
+    void screenShowsOnlyTheAmountAndTheChannels() {
+        auto* screen = host->push<ChongZhiViewController>(FinanceScenes::kRecharge);
+        QStringList labels;
+        for (const QLabel* label : screen->findChildren<QLabel*>())
+            if (label->isVisibleTo(screen) && !label->text().isEmpty())
+                labels << label->text();
+        QCOMPARE(labels, (QStringList{"充值金额", "元"}));
+    }
+
     void amountsAreCheckedAndSentExactly_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("sent"); // empty: refused
@@ -335,6 +347,35 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, paid);
         QCOMPARE(ChongZhiViewController::rechargeAmount(typed).value_or(QString()), paid);
+    }
+
+    // WeChat Pay's body names the amount as typed when it is a plain amount to the cent; other
+    // text pays its leading number, the same as the Alipay path.
+    void wechatBodyNamesTheTypedAmount_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("fee");
+        QTest::newRow("12.5") << "12.5" << "Merivo充值(ios):12.5元" << "1250";
+        QTest::newRow("0.01") << "0.01" << "Merivo充值(ios):0.01元" << "1";
+        QTest::newRow("blanks around") << " 30 " << "Merivo充值(ios):30元" << "3000";
+        QTest::newRow("letters after a number") << "12abc" << "Merivo充值(ios):12.00元" << "1200";
+        QTest::newRow("a third decimal") << "12.346" << "Merivo充值(ios):12.35元" << "1235";
+    }
+    void wechatBodyNamesTheTypedAmount() {
+        QFETCH(QString, typed);
+        QFETCH(QString, body);
+        QFETCH(QString, fee);
+        sdk::setAppInstalled("wechat", true);
+        backend().serve("/wxapi/cgi-bin/token", FakeReply::json(QJsonObject{{"access_token", "T"}}));
+        backend().serve("/wxapi/pay/genprepay", FakeReply::json(QJsonObject{{"prepayid", "P"}}));
+        auto* screen = host->push<ChongZhiViewController>(FinanceScenes::kRecharge);
+        screen->money()->setText(typed);
+        screen->weixinZhiFu();
+        QTRY_COMPARE(WXApi::record().payRequests.size(), 1);
+        const QUrlQuery package(
+            QJsonDocument::fromJson(backend().requests().last().body).object().value("package").toString());
+        QCOMPARE(package.queryItemValue("body", QUrl::FullyDecoded), body);
+        QCOMPARE(package.queryItemValue("total_fee"), fee);
     }
 
     void alipayHandsASignedRechargeOrder();

@@ -368,6 +368,31 @@ private slots:
         QCOMPARE(t->contentOffset(), 0.0);
     }
 
+    // A negative top inset keeps that much of the content above the view: the table rests
+    // there, springs back there from a pull, and still scrolls to its last row.
+    void negativeInsetKeepsTheTopAboveTheView_data() {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("longer than the view") << 30;
+        QTest::newRow("shorter than the view") << 3;
+    }
+    void negativeInsetKeepsTheTopAboveTheView() {
+        QFETCH(int, rows);
+        TableSource src;
+        src.rows = {rows};
+        auto t = makeTable(src, 400);
+        t->setContentInsetTop(-20);
+        QCOMPARE(t->contentOffset(), 20.0);
+        QCOMPARE(t->cellForRow({0, 0})->geometry().top(), -20);
+        t->dragBy(100);
+        t->endDragging();
+        QCOMPARE(t->contentOffset(), 20.0);
+        t->setContentOffset(1e9);
+        QCOMPARE(t->contentOffset(), std::max(20.0, rows * 44.0 - t->visibleHeight()));
+        QVERIFY(t->isScrolledToEnd());
+        t->setContentOffset(0);
+        QCOMPARE(t->contentOffset(), 20.0);
+    }
+
     void swipeToDeleteOnlyOnEditableRows() {
         TableSource src;
         src.rows = {3};

@@ -3,8 +3,9 @@
 // customers.png, search.png, ranking.png, partner-detail.png, supplier-detail.png,
 // invitation.png and invite-code.png of its window; then the customer screens: list.png (a
 // group open), form.png, groups.png, import.png, renamed.png (a group renamed, then 完成),
-// member.png, orders.png, card.png, picker.png and picker-search.png (a number typed into the
-// picker's search); groups-long.png, a group named with 300 characters.
+// member.png, orders-empty.png (that member's orders, none), orders.png, card.png, picker.png
+// and picker-search.png (a number typed into the picker's search); groups-long.png, a group
+// named with 300 characters.
 #include "DemoApp.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
@@ -39,6 +40,22 @@
 
 namespace {
 constexpr int kRelationsTab = 3;
+
+// orders-empty.png: the orders of the member on screen, who has none, with the empty view's
+// picture and text; back to the member after.
+bool shootEmptyOrders(KeHuTableViewController* member, NavigationController* nav, Window* window,
+                      const QString& out) {
+    member->tableView()->tapRow({3, 0});
+    auto* orders = qobject_cast<KeHuDetailController*>(nav->topViewController());
+    if (!orders) {
+        std::fprintf(stderr, "customer-shots: no member orders\n");
+        return false;
+    }
+    bool ok = shots::waitFor([orders] { return orders->tianView()->isVisible(); }, "the empty orders");
+    ok &= shots::save(window, out, "orders-empty.png", 600);
+    nav->popToViewController(member, false);
+    return ok;
+}
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -128,6 +145,8 @@ int main(int argc, char* argv[]) {
     if (member)
         ok &= shots::waitFor([member] { return member->hasFetched(); }, "the member");
     ok &= shots::save(window, out, "member.png", 600);
+    if (member)
+        ok &= shootEmptyOrders(member, nav, window, out);
     nav->popToViewController(list, false);
 
     // The first customer has 21 orders.

@@ -875,7 +875,7 @@ void TableView::showIndicator() {
 void TableView::placeIndicator() {
     const QRect area = viewport()->geometry().adjusted(0, kIndicatorInset, 0, -kIndicatorInset);
     const double h = area.height();
-    const double range = std::max(1.0, m_contentHeight - visibleHeight());
+    const double range = std::max(1.0, maximumOffset() - minimumOffset());
     const double length =
         std::clamp(h * visibleHeight() / std::max(1.0, m_contentHeight), kIndicatorMinLength, h);
     const double at = std::clamp((m_offset - minimumOffset()) / range, 0.0, 1.0);
@@ -893,7 +893,7 @@ void TableView::hideIndicatorLater() {
 }
 
 void TableView::setContentInsetTop(double inset) {
-    m_insetTop = std::max(0.0, inset);
+    m_insetTop = inset;
     if (!m_dragging)
         setContentOffset(m_offset);
 }
@@ -925,11 +925,12 @@ bool TableView::isScrolledToEnd() const {
 void TableView::updateScrollBar() {
     m_syncingScrollBar = true;
     QScrollBar* bar = verticalScrollBar();
-    const int max = int(std::ceil(std::max(0.0, m_contentHeight - visibleHeight())));
-    bar->setRange(0, max);
+    const int min = int(std::ceil(std::max(0.0, minimumOffset())));
+    const int max = std::max(min, int(std::ceil(m_contentHeight - visibleHeight())));
+    bar->setRange(min, max);
     bar->setPageStep(int(visibleHeight()));
     bar->setSingleStep(20);
-    bar->setValue(int(std::lround(std::clamp(m_offset, 0.0, double(max)))));
+    bar->setValue(int(std::lround(std::clamp(m_offset, double(min), double(max)))));
     m_syncingScrollBar = false;
 }
 

@@ -236,6 +236,8 @@ public:
         return m_contentHeight;
     }
     double visibleHeight() const;
+    // A positive inset holds the content down (a refresh header); a negative one keeps that
+    // much of the content's top above the view, out of reach.
     void setContentInsetTop(double inset);
     double contentInsetTop() const { return m_insetTop; }
     double minimumOffset() const { return -m_insetTop; }
