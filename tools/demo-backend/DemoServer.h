@@ -43,7 +43,8 @@ public:
     // Ends every session, as when the server restarts with its sessions lost.
     int forgetSessions();
 
-    // The time sessions, codes and attempt limits run on; tests set their own.
+    // The time sessions, codes, attempt limits and the start's samples of today run on; tests set
+    // their own.
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
     qint64 now() const { return m_clock(); }
 
