@@ -34,7 +34,7 @@ public:
     bool start(const Options& options, QString* error);
     quint16 port() const { return m_port; }
     QString endpoint() const;
-    QString sellerLogin() const { return QStringLiteral("merivo_demo"); }
+    QString sellerLogin() const { return m_sellerLogin; } // as it was at start
     QString sellerMobile() const { return QStringLiteral("13800138000"); }
     QString sellerPassword() const { return m_sellerPassword; }
     QString sellerPayPassword() const { return m_sellerPayPassword; }
@@ -194,6 +194,7 @@ private:
     QHash<QString, PathHandler> m_paths;
     QList<Seeder> m_seeders;
     QString m_dataDir;
+    QString m_sellerLogin;
     QString m_sellerPassword;
     QString m_sellerPayPassword;
     quint16 m_port = 0;
