@@ -55,6 +55,7 @@ private slots:
     void pictureUploads();
     void orderHistoryPage();
     void dataSurvivesRestart();
+    void aRestartAfterTheLoginNameChangedGivesWorkingCredentials();
     void idleAndTricklingConnectionsAreClosed_data();
     void idleAndTricklingConnectionsAreClosed();
 
@@ -581,6 +582,26 @@ void TestDemoBackend::dataSurvivesRestart()
     QCOMPARE(signedPost("userinfo", {}, again)[u"data"][u"real_name"].toString(), QStringLiteral("新名字"));
     QCOMPARE(signedPost("contents", {{"page_num", "1"}, {"page_size", "20"}}, again)[u"data"][u"num"].toString(),
              QStringLiteral("45"));
+}
+
+// The seller renamed itself in the app: the next start names it by its new login name, and the
+// passwords it sets are the seller's.
+void TestDemoBackend::aRestartAfterTheLoginNameChangedGivesWorkingCredentials()
+{
+    const QString renamed = QStringLiteral("王小明的微商小店");
+    const QString token = m_client->signIn(m_server->sellerLogin(), "s3cret-pw");
+    QCOMPARE(signedPost("useredit", {{"login_name", renamed}}, token).value("code").toInt(), 0);
+    m_client.reset();
+    m_server = std::make_unique<DemoServer>();
+    QString error;
+    QVERIFY2(m_server->start({m_dir->path(), 0, QString()}, &error), qPrintable(error));
+    m_client = std::make_unique<DemoClient>(m_server->endpoint());
+    QCOMPARE(m_server->sellerLogin(), renamed);
+    const QString again = m_client->signIn(renamed, m_server->sellerPassword());
+    QVERIFY(!again.isEmpty());
+    const QJsonObject changed = signedPost("useredit", {{"old_pay_password", m_server->sellerPayPassword()},
+                                                        {"new_pay_password", "246810"}}, again);
+    QCOMPARE(changed.value("msg").toString(), QStringLiteral("修改成功"));
 }
 
 void TestDemoBackend::idleAndTricklingConnectionsAreClosed_data()

@@ -425,7 +425,8 @@ void TestDemoConsistency::lastPiecesGoToOneOrder()
 }
 
 // A payment service tells its notice again until it hears "success": one already booked is
-// answered so, and books nothing more; another trade number for the paid order is refused.
+// answered so, and books nothing more; another trade number for the paid order is received and
+// books nothing; the booked trade number with another amount is refused.
 void TestDemoConsistency::aPaymentNoticeToldAgainIsBookedOnce()
 {
     const RsaKeyPair standIn = RsaKeyPair::generate();
@@ -441,7 +442,9 @@ void TestDemoConsistency::aPaymentNoticeToldAgainIsBookedOnce()
     QCOMPARE(paid["msg"].toString(), QStringLiteral("订单已支付或不能支付"));
 
     notice["out_trade_no"] = id + "-20261215120001";
-    QCOMPARE(m_client->postNotice(notify, notice, standIn), 400);
+    QCOMPARE(m_client->postNotice(notify, notice, standIn), 200);
+    QCOMPARE(call("orderpay", payment(placed["order_sn"].toString(), m_cheap.price))["msg"].toString(),
+             QStringLiteral("订单已支付或不能支付"));
     notice["out_trade_no"] = id + "-20261215120000";
     notice["total_fee"] = "9.99";
     QCOMPARE(m_client->postNotice(notify, notice, standIn), 400);

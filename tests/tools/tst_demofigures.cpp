@@ -4,7 +4,7 @@
 // money is the ledger's balance less what is frozen. A customer the seller
 // adds is one record every customer list finds; a form missing its address is refused and
 // stores nothing; bank cards go out masked; a partner's statistics answer for the id the app
-// sends; an earlier run's data folder still opens.
+// sends; an earlier run's data folder still opens; no sample of today is placed after the start.
 #include "demo-backend/DemoServer.h"
 #include "demo-backend/DemoStore.h"
 #include "support/DemoClient.h"
@@ -386,6 +386,31 @@ private slots:
         const QJsonObject r = post("bindingcard", {{"bank_type", "2"}, {"card_name", holder}, {"card_no", "13900001111"}});
         QCOMPARE(r["msg"].toString(), message.isEmpty() ? QStringLiteral("绑定成功") : message);
         QCOMPARE(accounts(), before + (message.isEmpty() ? 1 : 0));
+    }
+
+    // Today's samples are placed by the time the server starts, whenever that is, so the order
+    // list, newest first, opens with what happened last.
+    void todaysSamplesAreNotPlacedAfterTheStart_data()
+    {
+        QTest::addColumn<QTime>("at");
+        QTest::newRow("just after midnight") << QTime(0, 30);
+        QTest::newRow("in the morning") << QTime(10, 0);
+        QTest::newRow("in the evening") << QTime(23, 0);
+    }
+    void todaysSamplesAreNotPlacedAfterTheStart()
+    {
+        QFETCH(QTime, at);
+        const QDateTime start(QDate::currentDate(), at);
+        QTemporaryDir dir;
+        DemoServer server;
+        server.setClock([ms = start.toMSecsSinceEpoch()] { return ms; });
+        QString error;
+        QVERIFY2(server.start({dir.path(), 0, QStringLiteral("pw-1")}, &error), qPrintable(error));
+        DemoStore& store = server.store();
+        QCOMPARE(store.scalar("SELECT COUNT(*) FROM orders WHERE order_time > ?",
+                              {start.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}).toInt(), 0);
+        QCOMPARE(store.scalar("SELECT COUNT(*) FROM orders WHERE substr(order_time, 1, 10) = ?",
+                              {start.date().toString(QStringLiteral("yyyy-MM-dd"))}).toInt(), 3);
     }
 
     void anEarlierDataFolderOpens()

@@ -286,13 +286,13 @@ void TestDemoMoney::aRechargePastTheAmountLimitIsNotBooked()
                                     notice, standIn);
     };
     const qint64 room = demo::kMaxAmountCents - centsOfMoney(pool()["account_money"]);
-    // A cent more than the balance has room for: not booked, and the service is told to retry.
-    QCOMPARE(recharge("1700000000_1", room + 1), 500);
+    // A cent more than the balance has room for: received, and not booked.
+    QCOMPARE(recharge("1700000000_1", room + 1), 200);
     QCOMPARE(centsOfMoney(pool()["account_money"]), demo::kMaxAmountCents - room);
     // Up to the limit: booked.
     QCOMPARE(recharge("1700000000_2", room), 200);
     QCOMPARE(pool()["account_money"].toString(), kAmountLimit);
-    QCOMPARE(recharge("1700000000_3", 1), 500);
+    QCOMPARE(recharge("1700000000_3", 1), 200);
     QCOMPARE(pool()["account_money"].toString(), kAmountLimit);
 }
 

@@ -13,8 +13,10 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
-#include <grp.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -38,6 +40,35 @@ QByteArray randomBytes(qsizetype size)
     for (char& b : bytes)
         b = char(QRandomGenerator::global()->bounded(256));
     return bytes;
+}
+
+// In a child about to run the server as root: drops the rights by which root passes over a file's
+// mode (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER) from every set, the bounding one
+// included so the program run next does not get them back. It stays uid 0, so it still reaches
+// the checkout and the folders root owns, wherever they are. Exits 99 when it cannot.
+void dropFileRights()
+{
+    const auto fail = [] {
+        static const char why[] = "cannot drop the rights over file modes\n";
+        [[maybe_unused]] const ssize_t n = ::write(2, why, sizeof why - 1);
+        ::_exit(99);
+    };
+    const int rights[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER};
+    __u32 mask = 0;
+    for (int right : rights) {
+        if (::prctl(PR_CAPBSET_DROP, right, 0, 0, 0) != 0)
+            fail();
+        mask |= 1u << right; // all three are below 32: the first word of the sets
+    }
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capget, &header, sets) != 0)
+        fail();
+    sets[0].effective &= ~mask;
+    sets[0].permitted &= ~mask;
+    sets[0].inheritable &= ~mask;
+    if (::syscall(SYS_capset, &header, sets) != 0)
+        fail();
 }
 
 } // namespace
@@ -127,11 +158,11 @@ private slots:
                                  " BEGIN SELECT RAISE(ABORT, 'refused'); END") >= 0);
             store.close();
         } else if (notWritable) {
-            // Written by nobody. Root may write anyway: as root, the server runs as "nobody" below.
+            // Not writable by its owner. Root may write anyway: as root, the server runs without
+            // the rights that pass over a file's mode (below).
             const auto mode = [](const QString& path, mode_t m) { return ::chmod(QFile::encodeName(path).constData(), m) == 0; };
-            QVERIFY(mode(dir.filePath("attached"), 0777));
-            QVERIFY(mode(database, fault == "folder" ? 0666 : 0444));
-            QVERIFY(mode(dir.path(), fault == "folder" ? 0555 : 0777));
+            QVERIFY(mode(database, fault == "folder" ? 0600 : 0400));
+            QVERIFY(mode(dir.path(), fault == "folder" ? 0500 : 0700));
         }
         const QMap<QString, QByteArray> before = folderContents(dir.path());
 
@@ -140,11 +171,7 @@ private slots:
         server.setArguments({"--port", "0", "--data-dir", dir.path()});
         const bool asRoot = ::geteuid() == 0;
         if (notWritable && asRoot)
-            server.setChildProcessModifier([] {
-                const gid_t nogroup = 65534;
-                if (::setgroups(1, &nogroup) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
-                    ::_exit(99);
-            });
+            server.setChildProcessModifier(dropFileRights);
         server.start();
         QVERIFY(server.waitForFinished(30000));
         const QString out = QString::fromLocal8Bit(server.readAllStandardOutput());

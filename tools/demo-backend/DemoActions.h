@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class DemoStore;
@@ -22,11 +23,24 @@ void registerPaymentActions(DemoServer& server); // paying orders: balance, noti
 // The seller's goods on sale, counted as the goods tab counts them.
 qint64 goodsOnSale(DemoStore& store, qint64 merchantId);
 
-// Books a paid recharge into the seller's account once per trade number. True when it is on
-// the books (now, or under this trade number before); false when it names no shop or the write
-// failed, so the payment service is told to send its notice again.
-bool bookRecharge(DemoStore& store, qint64 merchantId, const QString& tradeNo, qint64 amountCents,
-                  const QString& description);
+// What became of money a payment service told us it received: booked, or received and not
+// applied, and why.
+enum class NoticeOutcome {
+    Booked,
+    OrderPaid,       // the order was paid before (under another trade number)
+    OrderCancelled,
+    OrderNotPayable, // open, but not for payment (past the amount limit)
+    AmountDiffers,   // not the order's amount
+    UnknownOrder,
+    UnknownShop,
+    OverLimit,       // the balance would pass the amount limit
+};
+
+// Books a paid recharge into the seller's account once per trade number: Booked when it is on
+// the books (now, or under this trade number before), else why it was not applied; nothing when
+// a write failed.
+std::optional<NoticeOutcome> bookRecharge(DemoStore& store, qint64 merchantId, const QString& tradeNo,
+                                          qint64 amountCents, const QString& description);
 
 // ---- shared by the money and payment actions ----------------------------------------------------
 
@@ -60,6 +74,24 @@ DemoReply noticeAnswer(const QByteArray& text, int status = 200);
 // order is unknown or not open for payment.
 std::optional<qint64> payableCents(DemoStore& store, qint64 orderId);
 // A payment service's word that an order was paid, under its trade number "<order id>-<stamp>":
-// the order turns paid once per trade number, and only for its own amount. Told again about a
-// trade number it booked, true again without booking anything.
-bool bookOrderPayment(DemoStore& store, const QString& tradeNo, qint64 amountCents, const QString& payType);
+// the order turns paid once per trade number, and only for its own amount: Booked, or why it was
+// not applied; nothing when a write failed. Told again about a trade number it booked, Booked
+// again without booking anything.
+std::optional<NoticeOutcome> bookOrderPayment(DemoStore& store, const QString& tradeNo, qint64 amountCents,
+                                              const QString& payType);
+
+// Every verified notice of money received is recorded once by its trade number, with its amount
+// and what became of it, so that money taken is never unaccounted for; the service is then told
+// it was received, applied or not, and stops sending it.
+void createPaymentNotices(DemoStore& store);
+enum class NoticeReceipt {
+    Recorded,   // now, or the same notice before
+    Refused,    // no trade number, or one recorded with another amount or payment type
+    NotWritten, // the service should send it again
+};
+// Records the notice and runs `apply` (one of the booking functions above) in one write.
+NoticeReceipt receivePaymentNotice(DemoStore& store, const QString& tradeNo, qint64 amountCents,
+                                   const QString& payType,
+                                   const std::function<std::optional<NoticeOutcome>()>& apply);
+// Alipay's answer to a notice so received: "success" once recorded, else "fail" (sent again).
+DemoReply alipayNoticeAnswer(NoticeReceipt receipt);

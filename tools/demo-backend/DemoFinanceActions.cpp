@@ -7,6 +7,7 @@
 #include "demo-backend/SampleArt.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <limits>
@@ -129,8 +130,9 @@ void nameAgentsByMemberId(DemoStore& store, qint64 merchantId, qint64 sellerUser
 }
 
 // Orders on today, yesterday and an earlier day of this month, when that day has none, so every
-// period of the statistics has rows.
-void seedRecentOrders(DemoStore& store, qint64 merchantId, qint64 sellerUserId)
+// period of the statistics has rows. None is placed after `now`: today's that would be are
+// spread over the part of today that has passed.
+void seedRecentOrders(DemoStore& store, qint64 merchantId, qint64 sellerUserId, const QDateTime& now)
 {
     const QVariant buyer = store.scalar(
         QStringLiteral("SELECT id FROM customers WHERE merchant_id = ? ORDER BY id DESC LIMIT 1"), {merchantId});
@@ -142,7 +144,7 @@ void seedRecentOrders(DemoStore& store, qint64 merchantId, qint64 sellerUserId)
     if (products.isEmpty())
         return;
     const QStringList thumbs = sampleart::productPictures(); // in the order of the products
-    const QDate today = QDate::currentDate();
+    const QDate today = now.date();
     QList<QDate> days{today, today.addDays(-1)};
     const QDate first(today.year(), today.month(), 1);
     if (first < today.addDays(-1))
@@ -159,7 +161,10 @@ void seedRecentOrders(DemoStore& store, qint64 merchantId, qint64 sellerUserId)
             const int p = int((d.day() + k) % products.size());
             const QString product = products.at(p)[u"product_name"].toString();
             const qint64 selling = 9900 + 1000 * ((d.day() + k) % 7);
-            const QDateTime when(d, QTime(9 + 3 * k, 15));
+            const QDateTime usual(d, QTime(9 + 3 * k, 15));
+            const QDateTime when = usual <= now
+                ? usual
+                : d.startOfDay().addSecs(d.startOfDay().secsTo(now) * (k + 1) / (kOrdersPerSeededDay + 1));
             store.insert(QStringLiteral(
                 "INSERT INTO orders (merchant_id, customer_id, order_sn, status, pay_status, product_name,"
                 " product_thumb, quantity, purchase_cents, selling_cents, order_time, agent_member_id)"
@@ -232,7 +237,7 @@ void seedDetails(DemoStore& store, qint64 merchantId)
     }
 }
 
-void seedFinance(DemoStore& store, qint64 sellerUserId)
+void seedFinance(DemoStore& store, qint64 sellerUserId, const QDateTime& now)
 {
     createFinanceTables(store);
     const qint64 merchantId = merchantOf(store, sellerUserId);
@@ -241,7 +246,7 @@ void seedFinance(DemoStore& store, qint64 sellerUserId)
     const QString seller = store.scalar(QStringLiteral("SELECT login_name FROM users WHERE id = ?"), {sellerUserId}).toString();
     store.transaction();
     seedBrands(store);
-    seedRecentOrders(store, merchantId, sellerUserId);
+    seedRecentOrders(store, merchantId, sellerUserId, now);
     nameAgentsByMemberId(store, merchantId, sellerUserId);
     seedLedger(store, merchantId, seller);
     seedDetails(store, merchantId);
@@ -388,7 +393,9 @@ DemoReply rebatedetail(DemoStore& store, Request& r)
 
 void registerFinanceActions(DemoServer& server)
 {
-    server.addSeeder(seedFinance);
+    server.addSeeder([&server](DemoStore& store, qint64 seller) {
+        seedFinance(store, seller, QDateTime::fromMSecsSinceEpoch(server.now()));
+    });
     DemoStore& store = server.store();
     // Figures and lists only: every one writes nothing.
     const auto add = [&](const char* key, DemoReply (*fn)(DemoStore&, Request&)) {

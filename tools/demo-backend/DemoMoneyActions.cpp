@@ -327,7 +327,7 @@ bool verifySignature(const QByteArray& publicKeyPem, const QString& content, con
 }
 
 // The Alipay stand-in's notice of a paid recharge; booked once per trade number, for the user
-// the trade number names ("-<user id>-<stamp>_<random>").
+// the trade number names ("-<user id>-<stamp>_<random>"), and recorded whether booked or not.
 DemoReply alipayRechargeNotify(DemoServer& server, const HttpRequest& request)
 {
     const AlipayNotice notice = readAlipayNotice(server, request);
@@ -336,18 +336,21 @@ DemoReply alipayRechargeNotify(DemoServer& server, const HttpRequest& request)
     const QMap<QString, QString>& fields = notice.fields;
     if (fields.value("trade_status") != u"TRADE_SUCCESS")
         return noticeAnswer("success");
-    static const QRegularExpression tradeNo(QStringLiteral("^-(\\d{1,18})-\\d{1,12}_\\d{1,4}$"));
-    const auto m = tradeNo.match(fields.value("out_trade_no"));
+    static const QRegularExpression form(QStringLiteral("^-(\\d{1,18})-\\d{1,12}_\\d{1,4}$"));
+    const QString tradeNo = fields.value("out_trade_no");
+    const auto m = form.match(tradeNo);
     const auto amount = cents(fields.value("total_fee"));
-    if (!m.hasMatch() || !amount || *amount < 1)
+    if (!amount || *amount < 1)
         return noticeAnswer("fail", 400);
-    const qint64 merchantId = server.store().scalar(QStringLiteral("SELECT id FROM merchants WHERE user_id = ?"),
-                                                    {m.captured(1).toLongLong()}).toLongLong();
-    if (merchantId == 0)
-        return noticeAnswer("fail", 400);
-    if (!bookRecharge(server.store(), merchantId, fields.value("out_trade_no"), *amount, QStringLiteral("支付宝充值")))
-        return noticeAnswer("fail", 500);
-    return noticeAnswer("success");
+    DemoStore& store = server.store();
+    const QString payType = QStringLiteral("支付宝充值");
+    return alipayNoticeAnswer(receivePaymentNotice(store, tradeNo, *amount, payType, [&] {
+        const qint64 merchantId =
+            m.hasMatch() ? store.scalar(QStringLiteral("SELECT id FROM merchants WHERE user_id = ?"),
+                                        {m.captured(1).toLongLong()}).toLongLong()
+                         : 0;
+        return bookRecharge(store, merchantId, tradeNo, *amount, payType);
+    }));
 }
 
 } // namespace
@@ -359,6 +362,16 @@ DemoReply noticeAnswer(const QByteArray& text, int status)
     r.contentType = "text/plain";
     r.body = text;
     return r;
+}
+
+DemoReply alipayNoticeAnswer(NoticeReceipt receipt)
+{
+    switch (receipt) {
+    case NoticeReceipt::Recorded: return noticeAnswer("success");
+    case NoticeReceipt::Refused: return noticeAnswer("fail", 400);
+    case NoticeReceipt::NotWritten: break;
+    }
+    return noticeAnswer("fail", 500);
 }
 
 AlipayNotice readAlipayNotice(DemoServer& server, const HttpRequest& request)
@@ -403,34 +416,36 @@ PayPasswordCheck checkPayPassword(DemoServer& server, const DemoServer::ApiReque
     return {kWrongPayPassword, {}};
 }
 
-bool bookRecharge(DemoStore& store, qint64 merchantId, const QString& tradeNo, qint64 amountCents,
-                  const QString& description)
+std::optional<NoticeOutcome> bookRecharge(DemoStore& store, qint64 merchantId, const QString& tradeNo,
+                                          qint64 amountCents, const QString& description)
 {
-    if (merchantId <= 0 || amountCents <= 0 ||
-        store.scalar(QStringLiteral("SELECT COUNT(*) FROM merchants WHERE id = ?"), {merchantId}).toInt() == 0)
-        return false;
+    if (amountCents <= 0)
+        return std::nullopt;
     const QString when = QDateTime::currentDateTime().toString(demo::dateTimeFormat());
-    if (!store.transaction())
-        return false;
-    const int first = store.change(QStringLiteral("INSERT OR IGNORE INTO recharges (trade_no, merchant_id, cents,"
-                                                  " booked_at) VALUES (?, ?, ?, ?)"),
-                                   {tradeNo, merchantId, amountCents, when});
-    if (first != 1) {
-        store.rollback();
-        return first == 0; // told before: booked once
-    }
-    // A balance stays within the amount limit; the service's next notice is refused the same.
+    DemoTransaction tx(store);
+    if (!tx)
+        return std::nullopt;
+    if (merchantId <= 0 ||
+        store.scalar(QStringLiteral("SELECT COUNT(*) FROM merchants WHERE id = ?"), {merchantId}).toInt() == 0)
+        return NoticeOutcome::UnknownShop;
+    if (store.row(QStringLiteral("SELECT 1 FROM recharges WHERE trade_no = ?"), {tradeNo}))
+        return NoticeOutcome::Booked; // told before: booked once
+    // A balance stays within the amount limit.
     const auto balance = demo::addCents(balanceOf(store, merchantId), amountCents);
-    const bool booked = balance &&
+    if (!balance)
+        return NoticeOutcome::OverLimit;
+    const bool booked =
+        store.change(QStringLiteral("INSERT INTO recharges (trade_no, merchant_id, cents, booked_at) VALUES (?, ?, ?, ?)"),
+                     {tradeNo, merchantId, amountCents, when}) == 1 &&
         store.insert(QStringLiteral(
             "INSERT INTO account_records (merchant_id, outin, account_cents, account_type, balance_cents, keyword,"
             " operation_date, operation_ip, operation_user, opertion_desc, order_sn, status)"
             " VALUES (?, 1, ?, ?, ?, 'recharge', ?, '127.0.0.1', '', ?, ?, '1')"),
             {merchantId, amountCents, QStringLiteral("充值"), *balance, when, description, tradeNo}) > 0 &&
-        store.commit();
+        tx.commit();
     if (!booked)
-        store.rollback(); // not booked: the service's next notice books it
-    return booked;
+        return std::nullopt; // not booked: the service's next notice books it
+    return NoticeOutcome::Booked;
 }
 
 void registerMoneyActions(DemoServer& server)

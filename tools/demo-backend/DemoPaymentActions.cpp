@@ -167,7 +167,8 @@ DemoServer::Prepared orderpay(DemoServer& server, Request& r) {
     });
 }
 
-// The Alipay stand-in's notice of a paid order: "<order id>-<stamp>", its amount.
+// The Alipay stand-in's notice of a paid order: "<order id>-<stamp>", its amount; recorded
+// whether booked or not.
 DemoReply alipayOrderNotify(DemoServer& server, const HttpRequest& request) {
     const AlipayNotice notice = readAlipayNotice(server, request);
     if (notice.refusal)
@@ -175,10 +176,13 @@ DemoReply alipayOrderNotify(DemoServer& server, const HttpRequest& request) {
     if (notice.fields.value("trade_status") != u"TRADE_SUCCESS")
         return noticeAnswer("success");
     const auto amount = demoorders::moneyCents(notice.fields.value("total_fee"));
-    if (!amount || !bookOrderPayment(server.store(), notice.fields.value("out_trade_no"), *amount,
-                                     QStringLiteral("支付宝支付")))
+    if (!amount || *amount < 1)
         return noticeAnswer("fail", 400);
-    return noticeAnswer("success");
+    const QString tradeNo = notice.fields.value("out_trade_no");
+    const QString payType = QStringLiteral("支付宝支付");
+    return alipayNoticeAnswer(receivePaymentNotice(server.store(), tradeNo, *amount, payType, [&] {
+        return bookOrderPayment(server.store(), tradeNo, *amount, payType);
+    }));
 }
 
 // The page behind an order's pay link: what is to be paid, as someone it was shared with sees it.
@@ -213,30 +217,44 @@ std::optional<qint64> payableCents(DemoStore& store, qint64 orderId) {
     return cents && *cents > 0 ? cents : std::nullopt;
 }
 
-bool bookOrderPayment(DemoStore& store, const QString& tradeNo, qint64 amountCents, const QString& payType) {
+std::optional<NoticeOutcome> bookOrderPayment(DemoStore& store, const QString& tradeNo, qint64 amountCents,
+                                              const QString& payType) {
     static const QRegularExpression form(QStringLiteral("^(\\d{1,18})-\\d{14}$"));
     const auto m = form.match(tradeNo);
     if (!m.hasMatch())
-        return false;
+        return NoticeOutcome::UnknownOrder;
     const qint64 orderId = m.captured(1).toLongLong();
     const QString now = QDateTime::currentDateTime().toString(demo::dateTimeFormat());
     DemoTransaction tx(store);
     if (!tx)
-        return false;
-    // Told again about a payment already booked: booked once, and the service is answered so.
-    if (store.row(QStringLiteral("SELECT 1 FROM order_payments WHERE trade_no = ? AND order_id = ? AND cents = ?"),
-                  {tradeNo, orderId, amountCents}))
-        return true;
+        return std::nullopt;
+    // Told again about a payment already booked (by a run before notices were recorded).
+    if (store.row(QStringLiteral("SELECT 1 FROM order_payments WHERE trade_no = ? AND order_id = ? AND cents = ?"
+                                 " AND pay_type = ?"), {tradeNo, orderId, amountCents, payType}))
+        return NoticeOutcome::Booked;
+    const auto order = store.row(QStringLiteral("SELECT state_text, pay_status FROM orders WHERE id = ?"), {orderId});
+    if (!order)
+        return NoticeOutcome::UnknownOrder;
     const auto due = payableCents(store, orderId);
-    if (!due || *due != amountCents ||
-        store.change(QStringLiteral("INSERT OR IGNORE INTO order_payments (trade_no, order_id, cents, pay_type, paid_at)"
-                                    " VALUES (?, ?, ?, ?, ?)"), {tradeNo, orderId, amountCents, payType, now}) != 1)
-        return false;
-    return markPaid(store, orderId, payType, now) == 1 && tx.commit();
+    if (!due) {
+        if (order->value("state_text").toString() == QStringLiteral("已取消"))
+            return NoticeOutcome::OrderCancelled;
+        if (order->value("state_text").toString() != kOpen || order->value("pay_status").toString() == kPaid)
+            return NoticeOutcome::OrderPaid;
+        return NoticeOutcome::OrderNotPayable;
+    }
+    if (*due != amountCents)
+        return NoticeOutcome::AmountDiffers;
+    if (store.change(QStringLiteral("INSERT INTO order_payments (trade_no, order_id, cents, pay_type, paid_at)"
+                                    " VALUES (?, ?, ?, ?, ?)"), {tradeNo, orderId, amountCents, payType, now}) != 1 ||
+        markPaid(store, orderId, payType, now) != 1 || !tx.commit())
+        return std::nullopt;
+    return NoticeOutcome::Booked;
 }
 
 void registerPaymentActions(DemoServer& server) {
     server.addSeeder(seedPayments);
+    server.addSeeder([](DemoStore& store, qint64) { createPaymentNotices(store); });
     server.addPreparedAction(QStringLiteral("orderpay"), DemoServer::Signed, DemoServer::Envelope::Code,
                              [&server](Request& r) { return orderpay(server, r); });
     server.addPath(QStringLiteral("/alipay_app_order_notify.php"),

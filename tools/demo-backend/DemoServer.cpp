@@ -200,7 +200,8 @@ bool DemoServer::start(const Options& options, QString* error)
                      .arg(m_store.path());
         return true;
     };
-    const qint64 seller = m_store.prepare(sellerLogin());
+    const qint64 seller = m_store.prepare(QStringLiteral("merivo_demo"));
+    m_sellerLogin = m_store.scalar(QStringLiteral("SELECT login_name FROM users WHERE id = ?"), {seller}).toString();
     m_sellerPassword = options.sellerPassword.isEmpty() ? demo::randomHex(4) : options.sellerPassword;
     m_store.exec(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
                  {passwordhash::make(m_sellerPassword), seller});

@@ -34,7 +34,7 @@ public:
     bool start(const Options& options, QString* error);
     quint16 port() const { return m_port; }
     QString endpoint() const;
-    QString sellerLogin() const { return QStringLiteral("merivo_demo"); }
+    QString sellerLogin() const { return m_sellerLogin; } // as it was at start
     QString sellerMobile() const { return QStringLiteral("13800138000"); }
     QString sellerPassword() const { return m_sellerPassword; }
     QString sellerPayPassword() const { return m_sellerPayPassword; }
@@ -43,7 +43,8 @@ public:
     // Ends every session, as when the server restarts with its sessions lost.
     int forgetSessions();
 
-    // The time sessions, codes and attempt limits run on; tests set their own.
+    // The time sessions, codes, attempt limits and the start's samples of today run on; tests set
+    // their own.
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
     qint64 now() const { return m_clock(); }
 
@@ -197,6 +198,7 @@ private:
     QHash<QString, PathHandler> m_paths;
     QList<Seeder> m_seeders;
     QString m_dataDir;
+    QString m_sellerLogin;
     QString m_sellerPassword;
     QString m_sellerPayPassword;
     quint16 m_port = 0;

@@ -292,7 +292,8 @@ qint64 DemoStore::prepare(const QString& sellerLogin)
     createSchema();
     if (scalar(QStringLiteral("SELECT COUNT(*) FROM users")).toInt() == 0)
         seed(sellerLogin);
-    return scalar(QStringLiteral("SELECT id FROM users WHERE login_name = ?"), {sellerLogin}).toLongLong();
+    // The seed makes the demo seller the first user; its login name may have been changed since.
+    return scalar(QStringLiteral("SELECT MIN(id) FROM users")).toLongLong();
 }
 
 void DemoStore::createSchema()

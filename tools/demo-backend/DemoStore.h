@@ -27,8 +27,8 @@ public:
     void close();
     QString path() const { return m_path; }
 
-    // Creates the tables when missing and fills a new database with the sample data.
-    // Returns the demo seller's user id.
+    // Creates the tables when missing and fills a new database with the sample data, its seller
+    // signing in as `sellerLogin`. Returns the demo seller's user id, whatever its login name now.
     qint64 prepare(const QString& sellerLogin);
 
     // Runs one statement; qFatal-free: a failing statement logs and returns an inactive query.

@@ -151,7 +151,9 @@ DemoReply genprepay(DemoServer& server, const HttpRequest& request)
 }
 
 // The WeChat stand-in's word that a prepay order was paid, signed with the partner key; a
-// recharge is booked for the shop its trade number names ("(<shop id>)<stamp>_<random>").
+// recharge is booked for the shop its trade number names ("(<shop id>)<stamp>_<random>"). Every
+// one is recorded, applied or not, and answered "Success"; "ignored" is a trade number recorded
+// with other values, and errcode -1 a record not written, to be sent again.
 DemoReply confirm(DemoServer& server, const HttpRequest& request)
 {
     const QJsonObject s = settings(server);
@@ -167,16 +169,18 @@ DemoReply confirm(DemoServer& server, const HttpRequest& request)
             return refused(49005, QStringLiteral("unknown prepayid"));
         p = state().prepays.value(id);
     }
-    if (!p.recharge) {
-        const bool booked = bookOrderPayment(server.store(), p.tradeNo, p.cents, QStringLiteral("微信支付"));
-        return answer({{"errcode", 0}, {"errmsg", booked ? "Success" : "ignored"}});
+    DemoStore& store = server.store();
+    const QString payType = p.recharge ? QStringLiteral("微信充值") : QStringLiteral("微信支付");
+    const NoticeReceipt receipt = receivePaymentNotice(store, p.tradeNo, p.cents, payType, [&] {
+        return p.recharge ? bookRecharge(store, rechargeShop(p.tradeNo), p.tradeNo, p.cents, payType)
+                          : bookOrderPayment(store, p.tradeNo, p.cents, payType);
+    });
+    switch (receipt) {
+    case NoticeReceipt::Recorded: return answer({{"errcode", 0}, {"errmsg", "Success"}});
+    case NoticeReceipt::Refused: return answer({{"errcode", 0}, {"errmsg", "ignored"}});
+    case NoticeReceipt::NotWritten: break;
     }
-    const qint64 shop = rechargeShop(p.tradeNo);
-    if (shop == 0)
-        return answer({{"errcode", 0}, {"errmsg", "ignored"}});
-    const bool booked = bookRecharge(server.store(), shop, p.tradeNo, p.cents,
-                                     QStringLiteral("微信充值"));
-    return answer({{"errcode", 0}, {"errmsg", booked ? "Success" : "ignored"}});
+    return refused(-1, QStringLiteral("system busy"));
 }
 
 } // namespace

@@ -97,7 +97,8 @@ int main(int argc, char* argv[]) {
     const qint64 shop = server.store().scalar(QStringLiteral("SELECT id FROM merchants WHERE user_id ="
                                                              " (SELECT id FROM users WHERE login_name = ?)"),
                                               {server.sellerLogin()}).toLongLong();
-    ok &= bookRecharge(server.store(), shop, QStringLiteral("figures-shots-1"), 10000, QStringLiteral("支付宝充值"));
+    ok &= bookRecharge(server.store(), shop, QStringLiteral("figures-shots-1"), 10000, QStringLiteral("支付宝充值")) ==
+          NoticeOutcome::Booked;
     demo.showTab(kHomeTab);
     home->viewWillAppear(false);
     QTest::qWait(1500);

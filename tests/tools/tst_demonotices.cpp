@@ -1,0 +1,212 @@
+// What the payment services tell the demo back-end: every verified notice of money received is
+// recorded once by its trade number, with its amount and what became of it, and answered as
+// received, also when it cannot be applied (the order paid before or cancelled meanwhile, an
+// amount or a name that fits nothing, a balance at its limit); the order and the balance change
+// only for a notice that is booked. A notice whose signature fails is refused and recorded
+// nowhere.
+#include "demo-backend/DemoActions.h"
+#include "demo-backend/DemoUtil.h"
+#include "support/DemoInProcess.h"
+#include "support/RsaKeyPair.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+const QString kAppId = QStringLiteral("wx0123456789abcdef");
+const QString kAppSecret = QStringLiteral("secret-notices");
+const QString kPartnerId = QStringLiteral("1900000109");
+const QString kPartnerKey = QStringLiteral("partner-key-notices");
+const QString kAppKey = QStringLiteral("app-key-notices");
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QString sha1(const QString& text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+} // namespace
+
+class TestDemoNotices : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void aVerifiedNoticeIsRecordedOnceAppliedOrNot_data();
+    void aVerifiedNoticeIsRecordedOnceAppliedOrNot();
+
+private:
+    using Fields = DemoClient::Fields;
+    QString base() const { return m_demo->server->endpoint().section("/wsapi.php", 0, 0); }
+    DemoStore& store() { return m_demo->server->store(); }
+    // The Alipay stand-in's notice to `path`, signed with its key or, when `forged`, another.
+    int alipayNotice(const QString& path, const QString& tradeNo, qint64 cents, bool forged = false);
+    // A WeChat prepay order of an order's payment, made while the order is open; its id.
+    QString prepay(const QString& tradeNo, qint64 cents);
+    // The WeChat stand-in's confirmation that the prepay order was paid: the answer's "errmsg".
+    QString confirm(const QString& prepayId, bool forged = false);
+
+    std::unique_ptr<DemoInProcess> m_demo;
+    std::optional<RsaKeyPair> m_standIn;
+};
+
+void TestDemoNotices::init()
+{
+    m_demo = std::make_unique<DemoInProcess>(QStringLiteral("notices-pw"));
+    QString error;
+    QVERIFY2(m_demo->start(&error), qPrintable(error));
+    m_standIn = RsaKeyPair::generate();
+    const QDir dir(m_demo->dir.path());
+    QVERIFY(writeFile(dir.filePath("alipay_standin_public.pem"), m_standIn->publicKey.toLatin1()));
+    const QJsonObject wechat{{"wechat_app_id", kAppId}, {"wechat_app_secret", kAppSecret},
+                             {"wxpay_partner_id", kPartnerId}, {"wxpay_partner_key", kPartnerKey},
+                             {"wxpay_app_key", kAppKey}};
+    QVERIFY(writeFile(dir.filePath("wechat_pay.json"), QJsonDocument(wechat).toJson()));
+}
+
+void TestDemoNotices::cleanup()
+{
+    m_demo.reset();
+}
+
+int TestDemoNotices::alipayNotice(const QString& path, const QString& tradeNo, qint64 cents, bool forged)
+{
+    const Fields notice{{"out_trade_no", tradeNo}, {"total_fee", demo::money(cents)}, {"trade_status", "TRADE_SUCCESS"}};
+    return m_demo->client->postNotice(base() + path, notice, forged ? RsaKeyPair::generate() : *m_standIn);
+}
+
+QString TestDemoNotices::prepay(const QString& tradeNo, qint64 cents)
+{
+    const QJsonObject token = QJsonDocument::fromJson(m_demo->client->fetch(
+        base() + "/wxapi/cgi-bin/token?grant_type=client_credential&appid=" + kAppId + "&secret=" + kAppSecret)).object();
+    const QMap<QString, QString> fields{{"notify_url", base() + "/wx_app_order_notify.php"}, {"out_trade_no", tradeNo},
+                                        {"partner", kPartnerId}, {"total_fee", QString::number(cents)}};
+    QString signedText;
+    QStringList package;
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        signedText += it.key() + '=' + it.value() + '&';
+        package << it.key() + '=' + QString::fromLatin1(QUrl::toPercentEncoding(it.value()));
+    }
+    package << "sign=" + demo::md5Upper(signedText + "key=" + kPartnerKey);
+    QJsonObject body{{"appid", kAppId}, {"appkey", kAppKey}, {"noncestr", "n0nce"}, {"package", package.join('&')},
+                     {"timestamp", "1700000000"}, {"traceid", "trace"}};
+    QStringList six;
+    for (auto it = body.constBegin(); it != body.constEnd(); ++it)
+        six << it.key() + '=' + it.value().toString();
+    body.insert("app_signature", sha1(six.join('&')));
+    const QJsonObject answer = m_demo->client->post(base() + "/wxapi/pay/genprepay?access_token=" +
+                                                        token["access_token"].toString(),
+                                                    QJsonDocument(body).toJson(QJsonDocument::Compact));
+    return answer["prepayid"].toString();
+}
+
+QString TestDemoNotices::confirm(const QString& prepayId, bool forged)
+{
+    const QString sign = demo::md5Upper("prepayid=" + prepayId + "&key=" + (forged ? "not-the-key" : kPartnerKey));
+    return QJsonDocument::fromJson(m_demo->client->fetch(base() + "/wxapi/pay/confirm?prepayid=" + prepayId +
+                                                         "&sign=" + sign))
+        .object()["errmsg"].toString();
+}
+
+void TestDemoNotices::aVerifiedNoticeIsRecordedOnceAppliedOrNot_data()
+{
+    QTest::addColumn<QString>("service"); // "alipay", "alipay recharge" or "wechat"
+    QTest::addColumn<QString>("before");  // what happens to the order first: "", "paid", "cancelled"
+    QTest::addColumn<bool>("known");      // the trade number names the order (the seller, for a recharge)
+    QTest::addColumn<qint64>("extraCents"); // over the order's amount, or over the balance's room
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("an order paid") << "alipay" << "" << true << 0ll << "booked";
+    QTest::newRow("an order paid before under another trade number") << "alipay" << "paid" << true << 0ll
+                                                                      << "order_paid";
+    QTest::newRow("an order cancelled while the buyer paid") << "alipay" << "cancelled" << true << 0ll
+                                                             << "order_cancelled";
+    QTest::newRow("not the order's amount") << "alipay" << "" << true << 1ll << "amount_differs";
+    QTest::newRow("no such order") << "alipay" << "" << false << 0ll << "unknown_order";
+    QTest::newRow("a recharge of no such user") << "alipay recharge" << "" << false << 0ll << "unknown_shop";
+    QTest::newRow("a recharge past the amount limit") << "alipay recharge" << "" << true << 1ll << "over_limit";
+    QTest::newRow("WeChat: an order paid") << "wechat" << "" << true << 0ll << "booked";
+    QTest::newRow("WeChat: an order paid before under another trade number") << "wechat" << "paid" << true << 0ll
+                                                                              << "order_paid";
+}
+
+void TestDemoNotices::aVerifiedNoticeIsRecordedOnceAppliedOrNot()
+{
+    QFETCH(QString, service);
+    QFETCH(QString, before);
+    QFETCH(bool, known);
+    QFETCH(qint64, extraCents);
+    QFETCH(QString, outcome);
+    const bool recharge = service == u"alipay recharge";
+    const bool wechat = service == u"wechat";
+    const qint64 shop = m_demo->shop.toLongLong();
+    const qint64 order = store().scalar("SELECT id FROM orders WHERE order_sn = 'MP202600002'").toLongLong();
+    const std::optional<qint64> due = payableCents(store(), order);
+    QVERIFY(due);
+    const QString named = known ? (recharge ? m_demo->user : QString::number(order)) : QStringLiteral("999999");
+    const QString tradeNo = recharge ? QStringLiteral("-%1-1700000000_1").arg(named)
+                                     : QStringLiteral("%1-20261216100000").arg(named);
+    const qint64 room = demo::kMaxAmountCents - ledgerBalance(store(), shop);
+    const qint64 cents = (recharge ? (known ? room : 5000) : *due) + extraCents;
+    const QString payType = recharge ? QStringLiteral("支付宝充值")
+                          : wechat   ? QStringLiteral("微信支付")
+                                     : QStringLiteral("支付宝支付");
+    // Both WeChat prepay orders are made while the order is open, as when two people pay one
+    // shared pay request.
+    const QString prepayId = wechat ? prepay(tradeNo, cents) : QString();
+    QVERIFY(!wechat || !prepayId.isEmpty());
+    if (before == u"paid") {
+        const QString first = QStringLiteral("%1-20261216090000").arg(order);
+        if (wechat)
+            QCOMPARE(confirm(prepay(first, *due)), QStringLiteral("Success"));
+        else
+            QCOMPARE(alipayNotice("/alipay_app_order_notify.php", first, *due), 200);
+    } else if (before == u"cancelled") {
+        QCOMPARE(m_demo->call("ordercancel", {{"order_sn", "MP202600002"}})["code"].toInt(), 0);
+    }
+    const auto orderState = [&] {
+        return store().row("SELECT state_text, pay_status, pay_type FROM orders WHERE id = ?", {order}).value();
+    };
+    const QJsonObject orderBefore = orderState();
+    const qint64 balanceBefore = ledgerBalance(store(), shop);
+    const auto records = [&] {
+        return store().rows("SELECT pay_type, cents, outcome FROM payment_notices WHERE trade_no = ?", {tradeNo});
+    };
+    const QString path = recharge ? "/alipay_app_recharge_notify.php" : "/alipay_app_order_notify.php";
+    const auto tell = [&](bool forged) {
+        if (wechat)
+            return confirm(prepayId, forged) == u"Success" ? 200 : 0;
+        return alipayNotice(path, tradeNo, cents, forged);
+    };
+
+    // Forged: refused, and recorded nowhere.
+    QVERIFY(tell(true) != 200);
+    QCOMPARE(records().size(), 0);
+    // Told, and told again: answered as received each time, recorded once.
+    QCOMPARE(tell(false), 200);
+    QCOMPARE(tell(false), 200);
+    const QJsonArray recorded = records();
+    QCOMPARE(recorded.size(), 1);
+    QCOMPARE(recorded[0][u"outcome"].toString(), outcome);
+    QCOMPARE(recorded[0][u"cents"].toString(), QString::number(cents));
+    QCOMPARE(recorded[0][u"pay_type"].toString(), payType);
+    // Only a booked payment moves the order; none of these moves the balance.
+    if (outcome == u"booked")
+        QCOMPARE(orderState()["pay_type"].toString(), payType);
+    else
+        QCOMPARE(orderState(), orderBefore);
+    QCOMPARE(ledgerBalance(store(), shop), balanceBefore);
+}
+
+QTEST_MAIN(TestDemoNotices)
+#include "tst_demonotices.moc"
