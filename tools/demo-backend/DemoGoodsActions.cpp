@@ -39,7 +39,8 @@ void createGoodsTables(DemoStore& store) {
         " cid INTEGER NOT NULL DEFAULT 1, name TEXT NOT NULL)",
         "CREATE TABLE IF NOT EXISTS goods_products (id INTEGER PRIMARY KEY, owner_id INTEGER NOT NULL,"
         " brand_id INTEGER NOT NULL, cid INTEGER NOT NULL DEFAULT 1, name TEXT NOT NULL,"
-        " pic TEXT NOT NULL DEFAULT '', detail TEXT NOT NULL DEFAULT '', status INTEGER NOT NULL DEFAULT 1)",
+        " pic TEXT NOT NULL DEFAULT '', detail TEXT NOT NULL DEFAULT '', status INTEGER NOT NULL DEFAULT 1,"
+        " price_cents INTEGER)",
         // AUTOINCREMENT: a deleted picture's id is never given to another. Each row's path is its
         // own (the unique index goes on in picturesOfTheirOwn, after an earlier folder's are).
         "CREATE TABLE IF NOT EXISTS goods_pictures (id INTEGER PRIMARY KEY AUTOINCREMENT,"
@@ -62,6 +63,11 @@ void createGoodsTables(DemoStore& store) {
     if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('goods_stocks') WHERE name = 'hidden'"))
             .toInt() == 0)
         store.exec(QStringLiteral("ALTER TABLE goods_stocks ADD COLUMN hidden INTEGER NOT NULL DEFAULT 0"));
+    // The price typed on the publishing form; none for the samples and an earlier run's goods,
+    // whose detail answers the first spec row's price.
+    if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('goods_products') WHERE name = 'price_cents'"))
+            .toInt() == 0)
+        store.exec(QStringLiteral("ALTER TABLE goods_products ADD COLUMN price_cents INTEGER"));
 }
 
 // The number a new spec row of the product is named by ("SKU<product>-<number>"): past every
@@ -630,7 +636,7 @@ DemoReply productdetail(DemoServer& server, Request& r) {
     const qint64 id = productId.toLongLong();
     const auto p = store.row(QStringLiteral(
         "SELECT p.id AS product_id, p.name, p.detail, p.cid, COALESCE(c.name, '') AS category,"
-        " b.id AS brand_id, b.name AS brand_name"
+        " b.id AS brand_id, b.name AS brand_name, p.price_cents"
         " FROM goods_products p JOIN goods_brands b ON b.id = p.brand_id"
         " LEFT JOIN goods_cats c ON c.id = p.cid WHERE p.id = ?"), {id});
     if (!p)
@@ -647,7 +653,11 @@ DemoReply productdetail(DemoServer& server, Request& r) {
         stocks.append(s);
     }
     d.insert("stocks", stocks);
-    d.insert("price", stocks.isEmpty() ? QStringLiteral("0.00") : stocks.first().toObject().value("price").toString());
+    const QJsonValue price = d.take("price_cents");
+    if (!price.isNull() && !price.isUndefined())
+        d.insert("price", money(price.toString().toLongLong()));
+    else
+        d.insert("price", stocks.isEmpty() ? QStringLiteral("0.00") : stocks.first().toObject().value("price").toString());
     QJsonArray thumbs;
     QJsonArray pics;
     for (const QString& path : picturesOf(store, id)) {
@@ -792,9 +802,14 @@ DemoReply addproduct(DemoServer& server, Request& r) {
         return DemoServer::refuse(r, QStringLiteral("请添写商品名称"));
     if (name.size() > kMaxNameLength)
         return DemoServer::refuse(r, QStringLiteral("商品名称不能超过%1个字").arg(kMaxNameLength));
-    // The product's own price, when given, is money as the spec rows' are.
-    if (!r.field("price").trimmed().isEmpty() && !centsOf(QJsonValue(r.field("price"))))
-        return DemoServer::refuse(r, QStringLiteral("价格格式错误"));
+    // The product's own price, when given, is money as the spec rows' are; none is kept as none.
+    QVariant price;
+    if (!r.field("price").trimmed().isEmpty()) {
+        const auto cents = centsOf(QJsonValue(r.field("price")));
+        if (!cents)
+            return DemoServer::refuse(r, QStringLiteral("价格格式错误"));
+        price = *cents;
+    }
     // The spec rows the edit names and the pictures the product has are read inside the edit's
     // own write: another edit that commits first, leaving a row out or adding pictures,
     // decides this one.
@@ -826,12 +841,12 @@ DemoReply addproduct(DemoServer& server, Request& r) {
     const QString detail = r.field("detail_info").isNull() ? QStringLiteral("") : r.field("detail_info");
     if (editing) {
         written = written && store.change(QStringLiteral("UPDATE goods_products SET name = ?, cid = ?, brand_id = ?,"
-                                                         " detail = ? WHERE id = ?"),
-                                          {name, cid, brand, detail, product}) == 1;
+                                                         " detail = ?, price_cents = ? WHERE id = ?"),
+                                          {name, cid, brand, detail, price, product}) == 1;
     } else if (written) {
-        product = store.insert(QStringLiteral("INSERT INTO goods_products (owner_id, brand_id, cid, name, pic, detail, status)"
-                                              " VALUES (?, ?, ?, ?, ?, ?, 1)"),
-                               {r.merchantId, brand, cid, name, files.first(), detail});
+        product = store.insert(QStringLiteral("INSERT INTO goods_products (owner_id, brand_id, cid, name, pic, detail, status,"
+                                              " price_cents) VALUES (?, ?, ?, ?, ?, ?, 1, ?)"),
+                               {r.merchantId, brand, cid, name, files.first(), detail, price});
         written = product > 0;
     }
     for (const QString& file : files)
