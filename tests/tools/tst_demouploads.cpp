@@ -1,8 +1,9 @@
 // The demo back-end's picture uploads (a product's pictures, the shop's logo and background, the
 // head picture, an after-sales request's photos): the pictures are decoded and re-encoded before
 // the request's write, so another seller's write is answered at once while a big upload decodes;
-// counts and what each part is are checked before anything is decoded; and the files of a
-// request that is refused, or whose write fails, are not left behind.
+// counts, one part per field that holds one picture, and what each part is are checked before
+// anything is decoded; and the files of a request that is refused, or whose write fails, are not
+// left behind.
 #include "demo-backend/PasswordHash.h"
 #include "support/DemoInProcess.h"
 #include "support/DemoWriteGate.h"
@@ -189,7 +190,7 @@ private slots:
             QVERIFY2(named.contains(file), qPrintable(file));
     }
 
-    // Refused for the count of its parts, or for a part that is no picture, before
+    // Refused for the count or the fields of its parts, or for a part that is no picture, before
     // any picture is decoded: nothing is written, and no file stays.
     void anUploadRefusedForItsPartsDecodesNothing_data()
     {
@@ -201,8 +202,12 @@ private slots:
                                                  << QStringLiteral("商品图片须为1到10张");
         QTest::newRow("a product part that is no picture") << Upload::Product << QStringList(4, "product_pics[]") << true
                                                            << QStringLiteral("图片格式错误");
+        QTest::newRow("two shop logos") << Upload::ShopPictures << QStringList{"shop_logo", "background", "shop_logo"}
+                                        << false << QStringLiteral("每项只能上传1张图片");
         QTest::newRow("a shop background that is no picture")
             << Upload::ShopPictures << QStringList{"shop_logo", "background"} << true << QStringLiteral("图片格式错误");
+        QTest::newRow("two head pictures") << Upload::HeadPicture << QStringList{"portrait", "portrait"} << false
+                                           << QStringLiteral("每项只能上传1张图片");
         QTest::newRow("four refund photos") << Upload::Refund << QStringList(4, "FILES[]") << false
                                             << QStringLiteral("最多上传3张图片");
         QTest::newRow("an exchange photo that is no picture") << Upload::Exchange << QStringList{"file", "file"} << true

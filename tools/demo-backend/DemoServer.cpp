@@ -113,6 +113,18 @@ bool addForm(QMap<QString, QString>* map, const QByteArray& encoded)
     return httpform::parseFormEncodedStrict(encoded, &items) && addUnique(map, items);
 }
 
+// Why a request that sends more than one part for a field holding one picture is refused;
+// nothing when it sends none or one for each.
+std::optional<QString> morePicturesThanFields(const DemoServer::ApiRequest& r, const QStringList& fields)
+{
+    for (const QString& field : fields) {
+        const auto sentAs = [&field](const httpform::Part& part) { return part.name == field; };
+        if (std::count_if(r.files.cbegin(), r.files.cend(), sentAs) > 1)
+            return QStringLiteral("每项只能上传1张图片");
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 DemoServer::DemoServer(QObject* parent)
@@ -981,13 +993,16 @@ DemoServer::Prepared DemoServer::useredit(ApiRequest& r)
 
 DemoServer::Prepared DemoServer::editPicture(ApiRequest& r)
 {
-    // The head picture ("portrait") or the shop background: the first part sent for either.
+    // The head picture ("portrait") or the shop background: the first part sent for either, one
+    // part each.
     const auto isPicture = [](const httpform::Part& part) {
         return part.name == QLatin1String("portrait") || part.name == QLatin1String("background");
     };
     const auto first = std::find_if(r.files.cbegin(), r.files.cend(), isPicture);
     if (first == r.files.cend())
         return json(refuse(r, QStringLiteral("没有图片")));
+    if (const auto refused = morePicturesThanFields(r, {QStringLiteral("portrait"), QStringLiteral("background")}))
+        return json(refuse(r, *refused));
     const bool portrait = first->name == QLatin1String("portrait");
     const auto pictures = UploadedPictures::create(m_dataDir);
     const auto stored = pictures->store({&*first}, portrait ? QStringLiteral("portrait") : QStringLiteral("background"));
@@ -1040,6 +1055,8 @@ DemoServer::Prepared DemoServer::merchantedit(ApiRequest& r)
     const int contactType = r.field("contactinfo_type").toInt();
     if (r.has("contactinfo_type") && (contactTypeName(contactType).isEmpty() || r.field("contactinfo").trimmed().isEmpty()))
         return json(refuse(r, QStringLiteral("联系方式不正确")));
+    if (const auto refused = morePicturesThanFields(r, {QStringLiteral("shop_logo"), QStringLiteral("background")}))
+        return json(refuse(r, *refused));
     // Each change as a column and its value; the pictures are stored first, each once all are
     // seen to be pictures.
     QList<const httpform::Part*> parts;
