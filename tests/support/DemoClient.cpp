@@ -3,7 +3,10 @@
 #include "support/RsaKeyPair.h"
 
 #include <QCryptographicHash>
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -103,6 +106,45 @@ QNetworkReply* DemoClient::startSigned(const QString& c, Fields params, const QS
     QNetworkRequest req{QUrl(actionUrl(c, a, md5Upper(token + joinSorted(signedSet) + token)))};
     req.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
     return m_nam.post(req, formBody(params));
+}
+
+QByteArray DemoClient::smallJpeg()
+{
+    QImage image(24, 24, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QBuffer jpeg;
+    jpeg.open(QIODevice::WriteOnly);
+    image.save(&jpeg, "JPG");
+    return jpeg.data();
+}
+
+QNetworkReply* DemoClient::startSignedUpload(const QString& c, Fields params, const QString& token,
+                                             const QList<FilePart>& files, const QString& a)
+{
+    params.insert("token", token);
+    Fields signedSet = params;
+    signedSet.insert("c", c);
+    if (!a.isEmpty())
+        signedSet.insert("a", a);
+    auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(it.key()));
+        part.setBody(it.value().toUtf8());
+        multi->append(part);
+    }
+    for (const FilePart& file : files) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(file.field, file.fileName));
+        part.setHeader(QNetworkRequest::ContentTypeHeader, "image/jpeg");
+        part.setBody(file.bytes);
+        multi->append(part);
+    }
+    QNetworkReply* reply =
+        m_nam.post(QNetworkRequest(QUrl(actionUrl(c, a, md5Upper(token + joinSorted(signedSet) + token)))), multi);
+    multi->setParent(reply);
+    return reply;
 }
 
 QJsonObject DemoClient::get(const QUrlQuery& query)

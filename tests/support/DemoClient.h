@@ -31,6 +31,18 @@ public:
     QJsonObject signedPost(const QString& c, Fields params, const QString& token, const QString& a = QString());
     // The same request sent now; its reply is not waited for (finish() reads it).
     QNetworkReply* startSigned(const QString& c, Fields params, const QString& token, const QString& a = QString());
+    // A file part of an upload: its form field, the file name sent and its bytes.
+    struct FilePart {
+        QString field;
+        QString fileName;
+        QByteArray bytes;
+    };
+    // A small one-coloured JPEG to upload.
+    static QByteArray smallJpeg();
+    // A signed upload (multipart/form-data): the fields and the token as text parts, then the
+    // files; signed as the signed action is. Its reply is not waited for (finish() reads it).
+    QNetworkReply* startSignedUpload(const QString& c, Fields params, const QString& token,
+                                     const QList<FilePart>& files, const QString& a = QString());
     // A form-encoded POST to `url`; `status` gets the HTTP status.
     QJsonObject post(const QString& url, const QByteArray& body, int* status = nullptr);
     // A payment service's notice to `url`: the fields, "sign_type" "RSA" and "sign" over the

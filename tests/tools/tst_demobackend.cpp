@@ -6,7 +6,6 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
-#include <QHttpMultiPart>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -501,37 +500,20 @@ void TestDemoBackend::pagingOfMessagesAndOrders()
 void TestDemoBackend::pictureUploads()
 {
     const QString token = m_client->signIn(m_server->sellerLogin(), "s3cret-pw");
-    auto upload = [&](const QString& c, const QString& sign, const QList<QPair<QString, QByteArray>>& texts,
-                      const QString& fileField, const QByteArray& bytes) {
-        auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-        for (const auto& t : texts) {
-            QHttpPart part;
-            part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(t.first));
-            part.setBody(t.second);
-            multi->append(part);
-        }
-        QHttpPart file;
-        file.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"; filename=\"../../evil.jpg\"").arg(fileField));
-        file.setHeader(QNetworkRequest::ContentTypeHeader, "image/jpeg");
-        file.setBody(bytes);
-        multi->append(file);
-        QNetworkReply* reply = m_client->nam().post(QNetworkRequest(QUrl(m_server->endpoint() + "?c=" + c + "&sign=" + sign)), multi);
-        multi->setParent(reply);
-        return m_client->finish(reply);
+    // A client file name that points out of the attachments must decide nothing.
+    auto upload = [&](const QString& c, const QString& fileField, const QByteArray& bytes) {
+        return m_client->finish(m_client->startSignedUpload(c, {}, token, {{fileField, "../../evil.jpg", bytes}}));
     };
     // The head-picture upload signs {"c": "useredit"} with the session and sends only the token.
-    const QString sign = DemoClient::md5Upper(token + "cuseredittoken" + token + token);
-    QJsonObject r = upload("useredit", sign, {{"token", token.toUtf8()}}, "portrait", pngBytes());
+    QJsonObject r = upload("useredit", "portrait", pngBytes());
     QCOMPARE(r.value("error").toInt(), 0);
     QVERIFY(signedPost("userinfo", {}, token)[u"data"][u"portrait"].toString().contains("/scm/attached/portrait_"));
-    r = upload("useredit", sign, {{"token", token.toUtf8()}}, "portrait", "not an image");
+    r = upload("useredit", "portrait", "not an image");
     QCOMPARE(r.value("error").toInt(), 1);
     QVERIFY(!QFile::exists(QDir(m_dir->path()).filePath("evil.jpg")));
 
     // The shop logo goes as a signed upload.
-    const QString logoSign = DemoClient::md5Upper(token + "cmerchantedittoken" + token + token);
-    r = upload("merchantedit", logoSign, {{"token", token.toUtf8()}}, "shop_logo", pngBytes());
+    r = upload("merchantedit", "shop_logo", pngBytes());
     QCOMPARE(r.value("code").toInt(), 0);
     const QString logoUrl = signedPost("merchantinfo", {}, token)[u"data"][u"shop_logo"].toString();
     QVERIFY(logoUrl.contains("/scm/attached/logo_"));

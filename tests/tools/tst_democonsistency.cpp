@@ -10,10 +10,7 @@
 #include "support/DemoServerProcess.h"
 #include "support/RsaKeyPair.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
-#include <QHttpMultiPart>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
@@ -192,33 +189,10 @@ QString TestDemoConsistency::publish(const QString& name, const QString& price, 
                         {"price", price},
                         {"detail_info", ""},
                         {"stock_list", QStringLiteral(R"([{"sku_str":"默认","price":"%1","stock_num":"%2"}])")
-                                           .arg(specPrice.isNull() ? price : specPrice, stock)},
-                        {"token", m_token}};
+                                           .arg(specPrice.isNull() ? price : specPrice, stock)}};
     fields.remove(without);
-    Fields signedSet = fields;
-    signedSet.insert("c", "addproduct");
-    auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(it.key()));
-        part.setBody(it.value().toUtf8());
-        multi->append(part);
-    }
-    QImage image(40, 40, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QBuffer jpeg;
-    jpeg.open(QIODevice::WriteOnly);
-    image.save(&jpeg, "JPG");
-    QHttpPart picture;
-    picture.setHeader(QNetworkRequest::ContentDispositionHeader,
-                      QStringLiteral("form-data; name=\"product_pics[]\"; filename=\"product_pics[0].jpg\""));
-    picture.setHeader(QNetworkRequest::ContentTypeHeader, "image/jpeg");
-    picture.setBody(jpeg.data());
-    multi->append(picture);
-    QNetworkRequest request(QUrl(m_client->actionUrl(
-        "addproduct", {}, DemoClient::md5Upper(m_token + DemoClient::joinSorted(signedSet) + m_token))));
-    QNetworkReply* sent = m_client->nam().post(request, multi);
-    multi->setParent(sent);
+    QNetworkReply* sent = m_client->startSignedUpload("addproduct", fields, m_token,
+                                                      {{"product_pics[]", "product_pics[0].jpg", DemoClient::smallJpeg()}});
     const QJsonObject answer = m_client->finish(sent);
     if (reply)
         *reply = answer;

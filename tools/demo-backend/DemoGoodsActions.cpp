@@ -7,11 +7,11 @@
 #include "demo-backend/DemoServer.h"
 #include "demo-backend/DemoUtil.h"
 #include "demo-backend/SampleArt.h"
+#include "demo-backend/UploadedPictures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -19,6 +19,7 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
 namespace {
 
@@ -39,7 +40,8 @@ void createGoodsTables(DemoStore& store) {
         " cid INTEGER NOT NULL DEFAULT 1, name TEXT NOT NULL)",
         "CREATE TABLE IF NOT EXISTS goods_products (id INTEGER PRIMARY KEY, owner_id INTEGER NOT NULL,"
         " brand_id INTEGER NOT NULL, cid INTEGER NOT NULL DEFAULT 1, name TEXT NOT NULL,"
-        " pic TEXT NOT NULL DEFAULT '', detail TEXT NOT NULL DEFAULT '', status INTEGER NOT NULL DEFAULT 1)",
+        " pic TEXT NOT NULL DEFAULT '', detail TEXT NOT NULL DEFAULT '', status INTEGER NOT NULL DEFAULT 1,"
+        " price_cents INTEGER)",
         // AUTOINCREMENT: a deleted picture's id is never given to another. Each row's path is its
         // own (the unique index goes on in picturesOfTheirOwn, after an earlier folder's are).
         "CREATE TABLE IF NOT EXISTS goods_pictures (id INTEGER PRIMARY KEY AUTOINCREMENT,"
@@ -62,6 +64,11 @@ void createGoodsTables(DemoStore& store) {
     if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('goods_stocks') WHERE name = 'hidden'"))
             .toInt() == 0)
         store.exec(QStringLiteral("ALTER TABLE goods_stocks ADD COLUMN hidden INTEGER NOT NULL DEFAULT 0"));
+    // The price typed on the publishing form; none for the samples and an earlier run's goods,
+    // whose detail answers the first spec row's price.
+    if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('goods_products') WHERE name = 'price_cents'"))
+            .toInt() == 0)
+        store.exec(QStringLiteral("ALTER TABLE goods_products ADD COLUMN price_cents INTEGER"));
 }
 
 // The number a new spec row of the product is named by ("SKU<product>-<number>"): past every
@@ -630,7 +637,7 @@ DemoReply productdetail(DemoServer& server, Request& r) {
     const qint64 id = productId.toLongLong();
     const auto p = store.row(QStringLiteral(
         "SELECT p.id AS product_id, p.name, p.detail, p.cid, COALESCE(c.name, '') AS category,"
-        " b.id AS brand_id, b.name AS brand_name"
+        " b.id AS brand_id, b.name AS brand_name, p.price_cents"
         " FROM goods_products p JOIN goods_brands b ON b.id = p.brand_id"
         " LEFT JOIN goods_cats c ON c.id = p.cid WHERE p.id = ?"), {id});
     if (!p)
@@ -647,7 +654,11 @@ DemoReply productdetail(DemoServer& server, Request& r) {
         stocks.append(s);
     }
     d.insert("stocks", stocks);
-    d.insert("price", stocks.isEmpty() ? QStringLiteral("0.00") : stocks.first().toObject().value("price").toString());
+    const QJsonValue price = d.take("price_cents");
+    if (!price.isNull() && !price.isUndefined())
+        d.insert("price", money(price.toString().toLongLong()));
+    else
+        d.insert("price", stocks.isEmpty() ? QStringLiteral("0.00") : stocks.first().toObject().value("price").toString());
     QJsonArray thumbs;
     QJsonArray pics;
     for (const QString& path : picturesOf(store, id)) {
@@ -769,69 +780,79 @@ std::optional<QString> readStocks(DemoStore& store, const QString& text, qint64 
     return std::nullopt;
 }
 
-DemoReply addproduct(DemoServer& server, Request& r) {
-    DemoStore& store = server.store();
-    const bool editing = r.has("product_id");
-    qint64 product = 0;
-    if (editing) {
+// The publishing form as the store stands: what a new product or an edit writes.
+struct ProductForm {
+    qint64 product = 0; // the product edited; 0 for a new one
+    qint64 cid = 0;
+    qint64 brand = 0;
+    QString name;
+    QVariant price; // null when none was typed
+    QList<StockRow> stocks;
+    QList<const httpform::Part*> pictures; // the new ones, each seen to be a picture by its header
+};
+
+// Reads and checks the form against the store, the pictures by their headers and count, without
+// decoding any: why it is refused, else the form.
+std::variant<QString, ProductForm> readProductForm(DemoStore& store, const Request& r) {
+    ProductForm form;
+    if (r.has("product_id")) {
         const auto a = access(store, r.merchantId, r.field("product_id"));
         if (!a || !a->own)
-            return DemoServer::refuse(r, kUnknownProduct);
-        product = r.field("product_id").toLongLong();
+            return kUnknownProduct;
+        form.product = r.field("product_id").toLongLong();
     }
     bool ok = false;
-    const qint64 cid = r.field("cid").toLongLong(&ok);
-    if (!ok || store.scalar(QStringLiteral("SELECT COUNT(*) FROM goods_cats WHERE id = ?"), {cid}).toInt() == 0)
-        return DemoServer::refuse(r, QStringLiteral("请选择商品分类"));
-    const qint64 brand = r.field("brand_id").toLongLong(&ok);
+    form.cid = r.field("cid").toLongLong(&ok);
+    if (!ok || store.scalar(QStringLiteral("SELECT COUNT(*) FROM goods_cats WHERE id = ?"), {form.cid}).toInt() == 0)
+        return QStringLiteral("请选择商品分类");
+    form.brand = r.field("brand_id").toLongLong(&ok);
     if (!ok || store.scalar(QStringLiteral("SELECT COUNT(*) FROM goods_brands WHERE id = ? AND owner_id = ? AND cid = ?"),
-                            {brand, r.merchantId, cid}).toInt() == 0)
-        return DemoServer::refuse(r, QStringLiteral("请选择商品品牌"));
-    const QString name = r.field("name").trimmed();
-    if (name.isEmpty())
-        return DemoServer::refuse(r, QStringLiteral("请添写商品名称"));
-    if (name.size() > kMaxNameLength)
-        return DemoServer::refuse(r, QStringLiteral("商品名称不能超过%1个字").arg(kMaxNameLength));
-    // The product's own price, when given, is money as the spec rows' are.
-    if (!r.field("price").trimmed().isEmpty() && !centsOf(QJsonValue(r.field("price"))))
-        return DemoServer::refuse(r, QStringLiteral("价格格式错误"));
-    // The spec rows the edit names and the pictures the product has are read inside the edit's
-    // own write: another edit that commits first, leaving a row out or adding pictures,
-    // decides this one.
+                            {form.brand, r.merchantId, form.cid}).toInt() == 0)
+        return QStringLiteral("请选择商品品牌");
+    form.name = r.field("name").trimmed();
+    if (form.name.isEmpty())
+        return QStringLiteral("请添写商品名称");
+    if (form.name.size() > kMaxNameLength)
+        return QStringLiteral("商品名称不能超过%1个字").arg(kMaxNameLength);
+    // The product's own price, when given, is money as the spec rows' are; none is kept as none.
+    if (!r.field("price").trimmed().isEmpty()) {
+        const auto cents = centsOf(QJsonValue(r.field("price")));
+        if (!cents)
+            return QStringLiteral("价格格式错误");
+        form.price = *cents;
+    }
+    if (const auto why = readStocks(store, r.field("stock_list"), form.product, &form.stocks))
+        return *why;
+    for (const httpform::Part& part : r.files) {
+        if (part.name != QLatin1String("product_pics[]") || !UploadedPictures::readable(part))
+            return QStringLiteral("图片格式错误");
+        form.pictures << &part;
+    }
+    const qint64 stored = form.product ? store.scalar(QStringLiteral("SELECT COUNT(*) FROM goods_pictures WHERE product_id = ?"),
+                                                      {form.product}).toLongLong() : 0;
+    if (stored + form.pictures.size() < 1 || stored + form.pictures.size() > 10)
+        return QStringLiteral("商品图片须为1到10张");
+    return form;
+}
+
+// Writes the product checked by `form` with its new pictures, stored as `files`.
+DemoReply writeProduct(DemoStore& store, Request& r, const ProductForm& form, UploadedPictures& pictures,
+                       const QStringList& files) {
     DemoTransaction tx(store);
     if (!tx)
         return DemoServer::refuse(r, demo::writeFailedMessage());
-    QList<StockRow> stocks;
-    if (const auto why = readStocks(store, r.field("stock_list"), product, &stocks))
-        return DemoServer::refuse(r, *why);
-    QList<const httpform::Part*> pictures;
-    for (const httpform::Part& part : r.files) {
-        if (part.name != QLatin1String("product_pics[]") || QImage::fromData(part.data).isNull())
-            return DemoServer::refuse(r, QStringLiteral("图片格式错误"));
-        pictures << &part;
-    }
-    const qint64 stored = product ? store.scalar(QStringLiteral("SELECT COUNT(*) FROM goods_pictures WHERE product_id = ?"),
-                                                 {product}).toLongLong() : 0;
-    if (stored + pictures.size() < 1 || stored + pictures.size() > 10)
-        return DemoServer::refuse(r, QStringLiteral("商品图片须为1到10张"));
-    QStringList files;
-    for (const httpform::Part* part : pictures) {
-        const auto file = server.storeUpload(*part, QStringLiteral("product"));
-        if (!file)
-            return DemoServer::refuse(r, QStringLiteral("图片格式错误"));
-        files << *file;
-    }
-
+    const bool editing = form.product != 0;
+    qint64 product = form.product;
     bool written = true;
     const QString detail = r.field("detail_info").isNull() ? QStringLiteral("") : r.field("detail_info");
     if (editing) {
-        written = written && store.change(QStringLiteral("UPDATE goods_products SET name = ?, cid = ?, brand_id = ?,"
-                                                         " detail = ? WHERE id = ?"),
-                                          {name, cid, brand, detail, product}) == 1;
-    } else if (written) {
-        product = store.insert(QStringLiteral("INSERT INTO goods_products (owner_id, brand_id, cid, name, pic, detail, status)"
-                                              " VALUES (?, ?, ?, ?, ?, ?, 1)"),
-                               {r.merchantId, brand, cid, name, files.first(), detail});
+        written = store.change(QStringLiteral("UPDATE goods_products SET name = ?, cid = ?, brand_id = ?,"
+                                              " detail = ?, price_cents = ? WHERE id = ?"),
+                               {form.name, form.cid, form.brand, detail, form.price, product}) == 1;
+    } else {
+        product = store.insert(QStringLiteral("INSERT INTO goods_products (owner_id, brand_id, cid, name, pic, detail, status,"
+                                              " price_cents) VALUES (?, ?, ?, ?, ?, ?, 1, ?)"),
+                               {r.merchantId, form.brand, form.cid, form.name, files.first(), detail, form.price});
         written = product > 0;
     }
     for (const QString& file : files)
@@ -840,7 +861,7 @@ DemoReply addproduct(DemoServer& server, Request& r) {
     // Single-level specs the list no longer names go (hidden, below); a spec of the same text is
     // replaced.
     QSet<qint64> kept;
-    for (const StockRow& row : stocks) {
+    for (const StockRow& row : form.stocks) {
         if (!written)
             break;
         qint64 id = row.stockId;
@@ -870,9 +891,31 @@ DemoReply addproduct(DemoServer& server, Request& r) {
     const QString first = store.scalar(QStringLiteral("SELECT path FROM goods_pictures WHERE product_id = ? ORDER BY id LIMIT 1"),
                                        {product}).toString();
     written = written && store.change(QStringLiteral("UPDATE goods_products SET pic = ? WHERE id = ?"), {first, product}) == 1;
+    if (written)
+        pictures.keepOnCommit(store);
     if (!written || !tx.commit())
         return DemoServer::refuse(r, demo::writeFailedMessage());
     return DemoServer::ok(r, QJsonObject{{"product_id", QString::number(product)}});
+}
+
+// The form is checked and its pictures decoded and stored before the write; the write reads the
+// form again, as another edit that commits first (leaving a spec row out, adding pictures)
+// decides this one.
+DemoServer::Prepared addproduct(DemoServer& server, Request& r) {
+    const auto form = readProductForm(server.store(), r);
+    if (const auto* why = std::get_if<QString>(&form))
+        return DemoReply(DemoServer::refuse(r, *why));
+    const auto pictures = UploadedPictures::create(server.dataDir());
+    const auto files = pictures->store(std::get<ProductForm>(form).pictures, QStringLiteral("product"));
+    if (!files)
+        return DemoReply(DemoServer::refuse(r, QStringLiteral("图片格式错误")));
+    return DemoServer::Handler([&server, pictures, stored = *files](Request& r) {
+        DemoStore& store = server.store();
+        const auto form = readProductForm(store, r);
+        if (const auto* why = std::get_if<QString>(&form))
+            return DemoReply(DemoServer::refuse(r, *why));
+        return writeProduct(store, r, std::get<ProductForm>(form), *pictures, stored);
+    });
 }
 
 DemoReply goodspage(DemoServer& server, Request& r) {
@@ -918,7 +961,8 @@ void registerGoodsActions(DemoServer& server)
     add("getcats", DemoServer::Signed | DemoServer::ReadOnly, Env::Code, &getcats);
     add("catstylebrands", DemoServer::Signed | DemoServer::ReadOnly, Env::Code, &catstylebrands);
     add("productpicdel", DemoServer::Signed, Env::Code, &productpicdel);
-    add("addproduct", DemoServer::Signed, Env::Code, &addproduct);
+    server.addPreparedAction(QStringLiteral("addproduct"), DemoServer::Signed, Env::Code,
+                             [&server](Request& r) { return addproduct(server, r); });
     add("goodspage", DemoServer::PublicQuery | DemoServer::ReadOnly, Env::Code, &goodspage, true);
     server.addSeeder([&server](DemoStore& store, qint64 seller) {
         seedGoods(store, seller, QDir(server.dataDir()).filePath(QStringLiteral("attached")));

@@ -192,7 +192,7 @@ void registerOrderActions(DemoServer& server) {
     });
     // The order list with its kinds, search and the order's own consignee.
     server.addAction("orders", Signed | DemoServer::ReadOnly, E::Code, [s](Request& r) { return orders(*s, r); });
-    server.addAction("orderdetail", Signed, E::Code, [s](Request& r) { return orderdetail(*s, r); });
+    server.addAction("orderdetail", Signed | DemoServer::ReadOnly, E::Code, [s](Request& r) { return orderdetail(*s, r); });
     server.addAction("ordercancel", Signed, E::Code, [s](Request& r) {
         return change(*s, r, QStringLiteral("待付款"), QStringLiteral("已取消"), QStringLiteral("只有待付款的订单可以取消"));
     });

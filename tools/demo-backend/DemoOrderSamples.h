@@ -2,11 +2,17 @@
 // The purchase orders' sample data: each order's state text, kind, own consignee and lines,
 // added to a database of an earlier build as well as to a new one, and a second shop whose
 // orders the seller must never reach.
+#include <QList>
 #include <QString>
 #include <optional>
 
 class DemoServer;
 class DemoStore;
+class QJsonArray;
+class UploadedPictures;
+namespace httpform {
+struct Part;
+}
 
 // The return and shipping actions (DemoReturnActions.cpp), which add those of the return
 // requests (DemoReturnRequests.cpp) and the exchanges (DemoReturnExchanges.cpp).
@@ -34,6 +40,11 @@ std::optional<qint64> moneyCents(const QString& text);
 // Why no after-sales request (a refund or an exchange) may be made now for the order line: its
 // order is not paid (or was cancelled), or the line is asked about already; nothing when one may.
 std::optional<QString> afterSalesRefusal(DemoStore& store, qint64 lineId);
+// Stores an after-sales request's pictures before its write: at most `max`, each sent as
+// `field` (any field when empty). Why they are refused, else nothing and their file names
+// appended to `names`.
+std::optional<QString> storeRequestPictures(UploadedPictures& pictures, const QList<httpform::Part>& files, int max,
+                                            const QString& field, const QString& prefix, QJsonArray* names);
 // Gives a cancelled order's pieces back to the spec rows they were taken from (lines placed
 // before orders took stock name none); false when the write failed. Inside the cancel's
 // transaction.

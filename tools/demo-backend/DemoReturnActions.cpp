@@ -187,7 +187,7 @@ void registerReturnActions(DemoServer& server) {
     using E = DemoServer::Envelope;
     const unsigned Signed = DemoServer::Signed;
     DemoServer* s = &server;
-    server.addAction("orderreturn\nindex", Signed, E::Code, [s](Request& r) { return returnList(*s, r); });
+    server.addAction("orderreturn\nindex", Signed | DemoServer::ReadOnly, E::Code, [s](Request& r) { return returnList(*s, r); });
     server.addAction("orderreturn\nchange_return", Signed, E::Code, [s](Request& r) { return changeReturn(*s, r); });
     server.addAction("logisticscompany", Signed | DemoServer::ReadOnly, E::Code, [s](Request& r) { return logisticscompany(*s, r); });
     server.addAction("shipment", Signed, E::Code, [s](Request& r) { return shipment(*s, r); });

@@ -4,6 +4,7 @@
 #include "demo-backend/DemoOrderSamples.h"
 #include "demo-backend/DemoServer.h"
 #include "demo-backend/DemoUtil.h"
+#include "demo-backend/UploadedPictures.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -87,20 +88,33 @@ DemoReply expressmodify(DemoServer& server, Request& r) {
     return DemoServer::ok(r, QJsonValue(), QStringLiteral("修改成功"));
 }
 
-DemoReply returnapply(DemoServer& server, Request& r) {
+// Refused where a refund request is (an order not paid or cancelled, a line asked about
+// already), and while an exchange of the line waits.
+std::optional<QString> exchangeRefusal(DemoStore& store, qint64 lineId) {
+    if (const auto afterSales = afterSalesRefusal(store, lineId))
+        return afterSales;
+    if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM exchanges WHERE order_product_id = ? AND return_status = '申请'"),
+                     {lineId}).toInt() != 0)
+        return QStringLiteral("该商品的换货申请正在处理");
+    return std::nullopt;
+}
+
+// The request is checked and its pictures stored before the write, which checks again what a
+// request filed meanwhile may have changed.
+DemoServer::Prepared returnapply(DemoServer& server, Request& r) {
     if (!ownShop(r))
-        return DemoServer::refuse(r, QStringLiteral("店铺信息错误"));
+        return DemoReply(DemoServer::refuse(r, QStringLiteral("店铺信息错误")));
     DemoStore& store = server.store();
     const auto order = store.row(QStringLiteral("SELECT id FROM orders WHERE id = ? AND merchant_id = ?"),
                                  {r.field("order_id"), r.merchantId});
     if (!order)
-        return DemoServer::refuse(r, QStringLiteral("订单不存在"));
+        return DemoReply(DemoServer::refuse(r, QStringLiteral("订单不存在")));
     if (r.field("consignee").trimmed().isEmpty() || r.field("mobile").trimmed().isEmpty())
-        return DemoServer::refuse(r, QStringLiteral("请填写联系人和电话"));
+        return DemoReply(DemoServer::refuse(r, QStringLiteral("请填写联系人和电话")));
     const QJsonArray products =
         QJsonDocument::fromJson(QByteArray::fromBase64(r.field("return_products").toLatin1())).array();
     if (products.size() != 1 || !products.first().isObject())
-        return DemoServer::refuse(r, QStringLiteral("换货商品信息错误"));
+        return DemoReply(DemoServer::refuse(r, QStringLiteral("换货商品信息错误")));
     const QJsonObject p = products.first().toObject();
     const auto text = [&p](const char* key) {
         const QJsonValue v = p.value(QLatin1String(key));
@@ -109,52 +123,44 @@ DemoReply returnapply(DemoServer& server, Request& r) {
     const auto line = store.row(QStringLiteral("SELECT id, num FROM order_products WHERE id = ? AND order_id = ?"),
                                 {text("order_product_id"), order->value("id").toString()});
     if (!line)
-        return DemoServer::refuse(r, QStringLiteral("换货商品信息错误"));
+        return DemoReply(DemoServer::refuse(r, QStringLiteral("换货商品信息错误")));
     bool numOk = false;
     const int num = text("num").toInt(&numOk);
     if (!numOk || num < 1 || num > line->value("num").toString().toInt())
-        return DemoServer::refuse(r, QStringLiteral("请输入正确的数量"));
+        return DemoReply(DemoServer::refuse(r, QStringLiteral("请输入正确的数量")));
     if (!store.row(QStringLiteral("SELECT id FROM return_reasons WHERE id = ?"), {text("exchange_reason_id")}))
-        return DemoServer::refuse(r, QStringLiteral("请选择换货原因"));
-    // Refused where a refund request is (an order not paid or cancelled, a line asked about
-    // already), and while an exchange of the line waits.
+        return DemoReply(DemoServer::refuse(r, QStringLiteral("请选择换货原因")));
     const qint64 lineId = line->value("id").toString().toLongLong();
-    const auto refusal = [&store, lineId]() -> std::optional<QString> {
-        if (const auto afterSales = afterSalesRefusal(store, lineId))
-            return afterSales;
-        if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM exchanges WHERE order_product_id = ? AND return_status = '申请'"),
-                         {lineId}).toInt() != 0)
-            return QStringLiteral("该商品的换货申请正在处理");
-        return std::nullopt;
-    };
-    if (const auto refused = refusal())
-        return DemoServer::refuse(r, *refused);
-    if (r.files.size() > 3)
-        return DemoServer::refuse(r, QStringLiteral("最多上传3张图片"));
+    if (const auto refused = exchangeRefusal(store, lineId))
+        return DemoReply(DemoServer::refuse(r, *refused));
+    const auto pictures = UploadedPictures::create(server.dataDir());
     QJsonArray pics;
-    for (const auto& part : std::as_const(r.files)) {
-        const auto stored = server.storeUpload(part, QStringLiteral("exchange"));
-        if (!stored)
-            return DemoServer::refuse(r, QStringLiteral("图片格式错误"));
-        pics.append(*stored);
-    }
-    // Checked again in the write that files it, so of requests sent together one is filed.
-    DemoTransaction tx(store);
-    if (!tx)
-        return DemoServer::refuse(r, demo::writeFailedMessage());
-    if (const auto refused = refusal())
-        return DemoServer::refuse(r, *refused);
-    const qint64 id = store.insert(
-        QStringLiteral("INSERT INTO exchanges (shop_id, channels_user_id, order_id, order_product_id, consignee, telephone,"
-                       " message, express_num, create_time, return_status, finish_time, appearance, packaging, problem_type,"
-                       " exchange_reason_id, num, handle_msg, pics) VALUES (?, ?, ?, ?, ?, ?, ?, '', ?, '申请', '', ?, ?, ?, ?, ?, '', ?)"),
-        {r.merchantId, r.userId, order->value("id").toString(), line->value("id").toString(), r.field("consignee").trimmed(),
-         r.field("mobile").trimmed(), r.field("message"), demo::nowText(), text("appearance"), text("packaging"),
-         text("problem_type"), text("exchange_reason_id"), QString::number(num),
-         QString::fromUtf8(QJsonDocument(pics).toJson(QJsonDocument::Compact))});
-    if (id <= 0 || !tx.commit())
-        return DemoServer::refuse(r, demo::writeFailedMessage());
-    return DemoServer::ok(r, QJsonObject{{"exchange_id", QString::number(id)}}, QStringLiteral("申请成功"));
+    if (const auto error = storeRequestPictures(*pictures, r.files, 3, QString(), QStringLiteral("exchange"), &pics))
+        return DemoReply(DemoServer::refuse(r, *error));
+    const QStringList asked{text("appearance"), text("packaging"), text("problem_type"), text("exchange_reason_id")};
+    return DemoServer::Handler([&server, pictures, pics, orderId = order->value("id").toString(), lineId, num,
+                                asked](Request& r) {
+        DemoStore& store = server.store();
+        // Checked again in the write that files it, so of requests sent together one is filed.
+        DemoTransaction tx(store);
+        if (!tx)
+            return DemoServer::refuse(r, demo::writeFailedMessage());
+        if (const auto refused = exchangeRefusal(store, lineId))
+            return DemoServer::refuse(r, *refused);
+        const qint64 id = store.insert(
+            QStringLiteral("INSERT INTO exchanges (shop_id, channels_user_id, order_id, order_product_id, consignee, telephone,"
+                           " message, express_num, create_time, return_status, finish_time, appearance, packaging, problem_type,"
+                           " exchange_reason_id, num, handle_msg, pics) VALUES (?, ?, ?, ?, ?, ?, ?, '', ?, '申请', '', ?, ?, ?, ?, ?, '', ?)"),
+            {r.merchantId, r.userId, orderId, lineId, r.field("consignee").trimmed(), r.field("mobile").trimmed(),
+             r.field("message"), demo::nowText(), asked[0], asked[1], asked[2], asked[3], QString::number(num),
+             QString::fromUtf8(QJsonDocument(pics).toJson(QJsonDocument::Compact))});
+        if (id <= 0)
+            return DemoServer::refuse(r, demo::writeFailedMessage());
+        pictures->keepOnCommit(store);
+        if (!tx.commit())
+            return DemoServer::refuse(r, demo::writeFailedMessage());
+        return DemoServer::ok(r, QJsonObject{{"exchange_id", QString::number(id)}}, QStringLiteral("申请成功"));
+    });
 }
 
 } // namespace
@@ -165,7 +171,7 @@ void registerExchangeActions(DemoServer& server) {
     server.addSeeder([](DemoStore& store, qint64 seller) { prepareExchanges(store, seller); });
     server.addAction("returninfo", DemoServer::Signed | DemoServer::ReadOnly, E::Error, [s](Request& r) { return returninfo(*s, r); });
     server.addAction("expressmodify", DemoServer::Signed, E::Error, [s](Request& r) { return expressmodify(*s, r); });
-    server.addAction("returnapply", DemoServer::Signed, E::Error, [s](Request& r) { return returnapply(*s, r); });
+    server.addPreparedAction("returnapply", DemoServer::Signed, E::Error, [s](Request& r) { return returnapply(*s, r); });
 }
 
 } // namespace demoorders

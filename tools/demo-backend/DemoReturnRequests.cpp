@@ -3,6 +3,7 @@
 #include "demo-backend/DemoOrderSamples.h"
 #include "demo-backend/DemoServer.h"
 #include "demo-backend/DemoUtil.h"
+#include "demo-backend/UploadedPictures.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -59,6 +60,24 @@ qint64 answeringShop(DemoStore& store, qint64 applicant, const QString& sellerLo
     return applicant == second ? shopOf(sellerLogin) : second;
 }
 
+std::optional<QString> storeRequestPictures(UploadedPictures& pictures, const QList<httpform::Part>& files, int max,
+                                            const QString& field, const QString& prefix, QJsonArray* names) {
+    if (files.size() > max)
+        return QStringLiteral("最多上传%1张图片").arg(max);
+    QList<const httpform::Part*> parts;
+    for (const auto& part : files) {
+        if (!field.isEmpty() && part.name != field)
+            return QStringLiteral("图片格式错误");
+        parts << &part;
+    }
+    const auto stored = pictures.store(parts, prefix);
+    if (!stored)
+        return QStringLiteral("图片格式错误");
+    for (const QString& name : *stored)
+        names->append(name);
+    return std::nullopt;
+}
+
 void prepareReturnReasons(DemoStore& store) {
     store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS return_reasons (id INTEGER PRIMARY KEY, reason_name TEXT NOT NULL,"
                               " return_type INTEGER NOT NULL)"));
@@ -76,22 +95,6 @@ namespace {
 DemoReply reasonList(DemoServer& server, Request& r) {
     return DemoServer::ok(r, server.store().rows(
         QStringLiteral("SELECT id, reason_name, return_type FROM return_reasons ORDER BY id")));
-}
-
-// Stores the request's pictures ("FILES[]", at most `max`); the refusal's text otherwise.
-std::optional<QString> storePictures(DemoServer& server, const Request& r, int max, const QString& prefix,
-                                     QJsonArray* names) {
-    if (r.files.size() > max)
-        return QStringLiteral("最多上传%1张图片").arg(max);
-    for (const auto& part : r.files) {
-        if (part.name != u"FILES[]")
-            return QStringLiteral("图片格式错误");
-        const auto stored = server.storeUpload(part, prefix);
-        if (!stored)
-            return QStringLiteral("图片格式错误");
-        names->append(*stored);
-    }
-    return std::nullopt;
 }
 
 // Why the amounts asked back for the line cannot be had, read as the store stands: the refund
@@ -124,69 +127,77 @@ std::optional<QString> amountRefusal(DemoStore& store, qint64 lineId, qint64 ref
     return std::nullopt;
 }
 
-DemoReply returnProduct(DemoServer& server, Request& r) {
+// The request is checked and its pictures stored before the write, which checks again what a
+// request filed meanwhile may have changed.
+DemoServer::Prepared returnProduct(DemoServer& server, Request& r) {
     DemoStore& store = server.store();
     const qint64 lineId = store.scalar(
         QStringLiteral("SELECT p.id FROM order_products p JOIN orders o ON o.id = p.order_id WHERE p.id = ? AND o.merchant_id = ?"),
         {r.field("order_product_id"), r.merchantId}).toLongLong();
     if (lineId <= 0)
-        return DemoServer::refuse(r, QStringLiteral("订单商品不存在"));
+        return DemoReply(DemoServer::refuse(r, QStringLiteral("订单商品不存在")));
     if (const auto refusal = afterSalesRefusal(store, lineId))
-        return DemoServer::refuse(r, *refusal);
+        return DemoReply(DemoServer::refuse(r, *refusal));
     const QString mode = r.field("return_mode");
     if (mode != u"1" && mode != u"2")
-        return DemoServer::refuse(r, QStringLiteral("请选择退款方式"));
+        return DemoReply(DemoServer::refuse(r, QStringLiteral("请选择退款方式")));
     const auto reason = store.row(QStringLiteral("SELECT reason_name, return_type FROM return_reasons WHERE id = ?"),
                                   {r.field("reason_id")});
     if (!reason || (reason->value("return_type").toString() == u"1") != (mode == u"1"))
-        return DemoServer::refuse(r, QStringLiteral("请选择退款原因"));
+        return DemoReply(DemoServer::refuse(r, QStringLiteral("请选择退款原因")));
     if (r.field("return_money").trimmed().isEmpty())
-        return DemoServer::refuse(r, QStringLiteral("请输入退款金额"));
+        return DemoReply(DemoServer::refuse(r, QStringLiteral("请输入退款金额")));
     const auto refund = moneyCents(r.field("return_money"));
     if (!refund)
-        return DemoServer::refuse(r, QStringLiteral("请输入正确的退款金额"));
+        return DemoReply(DemoServer::refuse(r, QStringLiteral("请输入正确的退款金额")));
     if (*refund == 0)
-        return DemoServer::refuse(r, QStringLiteral("退款金额必须大于0"));
+        return DemoReply(DemoServer::refuse(r, QStringLiteral("退款金额必须大于0")));
     // No freight asked back is none.
     const auto fee = r.field("express_fee").trimmed().isEmpty() ? std::optional<qint64>(0) : moneyCents(r.field("express_fee"));
     if (!fee)
-        return DemoServer::refuse(r, QStringLiteral("请输入正确的运费"));
+        return DemoReply(DemoServer::refuse(r, QStringLiteral("请输入正确的运费")));
     if (const auto refusal = amountRefusal(store, lineId, *refund, *fee))
-        return DemoServer::refuse(r, *refusal);
+        return DemoReply(DemoServer::refuse(r, *refusal));
+    const auto pictures = UploadedPictures::create(server.dataDir());
     QJsonArray pics;
-    if (const auto error = storePictures(server, r, 3, QStringLiteral("return"), &pics))
-        return DemoServer::refuse(r, *error);
-
-    const QString now = demo::nowText();
-    const QString remark = r.field("reason_msg").trimmed();
+    if (const auto error = storeRequestPictures(*pictures, r.files, 3, QStringLiteral("FILES[]"), QStringLiteral("return"), &pics))
+        return DemoReply(DemoServer::refuse(r, *error));
     const QString reasonName = reason->value("reason_name").toString();
-    // Checked again in the write that files it (and the table takes one request per line), so of
-    // requests sent together one is filed, and the order's freight is asked back once.
-    DemoTransaction tx(store);
-    if (!tx)
-        return DemoServer::refuse(r, demo::writeFailedMessage());
-    if (const auto refusal = afterSalesRefusal(store, lineId))
-        return DemoServer::refuse(r, *refusal);
-    if (const auto refusal = amountRefusal(store, lineId, *refund, *fee))
-        return DemoServer::refuse(r, *refusal);
-    if (store.change(QStringLiteral("UPDATE order_products SET is_return = '1' WHERE id = ? AND TRIM(is_return) = ''"),
-                     {lineId}) != 1)
-        return DemoServer::refuse(r, kAskedBefore);
-    const qint64 id = store.insert(
-        QStringLiteral("INSERT INTO order_returns (merchant_id, supplier_merchant_id, order_product_id, return_sn, status,"
-                       " mode_name, return_cents, express_cents, reason_id, reason_msg, create_date, update_date,"
-                       " operate_name, pics) VALUES (?, ?, ?, '', 1, ?, ?, ?, ?, ?, ?, ?, '', ?)"),
-        {r.merchantId, answeringShop(store, r.merchantId, server.sellerLogin()), lineId,
-         mode == u"1" ? QStringLiteral("退款") : QStringLiteral("退款退货"), *refund, *fee, r.field("reason_id"),
-         remark.isEmpty() ? reasonName : reasonName + QStringLiteral("：") + remark, now, now,
-         QString::fromUtf8(QJsonDocument(pics).toJson(QJsonDocument::Compact))});
-    if (id <= 0 ||
-        store.change(QStringLiteral("UPDATE order_returns SET return_sn = ? WHERE id = ?"),
-                     {QStringLiteral("TK%1%2").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd")))
-                          .arg(id, 5, 10, QChar('0')), id}) != 1 ||
-        !tx.commit())
-        return DemoServer::refuse(r, demo::writeFailedMessage());
-    return DemoServer::ok(r, QJsonObject{{"order_return_id", QString::number(id)}}, QStringLiteral("申请成功"));
+    return DemoServer::Handler([&server, pictures, pics, lineId, mode, reasonName, refund = *refund,
+                                fee = *fee](Request& r) {
+        DemoStore& store = server.store();
+        const QString now = demo::nowText();
+        const QString remark = r.field("reason_msg").trimmed();
+        // Checked again in the write that files it (and the table takes one request per line), so of
+        // requests sent together one is filed, and the order's freight is asked back once.
+        DemoTransaction tx(store);
+        if (!tx)
+            return DemoServer::refuse(r, demo::writeFailedMessage());
+        if (const auto refusal = afterSalesRefusal(store, lineId))
+            return DemoServer::refuse(r, *refusal);
+        if (const auto refusal = amountRefusal(store, lineId, refund, fee))
+            return DemoServer::refuse(r, *refusal);
+        if (store.change(QStringLiteral("UPDATE order_products SET is_return = '1' WHERE id = ? AND TRIM(is_return) = ''"),
+                         {lineId}) != 1)
+            return DemoServer::refuse(r, kAskedBefore);
+        const qint64 id = store.insert(
+            QStringLiteral("INSERT INTO order_returns (merchant_id, supplier_merchant_id, order_product_id, return_sn, status,"
+                           " mode_name, return_cents, express_cents, reason_id, reason_msg, create_date, update_date,"
+                           " operate_name, pics) VALUES (?, ?, ?, '', 1, ?, ?, ?, ?, ?, ?, ?, '', ?)"),
+            {r.merchantId, answeringShop(store, r.merchantId, server.sellerLogin()), lineId,
+             mode == u"1" ? QStringLiteral("退款") : QStringLiteral("退款退货"), refund, fee, r.field("reason_id"),
+             remark.isEmpty() ? reasonName : reasonName + QStringLiteral("：") + remark, now, now,
+             QString::fromUtf8(QJsonDocument(pics).toJson(QJsonDocument::Compact))});
+        if (id <= 0 ||
+            store.change(QStringLiteral("UPDATE order_returns SET return_sn = ? WHERE id = ?"),
+                         {QStringLiteral("TK%1%2").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd")))
+                              .arg(id, 5, 10, QChar('0')), id}) != 1)
+            return DemoServer::refuse(r, demo::writeFailedMessage());
+        pictures->keepOnCommit(store);
+        if (!tx.commit())
+            return DemoServer::refuse(r, demo::writeFailedMessage());
+        return DemoServer::ok(r, QJsonObject{{"order_return_id", QString::number(id)}}, QStringLiteral("申请成功"));
+    });
 }
 
 } // namespace
@@ -197,8 +208,8 @@ void registerReturnRequestActions(DemoServer& server) {
     server.addSeeder([](DemoStore& store, qint64) { prepareReturnReasons(store); });
     server.addAction("orderreturn\nget_reason_list", DemoServer::Signed | DemoServer::ReadOnly, E::Code,
                      [s](Request& r) { return reasonList(*s, r); });
-    server.addAction("orderreturn\nreturn_product", DemoServer::Signed, E::Code,
-                     [s](Request& r) { return returnProduct(*s, r); });
+    server.addPreparedAction("orderreturn\nreturn_product", DemoServer::Signed, E::Code,
+                             [s](Request& r) { return returnProduct(*s, r); });
 }
 
 } // namespace demoorders

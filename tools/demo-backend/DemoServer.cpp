@@ -5,13 +5,12 @@
 #include "demo-backend/PasswordHash.h"
 #include "demo-backend/RequestSigning.h"
 #include "demo-backend/SampleArt.h"
+#include "demo-backend/UploadedPictures.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
@@ -123,6 +122,18 @@ bool addForm(QMap<QString, QString>* map, const QByteArray& encoded)
 {
     QList<QPair<QString, QString>> items;
     return httpform::parseFormEncodedStrict(encoded, &items) && addUnique(map, items);
+}
+
+// Why a request that sends more than one part for a field holding one picture is refused;
+// nothing when it sends none or one for each.
+std::optional<QString> morePicturesThanFields(const DemoServer::ApiRequest& r, const QStringList& fields)
+{
+    for (const QString& field : fields) {
+        const auto sentAs = [&field](const httpform::Part& part) { return part.name == field; };
+        if (std::count_if(r.files.cbegin(), r.files.cend(), sentAs) > 1)
+            return QStringLiteral("每项只能上传1张图片");
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -512,7 +523,7 @@ void DemoServer::registerActions()
     add("feedback", Signed, Envelope::Code, &DemoServer::feedback);
     add("customer", Signed | ReadOnly, Envelope::Code, &DemoServer::customer);
     prepared("useredit", Signed, Envelope::Both, &DemoServer::useredit);
-    add("merchantedit", Signed, Envelope::Code, &DemoServer::merchantedit);
+    prepared("merchantedit", Signed, Envelope::Code, &DemoServer::merchantedit);
     add("channels", PublicQuery | ReadOnly, Envelope::Error, &DemoServer::channels);
     add("weixincheck", Unsigned | ReadOnly, Envelope::Code, &DemoServer::weixincheck);
     add("orderhistory", Signed | ReadOnly, Envelope::Code, &DemoServer::orderhistory, true);
@@ -646,19 +657,6 @@ std::optional<QString> DemoServer::takeCode(const QString& mobile, const QString
                        {mobile, msgType}) != 1)
         return demo::writeFailedMessage();
     return std::nullopt;
-}
-
-std::optional<QString> DemoServer::storeUpload(const httpform::Part& part, const QString& prefix)
-{
-    const QImage image = QImage::fromData(part.data);
-    if (image.isNull())
-        return std::nullopt;
-    // Stored under a name of our own, re-encoded: nothing of the client's file name or bytes
-    // decides where or what is written.
-    const QString name = QStringLiteral("%1_%2.jpg").arg(prefix, demo::randomHex(8));
-    if (!image.convertToFormat(QImage::Format_RGB32).save(QDir(m_dataDir).filePath("attached/" + name), "JPEG", 90))
-        return std::nullopt;
-    return name;
 }
 
 // ---- passwords ----------------------------------------------------------------------------
@@ -975,7 +973,9 @@ DemoReply DemoServer::customer(ApiRequest& r)
 
 DemoServer::Prepared DemoServer::useredit(ApiRequest& r)
 {
-    if (!r.files.isEmpty() || r.has("login_name") || !r.has("newpassword"))
+    if (!r.files.isEmpty())
+        return editPicture(r);
+    if (r.has("login_name") || !r.has("newpassword"))
         return Handler([this](ApiRequest& r) { return editProfile(r); });
     // The old password is tried as a sign-in is, and the new one hashed, before the write.
     const PasswordTry tried =
@@ -1002,27 +1002,37 @@ DemoServer::Prepared DemoServer::useredit(ApiRequest& r)
     });
 }
 
+DemoServer::Prepared DemoServer::editPicture(ApiRequest& r)
+{
+    // The head picture ("portrait") or the shop background: the first part sent for either, one
+    // part each.
+    const auto isPicture = [](const httpform::Part& part) {
+        return part.name == QLatin1String("portrait") || part.name == QLatin1String("background");
+    };
+    const auto first = std::find_if(r.files.cbegin(), r.files.cend(), isPicture);
+    if (first == r.files.cend())
+        return json(refuse(r, QStringLiteral("没有图片")));
+    if (const auto refused = morePicturesThanFields(r, {QStringLiteral("portrait"), QStringLiteral("background")}))
+        return json(refuse(r, *refused));
+    const bool portrait = first->name == QLatin1String("portrait");
+    const auto pictures = UploadedPictures::create(m_dataDir);
+    const auto stored = pictures->store({&*first}, portrait ? QStringLiteral("portrait") : QStringLiteral("background"));
+    if (!stored)
+        return json(refuse(r, QStringLiteral("图片格式错误")));
+    return Handler([this, pictures, portrait, file = stored->first()](ApiRequest& r) {
+        const qint64 changed =
+            portrait ? m_store.change(QStringLiteral("UPDATE users SET portrait = ? WHERE id = ?"), {file, r.userId})
+                     : m_store.change(QStringLiteral("UPDATE merchants SET shop_background = ? WHERE id = ?"),
+                                      {file, r.merchantId});
+        if (changed != 1)
+            return json(refuse(r, demo::writeFailedMessage()));
+        pictures->keepOnCommit(m_store);
+        return json(ok(r, QJsonObject{{"url", attachmentUrl(file)}}, QStringLiteral("上传成功")));
+    });
+}
+
 DemoReply DemoServer::editProfile(ApiRequest& r)
 {
-    // Picture upload: the head picture ("portrait") or the shop background.
-    if (!r.files.isEmpty()) {
-        for (const auto& part : std::as_const(r.files)) {
-            const bool portrait = part.name == QLatin1String("portrait");
-            if (!portrait && part.name != QLatin1String("background"))
-                continue;
-            const auto stored = storeUpload(part, portrait ? QStringLiteral("portrait") : QStringLiteral("background"));
-            if (!stored)
-                return json(refuse(r, QStringLiteral("图片格式错误")));
-            const qint64 changed =
-                portrait ? m_store.change(QStringLiteral("UPDATE users SET portrait = ? WHERE id = ?"), {*stored, r.userId})
-                         : m_store.change(QStringLiteral("UPDATE merchants SET shop_background = ? WHERE id = ?"),
-                                          {*stored, r.merchantId});
-            if (changed != 1)
-                return json(refuse(r, demo::writeFailedMessage()));
-            return json(ok(r, QJsonObject{{"url", attachmentUrl(*stored)}}, QStringLiteral("上传成功")));
-        }
-        return json(refuse(r, QStringLiteral("没有图片")));
-    }
     bool written = false;
     if (r.has("login_name")) {
         const QString name = r.field("login_name");
@@ -1050,22 +1060,32 @@ DemoReply DemoServer::editProfile(ApiRequest& r)
     return json(ok(r, QJsonValue(), QStringLiteral("修改成功")));
 }
 
-DemoReply DemoServer::merchantedit(ApiRequest& r)
+DemoServer::Prepared DemoServer::merchantedit(ApiRequest& r)
 {
-    // A bad contact refuses the whole edit before anything is written.
+    // A bad contact refuses the whole edit before anything is stored.
     const int contactType = r.field("contactinfo_type").toInt();
     if (r.has("contactinfo_type") && (contactTypeName(contactType).isEmpty() || r.field("contactinfo").trimmed().isEmpty()))
         return json(refuse(r, QStringLiteral("联系方式不正确")));
-    // Each change as a column and its value; the pictures are stored first.
-    QList<QPair<QString, QVariant>> changes;
+    if (const auto refused = morePicturesThanFields(r, {QStringLiteral("shop_logo"), QStringLiteral("background")}))
+        return json(refuse(r, *refused));
+    // Each change as a column and its value; the pictures are stored first, each once all are
+    // seen to be pictures.
+    QList<const httpform::Part*> parts;
     for (const auto& part : std::as_const(r.files)) {
-        const bool logo = part.name == QLatin1String("shop_logo");
-        if (!logo && part.name != QLatin1String("background"))
+        if (part.name != QLatin1String("shop_logo") && part.name != QLatin1String("background"))
             continue;
-        const auto stored = storeUpload(part, logo ? QStringLiteral("logo") : QStringLiteral("background"));
+        if (!UploadedPictures::readable(part))
+            return json(refuse(r, QStringLiteral("图片格式错误")));
+        parts << &part;
+    }
+    const auto pictures = UploadedPictures::create(m_dataDir);
+    QList<QPair<QString, QVariant>> changes;
+    for (const httpform::Part* part : std::as_const(parts)) {
+        const bool logo = part->name == QLatin1String("shop_logo");
+        const auto stored = pictures->store({part}, logo ? QStringLiteral("logo") : QStringLiteral("background"));
         if (!stored)
             return json(refuse(r, QStringLiteral("图片格式错误")));
-        changes.append({logo ? QStringLiteral("shop_logo") : QStringLiteral("shop_background"), *stored});
+        changes.append({logo ? QStringLiteral("shop_logo") : QStringLiteral("shop_background"), stored->first()});
     }
     for (const char* column : {"merchant_name", "shop_desc"})
         if (r.has(QLatin1String(column)))
@@ -1076,15 +1096,19 @@ DemoReply DemoServer::merchantedit(ApiRequest& r)
     }
     if (changes.isEmpty())
         return json(refuse(r, QStringLiteral("没有要修改的资料")));
-    // All of the edit or none of it.
-    DemoTransaction tx(m_store);
-    bool written = bool(tx);
-    for (const auto& [column, value] : std::as_const(changes))
-        written = written && m_store.change(QStringLiteral("UPDATE merchants SET %1 = ? WHERE id = ?").arg(column),
-                                            {value, r.merchantId}) == 1;
-    if (!written || !tx.commit())
-        return json(refuse(r, demo::writeFailedMessage()));
-    return json(ok(r, QJsonValue(), QStringLiteral("修改成功")));
+    return Handler([this, pictures, changes](ApiRequest& r) {
+        // All of the edit or none of it.
+        DemoTransaction tx(m_store);
+        bool written = bool(tx);
+        for (const auto& [column, value] : std::as_const(changes))
+            written = written && m_store.change(QStringLiteral("UPDATE merchants SET %1 = ? WHERE id = ?").arg(column),
+                                                {value, r.merchantId}) == 1;
+        if (written)
+            pictures->keepOnCommit(m_store);
+        if (!written || !tx.commit())
+            return json(refuse(r, demo::writeFailedMessage()));
+        return json(ok(r, QJsonValue(), QStringLiteral("修改成功")));
+    });
 }
 
 DemoReply DemoServer::channels(ApiRequest& r)

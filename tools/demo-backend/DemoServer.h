@@ -83,10 +83,10 @@ public:
     // returns; it never undoes its own writes.
     using Handler = std::function<DemoReply(ApiRequest&)>;
     void addAction(const QString& key, unsigned forms, Envelope envelope, Handler handler, bool html = false);
-    // An action whose first step runs before its write transaction: the slow password hash, and
-    // the wait for a password attempt, which must never hold the write lock. The step answers
-    // at once (a refusal) or hands on the rest of the action, which runs inside the transaction
-    // and must confirm there what the step read.
+    // An action whose first step runs before its write transaction: the slow password hash, the
+    // wait for a password attempt and the decoding of uploaded pictures (UploadedPictures), which
+    // must never hold the write lock. The step answers at once (a refusal) or hands on the rest
+    // of the action, which runs inside the transaction and must confirm there what the step read.
     using Prepared = std::variant<DemoReply, Handler>;
     using Preparer = std::function<Prepared(ApiRequest&)>;
     void addPreparedAction(const QString& key, unsigned forms, Envelope envelope, Preparer prepare);
@@ -141,9 +141,6 @@ public:
     // Refuses the request: code 1 and the message the seller reads.
     static QJsonObject refuse(const ApiRequest& r, const QString& msg) { return failure(r.envelope, 1, msg); }
     QString attachmentUrl(const QString& file) const;
-    // Keeps an uploaded picture under the attachments, re-encoded, under a name of our own;
-    // the stored file name, or nothing when the part is not a picture.
-    std::optional<QString> storeUpload(const httpform::Part& part, const QString& prefix);
     QString shopUrl(qint64 merchantId) const;
     // The page where someone an order's pay link was shared with pays it.
     QString payUrl(const QString& orderSn) const;
@@ -183,9 +180,10 @@ private:
     DemoReply feedback(ApiRequest& r);
     DemoReply customer(ApiRequest& r);
     Prepared useredit(ApiRequest& r);
+    Prepared editPicture(ApiRequest& r);
     DemoReply editProfile(ApiRequest& r);
     DemoReply openAccount(ApiRequest& r, qint64 userId, const QString& shopName);
-    DemoReply merchantedit(ApiRequest& r);
+    Prepared merchantedit(ApiRequest& r);
     DemoReply channels(ApiRequest& r);
     DemoReply weixincheck(ApiRequest& r);
     DemoReply orderhistory(ApiRequest& r);

@@ -1,0 +1,62 @@
+#include "demo-backend/UploadedPictures.h"
+
+#include "demo-backend/DemoUtil.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <algorithm>
+
+std::shared_ptr<UploadedPictures> UploadedPictures::create(const QString& dataDir)
+{
+    return std::shared_ptr<UploadedPictures>(new UploadedPictures(QDir(dataDir).filePath(QStringLiteral("attached"))));
+}
+
+UploadedPictures::~UploadedPictures()
+{
+    if (m_kept)
+        return;
+    for (const QString& file : std::as_const(m_files))
+        QFile::remove(QDir(m_dir).filePath(file));
+}
+
+bool UploadedPictures::readable(const httpform::Part& part)
+{
+    QBuffer buffer;
+    buffer.setData(part.data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (!reader.canRead())
+        return false;
+    // A picture past the decoder's own limit would be refused once read: its size says so now.
+    const QSize size = reader.size();
+    const qint64 limitBytes = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    return limitBytes <= 0 || !size.isValid() || qint64(size.width()) * size.height() * 4 <= limitBytes;
+}
+
+std::optional<QStringList> UploadedPictures::store(const QList<const httpform::Part*>& parts, const QString& prefix)
+{
+    if (!std::all_of(parts.cbegin(), parts.cend(), [](const httpform::Part* part) { return readable(*part); }))
+        return std::nullopt;
+    QStringList names;
+    for (const httpform::Part* part : parts) {
+        const QImage image = QImage::fromData(part->data);
+        if (image.isNull())
+            return std::nullopt;
+        // Stored under a name of our own, re-encoded: nothing of the client's file name or bytes
+        // decides where or what is written.
+        const QString name = QStringLiteral("%1_%2.jpg").arg(prefix, demo::randomHex(8));
+        m_files << name;
+        if (!image.convertToFormat(QImage::Format_RGB32).save(QDir(m_dir).filePath(name), "JPEG", 90))
+            return std::nullopt;
+        names << name;
+    }
+    return names;
+}
+
+void UploadedPictures::keepOnCommit(DemoStore& store)
+{
+    store.afterCommit([self = shared_from_this()] { self->m_kept = true; });
+}
