@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
@@ -100,8 +101,11 @@ struct HttpService::Impl {
     std::thread watchdog;
 
     // The gate: accepts connections and hands them to the library once their first line reads
-    // as a request.
+    // as a request. It holds the connection limit itself, counting what it waits on and what it
+    // handed over until the library reports it closed: a connection that the library takes up
+    // past its own limit leaves every one of its threads blocked for good.
     int listenFd = -1;
+    std::atomic<unsigned> handedOver{0};
     int wakeFds[2] = {-1, -1};
     std::thread gate;
 
@@ -171,7 +175,9 @@ struct HttpService::Impl {
                 switch (classifyOpening(QByteArray(peek, n), qsizetype(sizeof peek))) {
                 case Opening::Request:
                     // The library owns the socket from here, also when it refuses it.
-                    MHD_add_connection(daemon, a.fd, reinterpret_cast<const sockaddr*>(&a.address), sizeof a.address);
+                    ++handedOver;
+                    if (MHD_add_connection(daemon, a.fd, reinterpret_cast<const sockaddr*>(&a.address), sizeof a.address) != MHD_YES)
+                        --handedOver;
                     break;
                 case Opening::NotHttp:
                     refuseNotHttp(a.fd);
@@ -190,8 +196,8 @@ struct HttpService::Impl {
                     a.fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&a.address), &length, SOCK_CLOEXEC | SOCK_NONBLOCK);
                     if (a.fd < 0)
                         break;
-                    if (arriving.size() >= limits.maxConnections) {
-                        ::close(a.fd);
+                    if (arriving.size() + handedOver >= limits.maxConnections) {
+                        ::close(a.fd); // turned away at the limit
                         continue;
                     }
                     a.deadline = now + idle;
@@ -238,6 +244,7 @@ struct HttpService::Impl {
             self->open[connection] = Open{info ? info->connect_fd : -1, Clock::now()};
         } else {
             self->open.erase(connection);
+            --self->handedOver; // the library's own count follows as soon as this returns
         }
     }
 
