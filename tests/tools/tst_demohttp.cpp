@@ -1,9 +1,11 @@
-// The demo back-end's HTTP layer in-process: a flood of connections at its limit.
-#include "demo-backend/DemoServer.h"
+// The demo back-end's HTTP layer in-process: a flood of connections at its limit, and a request
+// whose handling outlasts the idle timeout.
 #include "demo-backend/HttpService.h"
-#include "support/DemoClient.h"
+#include "support/DemoInProcess.h"
+#include "support/DemoWriteGate.h"
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,7 +21,12 @@ const QByteArray kPlainRequest = "GET /scm/attached/none.png HTTP/1.1\r\nHost: 1
 class TestDemoHttp : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { WriteGate::install(); }
+    void cleanupTestCase() { WriteGate::uninstall(); }
+    void cleanup() { WriteGate::release(); } // a failed check must not leave a request held
+
     void aFloodAtTheConnectionLimitIsTurnedAwayAndPasses();
+    void aRequestHandledPastTheIdleTimeoutGetsItsReply();
 };
 
 void TestDemoHttp::aFloodAtTheConnectionLimitIsTurnedAwayAndPasses()
@@ -66,6 +73,42 @@ void TestDemoHttp::aFloodAtTheConnectionLimitIsTurnedAwayAndPasses()
     while (answered.status() == 0 && timer.elapsed() < 1000)
         answered = rawExchange(server.port(), kPlainRequest, int(1000 - timer.elapsed()));
     QCOMPARE(answered.status(), 404);
+}
+
+void TestDemoHttp::aRequestHandledPastTheIdleTimeoutGetsItsReply()
+{
+    DemoInProcess demo(QStringLiteral("pw"));
+    demo.idleTimeoutMs = 300;
+    QString error;
+    QVERIFY2(demo.start(&error), qPrintable(error));
+
+    // A write that waits for the write lock, held here, longer than the idle timeout; on a
+    // connection of its own, so that nothing sends it again.
+    WriteGate::arm();
+    QTcpSocket adding;
+    adding.connectToHost(QHostAddress::LocalHost, demo.server->port());
+    QVERIFY(adding.waitForConnected(5000));
+    const QUrlQuery query = demo.query("membergroupadd", {{"group_name", "等锁的组"}, {"type", "2"}});
+    adding.write("GET /wsapi.php?" + query.toString(QUrl::FullyEncoded).toLatin1()
+                 + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    QTRY_VERIFY(WriteGate::holding() || adding.bytesAvailable() > 0);
+    QVERIFY2(WriteGate::holding(), "the group's add did not come to its write");
+    // A connection opened after it and idle in the middle of its request is closed by the idle
+    // clock: the held request has been in the server at least as long.
+    QTcpSocket idle;
+    idle.connectToHost(QHostAddress::LocalHost, demo.server->port());
+    idle.write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(idle.state(), QAbstractSocket::UnconnectedState, 5000);
+
+    WriteGate::release();
+    QByteArray reply;
+    while (adding.state() == QAbstractSocket::ConnectedState && adding.waitForReadyRead(5000))
+        reply += adding.readAll();
+    reply += adding.readAll();
+    QVERIFY2(reply.startsWith("HTTP/1.1 200"), reply.left(40).constData());
+    QCOMPARE(QJsonDocument::fromJson(reply.mid(reply.indexOf("\r\n\r\n") + 4)).object().value("error").toInt(-1), 0);
+    QCOMPARE(demo.store().scalar(QStringLiteral("SELECT COUNT(*) FROM mem_groups WHERE group_name = ?"),
+                                 {QStringLiteral("等锁的组")}).toInt(), 1);
 }
 
 QTEST_MAIN(TestDemoHttp)

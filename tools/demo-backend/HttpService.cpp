@@ -89,10 +89,13 @@ struct HttpService::Impl {
 
     // Open connections and since when each waits for a complete request; the watchdog closes
     // those that waited too long, which the library's own timeout (reset by every byte) misses
-    // when a client trickles.
+    // when a client trickles. The clock stands still while a request is with the handler: what
+    // it writes goes out with its reply.
     struct Open {
         int fd = -1;
         Clock::time_point since;
+        bool handling = false;
+        bool cut = false; // by the watchdog
     };
     std::mutex mutex;
     std::condition_variable wake;
@@ -219,11 +222,11 @@ struct HttpService::Impl {
             wake.wait_for(lock, tick);
             const auto now = Clock::now();
             for (auto& [connection, o] : open) {
-                if (now - o.since < idle)
+                if (o.handling || o.cut || now - o.since < idle)
                     continue;
                 // The library owns the socket and closes it; this only ends its traffic.
                 ::shutdown(o.fd, SHUT_RDWR);
-                o.since = Clock::time_point::max() - idle; // once is enough
+                o.cut = true;
             }
         }
     }
@@ -245,6 +248,29 @@ struct HttpService::Impl {
         } else {
             self->open.erase(connection);
             --self->handedOver; // the library's own count follows as soon as this returns
+        }
+    }
+
+    // False when the watchdog has cut the connection already: its request is then not handled,
+    // as its reply could not go out.
+    bool beginHandling(MHD_Connection* connection)
+    {
+        const std::lock_guard lock(mutex);
+        const auto it = open.find(connection);
+        if (it == open.end())
+            return true;
+        if (it->second.cut)
+            return false;
+        it->second.handling = true;
+        return true;
+    }
+
+    void endHandling(MHD_Connection* connection)
+    {
+        const std::lock_guard lock(mutex);
+        if (const auto it = open.find(connection); it != open.end()) {
+            it->second.handling = false;
+            it->second.since = Clock::now();
         }
     }
 
@@ -304,7 +330,11 @@ struct HttpService::Impl {
             request.rawQuery = state->rawUri.mid(q + 1);
         MHD_get_connection_values_n(connection, MHD_HEADER_KIND, collectHeader, &request);
         request.body = std::move(state->body);
-        return respond(connection, self->handler(request));
+        if (!self->beginHandling(connection))
+            return MHD_NO;
+        const DemoReply reply = self->handler(request);
+        self->endHandling(connection);
+        return respond(connection, reply);
     }
 };
 
