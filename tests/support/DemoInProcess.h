@@ -26,7 +26,10 @@ public:
         server = std::make_unique<DemoServer>();
         if (clock)
             server->setClock(clock);
-        if (!server->start({dir.path(), 0, m_password, m_payPassword}, error))
+        DemoServer::Options options{dir.path(), 0, m_password, m_payPassword};
+        if (idleTimeoutMs > 0)
+            options.idleTimeoutMs = idleTimeoutMs;
+        if (!server->start(options, error))
             return false;
         client = std::make_unique<DemoClient>(server->endpoint());
         const QJsonObject login = client->open("login", {{"username", server->sellerLogin()},
@@ -77,6 +80,7 @@ public:
 
     QTemporaryDir dir;
     std::function<qint64()> clock; // the server's, when set before start()
+    qint64 idleTimeoutMs = 0;       // the server's, when set before start()
     std::unique_ptr<DemoServer> server;
     std::unique_ptr<DemoClient> client;
     QString token;

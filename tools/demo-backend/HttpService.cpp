@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
@@ -88,10 +89,13 @@ struct HttpService::Impl {
 
     // Open connections and since when each waits for a complete request; the watchdog closes
     // those that waited too long, which the library's own timeout (reset by every byte) misses
-    // when a client trickles.
+    // when a client trickles. The clock stands still while a request is with the handler: what
+    // it writes goes out with its reply.
     struct Open {
         int fd = -1;
         Clock::time_point since;
+        bool handling = false;
+        bool cut = false; // by the watchdog
     };
     std::mutex mutex;
     std::condition_variable wake;
@@ -100,8 +104,11 @@ struct HttpService::Impl {
     std::thread watchdog;
 
     // The gate: accepts connections and hands them to the library once their first line reads
-    // as a request.
+    // as a request. It holds the connection limit itself, counting what it waits on and what it
+    // handed over until the library reports it closed: a connection that the library takes up
+    // past its own limit leaves every one of its threads blocked for good.
     int listenFd = -1;
+    std::atomic<unsigned> handedOver{0};
     int wakeFds[2] = {-1, -1};
     std::thread gate;
 
@@ -171,7 +178,9 @@ struct HttpService::Impl {
                 switch (classifyOpening(QByteArray(peek, n), qsizetype(sizeof peek))) {
                 case Opening::Request:
                     // The library owns the socket from here, also when it refuses it.
-                    MHD_add_connection(daemon, a.fd, reinterpret_cast<const sockaddr*>(&a.address), sizeof a.address);
+                    ++handedOver;
+                    if (MHD_add_connection(daemon, a.fd, reinterpret_cast<const sockaddr*>(&a.address), sizeof a.address) != MHD_YES)
+                        --handedOver;
                     break;
                 case Opening::NotHttp:
                     refuseNotHttp(a.fd);
@@ -190,8 +199,8 @@ struct HttpService::Impl {
                     a.fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&a.address), &length, SOCK_CLOEXEC | SOCK_NONBLOCK);
                     if (a.fd < 0)
                         break;
-                    if (arriving.size() >= limits.maxConnections) {
-                        ::close(a.fd);
+                    if (arriving.size() + handedOver >= limits.maxConnections) {
+                        ::close(a.fd); // turned away at the limit
                         continue;
                     }
                     a.deadline = now + idle;
@@ -213,11 +222,11 @@ struct HttpService::Impl {
             wake.wait_for(lock, tick);
             const auto now = Clock::now();
             for (auto& [connection, o] : open) {
-                if (now - o.since < idle)
+                if (o.handling || o.cut || now - o.since < idle)
                     continue;
                 // The library owns the socket and closes it; this only ends its traffic.
                 ::shutdown(o.fd, SHUT_RDWR);
-                o.since = Clock::time_point::max() - idle; // once is enough
+                o.cut = true;
             }
         }
     }
@@ -238,6 +247,30 @@ struct HttpService::Impl {
             self->open[connection] = Open{info ? info->connect_fd : -1, Clock::now()};
         } else {
             self->open.erase(connection);
+            --self->handedOver; // the library's own count follows as soon as this returns
+        }
+    }
+
+    // False when the watchdog has cut the connection already: its request is then not handled,
+    // as its reply could not go out.
+    bool beginHandling(MHD_Connection* connection)
+    {
+        const std::lock_guard lock(mutex);
+        const auto it = open.find(connection);
+        if (it == open.end())
+            return true;
+        if (it->second.cut)
+            return false;
+        it->second.handling = true;
+        return true;
+    }
+
+    void endHandling(MHD_Connection* connection)
+    {
+        const std::lock_guard lock(mutex);
+        if (const auto it = open.find(connection); it != open.end()) {
+            it->second.handling = false;
+            it->second.since = Clock::now();
         }
     }
 
@@ -297,7 +330,11 @@ struct HttpService::Impl {
             request.rawQuery = state->rawUri.mid(q + 1);
         MHD_get_connection_values_n(connection, MHD_HEADER_KIND, collectHeader, &request);
         request.body = std::move(state->body);
-        return respond(connection, self->handler(request));
+        if (!self->beginHandling(connection))
+            return MHD_NO;
+        const DemoReply reply = self->handler(request);
+        self->endHandling(connection);
+        return respond(connection, reply);
     }
 };
 

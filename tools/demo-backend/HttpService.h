@@ -30,7 +30,9 @@ public:
         qsizetype headerBytes = 16 * 1024;
         qsizetype formBodyBytes = 1024 * 1024; // every body but multipart
         qsizetype multipartBodyBytes = 10 * 1024 * 1024;
-        qint64 idleMs = 30 * 1000; // a connection without a complete request for that long is closed
+        // A connection that waits that long for a complete request is closed; the time a request
+        // is handled is not waiting.
+        qint64 idleMs = 30 * 1000;
         unsigned maxConnections = 256;
     };
     using Handler = std::function<DemoReply(const HttpRequest&)>;
