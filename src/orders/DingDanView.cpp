@@ -109,8 +109,8 @@ void DingDanView::layoutLines(int count) {
         pic->show();
         ImageLoader::shared().setImage(pic, line.pic_path);
 
-        auto* name = dingDanLabel(this, {85, b - 83, w - 160, 40}, 13, QColor(0, 3, 51), false);
-        name->setWordWrap(true);
+        auto* name = dingDanLabel<FittingLabel>(this, {85, b - 83, w - 160, 40}, 13, QColor(0, 3, 51), false);
+        name->setNumberOfLines(2);
         name->setText(ns::labelText(line.product_name));
 
         auto* size = dingDanLabel<FittingLabel>(this, {85, b - 48, w - 115, 20}, 12, QColor(153, 153, 153), false);
