@@ -1,5 +1,6 @@
 // Long product names and spec values in the order screens' product rows: whole lines only, as
 // many as the row gives them, the last ending in "…"; nothing cut through.
+#include "customers/MySporderListViewCell.h"
 #include "orders/DingDanView.h"
 #include "support/FittedText.h"
 
@@ -25,6 +26,16 @@ std::unique_ptr<QWidget> rowShowing(const QString& where, const QString& name) {
         view->setListViewWithData(SporderProduct::setDataSource(QJsonObject{{"products", QJsonArray{productLine(name)}}}), {});
         return view;
     }
+    if (where == QLatin1String("order list")) {
+        auto cell = std::make_unique<MySporderListViewCell>();
+        cell->resize(375, int(MySporderListViewCell::kRowHeight));
+        SporderList order;
+        order.product_name = name;
+        order.order_type = QStringLiteral("待发货");
+        cell->setDataWith(order, {0, 0}, {});
+        cell->show(); // laid out as on the screen
+        return cell;
+    }
     return nullptr;
 }
 
@@ -40,6 +51,8 @@ private slots:
         QTest::addColumn<bool>("cut");
         QTest::newRow("order detail, long name") << "order detail" << kLongName << 2 << true;
         QTest::newRow("order detail, short name") << "order detail" << QStringLiteral("面膜") << 2 << false;
+        QTest::newRow("order list, long name") << "order list" << kLongName << 2 << true;
+        QTest::newRow("order list, short name") << "order list" << QStringLiteral("面膜") << 2 << false;
     }
     void productNamesShowWholeLines() {
         QFETCH(QString, where);
