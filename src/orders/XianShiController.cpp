@@ -4,10 +4,12 @@
 #include "core/Envelope.h"
 #include "core/NetApi.h"
 #include "core/ShopCar.h"
+#include "goods/GoodsCellLook.h"
 #include "goods/XianShiDelegate.h"
 #include "orders/SkuView.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
+#include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/PlainLabel.h"
 #include "platform/uikit/SemiModalSheet.h"
@@ -115,10 +117,11 @@ void XianShiController::viewDidLoad() {
     m_picture->setGeometry(15, 15, 80, 80);
     m_picture->setScaledContents(true);
     m_picture->setStyleSheet(QStringLiteral("border: 1px solid rgb(224,225,225); background: rgb(245,245,245);"));
-    m_name = makeLabel(this, 15);
-    m_name->setGeometry(105, 15, w - 120, 40);
-    m_name->setWordWrap(true);
-    m_name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* name = static_cast<FittingLabel*>(GoodsCellLook::fittingLabel(this, 15));
+    name->setNumberOfLines(2);
+    name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    name->setGeometry(105, 15, w - 120, 40);
+    m_name = name;
     m_guige = makeLabel(this, 13, kOptionGrey);
     m_guige->setGeometry(105, 60, w - 120, 20);
 

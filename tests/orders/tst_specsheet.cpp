@@ -7,6 +7,7 @@
 #include "platform/uikit/SemiModalSheet.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/TabBarItem.h"
+#include "support/FittedText.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -317,6 +318,18 @@ private slots:
         QCOMPARE(listener.told, 0);
         QVERIFY(SemiModalSheet::sheetShowing(sheet)); // still open
         // It can still add once the goods match.
+    }
+
+    void aLongGoodsNameShowsTwoWholeLines() {
+        Listener listener;
+        GoodManager g = goods();
+        g.name = FittedText::kLongName;
+        XianShiController* sheet = openSheet({stockJson("红", "S", "k1", 5)}, &listener, g);
+        QTRY_COMPARE(sheet->num_text()->text(), QStringLiteral("1"));
+        const QString problem = FittedText::wholeLinesProblem(sheet->productName(), 2, true);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        // Above the chosen spec, not over it.
+        QVERIFY(sheet->productName()->geometry().bottom() < sheet->guige()->geometry().top());
     }
 
     void goodsWithoutRowsShowTheZeroState() {
