@@ -122,8 +122,12 @@ void XianShiController::viewDidLoad() {
     name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     name->setGeometry(105, 15, w - 120, 40);
     m_name = name;
-    m_guige = makeLabel(this, 13, kOptionGrey);
-    m_guige->setGeometry(105, 60, w - 120, 20);
+    // The chosen spec shrinks to show its values and price type whole: the smallest size takes
+    // the longest values sellers give two levels of.
+    auto* guige = static_cast<FittingLabel*>(GoodsCellLook::fittingLabel(this, 13, kOptionGrey));
+    guige->setMinimumPointSize(3.5);
+    guige->setGeometry(105, 60, w - 120, 20);
+    m_guige = guige;
 
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -137,8 +141,8 @@ void XianShiController::viewDidLoad() {
     m_retailButton = typeButton(QStringLiteral("零售价"), this);
     m_agentButton = typeButton(QStringLiteral("代理价"), this);
     m_customButton = typeButton(QStringLiteral("自定义"), this);
-    m_retail = makeLabel(this, 14);
-    m_agent = makeLabel(this, 14);
+    m_retail = PlainLabel::make<FittingLabel>(this); // shrinking to fit; coloured by choosePriceType
+    m_agent = PlainLabel::make<FittingLabel>(this);
     m_customPrice = new QLineEdit(this);
     m_customPrice->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d{0,2}")), m_customPrice));
     QPushButton* buttons[] = {m_retailButton, m_agentButton, m_customButton};

@@ -332,6 +332,38 @@ private slots:
         QVERIFY(sheet->productName()->geometry().bottom() < sheet->guige()->geometry().top());
     }
 
+    // The chosen spec and the prices shrink their font until they show whole.
+    void specAndPricesShrinkToShowWhole_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QJsonObject>("row");
+        QTest::addColumn<bool>("shrinks");
+        QJsonObject longSpec = stockJson("", "", "k1", 5);
+        longSpec["style1_value"] = FittedText::kLongSpec;
+        longSpec["style2_value"] = FittedText::kShortSpec;
+        QJsonObject dear = stockJson("红", "S", "k1", 5, "1234567890.50", "1234567880.25");
+        QTest::newRow("long chosen spec") << "guige" << longSpec << true;
+        QTest::newRow("short chosen spec") << "guige" << stockJson("红", "S", "k1", 5) << false;
+        QTest::newRow("long retail price") << "scale_orice" << dear << true;
+        QTest::newRow("long agent price") << "sku_num" << dear << true;
+        QTest::newRow("short retail price") << "scale_orice" << stockJson("红", "S", "k1", 5) << false;
+    }
+    void specAndPricesShrinkToShowWhole() {
+        QFETCH(QString, label);
+        QFETCH(QJsonObject, row);
+        QFETCH(bool, shrinks);
+        Listener listener;
+        XianShiController* sheet = openSheet({row}, &listener);
+        QTRY_COMPARE(sheet->num_text()->text(), QStringLiteral("1"));
+        QLabel* shown = label == QLatin1String("guige")         ? sheet->guige()
+                        : label == QLatin1String("scale_orice") ? sheet->scale_orice()
+                                                                : sheet->sku_num();
+        QVERIFY(shown->text().endsWith(label == QLatin1String("guige") ? QStringLiteral("\"零售价\"") : QString()));
+        const QString problem = FittedText::shrunkWholeProblem(shown, 0);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        const auto* fitting = qobject_cast<FittingLabel*>(shown);
+        QCOMPARE(QFontInfo(fitting->fittedFont()).pixelSize() < QFontInfo(fitting->font()).pixelSize(), shrinks);
+    }
+
     void goodsWithoutRowsShowTheZeroState() {
         Listener listener;
         XianShiController* sheet = openSheet({}, &listener);
