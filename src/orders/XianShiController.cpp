@@ -122,10 +122,9 @@ void XianShiController::viewDidLoad() {
     name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     name->setGeometry(105, 15, w - 120, 40);
     m_name = name;
-    // The chosen spec shrinks to show its values and price type whole: the smallest size takes
-    // the longest values sellers give two levels of.
+    // The chosen spec shrinks to show its values and price type whole.
     auto* guige = static_cast<FittingLabel*>(GoodsCellLook::fittingLabel(this, 13, kOptionGrey));
-    guige->setMinimumPointSize(3.5);
+    guige->setMinimumPointSize(SkuView::kValueMinimumPointSize);
     guige->setGeometry(105, 60, w - 120, 20);
     m_guige = guige;
 

@@ -173,6 +173,34 @@ private slots:
         QTEST(SkuView::buttonFrames(widths, gridWidth), "frames");
     }
 
+    // A value's title shrinks to the width of its button, also a value wider than the grid.
+    void valueTitlesShrinkToTheirButtons_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("buttonWidth");
+        QTest::addColumn<bool>("shrinks");
+        QTest::newRow("wider than the grid") << FittedText::kLongSpec << 355 << true;
+        QTest::newRow("eleven characters") << FittedText::kShortSpec << -1 << false;
+        QTest::newRow("short") << QStringLiteral("红") << 50 << false;
+    }
+    void valueTitlesShrinkToTheirButtons() {
+        QFETCH(QString, value);
+        QFETCH(int, buttonWidth);
+        QFETCH(bool, shrinks);
+        SkuView grid;
+        grid.resize(375, 50);
+        grid.setButtonWithData({stock(value), stock(QStringLiteral("蓝"))}, {});
+        grid.show();
+        QPushButton* button = grid.levelButtons(0).first();
+        if (buttonWidth > 0)
+            QCOMPARE(button->width(), buttonWidth);
+        auto* title = FittedText::labelShowing(button, value);
+        const QString problem = FittedText::shrunkWholeProblem(title, 0);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY(button->rect().contains(title->geometry()));
+        const auto* fitting = qobject_cast<FittingLabel*>(title);
+        QCOMPARE(QFontInfo(fitting->fittedFont()).pixelSize() < 15, shrinks);
+    }
+
     // --- sheet rules -------------------------------------------------------------------------
 
     void totalsAndIncome_data() {
