@@ -1,5 +1,6 @@
 #include "orders/DingDanView.h"
 
+#include "orders/SkuView.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/uikit/FittingLabel.h"
@@ -114,6 +115,7 @@ void DingDanView::layoutLines(int count) {
         name->setText(ns::labelText(line.product_name));
 
         auto* size = dingDanLabel<FittingLabel>(this, {85, b - 48, w - 115, 20}, 12, QColor(153, 153, 153), false);
+        size->setMinimumPointSize(SkuView::kValueMinimumPointSize);
         size->setText(QStringLiteral("规格:") + line.true_size);
 
         auto* price = dingDanLabel<FittingLabel>(this, {w - 120, b - 82, 110, 21}, 12, QColor(102, 102, 102), true);

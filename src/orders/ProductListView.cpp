@@ -1,6 +1,7 @@
 #include "orders/ProductListView.h"
 
 #include "account/PavolinStyle.h"
+#include "orders/SkuView.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/uikit/FittingLabel.h"
@@ -121,6 +122,7 @@ void ProductListView::drawLines(const QList<SporderProduct>& lines, int count) {
         name->setText(ns::labelText(line.product_name));
 
         auto* size = productLabel<FittingLabel>(this, {80, top + 32, w - 90, 20}, systemFont(12), QColor(153, 153, 153));
+        size->setMinimumPointSize(SkuView::kValueMinimumPointSize); // the quantity stays in sight
         size->setText(QStringLiteral("规格:%1  数量:%2").arg(line.true_size, ns::labelText(line.num)));
 
         auto* price = productLabel<FittingLabel>(this, {80, top + 45, half, 30}, systemFont(14), QColor(255, 41, 104));

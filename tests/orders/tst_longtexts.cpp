@@ -2,6 +2,7 @@
 // many as the row gives them, the last ending in "…"; nothing cut through.
 #include "customers/MySporderListViewCell.h"
 #include "orders/DingDanView.h"
+#include "orders/ProductListView.h"
 #include "support/FittedText.h"
 
 #include <QJsonArray>
@@ -12,10 +13,11 @@ using namespace FittedText;
 
 namespace {
 
-QJsonObject productLine(const QString& name) {
-    return {{"product_name", name}, {"selling_price", "128.00"}, {"num", "1"}, {"profit_price", "3"},
+QJsonObject productLine(const QString& name, const QString& spec1 = kLongSpec, const QString& spec2 = kShortSpec,
+                        const QString& num = QStringLiteral("1")) {
+    return {{"product_name", name}, {"selling_price", "128.00"}, {"num", num}, {"profit_price", "3"},
             {"thumb", ""}, {"is_return", ""}, {"can_type", "1"}, {"order_product_id", "501"},
-            {"sku", QJsonObject{{"style1_value", kLongSpec}, {"style2_value", kShortSpec}, {"style3_value", ""}}}};
+            {"sku", QJsonObject{{"style1_value", spec1}, {"style2_value", spec2}, {"style3_value", ""}}}};
 }
 
 // A row of `where` showing a product named `name`, 375 points wide as on the phone.
@@ -62,6 +64,52 @@ private slots:
         const std::unique_ptr<QWidget> row = rowShowing(where, name);
         const QString problem = wholeLinesProblem(labelShowing(row.get(), name), lines, cut);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // The size line shrinks until the whole of it shows: the quantity after long spec values too.
+    void specLinesShrinkToShowWhole_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("spec1");
+        QTest::addColumn<QString>("spec2");
+        QTest::addColumn<QString>("num");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("shrinks");
+        const QString both = kLongSpec + QLatin1Char('/') + kShortSpec;
+        QTest::newRow("placed order, two long values") << "placed order" << kLongSpec << kShortSpec << "12"
+                                                       << QStringLiteral("规格:%1  数量:12").arg(both) << true;
+        QTest::newRow("placed order, one long value") << "placed order" << kLongSpec << "" << "1"
+                                                      << QStringLiteral("规格:%1  数量:1").arg(kLongSpec) << true;
+        QTest::newRow("placed order, short values") << "placed order" << "红" << "L" << "2"
+                                                    << QStringLiteral("规格:红/L  数量:2") << false;
+        QTest::newRow("order detail, two long values") << "order detail" << kLongSpec << kShortSpec << "1"
+                                                       << QStringLiteral("规格:") + both << true;
+    }
+    void specLinesShrinkToShowWhole() {
+        QFETCH(QString, where);
+        QFETCH(QString, spec1);
+        QFETCH(QString, spec2);
+        QFETCH(QString, num);
+        QFETCH(QString, text);
+        QFETCH(bool, shrinks);
+        const QList<SporderProduct> lines = SporderProduct::setDataSource(
+            QJsonObject{{"products", QJsonArray{productLine(QStringLiteral("面膜"), spec1, spec2, num)}}});
+        std::unique_ptr<QWidget> view;
+        if (where == QLatin1String("placed order")) {
+            auto list = std::make_unique<ProductListView>();
+            list->resize(375, ProductListView::heightFor(1, true));
+            list->setListViewWithData(lines, {});
+            view = std::move(list);
+        } else {
+            auto detail = std::make_unique<DingDanView>();
+            detail->resize(375, DingDanView::heightFor(1, true));
+            detail->setListViewWithData(lines, {});
+            view = std::move(detail);
+        }
+        QLabel* label = labelShowing(view.get(), text);
+        const QString problem = shrunkWholeProblem(label, 0);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        const auto* fitting = qobject_cast<FittingLabel*>(label);
+        QCOMPARE(QFontInfo(fitting->fittedFont()).pixelSize() < QFontInfo(fitting->font()).pixelSize(), shrinks);
     }
 };
 
