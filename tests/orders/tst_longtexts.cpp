@@ -14,9 +14,9 @@ using namespace FittedText;
 namespace {
 
 QJsonObject productLine(const QString& name, const QString& spec1 = kLongSpec, const QString& spec2 = kShortSpec,
-                        const QString& num = QStringLiteral("1")) {
+                        const QString& num = QStringLiteral("1"), const QString& canType = QStringLiteral("1")) {
     return {{"product_name", name}, {"selling_price", "128.00"}, {"num", num}, {"profit_price", "3"},
-            {"thumb", ""}, {"is_return", ""}, {"can_type", "1"}, {"order_product_id", "501"},
+            {"thumb", ""}, {"is_return", ""}, {"can_type", canType}, {"order_product_id", "501"},
             {"sku", QJsonObject{{"style1_value", spec1}, {"style2_value", spec2}, {"style3_value", ""}}}};
 }
 
@@ -66,26 +66,21 @@ private slots:
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
-    // The size line shrinks until the whole of it shows: the quantity after long spec values too.
+    // The placed order's size line shrinks until the whole of it shows: the quantity after long
+    // spec values too.
     void specLinesShrinkToShowWhole_data() {
-        QTest::addColumn<QString>("where");
         QTest::addColumn<QString>("spec1");
         QTest::addColumn<QString>("spec2");
         QTest::addColumn<QString>("num");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("shrinks");
         const QString both = kLongSpec + QLatin1Char('/') + kShortSpec;
-        QTest::newRow("placed order, two long values") << "placed order" << kLongSpec << kShortSpec << "12"
-                                                       << QStringLiteral("规格:%1  数量:12").arg(both) << true;
-        QTest::newRow("placed order, one long value") << "placed order" << kLongSpec << "" << "1"
-                                                      << QStringLiteral("规格:%1  数量:1").arg(kLongSpec) << true;
-        QTest::newRow("placed order, short values") << "placed order" << "红" << "L" << "2"
-                                                    << QStringLiteral("规格:红/L  数量:2") << false;
-        QTest::newRow("order detail, two long values") << "order detail" << kLongSpec << kShortSpec << "1"
-                                                       << QStringLiteral("规格:") + both << true;
+        QTest::newRow("two long values") << kLongSpec << kShortSpec << "12" << QStringLiteral("规格:%1  数量:12").arg(both)
+                                         << true;
+        QTest::newRow("one long value") << kLongSpec << "" << "1" << QStringLiteral("规格:%1  数量:1").arg(kLongSpec) << true;
+        QTest::newRow("short values") << "红" << "L" << "2" << QStringLiteral("规格:红/L  数量:2") << false;
     }
     void specLinesShrinkToShowWhole() {
-        QFETCH(QString, where);
         QFETCH(QString, spec1);
         QFETCH(QString, spec2);
         QFETCH(QString, num);
@@ -93,23 +88,36 @@ private slots:
         QFETCH(bool, shrinks);
         const QList<SporderProduct> lines = SporderProduct::setDataSource(
             QJsonObject{{"products", QJsonArray{productLine(QStringLiteral("面膜"), spec1, spec2, num)}}});
-        std::unique_ptr<QWidget> view;
-        if (where == QLatin1String("placed order")) {
-            auto list = std::make_unique<ProductListView>();
-            list->resize(375, ProductListView::heightFor(1, true));
-            list->setListViewWithData(lines, {});
-            view = std::move(list);
-        } else {
-            auto detail = std::make_unique<DingDanView>();
-            detail->resize(375, DingDanView::heightFor(1, true));
-            detail->setListViewWithData(lines, {});
-            view = std::move(detail);
-        }
-        QLabel* label = labelShowing(view.get(), text);
+        ProductListView view;
+        view.resize(375, ProductListView::heightFor(1, true));
+        view.setListViewWithData(lines, {});
+        QLabel* label = labelShowing(&view, text);
         const QString problem = shrunkWholeProblem(label, 0);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         const auto* fitting = qobject_cast<FittingLabel*>(label);
         QCOMPARE(QFontInfo(fitting->fittedFont()).pixelSize() < QFontInfo(fitting->font()).pixelSize(), shrinks);
+    }
+
+    // The order detail's size of a line with after-sales buttons stops short of them, a long
+    // one too; one without buttons keeps the line's width.
+    void orderDetailSizeStaysClearOfTheButtons_data() {
+        QTest::addColumn<QString>("canType");
+        QTest::addColumn<int>("right");
+        QTest::newRow("with buttons") << "1" << 375 - DingDanView::kButtonsLeft - 5;
+        QTest::newRow("without buttons") << "0" << 375 - 30;
+    }
+    void orderDetailSizeStaysClearOfTheButtons() {
+        QFETCH(QString, canType);
+        QFETCH(int, right);
+        DingDanView view;
+        view.resize(375, DingDanView::heightFor(1, true));
+        view.setListViewWithData(SporderProduct::setDataSource(QJsonObject{
+            {"products", QJsonArray{productLine(QStringLiteral("面膜"), kLongSpec, kShortSpec, "1", canType)}}}), {});
+        QLabel* size = labelShowing(&view, QStringLiteral("规格:%1/%2").arg(kLongSpec, kShortSpec));
+        QVERIFY(size);
+        QCOMPARE(size->geometry().right() + 1, right);
+        for (QPushButton* button : {view.exchangeButton(0), view.afterSalesButton(0)})
+            QVERIFY(button->isHidden() || !size->geometry().intersects(button->geometry()));
     }
 };
 
