@@ -28,6 +28,12 @@ std::unique_ptr<QWidget> rowShowing(const QString& where, const QString& name) {
         view->setListViewWithData(SporderProduct::setDataSource(QJsonObject{{"products", QJsonArray{productLine(name)}}}), {});
         return view;
     }
+    if (where == QLatin1String("placed order")) {
+        auto view = std::make_unique<ProductListView>();
+        view->resize(375, ProductListView::heightFor(1, true));
+        view->setListViewWithData(SporderProduct::setDataSource(QJsonObject{{"products", QJsonArray{productLine(name)}}}), {});
+        return view;
+    }
     if (where == QLatin1String("order list")) {
         auto cell = std::make_unique<MySporderListViewCell>();
         cell->resize(375, int(MySporderListViewCell::kRowHeight));
@@ -53,6 +59,10 @@ private slots:
         QTest::addColumn<bool>("cut");
         QTest::newRow("order detail, long name") << "order detail" << kLongName << 2 << true;
         QTest::newRow("order detail, short name") << "order detail" << QStringLiteral("面膜") << 2 << false;
+        // Two lines of the placed order hold the 47 characters; twice as many end in "…".
+        QTest::newRow("placed order, long name") << "placed order" << kLongName << 2 << false;
+        QTest::newRow("placed order, longer name") << "placed order" << kLongName + kLongName << 2 << true;
+        QTest::newRow("placed order, short name") << "placed order" << QStringLiteral("面膜") << 2 << false;
         QTest::newRow("order list, long name") << "order list" << kLongName << 2 << true;
         QTest::newRow("order list, short name") << "order list" << QStringLiteral("面膜") << 2 << false;
     }
@@ -62,8 +72,11 @@ private slots:
         QFETCH(int, lines);
         QFETCH(bool, cut);
         const std::unique_ptr<QWidget> row = rowShowing(where, name);
-        const QString problem = wholeLinesProblem(labelShowing(row.get(), name), lines, cut);
+        QLabel* label = labelShowing(row.get(), name);
+        const QString problem = wholeLinesProblem(label, lines, cut);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        if (cut) // the lines the row gives the name are filled
+            QCOMPARE(qobject_cast<FittingLabel*>(label)->shownLines().size(), lines);
     }
 
     // The placed order's size line shrinks until the whole of it shows: the quantity after long
