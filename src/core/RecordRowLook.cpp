@@ -1,5 +1,6 @@
 #include "core/RecordRowLook.h"
 
+#include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/PlainLabel.h"
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
@@ -8,8 +9,10 @@
 
 namespace RecordRowLook {
 
-QLabel* label(QWidget* parent, int px, const QColor& color, bool bold) {
-    auto* l = PlainLabel::make(parent);
+namespace {
+template <class L = QLabel>
+L* styled(QWidget* parent, int px, const QColor& color, bool bold = false) {
+    auto* l = PlainLabel::make<L>(parent);
     QFont f = l->font();
     f.setPixelSize(px);
     f.setBold(bold);
@@ -17,6 +20,9 @@ QLabel* label(QWidget* parent, int px, const QColor& color, bool bold) {
     ViewColors::setTextColor(l, color);
     return l;
 }
+} // namespace
+
+QLabel* label(QWidget* parent, int px, const QColor& color, bool bold) { return styled(parent, px, color, bold); }
 
 QLabel* picture(QWidget* parent) {
     auto* pic = new QLabel(parent);
@@ -26,8 +32,8 @@ QLabel* picture(QWidget* parent) {
 }
 
 QLabel* goodsName(QWidget* parent) {
-    QLabel* name = label(parent, 14, QColor(0, 3, 51));
-    name->setWordWrap(true);
+    auto* name = styled<FittingLabel>(parent, 14, QColor(0, 3, 51));
+    name->setNumberOfLines(2);
     name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return name;
 }

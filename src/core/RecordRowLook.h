@@ -13,7 +13,7 @@ namespace RecordRowLook {
 
 QLabel* label(QWidget* parent, int pixelSize, const QColor& color, bool bold = false);
 QLabel* picture(QWidget* parent);   // 1-point border RGB(224, 225, 225) on light grey
-QLabel* goodsName(QWidget* parent); // 14 px, near black, wrapping from the top left
+QLabel* goodsName(QWidget* parent); // 14 px, near black, two whole lines from the top left
 QLabel* state(QWidget* parent);     // 14 px pink, right-aligned
 QWidget* gap(QWidget* parent);      // the grey band that sets rows apart
 // A 14 px row button styled by sheet; a title shows it, an empty one hides it.

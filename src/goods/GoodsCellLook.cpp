@@ -46,6 +46,16 @@ QLabel* fittingLabel(QWidget* parent, int pixelSize, const QColor& color) {
     return l;
 }
 
+namespace {
+// A goods name: two whole lines at most, in its own size, the last ending in "…" when it goes on.
+QLabel* goodsName(QWidget* parent) {
+    auto* name = static_cast<FittingLabel*>(fittingLabel(parent, 15));
+    name->setNumberOfLines(2);
+    name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return name;
+}
+} // namespace
+
 QPushButton* button(const QString& title, QWidget* parent, const QString& icon) {
     auto* b = new QPushButton(title, parent);
     if (!icon.isEmpty())
@@ -79,10 +89,8 @@ void layoutAgentLine(QLabel* agentPrice, QLabel* stock, int x, int top, int w) {
 }
 
 Headline::Headline(QWidget* cell, const QColor& secondColor)
-    : pic(picture(cell)), title(label(cell, 15)), price(fittingLabel(cell, 16, kPrice)),
+    : pic(picture(cell)), title(goodsName(cell)), price(fittingLabel(cell, 16, kPrice)),
       second(new StrikeThroughLabel(cell)), ziYing(tag(cell)) {
-    title->setWordWrap(true);
-    title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     second->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(colorCss(secondColor)));
 }
 

@@ -109,11 +109,13 @@ void DingDanView::layoutLines(int count) {
         pic->show();
         ImageLoader::shared().setImage(pic, line.pic_path);
 
-        auto* name = dingDanLabel(this, {85, b - 83, w - 160, 40}, 13, QColor(0, 3, 51), false);
-        name->setWordWrap(true);
+        auto* name = dingDanLabel<FittingLabel>(this, {85, b - 83, w - 160, 40}, 13, QColor(0, 3, 51), false);
+        name->setNumberOfLines(2);
         name->setText(ns::labelText(line.product_name));
 
-        auto* size = dingDanLabel<FittingLabel>(this, {85, b - 48, w - 115, 20}, 12, QColor(153, 153, 153), false);
+        // The size stops short of the line's buttons where they show, rather than run under them.
+        const int sizeRight = line.canReturn() ? w - kButtonsLeft - 5 : w - 30;
+        auto* size = dingDanLabel<FittingLabel>(this, {85, b - 48, sizeRight - 85, 20}, 12, QColor(153, 153, 153), false);
         size->setText(QStringLiteral("规格:") + line.true_size);
 
         auto* price = dingDanLabel<FittingLabel>(this, {w - 120, b - 82, 110, 21}, 12, QColor(102, 102, 102), true);
@@ -144,7 +146,7 @@ void DingDanView::layoutLines(int count) {
         connect(after, &QPushButton::clicked, this, [this, i] { btnClick(1000 + i); });
         m_afterSales.append(after);
         // The exchange stands left of the after-sales request on the same lines.
-        auto* exchange = lineButton(QStringLiteral("换货"), w - 135);
+        auto* exchange = lineButton(QStringLiteral("换货"), w - kButtonsLeft);
         connect(exchange, &QPushButton::clicked, this, [this, i] {
             if (m_block)
                 m_block(i, Exchange);

@@ -19,6 +19,7 @@ public:
     enum Kind { Expanded = 1, AfterSales = 2, Exchange = 3 };
     using Block = std::function<void(int index, int kind)>;
     static constexpr int kLineHeight = 90;
+    static constexpr int kButtonsLeft = 135; // a line's buttons start this far left of the right edge
 
     explicit DingDanView(QWidget* parent = nullptr);
 

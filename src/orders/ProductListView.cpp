@@ -1,6 +1,7 @@
 #include "orders/ProductListView.h"
 
 #include "account/PavolinStyle.h"
+#include "orders/SkuView.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/uikit/FittingLabel.h"
@@ -8,7 +9,9 @@
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
+#include <cmath>
 #include <QResizeEvent>
 
 namespace {
@@ -115,12 +118,16 @@ void ProductListView::drawLines(const QList<SporderProduct>& lines, int count) {
         pic->show();
         ImageLoader::shared().setImage(pic, line.pic_path);
 
-        auto* name = productLabel(this, {80, top + 6, w - 87, 30}, PavolinStyle::font(QStringLiteral("STHeitiSC-Light"), 13),
-                           QColor(51, 51, 51));
-        name->setWordWrap(true);
+        // Two lines from the top: at least 30 high, as high as two lines of its font need.
+        const QFont nameFont = PavolinStyle::font(QStringLiteral("STHeitiSC-Light"), 13);
+        const int nameHeight = std::max(30, int(std::ceil(2 * QFontMetricsF(nameFont).lineSpacing())));
+        auto* name = productLabel<FittingLabel>(this, {80, top + 6, w - 87, nameHeight}, nameFont, QColor(51, 51, 51));
+        name->setNumberOfLines(2);
+        name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         name->setText(ns::labelText(line.product_name));
 
         auto* size = productLabel<FittingLabel>(this, {80, top + 32, w - 90, 20}, systemFont(12), QColor(153, 153, 153));
+        size->setMinimumPointSize(SkuView::kValueMinimumPointSize); // the quantity stays in sight
         size->setText(QStringLiteral("规格:%1  数量:%2").arg(line.true_size, ns::labelText(line.num)));
 
         auto* price = productLabel<FittingLabel>(this, {80, top + 45, half, 30}, systemFont(14), QColor(255, 41, 104));

@@ -1,6 +1,8 @@
 #include "orders/SkuView.h"
 
 #include "platform/foundation/NSText.h"
+#include "platform/uikit/FittingLabel.h"
+#include "platform/uikit/PlainLabel.h"
 #include "platform/uikit/Style.h"
 
 #include <QFontMetrics>
@@ -41,12 +43,29 @@ QList<AddStock> distinct(const QList<AddStock>& rows, int level,
     return out;
 }
 
+// A value's button: its title, in the system font of 15, shrinks to fit the button's width.
+QPushButton* valueButton(const QString& value, const QRect& frame, QWidget* parent) {
+    auto* b = new QPushButton(parent);
+    b->setGeometry(frame);
+    b->setAccessibleName(value);
+    auto* title = PlainLabel::make<FittingLabel>(b, value);
+    QFont f = title->font();
+    f.setPixelSize(15);
+    title->setFont(f);
+    title->setMinimumPointSize(SkuView::kValueMinimumPointSize);
+    title->setAlignment(Qt::AlignCenter);
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    title->setGeometry(b->rect().adjusted(2, 0, -2, 0));
+    return b;
+}
+
 void paintButton(QPushButton* b, bool chosen) {
-    b->setStyleSheet(QStringLiteral("QPushButton { border: 0.5px solid %1; border-radius: 3px;"
-                                    " background: %2; color: %3; font-size: 15px; padding: 0 2px; }")
+    b->setStyleSheet(QStringLiteral("QPushButton { border: 0.5px solid %1; border-radius: 3px; background: %2; }")
                          .arg(chosen ? ::Style::pink().name() : kSkuGrey.name(),
-                              chosen ? ::Style::pink().name() : QStringLiteral("transparent"),
-                              chosen ? QStringLiteral("white") : kSkuGrey.name()));
+                              chosen ? ::Style::pink().name() : QStringLiteral("transparent")));
+    if (auto* title = b->findChild<FittingLabel*>())
+        title->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                                 .arg(chosen ? QStringLiteral("white") : kSkuGrey.name()));
 }
 
 } // namespace
@@ -143,8 +162,7 @@ void SkuView::buildLevel(int level, int top) {
         widths << fm.horizontalAdvance(textAt(row, level));
     const QList<QRect> frames = buttonFrames(widths, width());
     for (int i = 0; i < rows.size(); ++i) {
-        auto* b = new QPushButton(textAt(rows[i], level), view);
-        b->setGeometry(frames[i]);
+        QPushButton* b = valueButton(textAt(rows[i], level), frames[i], view);
         b->setCursor(Qt::PointingHandCursor);
         paintButton(b, false);
         connect(b, &QPushButton::clicked, this, [this, level, i] { clickButton(level, i); });

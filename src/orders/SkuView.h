@@ -22,6 +22,9 @@ class SkuView : public QWidget {
 public:
     using Block = std::function<void(const std::optional<AddStock>& row, int height)>;
     static constexpr int kLevels = 3;
+    // The smallest size of a text of spec values that shrinks to fit: the longest values sellers
+    // give, two levels of them, still show whole.
+    static constexpr double kValueMinimumPointSize = 3.5;
 
     explicit SkuView(QWidget* parent = nullptr);
 

@@ -4,10 +4,12 @@
 #include "core/Envelope.h"
 #include "core/NetApi.h"
 #include "core/ShopCar.h"
+#include "goods/GoodsCellLook.h"
 #include "goods/XianShiDelegate.h"
 #include "orders/SkuView.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
+#include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/PlainLabel.h"
 #include "platform/uikit/SemiModalSheet.h"
@@ -115,12 +117,16 @@ void XianShiController::viewDidLoad() {
     m_picture->setGeometry(15, 15, 80, 80);
     m_picture->setScaledContents(true);
     m_picture->setStyleSheet(QStringLiteral("border: 1px solid rgb(224,225,225); background: rgb(245,245,245);"));
-    m_name = makeLabel(this, 15);
-    m_name->setGeometry(105, 15, w - 120, 40);
-    m_name->setWordWrap(true);
-    m_name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_guige = makeLabel(this, 13, kOptionGrey);
-    m_guige->setGeometry(105, 60, w - 120, 20);
+    auto* name = static_cast<FittingLabel*>(GoodsCellLook::fittingLabel(this, 15));
+    name->setNumberOfLines(2);
+    name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    name->setGeometry(105, 15, w - 120, 40);
+    m_name = name;
+    // The chosen spec shrinks to show its values and price type whole.
+    auto* guige = static_cast<FittingLabel*>(GoodsCellLook::fittingLabel(this, 13, kOptionGrey));
+    guige->setMinimumPointSize(SkuView::kValueMinimumPointSize);
+    guige->setGeometry(105, 60, w - 120, 20);
+    m_guige = guige;
 
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -134,8 +140,8 @@ void XianShiController::viewDidLoad() {
     m_retailButton = typeButton(QStringLiteral("零售价"), this);
     m_agentButton = typeButton(QStringLiteral("代理价"), this);
     m_customButton = typeButton(QStringLiteral("自定义"), this);
-    m_retail = makeLabel(this, 14);
-    m_agent = makeLabel(this, 14);
+    m_retail = PlainLabel::make<FittingLabel>(this); // shrinking to fit; coloured by choosePriceType
+    m_agent = PlainLabel::make<FittingLabel>(this);
     m_customPrice = new QLineEdit(this);
     m_customPrice->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d{0,2}")), m_customPrice));
     QPushButton* buttons[] = {m_retailButton, m_agentButton, m_customButton};

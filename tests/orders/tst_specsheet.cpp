@@ -7,6 +7,7 @@
 #include "platform/uikit/SemiModalSheet.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/TabBarItem.h"
+#include "support/FittedText.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -172,6 +173,34 @@ private slots:
         QTEST(SkuView::buttonFrames(widths, gridWidth), "frames");
     }
 
+    // A value's title shrinks to the width of its button, also a value wider than the grid.
+    void valueTitlesShrinkToTheirButtons_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("buttonWidth");
+        QTest::addColumn<bool>("shrinks");
+        QTest::newRow("wider than the grid") << FittedText::kLongSpec << 355 << true;
+        QTest::newRow("eleven characters") << FittedText::kShortSpec << -1 << false;
+        QTest::newRow("short") << QStringLiteral("红") << 50 << false;
+    }
+    void valueTitlesShrinkToTheirButtons() {
+        QFETCH(QString, value);
+        QFETCH(int, buttonWidth);
+        QFETCH(bool, shrinks);
+        SkuView grid;
+        grid.resize(375, 50);
+        grid.setButtonWithData({stock(value), stock(QStringLiteral("蓝"))}, {});
+        grid.show();
+        QPushButton* button = grid.levelButtons(0).first();
+        if (buttonWidth > 0)
+            QCOMPARE(button->width(), buttonWidth);
+        auto* title = FittedText::labelShowing(button, value);
+        const QString problem = FittedText::shrunkWholeProblem(title, 0);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY(button->rect().contains(title->geometry()));
+        const auto* fitting = qobject_cast<FittingLabel*>(title);
+        QCOMPARE(QFontInfo(fitting->fittedFont()).pixelSize() < 15, shrinks);
+    }
+
     // --- sheet rules -------------------------------------------------------------------------
 
     void totalsAndIncome_data() {
@@ -317,6 +346,50 @@ private slots:
         QCOMPARE(listener.told, 0);
         QVERIFY(SemiModalSheet::sheetShowing(sheet)); // still open
         // It can still add once the goods match.
+    }
+
+    void aLongGoodsNameShowsTwoWholeLines() {
+        Listener listener;
+        GoodManager g = goods();
+        g.name = FittedText::kLongName;
+        XianShiController* sheet = openSheet({stockJson("红", "S", "k1", 5)}, &listener, g);
+        QTRY_COMPARE(sheet->num_text()->text(), QStringLiteral("1"));
+        const QString problem = FittedText::wholeLinesProblem(sheet->productName(), 2, true);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        // Above the chosen spec, not over it.
+        QVERIFY(sheet->productName()->geometry().bottom() < sheet->guige()->geometry().top());
+    }
+
+    // The chosen spec and the prices shrink their font until they show whole.
+    void specAndPricesShrinkToShowWhole_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QJsonObject>("row");
+        QTest::addColumn<bool>("shrinks");
+        QJsonObject longSpec = stockJson("", "", "k1", 5);
+        longSpec["style1_value"] = FittedText::kLongSpec;
+        longSpec["style2_value"] = FittedText::kShortSpec;
+        QJsonObject dear = stockJson("红", "S", "k1", 5, "1234567890.50", "1234567880.25");
+        QTest::newRow("long chosen spec") << "guige" << longSpec << true;
+        QTest::newRow("short chosen spec") << "guige" << stockJson("红", "S", "k1", 5) << false;
+        QTest::newRow("long retail price") << "scale_orice" << dear << true;
+        QTest::newRow("long agent price") << "sku_num" << dear << true;
+        QTest::newRow("short retail price") << "scale_orice" << stockJson("红", "S", "k1", 5) << false;
+    }
+    void specAndPricesShrinkToShowWhole() {
+        QFETCH(QString, label);
+        QFETCH(QJsonObject, row);
+        QFETCH(bool, shrinks);
+        Listener listener;
+        XianShiController* sheet = openSheet({row}, &listener);
+        QTRY_COMPARE(sheet->num_text()->text(), QStringLiteral("1"));
+        QLabel* shown = label == QLatin1String("guige")         ? sheet->guige()
+                        : label == QLatin1String("scale_orice") ? sheet->scale_orice()
+                                                                : sheet->sku_num();
+        QVERIFY(shown->text().endsWith(label == QLatin1String("guige") ? QStringLiteral("\"零售价\"") : QString()));
+        const QString problem = FittedText::shrunkWholeProblem(shown, 0);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        const auto* fitting = qobject_cast<FittingLabel*>(shown);
+        QCOMPARE(QFontInfo(fitting->fittedFont()).pixelSize() < QFontInfo(fitting->font()).pixelSize(), shrinks);
     }
 
     void goodsWithoutRowsShowTheZeroState() {

@@ -75,6 +75,48 @@ private slots:
             for (int x = 0; x < shot.width(); ++x)
                 QCOMPARE(QColor(shot.pixel(x, y)), QColor(Qt::white));
     }
+
+    // A label of N lines keeps its font and shows at most N whole lines, fewer where its height
+    // holds fewer; a text that goes on ends its last line in "…".
+    void aSetNumberOfLinesKeepsTheFont_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<double>("heightInLines");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<bool>("cut");
+        const QString name = QStringLiteral("烟酰胺亮肤精华液三号臻选升级版深层补水保湿修护肌底焕亮肤色温和不刺激敏感肌可用五十毫升装");
+        QTest::newRow("long name, two lines") << name << 2 << 3.5 << 2 << true;
+        QTest::newRow("long name, room for one") << name << 2 << 1.5 << 1 << true;
+        QTest::newRow("short name") << QStringLiteral("面膜") << 2 << 3.5 << 1 << false;
+        QTest::newRow("two lines exactly") << name.left(20) << 2 << 2.2 << 2 << false;
+    }
+    void aSetNumberOfLinesKeepsTheFont() {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        QFETCH(double, heightInLines);
+        QFETCH(int, shown);
+        QFETCH(bool, cut);
+        FittingLabel label;
+        QFont font = label.font();
+        font.setPixelSize(20);
+        label.setFont(font);
+        label.setNumberOfLines(lines);
+        const QFontMetricsF fm(font);
+        // Ten glyphs and a half to a line.
+        label.resize(int(10.5 * fm.horizontalAdvance(QChar(0x5E97))), int(heightInLines * fm.lineSpacing()));
+        label.setText(text);
+        QVERIFY(label.wordWrap());
+        QCOMPARE(label.fittedFont().pixelSize(), 20);
+        const QStringList drawn = label.shownLines();
+        QCOMPARE(drawn.size(), shown);
+        QCOMPARE(drawn.last().endsWith(QChar(0x2026)), cut);
+        QString whole = drawn.join(QString());
+        if (cut)
+            whole.chop(1);
+        QVERIFY2(text.startsWith(whole), qPrintable(whole));
+        if (!cut)
+            QCOMPARE(whole, text);
+    }
 };
 
 QTEST_MAIN(TestFittingLabel)

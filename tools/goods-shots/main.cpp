@@ -1,15 +1,19 @@
 // goods-shots OUTDIR: signs the demo seller in against an in-process demo back-end, launches the
 // app on the goods tab and saves goods-tab.png, goods-tab-end.png, header-long-name.png,
-// header-short-name.png, warehouse.png, popover.png, search.png, goods-tab-after-search.png,
+// header-short-name.png, warehouse.png, popover.png, search.png, search-long-name.png,
+// goods-tab-after-search.png,
 // spec-sheet.png, publish-form.png, publish-picker.png, publish-album.png,
 // publish-album-not-a-picture.png, publish-price.png, publish-progress.png, publish-done.png,
 // edit-form.png, allgoods.png, allgoods-search.png and pictures.png of the running app's window.
+// The first goods on sale, in the warehouse and of the supplier list get a long name first.
 #include "DemoApp.h"
+#include "LongTexts.h"
 #include "PickerChoice.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
 #include "core/NetApi.h"
 #include "core/TamselSegmentControl.h"
+#include "demo-backend/DemoServer.h"
 #include "goods/AllGoodsTableViewController.h"
 #include "goods/FaBuTableViewController.h"
 #include "goods/GoodsGuiGeTableViewCell.h"
@@ -17,6 +21,7 @@
 #include "goods/GoodsManageViewController.h"
 #include "goods/ProductDetailViewController.h"
 #include "goods/SearchViewController.h"
+#include "platform/foundation/NSText.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/AssetPickerController.h"
 #include "platform/uikit/CircleProgressView.h"
@@ -48,6 +53,16 @@ constexpr int kGoodsTab = 2;
 template <class Pred> void waitFor(Pred pred, const char* what) {
     if (!QTest::qWaitFor(pred, 10000))
         std::fprintf(stderr, "goods-shots: %s did not arrive\n", what);
+}
+
+// The goods `productId`, the first of a list, take the long name and spec values; the list loads
+// again (reload) until its first row (firstName) shows the name.
+void lengthenFirst(shots::DemoApp& demo, const QJsonValue& productId, const std::function<void()>& reload,
+                   const std::function<QJsonValue()>& firstName, const char* what) {
+    if (!shots::lengthenGoods(demo.server().store(), ns::labelText(productId)))
+        return;
+    reload();
+    waitFor([&firstName] { return ns::labelText(firstName()) == shots::kLongGoodsName; }, what);
 }
 
 // A photo-like picture for the album: a gradient with a disc.
@@ -84,10 +99,23 @@ void fillSpec(FaBuTableViewController* form, int row, const QString& spec, const
     }
 }
 
+// The search for the goods given the long name: search-long-name.png.
+bool longNameSearchShot(NavigationController* nav, Window* window, const QString& out) {
+    auto* search = qobject_cast<SearchViewController*>(nav->topViewController());
+    if (!search)
+        return true;
+    search->searchbar()->setText(QString());
+    search->searchbar()->typeText(shots::kLongGoodsName.left(4));
+    waitFor([search] {
+        return !search->dataSource().isEmpty() && ns::labelText(search->dataSource().first().name) == shots::kLongGoodsName;
+    }, "the long name in the search results");
+    return shots::save(window, out, "search-long-name.png", 1200);
+}
+
 // The publishing form, its pickers and its progress ring, the editor, the supplier goods list
 // and the pictures page.
-bool publishingShots(NavigationController* nav, GoodsManageViewController* tab, Window* window,
-                     const QString& out) {
+bool publishingShots(shots::DemoApp& demo, NavigationController* nav, GoodsManageViewController* tab,
+                     Window* window, const QString& out) {
     bool ok = true;
     tab->clickBtn1();
     auto* form = qobject_cast<FaBuTableViewController*>(nav->topViewController());
@@ -171,6 +199,10 @@ bool publishingShots(NavigationController* nav, GoodsManageViewController* tab, 
     all->setHidesBottomBarWhenPushed(true);
     nav->pushViewController(all, false);
     waitFor([all] { return all->dataSource().size() >= 20; }, "the supplier goods");
+    if (!all->dataSource().isEmpty())
+        lengthenFirst(demo, all->dataSource().first().product_id, [all] { all->HandleData(); },
+                      [all] { return all->dataSource().isEmpty() ? QJsonValue() : all->dataSource().first().name; },
+                      "the long name of the supplier goods");
     ok &= shots::save(window, out, "allgoods.png", 1500);
     all->searchBar()->typeText(QStringLiteral("星河"));
     waitFor([all] { return !all->resultData().isEmpty(); }, "the supplier goods search");
@@ -201,6 +233,10 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     waitFor([tab] { return tab->dataSource().size() >= 20; }, "the goods on sale");
+    if (!tab->dataSource().isEmpty())
+        lengthenFirst(demo, tab->dataSource().first().product_id, [tab] { tab->HandleData(); },
+                      [tab] { return tab->dataSource().isEmpty() ? QJsonValue() : tab->dataSource().first().name; },
+                      "the long name on the goods tab");
     bool ok = shots::save(window, out, "goods-tab.png", 1200);
     // Scrolled to its end, the list stops at its last row.
     tab->tableView()->setContentOffset(tab->tableView()->maximumOffset());
@@ -228,6 +264,10 @@ int main(int argc, char* argv[]) {
 
     tab->seg()->selectSegment(2);
     waitFor([tab] { return !tab->allSource().isEmpty(); }, "the warehouse");
+    if (!tab->allSource().isEmpty())
+        lengthenFirst(demo, tab->allSource().first().product_id, [tab] { tab->HandleData(); },
+                      [tab] { return tab->allSource().isEmpty() ? QJsonValue() : tab->allSource().first().name; },
+                      "the long name in the warehouse");
     ok &= shots::save(window, out, "warehouse.png", 1200);
 
     tab->seg()->selectSegment(0);
@@ -241,10 +281,11 @@ int main(int argc, char* argv[]) {
         waitFor([search] { return !search->dataSource().isEmpty(); }, "the search results");
     }
     ok &= shots::save(window, out, "search.png", 1200);
+    ok &= longNameSearchShot(nav, window, out);
     nav->popToRootViewController(false);
     waitFor([tab] { return tab->cat_id() == QLatin1String("0") && tab->dataSource().size() >= 20; },
             "the goods on sale again");
     ok &= shots::save(window, out, "goods-tab-after-search.png", 1200);
-    ok &= publishingShots(nav, tab, window, out);
+    ok &= publishingShots(demo, nav, tab, window, out);
     return ok ? 0 : 1;
 }

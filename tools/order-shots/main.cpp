@@ -1,12 +1,15 @@
 // order-shots OUTDIR: signs the demo seller in against an in-process demo back-end, launches
-// the app, goes from the My page to the purchase orders and saves list-all.png,
+// the app, goes from the My page to the purchase orders and saves list-all.png (its first order
+// given a long goods name),
 // list-to-ship.png, kind-chooser.png, search.png, detail-four-lines.png,
 // detail-shipped.png and address-picker.png of the running app's window.
 #include "DemoApp.h"
+#include "LongTexts.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
 #include "core/NetApi.h"
 #include "core/ShopCar.h"
+#include "demo-backend/DemoServer.h"
 #include "orders/DingdanDetailViewController.h"
 #include "orders/FixAddressController.h"
 #include "orders/MySporderViewController.h"
@@ -58,6 +61,19 @@ DingdanDetailViewController* openDetail(
     return nullptr;
 }
 
+// The first order of the list takes the long goods name and spec values on its first line; the
+// list loads again to show it.
+bool lengthenFirstOrder(shots::DemoApp& demo, MySporderViewController* list) {
+    if (list->dataSource().isEmpty() ||
+        !shots::lengthenOrderLine(demo.server().store(), ns::labelText(list->dataSource().first().order_sn)))
+        return false;
+    list->reload();
+    return shots::waitFor([list] {
+        return !list->pager().isLoading() && !list->dataSource().isEmpty() &&
+               ns::labelText(list->dataSource().first().product_name) == shots::kLongGoodsName;
+    }, "the long name in the order list", 10000);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -79,7 +95,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "order-shots: no order list\n");
         return 1;
     }
-    bool ok = shots::save(window, out, "list-all.png", 600);
+    bool ok = lengthenFirstOrder(demo, list);
+    ok &= shots::save(window, out, "list-all.png", 600);
 
     list->segmentBar()->selectSegment(2);
     waitLoaded(list);

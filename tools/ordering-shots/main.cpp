@@ -1,7 +1,8 @@
 // ordering-shots OUTDIR: signs the demo seller in against an in-process demo back-end, launches
 // the app and goes the seller's way through ordering: the cart's tab (quick-empty.png), the
 // strip's add button to the goods picker (picker.png; picker-search.png, a name typed after one
-// click in its search), a goods row to the spec sheet (spec-sheet.png), five goods into the cart
+// click in its search), a goods row to the spec sheet (spec-sheet.png; these goods have a long
+// name and long spec values), five goods into the cart
 // and back, the pasted consignee analysed and the delivery picker up (quick-order.png,
 // quick-order-form.png; before it paste-lines.png and paste-address-first.png, a paste on three
 // lines and one with the address first), a customer's order (for-customer.png) and the placed
@@ -10,6 +11,7 @@
 // asked for one line (walk-refund-request.png) and the return list showing it
 // (walk-return-list.png).
 #include "DemoApp.h"
+#include "LongTexts.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
 #include "core/NetApi.h"
@@ -74,6 +76,20 @@ bool addThroughSheet(SelectViewController* picker, int row, int answer, const QS
         return false;
     Alert::lastShown()->clickButton(answer);
     return true;
+}
+
+// The picker's second goods, the first to go into the cart, take the long name and spec values;
+// the picker loads again to show them.
+bool lengthenFirstAdded(shots::DemoApp& demo, SelectViewController* picker) {
+    if (picker->dataSource().size() < 2)
+        return fail("no second goods in the picker");
+    if (!shots::lengthenGoods(demo.server().store(), ns::labelText(picker->dataSource().at(1).product_id)))
+        return false;
+    picker->HandleData();
+    return QTest::qWaitFor([picker] {
+        return !picker->pager().isLoading() && picker->dataSource().size() > 1 &&
+               ns::labelText(picker->dataSource().at(1).name) == shots::kLongGoodsName;
+    }, kWait) || fail("the picker did not show the long name");
 }
 
 // The placed order, on the placed-order screen, paid from the balance, purchased, shipped and
@@ -180,6 +196,7 @@ int main(int argc, char* argv[]) {
         fail("no goods picker");
         return 1;
     }
+    ok &= lengthenFirstAdded(demo, picker);
     ok &= shots::save(window, out, "picker.png", 800);
     // One click in the search field, then keys, as a person types.
     {

@@ -9,10 +9,17 @@
 
 FittingLabel::FittingLabel(QWidget* parent) : QLabel(parent) { PlainLabel::makePlain(this); }
 
+void FittingLabel::setNumberOfLines(int lines) {
+    m_lines = std::max(0, lines);
+    if (m_lines > 0)
+        setWordWrap(true);
+    update();
+}
+
 QFont FittingLabel::fittedFont() const {
     QFont f = font();
     const QRectF area = contentsRect();
-    if (text().isEmpty() || area.width() <= 0)
+    if (m_lines > 0 || text().isEmpty() || area.width() <= 0)
         return f;
     double size = f.pointSizeF() > 0 ? f.pointSizeF() : QFontInfo(f).pointSizeF();
     auto fits = [&](const QFont& candidate) {
@@ -34,15 +41,17 @@ QFont FittingLabel::fittedFont() const {
 
 namespace {
 // The lines of a wrapped label's text in `font`: as many whole lines as its height holds, the
-// last one that fits taking the rest, cut off with "…".
-QStringList wrappedLines(const QLabel& label, const QFont& font) {
+// last one that fits taking the rest, cut off with "…". A positive `most` caps the lines.
+QStringList wrappedLines(const QLabel& label, const QFont& font, int most) {
     const QRectF area = label.contentsRect();
     QString all = label.text();
     all.replace(QLatin1Char('\n'), QChar::LineSeparator);
     if (all.isEmpty() || area.width() <= 0)
         return {};
     const QFontMetricsF fm(font);
-    const int room = std::max(1, int(area.height() / fm.lineSpacing()));
+    int room = std::max(1, int(area.height() / fm.lineSpacing()));
+    if (most > 0)
+        room = std::min(room, most);
     QTextLayout layout(all, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -70,7 +79,7 @@ QStringList wrappedLines(const QLabel& label, const QFont& font) {
 }
 } // namespace
 
-QStringList FittingLabel::shownLines() const { return wrappedLines(*this, fittedFont()); }
+QStringList FittingLabel::shownLines() const { return wrappedLines(*this, fittedFont(), m_lines); }
 
 void FittingLabel::paintEvent(QPaintEvent* event) {
     if (!pixmap().isNull() || text().isEmpty()) {
@@ -88,7 +97,7 @@ void FittingLabel::paintEvent(QPaintEvent* event) {
         return;
     }
     // Whole lines only: a line cut through by the label's edge would be half shown.
-    const QStringList lines = wrappedLines(*this, font);
+    const QStringList lines = wrappedLines(*this, font, m_lines);
     const int spacing = QFontMetrics(painter.font()).lineSpacing();
     const int block = spacing * int(lines.size());
     int y = area.top();

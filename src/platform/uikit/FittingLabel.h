@@ -3,6 +3,7 @@
 // size) instead of being cut off, as the phone's labels that adjust their font size do.
 // With several lines allowed (setWordWrap) it shrinks until the wrapped text fits the height;
 // text that still does not fit shows whole lines only, the last one ending in "…".
+// With a number of lines set it keeps its font, as the phone's labels of N lines do.
 #include <QLabel>
 
 class FittingLabel : public QLabel {
@@ -15,6 +16,11 @@ public:
         m_minimum = points;
         update();
     }
+    // At most `lines` whole lines in the label's own font (it wraps and does not shrink), the
+    // last ending in "…" when the text goes on; fewer when the height holds fewer. 0, the
+    // default, leaves the font to shrink as above.
+    int numberOfLines() const { return m_lines; }
+    void setNumberOfLines(int lines);
     // The font the text is drawn with at the label's current size.
     QFont fittedFont() const;
     // The lines drawn when the text wraps, in the fitted font.
@@ -25,4 +31,5 @@ protected:
 
 private:
     double m_minimum = 9;
+    int m_lines = 0;
 };

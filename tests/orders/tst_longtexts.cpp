@@ -1,0 +1,138 @@
+// Long product names and spec values in the order screens' product rows: whole lines only, as
+// many as the row gives them, the last ending in "…"; nothing cut through.
+#include "customers/MySporderListViewCell.h"
+#include "orders/DingDanView.h"
+#include "orders/ProductListView.h"
+#include "support/FittedText.h"
+
+#include <QJsonArray>
+#include <QTest>
+#include <memory>
+
+using namespace FittedText;
+
+namespace {
+
+QJsonObject productLine(const QString& name, const QString& spec1 = kLongSpec, const QString& spec2 = kShortSpec,
+                        const QString& num = QStringLiteral("1"), const QString& canType = QStringLiteral("1")) {
+    return {{"product_name", name}, {"selling_price", "128.00"}, {"num", num}, {"profit_price", "3"},
+            {"thumb", ""}, {"is_return", ""}, {"can_type", canType}, {"order_product_id", "501"},
+            {"sku", QJsonObject{{"style1_value", spec1}, {"style2_value", spec2}, {"style3_value", ""}}}};
+}
+
+// A row of `where` showing a product named `name`, 375 points wide as on the phone.
+std::unique_ptr<QWidget> rowShowing(const QString& where, const QString& name) {
+    if (where == QLatin1String("order detail")) {
+        auto view = std::make_unique<DingDanView>();
+        view->resize(375, DingDanView::heightFor(1, true));
+        view->setListViewWithData(SporderProduct::setDataSource(QJsonObject{{"products", QJsonArray{productLine(name)}}}), {});
+        return view;
+    }
+    if (where == QLatin1String("placed order")) {
+        auto view = std::make_unique<ProductListView>();
+        view->resize(375, ProductListView::heightFor(1, true));
+        view->setListViewWithData(SporderProduct::setDataSource(QJsonObject{{"products", QJsonArray{productLine(name)}}}), {});
+        return view;
+    }
+    if (where == QLatin1String("order list")) {
+        auto cell = std::make_unique<MySporderListViewCell>();
+        cell->resize(375, int(MySporderListViewCell::kRowHeight));
+        SporderList order;
+        order.product_name = name;
+        order.order_type = QStringLiteral("待发货");
+        cell->setDataWith(order, {0, 0}, {});
+        cell->show(); // laid out as on the screen
+        return cell;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestLongTexts : public QObject {
+    Q_OBJECT
+private slots:
+    void productNamesShowWholeLines_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("order detail, long name") << "order detail" << kLongName << 2 << true;
+        QTest::newRow("order detail, short name") << "order detail" << QStringLiteral("面膜") << 2 << false;
+        // Two lines of the placed order hold the 47 characters; twice as many end in "…".
+        QTest::newRow("placed order, long name") << "placed order" << kLongName << 2 << false;
+        QTest::newRow("placed order, longer name") << "placed order" << kLongName + kLongName << 2 << true;
+        QTest::newRow("placed order, short name") << "placed order" << QStringLiteral("面膜") << 2 << false;
+        QTest::newRow("order list, long name") << "order list" << kLongName << 2 << true;
+        QTest::newRow("order list, short name") << "order list" << QStringLiteral("面膜") << 2 << false;
+    }
+    void productNamesShowWholeLines() {
+        QFETCH(QString, where);
+        QFETCH(QString, name);
+        QFETCH(int, lines);
+        QFETCH(bool, cut);
+        const std::unique_ptr<QWidget> row = rowShowing(where, name);
+        QLabel* label = labelShowing(row.get(), name);
+        const QString problem = wholeLinesProblem(label, lines, cut);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        if (cut) // the lines the row gives the name are filled
+            QCOMPARE(qobject_cast<FittingLabel*>(label)->shownLines().size(), lines);
+    }
+
+    // The placed order's size line shrinks until the whole of it shows: the quantity after long
+    // spec values too.
+    void specLinesShrinkToShowWhole_data() {
+        QTest::addColumn<QString>("spec1");
+        QTest::addColumn<QString>("spec2");
+        QTest::addColumn<QString>("num");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("shrinks");
+        const QString both = kLongSpec + QLatin1Char('/') + kShortSpec;
+        QTest::newRow("two long values") << kLongSpec << kShortSpec << "12" << QStringLiteral("规格:%1  数量:12").arg(both)
+                                         << true;
+        QTest::newRow("one long value") << kLongSpec << "" << "1" << QStringLiteral("规格:%1  数量:1").arg(kLongSpec) << true;
+        QTest::newRow("short values") << "红" << "L" << "2" << QStringLiteral("规格:红/L  数量:2") << false;
+    }
+    void specLinesShrinkToShowWhole() {
+        QFETCH(QString, spec1);
+        QFETCH(QString, spec2);
+        QFETCH(QString, num);
+        QFETCH(QString, text);
+        QFETCH(bool, shrinks);
+        const QList<SporderProduct> lines = SporderProduct::setDataSource(
+            QJsonObject{{"products", QJsonArray{productLine(QStringLiteral("面膜"), spec1, spec2, num)}}});
+        ProductListView view;
+        view.resize(375, ProductListView::heightFor(1, true));
+        view.setListViewWithData(lines, {});
+        QLabel* label = labelShowing(&view, text);
+        const QString problem = shrunkWholeProblem(label, 0);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        const auto* fitting = qobject_cast<FittingLabel*>(label);
+        QCOMPARE(QFontInfo(fitting->fittedFont()).pixelSize() < QFontInfo(fitting->font()).pixelSize(), shrinks);
+    }
+
+    // The order detail's size of a line with after-sales buttons stops short of them, a long
+    // one too; one without buttons keeps the line's width.
+    void orderDetailSizeStaysClearOfTheButtons_data() {
+        QTest::addColumn<QString>("canType");
+        QTest::addColumn<int>("right");
+        QTest::newRow("with buttons") << "1" << 375 - DingDanView::kButtonsLeft - 5;
+        QTest::newRow("without buttons") << "0" << 375 - 30;
+    }
+    void orderDetailSizeStaysClearOfTheButtons() {
+        QFETCH(QString, canType);
+        QFETCH(int, right);
+        DingDanView view;
+        view.resize(375, DingDanView::heightFor(1, true));
+        view.setListViewWithData(SporderProduct::setDataSource(QJsonObject{
+            {"products", QJsonArray{productLine(QStringLiteral("面膜"), kLongSpec, kShortSpec, "1", canType)}}}), {});
+        QLabel* size = labelShowing(&view, QStringLiteral("规格:%1/%2").arg(kLongSpec, kShortSpec));
+        QVERIFY(size);
+        QCOMPARE(size->geometry().right() + 1, right);
+        for (QPushButton* button : {view.exchangeButton(0), view.afterSalesButton(0)})
+            QVERIFY(button->isHidden() || !size->geometry().intersects(button->geometry()));
+    }
+};
+
+QTEST_MAIN(TestLongTexts)
+#include "tst_longtexts.moc"
