@@ -12,7 +12,7 @@ FittingLabel::FittingLabel(QWidget* parent) : QLabel(parent) { PlainLabel::makeP
 QFont FittingLabel::fittedFont() const {
     QFont f = font();
     const QRectF area = contentsRect();
-    if (text().isEmpty() || area.width() <= 0)
+    if (!m_shrinks || text().isEmpty() || area.width() <= 0)
         return f;
     double size = f.pointSizeF() > 0 ? f.pointSizeF() : QFontInfo(f).pointSizeF();
     auto fits = [&](const QFont& candidate) {

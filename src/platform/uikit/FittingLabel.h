@@ -3,6 +3,7 @@
 // size) instead of being cut off, as the phone's labels that adjust their font size do.
 // With several lines allowed (setWordWrap) it shrinks until the wrapped text fits the height;
 // text that still does not fit shows whole lines only, the last one ending in "…".
+// A label told not to shrink keeps its font and only ends a text too long for it in "…".
 #include <QLabel>
 
 class FittingLabel : public QLabel {
@@ -15,6 +16,11 @@ public:
         m_minimum = points;
         update();
     }
+    bool shrinks() const { return m_shrinks; }
+    void setShrinks(bool shrinks) {
+        m_shrinks = shrinks;
+        update();
+    }
     // The font the text is drawn with at the label's current size.
     QFont fittedFont() const;
     // The lines drawn when the text wraps, in the fitted font.
@@ -25,4 +31,5 @@ protected:
 
 private:
     double m_minimum = 9;
+    bool m_shrinks = true;
 };
