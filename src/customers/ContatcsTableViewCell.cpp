@@ -4,17 +4,28 @@
 #include "customers/RelationLabel.h"
 #include "customers/RemarkNameLabel.h"
 #include "platform/net/ImageLoader.h"
+#include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/RoundedImageView.h"
 
 namespace {
 QPixmap placeholder() { return QPixmap(QStringLiteral(":/images/noheadImage.png")); }
+
+// The level badge: its text shrinks to fit its width, down to 7 pixels.
+QLabel* badgeLabel(QWidget* parent) {
+    auto* l = new FittingLabel(parent);
+    RelationLabel::style(l, 11, QColor(255, 41, 104), false, Qt::AlignCenter);
+    QFont smallest = l->font();
+    smallest.setPixelSize(7);
+    l->setMinimumPointSize(QFontInfo(smallest).pointSizeF());
+    return l;
+}
 } // namespace
 
 ContatcsTableViewCell::ContatcsTableViewCell(const QString& reuseIdentifier)
     : TableViewCell(reuseIdentifier), headImage(new RoundedImageView(22, this)),
       name(new RemarkNameLabel(this, 15)), phone(RelationLabel::make(this, 12, QColor(140, 140, 140))),
       comeOrder(RelationLabel::make(this, 12, QColor(140, 140, 140), false, Qt::AlignRight | Qt::AlignVCenter)),
-      level(RelationLabel::make(this, 11, QColor(255, 41, 104), false, Qt::AlignCenter)), spetrView(new QWidget(this)) {
+      level(badgeLabel(this)), spetrView(new QWidget(this)) {
     headImage->setScaledContents(true);
     headImage->setPixmap(placeholder());
     spetrView->setStyleSheet(QStringLiteral("background: rgb(225,225,225);"));
@@ -44,12 +55,6 @@ void ContatcsTableViewCell::layoutDefaultViews() {
     const int comeOrderLeft = w - 95;
     const int nameWidth = std::min(comeOrderLeft - 4 - 56 - 8 - 70, name->wholeWidth() + 4);
     name->setGeometry(70, 6, std::max(40, nameWidth), 20);
-    // The badge shrinks its text to fit its width.
-    QFont f = level->font();
-    f.setPixelSize(11);
-    while (f.pixelSize() > 7 && QFontMetrics(f).horizontalAdvance(level->text()) > 52)
-        f.setPixelSize(f.pixelSize() - 1);
-    level->setFont(f);
     level->setGeometry(name->geometry().right() + 8, 8, 56, 16);
     phone->setGeometry(70, 28, w - 170, 18);
     comeOrder->setGeometry(comeOrderLeft, 16, 80, 18);

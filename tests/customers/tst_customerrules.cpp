@@ -2,18 +2,21 @@
 // the search key, the member row's texts and badge, the import ids, the member detail's layout,
 // the edit requests and what a member's order row buttons do.
 #include "customers/ContatcsTableViewCell.h"
-#include "customers/RemarkNameLabel.h"
 #include "customers/CustomerRules.h"
 #include "customers/FolmarkState.h"
 #include "customers/RelationCells.h"
+#include "customers/RemarkNameLabel.h"
 #include "platform/foundation/AppConfig.h"
+#include "platform/uikit/FittingLabel.h"
 #include "support/MarkupText.h"
 #include "support/TestEnv.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
-#include <QFontMetrics>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -243,6 +246,35 @@ private slots:
         QVERIFY(cell.name->fontMetrics().horizontalAdvance(shown) <= cell.name->contentsRect().width());
         QVERIFY(cell.name->geometry().right() < cell.level->geometry().left());
         QVERIFY(cell.level->geometry().right() < cell.comeOrder->geometry().left());
+    }
+
+    // The level badge shrinks its text to fit its width; a text too long even at the smallest
+    // size ends in "…".
+    void levelBadgeShrinksToFit_data() {
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<bool>("shrunk");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("short") << "金牌" << false << false;
+        QTest::newRow("shrinks") << "至尊钻石合伙人" << true << false;
+        QTest::newRow("too long") << "至尊钻石级别高级合伙人代理商特约经销" << true << true;
+    }
+    void levelBadgeShrinksToFit() {
+        QFETCH(QString, level);
+        QFETCH(bool, shrunk);
+        QFETCH(bool, cut);
+        const ContactsPtr m = member({{"member_name", "王芳"}, {"member_status", "已审核"}, {"discount_tpl_level", level}});
+        ContatcsTableViewCell cell;
+        cell.resize(375, ContatcsTableViewCell::kRowHeight);
+        cell.setDatasource(*m, "1");
+        auto* badge = qobject_cast<FittingLabel*>(cell.level);
+        QVERIFY(badge);
+        QCOMPARE(badge->text(), level);
+        const QFont fitted = badge->fittedFont();
+        QCOMPARE(fitted.pointSizeF() < QFontInfo(badge->font()).pointSizeF(), shrunk);
+        const QStringList lines = badge->shownLines();
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines.first().endsWith(kEllipsis), cut);
+        QVERIFY(QFontMetricsF(fitted).horizontalAdvance(lines.first()) <= badge->contentsRect().width());
     }
 
     void memberCell_data() {
