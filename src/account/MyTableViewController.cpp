@@ -8,6 +8,7 @@
 #include "core/NetApi.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
+#include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/RoundedImageView.h"
@@ -48,13 +49,17 @@ const int kRowCounts[4] = {2, 2, 2, 5};
 MyHeaderCell::MyHeaderCell(const QString& reuseIdentifier) : TableViewCell(reuseIdentifier) {
     setSelectionHighlight(false);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(15, 12, 15, 12);
+    // Clear of the ">" as the other rows are.
+    row->setContentsMargins(15, 12, 30, 12);
     row->setSpacing(12);
     m_logo = new RoundedImageView(6, this);
     m_logo->setFixedSize(64, 64);
     auto* texts = new QVBoxLayout;
-    m_name = new QLabel(this);
-    m_name->setStyleSheet(QStringLiteral("font-size: 16px;"));
+    // A name too long for the row ends in "…"; its length does not widen the row's layout.
+    m_name = new FittingLabel(this);
+    m_name->setShrinks(false);
+    m_name->setFont(::Style::pixelFont(16));
+    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* mobileLine = new QHBoxLayout;
     m_mobile = new QLabel(this);
     m_mobile->setStyleSheet(QStringLiteral("color: rgb(102,102,102); font-size: 13px;"));
@@ -187,11 +192,10 @@ TableViewCell* MyTableViewController::cellForRow(TableView* tv, const IndexPath&
         const QJsonValue mobile = api.mobile();
         if (isBlank(name)) {
             cell->name()->setText(QStringLiteral("姓名未设置"));
-            cell->name()->setStyleSheet(QStringLiteral("font-size: 16px; color: lightgray;"));
+            cell->name()->setStyleSheet(QStringLiteral("color: lightgray;"));
         } else {
             cell->name()->setText(ns::text(name));
-            cell->name()->setStyleSheet(
-                QStringLiteral("font-size: 16px; color: %1;").arg(kNameColor.name()));
+            cell->name()->setStyleSheet(QStringLiteral("color: %1;").arg(kNameColor.name()));
         }
         if (isBlank(mobile)) {
             cell->mobile()->setText(QStringLiteral("电话未设置"));

@@ -7,18 +7,20 @@
 #include <QJsonObject>
 #include <QLabel>
 
+class FittingLabel;
+
 class MyHeaderCell : public TableViewCell {
     Q_OBJECT
 public:
     explicit MyHeaderCell(const QString& reuseIdentifier = QStringLiteral("mycell01"));
     QLabel* logo() const { return m_logo; }       // shop logo
-    QLabel* name() const { return m_name; }       // name or "姓名未设置"
+    FittingLabel* name() const { return m_name; } // name or "姓名未设置"
     QLabel* mobile() const { return m_mobile; }   // number or "电话未设置"
     QWidget* marker() const { return m_marker; }  // shown while the account lacks a login
 
 private:
     QLabel* m_logo;
-    QLabel* m_name;
+    FittingLabel* m_name;
     QLabel* m_mobile;
     QLabel* m_marker;
 };

@@ -2,18 +2,30 @@
 
 #include "customers/CustomerRules.h"
 #include "customers/RelationLabel.h"
+#include "customers/RemarkNameLabel.h"
 #include "platform/net/ImageLoader.h"
+#include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/RoundedImageView.h"
 
 namespace {
 QPixmap placeholder() { return QPixmap(QStringLiteral(":/images/noheadImage.png")); }
+
+// The level badge: its text shrinks to fit its width, down to 7 pixels.
+QLabel* badgeLabel(QWidget* parent) {
+    auto* l = new FittingLabel(parent);
+    RelationLabel::style(l, 11, QColor(255, 41, 104), false, Qt::AlignCenter);
+    QFont smallest = l->font();
+    smallest.setPixelSize(7);
+    l->setMinimumPointSize(QFontInfo(smallest).pointSizeF());
+    return l;
+}
 } // namespace
 
 ContatcsTableViewCell::ContatcsTableViewCell(const QString& reuseIdentifier)
     : TableViewCell(reuseIdentifier), headImage(new RoundedImageView(22, this)),
-      name(RelationLabel::makeRich(this, 15, Qt::black)), phone(RelationLabel::make(this, 12, QColor(140, 140, 140))),
+      name(new RemarkNameLabel(this, 15)), phone(RelationLabel::make(this, 12, QColor(140, 140, 140))),
       comeOrder(RelationLabel::make(this, 12, QColor(140, 140, 140), false, Qt::AlignRight | Qt::AlignVCenter)),
-      level(RelationLabel::make(this, 11, QColor(255, 41, 104), false, Qt::AlignCenter)), spetrView(new QWidget(this)) {
+      level(badgeLabel(this)), spetrView(new QWidget(this)) {
     headImage->setScaledContents(true);
     headImage->setPixmap(placeholder());
     spetrView->setStyleSheet(QStringLiteral("background: rgb(225,225,225);"));
@@ -22,7 +34,7 @@ ContatcsTableViewCell::ContatcsTableViewCell(const QString& reuseIdentifier)
 
 void ContatcsTableViewCell::setDatasource(const Contacts& member, const QString& contype) {
     ImageLoader::shared().setImage(headImage, Contacts::shown(member.photo), placeholder());
-    name->setText(CustomerRules::nameText(member));
+    name->setMember(member);
     phone->setText(Contacts::shown(member.phoneNmu));
     comeOrder->setText(QStringLiteral("来往x%1").arg(Contacts::shown(member.trade_num)));
     const CustomerRules::Badge b = CustomerRules::badge(member, contype);
@@ -38,16 +50,13 @@ void ContatcsTableViewCell::layoutDefaultViews() {
     const int w = width();
     const int h = height();
     headImage->setGeometry(15, (h - 44) / 2, 44, 44);
-    const int nameWidth = std::min(w - 200, name->sizeHint().width() + 4);
+    // The badge follows the name and stays clear of the order count; a name too long for the
+    // room between ends in "…".
+    const int comeOrderLeft = w - 95;
+    const int nameWidth = std::min(comeOrderLeft - 4 - 56 - 8 - 70, name->wholeWidth() + 4);
     name->setGeometry(70, 6, std::max(40, nameWidth), 20);
-    // The badge shrinks its text to fit its width.
-    QFont f = level->font();
-    f.setPixelSize(11);
-    while (f.pixelSize() > 7 && QFontMetrics(f).horizontalAdvance(level->text()) > 52)
-        f.setPixelSize(f.pixelSize() - 1);
-    level->setFont(f);
     level->setGeometry(name->geometry().right() + 8, 8, 56, 16);
     phone->setGeometry(70, 28, w - 170, 18);
-    comeOrder->setGeometry(w - 95, 16, 80, 18);
+    comeOrder->setGeometry(comeOrderLeft, 16, 80, 18);
     spetrView->setGeometry(70, h - 1, w - 70, 1);
 }

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 
+class RemarkNameLabel;
 class RoundedImageView;
 
 class ContatcsTableViewCell : public TableViewCell {
@@ -18,7 +19,7 @@ public:
     void setDatasource(const Contacts& member, const QString& contype);
 
     RoundedImageView* headImage;
-    QLabel* name;
+    RemarkNameLabel* name;
     QLabel* phone;
     QLabel* comeOrder;
     QLabel* level;

@@ -3,6 +3,8 @@
 #include "platform/foundation/NSText.h"
 #include "platform/net/StringOps.h"
 
+#include <QFontMetrics>
+
 namespace CustomerRules {
 
 QString listAction(const QString& contype) {
@@ -13,12 +15,37 @@ QString searchKey(const QString& text) {
     return StringOps::isNumber(text) ? QStringLiteral("phone") : QStringLiteral("member_name");
 }
 
-QString nameText(const Contacts& member) {
-    const QString name = Contacts::shown(member.name).toHtmlEscaped();
-    if (!Contacts::hasRemark(member.nick_name))
-        return QStringLiteral("<span style=\"color:#000000\">%1</span>").arg(name);
-    return QStringLiteral("<span style=\"color:#000000\">%1</span><span style=\"color:#aaaaaa\">(%2)</span>")
-        .arg(name, Contacts::shown(member.nick_name).toHtmlEscaped());
+namespace {
+// The name in black, then the rest (the remark in brackets) in light grey.
+QString nameMarkup(const QString& name, const QString& rest) {
+    QString markup = QStringLiteral("<span style=\"color:#000000\">%1</span>").arg(name.toHtmlEscaped());
+    if (!rest.isEmpty())
+        markup += QStringLiteral("<span style=\"color:#aaaaaa\">%1</span>").arg(rest.toHtmlEscaped());
+    return markup;
+}
+
+QString remarkPart(const Contacts& member) {
+    return Contacts::hasRemark(member.nick_name) ? QStringLiteral("(%1)").arg(Contacts::shown(member.nick_name))
+                                                 : QString();
+}
+} // namespace
+
+QString nameText(const Contacts& member) { return nameMarkup(Contacts::shown(member.name), remarkPart(member)); }
+
+QString nameLine(const Contacts& member) { return Contacts::shown(member.name) + remarkPart(member); }
+
+QString nameText(const Contacts& member, const QFont& font, int width) {
+    const QString name = Contacts::shown(member.name);
+    const QString rest = remarkPart(member);
+    const QString whole = nameLine(member);
+    const QString shown = QFontMetrics(font).elidedText(whole, Qt::ElideRight, width);
+    if (shown == whole)
+        return nameMarkup(name, rest);
+    const QChar ellipsis(0x2026);
+    const QString head = shown.endsWith(ellipsis) ? shown.chopped(1) : shown;
+    if (head.size() < name.size())
+        return nameMarkup(head + ellipsis, {});
+    return nameMarkup(name, head.mid(name.size()) + ellipsis);
 }
 
 Badge badge(const Contacts& member, const QString& contype) {

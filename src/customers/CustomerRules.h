@@ -12,6 +12,8 @@
 #include <QVariantMap>
 #include <optional>
 
+class QFont;
+
 namespace CustomerRules {
 
 // Contact types: "1" distributor members, "2" ordinary customers.
@@ -30,6 +32,11 @@ QString searchKey(const QString& text);
 // The member's name as shown: "name(remark)" with the remark in light grey when there is a
 // remark, else the name alone (rich text, escaped).
 QString nameText(const Contacts& member);
+// The same as one plain line, "name(remark)" or the name alone.
+QString nameLine(const Contacts& member);
+// The same, fitted to `width` in one line of `font`: a text too long for it ends in "…" (in
+// the colour of the part it cuts).
+QString nameText(const Contacts& member, const QFont& font, int width);
 
 struct Badge {
     bool changed = false; // false: an unknown type leaves the badge as it was

@@ -1,6 +1,7 @@
 #include "customers/KeHuDetailTableViewController.h"
 
 #include "customers/KeHuInfoCell.h"
+#include "customers/RemarkNameLabel.h"
 #include "customers/RelationArt.h"
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/Application.h"
@@ -34,7 +35,9 @@ TableViewCell* KeHuDetailTableViewController::cellForRow(TableView* table, const
         return nullptr;
     if (ip.section == 0) {
         cell->head->setPixmap(RelationArt::image(QStringLiteral("user")));
-        cell->name->setText(s(m_kehu.name).toHtmlEscaped());
+        Contacts shown;
+        shown.name = s(m_kehu.name);
+        cell->memberName->setMember(shown);
         cell->value->setText(s(m_kehu.mobile));
         cell->remarkButton->hide();
         cell->callButton->disconnect(this);

@@ -1,6 +1,8 @@
 #include "customers/KeHuInfoCell.h"
 
 #include "customers/RelationLabel.h"
+#include "customers/RemarkNameLabel.h"
+#include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/RoundedImageView.h"
 #include "platform/uikit/Switch.h"
 
@@ -15,6 +17,13 @@ QPushButton* smallButton(QWidget* parent, const QString& text, const QColor& col
                          .arg(color.name()));
     return b;
 }
+
+QLabel* keptSizeLabel(QWidget* parent, int px, const QColor& color) {
+    auto* l = new FittingLabel(parent);
+    l->setShrinks(false);
+    RelationLabel::style(l, px, color);
+    return l;
+}
 } // namespace
 
 KeHuInfoCell::KeHuInfoCell(const QString& prototype) : TableViewCell(prototype) {
@@ -22,14 +31,15 @@ KeHuInfoCell::KeHuInfoCell(const QString& prototype) : TableViewCell(prototype) 
     if (prototype == QLatin1String("info123")) {
         head = new RoundedImageView(28, this);
         head->setScaledContents(true);
-        name = RelationLabel::make(this, 16, Qt::black);
-        name->setTextFormat(Qt::RichText);
+        name = memberName = new RemarkNameLabel(this, 16);
         value = RelationLabel::make(this, 13, QColor(120, 120, 120));
         callButton = smallButton(this, QStringLiteral("拨打电话"), QColor(0, 122, 255));
         remarkButton = smallButton(this, QStringLiteral("备注"), QColor(255, 149, 0));
     } else if (prototype == QLatin1String("info567")) {
-        name = RelationLabel::make(this, 15, QColor(51, 51, 51));
-        value = RelationLabel::make(this, 13, QColor(120, 120, 120));
+        // "name   phone" ends in "…" when it is too long for the row; the address shows the
+        // whole lines it has room for, the last ending in "…".
+        name = keptSizeLabel(this, 15, QColor(51, 51, 51));
+        value = keptSizeLabel(this, 13, QColor(120, 120, 120));
         value->setWordWrap(true);
         value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     } else {

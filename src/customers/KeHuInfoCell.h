@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+class RemarkNameLabel;
 class RoundedImageView;
 class Switch;
 
@@ -18,6 +19,7 @@ public:
 
     RoundedImageView* head = nullptr; // 3211
     QLabel* name = nullptr;           // 3212, 3221, 3231, 3241, 3251, 3261
+    RemarkNameLabel* memberName = nullptr; // 3212, the same label as name
     QLabel* value = nullptr;          // 3213, 3222, 3252, 3262
     QPushButton* callButton = nullptr;   // 3214
     QPushButton* remarkButton = nullptr; // 3215

@@ -4,6 +4,7 @@
 #include "core/NetApi.h"
 #include "customers/CustomerRules.h"
 #include "customers/KeHuInfoCell.h"
+#include "customers/RemarkNameLabel.h"
 #include "customers/MemberQuery.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/uikit/Alert.h"
@@ -196,7 +197,7 @@ TableViewCell* KeHuTableViewController::cellForRow(TableView* table, const Index
     if (cell->head) {
         ImageLoader::shared().setImage(cell->head, Contacts::shown(m_kehuItem->photo),
                                        QPixmap(QStringLiteral(":/images/noheadImage.png")));
-        cell->name->setText(CustomerRules::nameText(*m_kehuItem));
+        cell->memberName->setMember(*m_kehuItem);
         cell->value->setText(row.value);
         cell->callButton->disconnect(this);
         connect(cell->callButton, &QPushButton::clicked, this, &KeHuTableViewController::call);

@@ -7,25 +7,35 @@
 
 namespace RelationLabel {
 
-inline QLabel* make(QWidget* parent, int px, const QColor& color, bool bold = false,
-                    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* l = PlainLabel::make(parent);
+inline void style(QLabel* l, int px, const QColor& color, bool bold = false,
+                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
     QFont f = l->font();
     f.setPixelSize(px);
     f.setBold(bold);
     l->setFont(f);
     l->setAlignment(align);
     l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
+}
+
+inline QLabel* make(QWidget* parent, int px, const QColor& color, bool bold = false,
+                    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto* l = PlainLabel::make(parent);
+    style(l, px, color, bold, align);
     return l;
 }
 
 // A label of markup the row builds itself (a name in black, the rest in grey). It holds no
 // link, so it takes no part in a tap: a rich-text label would keep the release of a tap on its
 // text to itself and the row under it would never open.
-inline QLabel* makeRich(QWidget* parent, int px, const QColor& color) {
-    QLabel* l = make(parent, px, color);
+inline void styleRich(QLabel* l, int px, const QColor& color) {
+    style(l, px, color);
     l->setTextFormat(Qt::RichText);
     l->setTextInteractionFlags(Qt::NoTextInteraction);
+}
+
+inline QLabel* makeRich(QWidget* parent, int px, const QColor& color) {
+    auto* l = new QLabel(parent);
+    styleRich(l, px, color);
     return l;
 }
 

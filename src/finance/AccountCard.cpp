@@ -1,6 +1,6 @@
 #include "finance/AccountCard.h"
 
-#include "platform/uikit/PlainLabel.h"
+#include "platform/uikit/FittingLabel.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -16,7 +16,9 @@ void paint(QWidget* cell, const QColor& color) {
 }
 
 QLabel* label(QWidget* cell, int px, bool bold) {
-    auto* l = PlainLabel::make(cell);
+    // A name or account too long for the card ends in "…" rather than being cut through.
+    auto* l = new FittingLabel(cell);
+    l->setShrinks(false);
     QFont f;
     f.setPixelSize(px);
     f.setBold(bold);

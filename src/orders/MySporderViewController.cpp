@@ -10,6 +10,7 @@
 #include "platform/net/StringOps.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/PullToRefresh.h"
@@ -117,11 +118,18 @@ void MySporderViewController::viewDidLoad() {
     // Title: the kind button and its arrow.
     m_titleView = new QWidget;
     m_titleView->setFixedSize(94, 44);
-    m_titleButton = new QPushButton(DingDanFenLeiViewController::kindTitles().at(0), m_titleView);
+    m_titleButton = new QPushButton(m_titleView);
     m_titleButton->setGeometry(0, 0, 80, 44);
     m_titleButton->setFlat(true);
-    m_titleButton->setStyleSheet(QStringLiteral("QPushButton { color: black; border: none; background: transparent;"
-                                                " font-size: 17px; font-weight: bold; }"));
+    m_titleButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    // The kind's title shrinks to fit the button rather than being cut at its sides.
+    m_titleLabel = new FittingLabel(m_titleButton);
+    m_titleLabel->setGeometry(m_titleButton->rect());
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+    m_titleLabel->setFont(::Style::pixelFont(17, QFont::Bold));
+    ViewColors::setTextColor(m_titleLabel, Qt::black);
+    m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_titleLabel->setText(DingDanFenLeiViewController::kindTitles().at(0));
     m_image = new QLabel(m_titleView);
     m_image->setGeometry(80, 15, 14, 14);
     m_image->setScaledContents(true);
@@ -260,7 +268,7 @@ void MySporderViewController::showKindChooser() {
 void MySporderViewController::selectnum(int kind) {
     m_fenLei = QString::number(kind);
     const QStringList titles = DingDanFenLeiViewController::kindTitles();
-    m_titleButton->setText(kind == 0 ? titles.at(0) : kind == 1 ? titles.at(1) : titles.at(2));
+    m_titleLabel->setText(kind == 0 ? titles.at(0) : kind == 1 ? titles.at(1) : titles.at(2));
 }
 
 void MySporderViewController::searchClicked() {

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QPushButton>
 
+class FittingLabel;
 class OrderSegmentBar;
 class PullToRefresh;
 class SearchBar;
@@ -73,6 +74,7 @@ public:
     SearchBar* searchBar() const { return m_searchBar; }
     OrderSegmentBar* segmentBar() const { return m_segments; }
     QPushButton* titleButton() const { return m_titleButton; }
+    FittingLabel* titleLabel() const { return m_titleLabel; } // the kind, on the title button
     QWidget* tianView() const { return m_tianView; }
     QLabel* label_bg() const { return m_labelBg; }
     QLabel* view_bg() const { return m_viewBg; }
@@ -108,6 +110,7 @@ private:
     SearchBar* m_searchBar = nullptr;
     QWidget* m_titleView = nullptr;
     QPushButton* m_titleButton = nullptr;
+    FittingLabel* m_titleLabel = nullptr;
     QLabel* m_image = nullptr;
     QWidget* m_tianView = nullptr;
     QLabel* m_viewBg = nullptr;

@@ -5,6 +5,7 @@
 #include "account/MyTableViewController.h"
 #include "core/NetApi.h"
 #include "platform/net/HttpManager.h"
+#include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Storyboard.h"
@@ -13,6 +14,8 @@
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QLayout>
 #include <QImage>
 #include <QPixmap>
 #include <QJsonArray>
@@ -304,6 +307,38 @@ private slots:
         QCOMPARE(cell->name()->text(), nameText);
         QCOMPARE(cell->mobile()->text(), mobileText);
         QCOMPARE(!cell->marker()->isHidden(), marker);
+    }
+
+    // The seller's name keeps its size and clear of the ">" as the other rows' titles do; one
+    // too long for the row ends in "…" at a glyph's edge.
+    void headerNameEndsInAnEllipsisBeforeTheIndicator_data() {
+        QTest::addColumn<QString>("realName");
+        QTest::addColumn<bool>("shortened");
+        QTest::newRow("short") << QStringLiteral("张三") << false;
+        QTest::newRow("46 characters")
+            << QStringLiteral("欧阳诸葛上官司马东方西门南宫令狐长孙慕容宇文皇甫尉迟公孙轩辕端木独孤百里呼延万俟") << true;
+    }
+    void headerNameEndsInAnEllipsisBeforeTheIndicator() {
+        QFETCH(QString, realName);
+        QFETCH(bool, shortened);
+        NetApi::defaultNetApi().setReal_name(realName);
+        NetApi::defaultNetApi().setMobile(QStringLiteral("13800000000"));
+        MyTableViewController page;
+        page.loadViewIfNeeded();
+        auto* header = static_cast<MyHeaderCell*>(page.cellForRow(page.tableView(), {0, 0}));
+        auto* row = static_cast<MyRowCell*>(page.cellForRow(page.tableView(), {1, 0}));
+        for (TableViewCell* cell : {static_cast<TableViewCell*>(header), static_cast<TableViewCell*>(row)}) {
+            cell->resize(375, 88);
+            cell->layout()->activate();
+        }
+        FittingLabel* name = header->name();
+        QCOMPARE(name->text(), realName);
+        QCOMPARE(name->geometry().right(), row->title()->geometry().right());
+        QCOMPARE(name->fittedFont().pixelSize(), 16);
+        const QStringList lines = name->shownLines();
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines.first().endsWith(QChar(0x2026)), shortened);
+        QVERIFY(QFontMetricsF(name->fittedFont()).horizontalAdvance(lines.first()) <= name->contentsRect().width());
     }
 
     void rowsShowWhileTheBackEndIsDown() {

@@ -5,13 +5,19 @@
 #include "customers/CustomerRules.h"
 #include "customers/FolmarkState.h"
 #include "customers/RelationCells.h"
+#include "customers/RemarkNameLabel.h"
 #include "platform/foundation/AppConfig.h"
+#include "platform/uikit/FittingLabel.h"
 #include "support/MarkupText.h"
 #include "support/TestEnv.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 
 namespace {
@@ -26,6 +32,25 @@ QJsonObject parse(const char* json) {
 ContactsPtr member(const QJsonObject& o) {
     return Contacts::fromMember(o, QStringLiteral("discount_tpl_level"));
 }
+
+// The runs of a name label's markup as drawn: each text with its colour.
+QList<std::pair<QString, QColor>> colouredRuns(const QString& markup) {
+    QTextDocument doc;
+    doc.setHtml(markup);
+    QList<std::pair<QString, QColor>> runs;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            runs.append({it.fragment().text(), it.fragment().charFormat().foreground().color()});
+    return runs;
+}
+
+QString plainOf(const QString& markup) {
+    QTextDocument doc;
+    doc.setHtml(markup);
+    return doc.toPlainText();
+}
+
+const QChar kEllipsis(0x2026);
 
 } // namespace
 
@@ -154,6 +179,104 @@ private slots:
         QCOMPARE(CustomerRules::searchKey(text), key);
     }
 
+    // A name and remark too long for their width end in "…" at a glyph's edge, in the colour of
+    // the part it cuts: the name stays black, the remark grey.
+    void nameFitsItsWidth_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("remark");
+        QTest::addColumn<QString>("cut"); // "", "name" or "remark"
+        const QString longName = QStringLiteral("欧阳诸葛上官司马东方西门南宫令狐长孙");
+        QTest::newRow("fits") << "王芳" << "小王" << "";
+        QTest::newRow("fits, no remark") << "王芳" << "备注空" << "";
+        QTest::newRow("cut in the name") << longName << "小王" << "name";
+        QTest::newRow("cut in the name, no remark") << longName << "备注空" << "name";
+        QTest::newRow("cut in the remark") << "王芳" << "这是一位非常重要的老客户需要特别关照" << "remark";
+    }
+    void nameFitsItsWidth() {
+        QFETCH(QString, name);
+        QFETCH(QString, remark);
+        QFETCH(QString, cut);
+        const ContactsPtr m = member({{"member_name", name}, {"nick_name", remark}});
+        QFont font;
+        font.setPixelSize(15);
+        const int width = 150;
+        const QString markup = CustomerRules::nameText(*m, font, width);
+        QVERIFY(QFontMetrics(font).horizontalAdvance(plainOf(markup)) <= width);
+        const auto runs = colouredRuns(markup);
+        const QColor black(Qt::black), grey(0xaa, 0xaa, 0xaa);
+        const QString bracketed = remark == "备注空" ? QString() : "(" + remark + ")";
+        if (cut.isEmpty()) {
+            QCOMPARE(markup, CustomerRules::nameText(*m));
+            return;
+        }
+        QVERIFY(!runs.isEmpty());
+        QCOMPARE(runs.first().second, black);
+        if (cut == "name") {
+            QCOMPARE(runs.size(), 1);
+            QVERIFY(runs.first().first.endsWith(kEllipsis));
+            QVERIFY(runs.first().first.size() > 1);
+            QVERIFY(name.startsWith(runs.first().first.chopped(1)));
+        } else {
+            QCOMPARE(runs.size(), 2);
+            QCOMPARE(runs.first().first, name);
+            QCOMPARE(runs.last().second, grey);
+            QVERIFY(runs.last().first.endsWith(kEllipsis));
+            QVERIFY(bracketed.startsWith(runs.last().first.chopped(1)));
+        }
+    }
+
+    // A long name ends in "…" before the level badge, which keeps its place after the name.
+    void memberRowNameStopsBeforeTheBadge_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("short") << "王芳" << false;
+        QTest::newRow("long") << "欧阳诸葛上官司马东方西门南宫令狐长孙慕容宇文皇甫尉迟" << true;
+    }
+    void memberRowNameStopsBeforeTheBadge() {
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        const ContactsPtr m = member({{"member_name", name}, {"nick_name", "小王"}, {"member_status", "已审核"},
+                                     {"discount_tpl_level", "金牌"}});
+        ContatcsTableViewCell cell;
+        cell.resize(375, ContatcsTableViewCell::kRowHeight);
+        cell.setDatasource(*m, "1");
+        const QString shown = plainOf(cell.name->text());
+        QCOMPARE(shown.endsWith(kEllipsis), cut);
+        QCOMPARE(shown == name + "(小王)", !cut);
+        QVERIFY(cell.name->fontMetrics().horizontalAdvance(shown) <= cell.name->contentsRect().width());
+        QVERIFY(cell.name->geometry().right() < cell.level->geometry().left());
+        QVERIFY(cell.level->geometry().right() < cell.comeOrder->geometry().left());
+    }
+
+    // The level badge shrinks its text to fit its width; a text too long even at the smallest
+    // size ends in "…".
+    void levelBadgeShrinksToFit_data() {
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<bool>("shrunk");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("short") << "金牌" << false << false;
+        QTest::newRow("shrinks") << "至尊钻石合伙人" << true << false;
+        QTest::newRow("too long") << "至尊钻石级别高级合伙人代理商特约经销" << true << true;
+    }
+    void levelBadgeShrinksToFit() {
+        QFETCH(QString, level);
+        QFETCH(bool, shrunk);
+        QFETCH(bool, cut);
+        const ContactsPtr m = member({{"member_name", "王芳"}, {"member_status", "已审核"}, {"discount_tpl_level", level}});
+        ContatcsTableViewCell cell;
+        cell.resize(375, ContatcsTableViewCell::kRowHeight);
+        cell.setDatasource(*m, "1");
+        auto* badge = qobject_cast<FittingLabel*>(cell.level);
+        QVERIFY(badge);
+        QCOMPARE(badge->text(), level);
+        const QFont fitted = badge->fittedFont();
+        QCOMPARE(fitted.pointSizeF() < QFontInfo(badge->font()).pointSizeF(), shrunk);
+        const QStringList lines = badge->shownLines();
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines.first().endsWith(kEllipsis), cut);
+        QVERIFY(QFontMetricsF(fitted).horizontalAdvance(lines.first()) <= badge->contentsRect().width());
+    }
+
     void memberCell_data() {
         QTest::addColumn<QString>("contype");
         QTest::addColumn<QJsonValue>("remark");
@@ -195,6 +318,8 @@ private slots:
         QFETCH(QString, text);
         const ContactsPtr m = member({{"member_name", text}, {"nick_name", text}, {"member_status", "已审核"}});
         ContatcsTableViewCell memberRow;
+        memberRow.setAttribute(Qt::WA_DontShowOnScreen);
+        memberRow.show(); // its name is fitted to the label's width as it changes
         memberRow.setDatasource(*m, "1");
         ContactHolder partner;
         partner.name = text;
@@ -205,10 +330,11 @@ private slots:
                                                       {partnerRow.title, text + "   " + text}};
         for (const auto& [label, expected] : shown) {
             QCOMPARE(label->textFormat(), Qt::RichText);
+            // Wide enough for the whole text: a name ends in "…" in a narrower one.
+            label->resize(std::max(400, label->fontMetrics().horizontalAdvance(expected) + 20), 40);
             QTextDocument drawn;
             drawn.setHtml(label->text());
             QCOMPARE(drawn.toPlainText(), expected);
-            label->resize(400, 40);
             QCOMPARE(MarkupText::redPixels(label), 0);
         }
     }

@@ -13,6 +13,7 @@
 #include "customers/KeHuDetailTableViewController.h"
 #include "customers/KeHuInfoCell.h"
 #include "customers/KeHuTableViewController.h"
+#include "customers/RemarkNameLabel.h"
 #include "customers/SelectContatcViewController.h"
 #include "customers/SelectKehuViewController.h"
 #include "core/Envelope.h"
@@ -24,17 +25,20 @@
 #include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Application.h"
+#include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/SearchBar.h"
 #include "platform/uikit/SearchDisplayController.h"
 #include "platform/uikit/Switch.h"
 #include "support/FakeClock.h"
 #include "support/TestEnv.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QTest>
+#include <QTextDocument>
 #include <memory>
 
 namespace {
@@ -690,6 +694,43 @@ private slots:
             return cell && cell->statusSwitch && cell->statusSwitch->isEnabled() && cell->statusSwitch->isChecked();
         };
         QTRY_VERIFY(switchOn()); // back to what the server holds
+    }
+
+    // A long name and remark end in "…" before the call button in the header; the address row's
+    // "name   phone" ends in "…" at the row's edge, and the address shows whole lines only.
+    void detailFitsALongNameAndAddress() {
+        const QString name(50, QChar(0x6B27)); // 欧 × 50
+        QJsonObject m = memberJson(17, name);
+        m["nick_name"] = "这是一位非常重要的老客户";
+        m["street"] = "科技园南区高新南七道深圳湾科技生态园十栋B座二十三楼两千三百零八室靠近电梯口右手边第三间";
+        backend().setReply("memberinfobyid", FakeReply::errorEnvelope(0, m));
+        auto k = Contacts::fromMember(m, "discount_tpl_level");
+        auto* detail = host->push<KeHuTableViewController>("kehuinfo", {{"kehuItem", QVariant::fromValue(k)}, {"type", "2"}});
+        QTRY_VERIFY(detail->hasFetched());
+        auto* header = qobject_cast<KeHuInfoCell*>(detail->tableView()->cellForRow({0, 0}));
+        QVERIFY(header && header->memberName);
+        QTRY_VERIFY(header->width() > 300);
+        QTextDocument drawn;
+        drawn.setHtml(header->memberName->text());
+        QVERIFY(drawn.toPlainText().endsWith(QChar(0x2026)));
+        QVERIFY(header->memberName->fontMetrics().horizontalAdvance(drawn.toPlainText())
+                <= header->memberName->contentsRect().width());
+        QVERIFY(header->memberName->geometry().right() < header->callButton->geometry().left());
+
+        auto* address = qobject_cast<KeHuInfoCell*>(detail->tableView()->cellForRow({2, 0}));
+        QVERIFY(address);
+        QCOMPARE(address->name->text(), name + "   13700000017");
+        for (QLabel* l : {address->name, address->value}) {
+            auto* label = qobject_cast<FittingLabel*>(l);
+            QVERIFY(label);
+            QCOMPARE(label->fittedFont(), label->font());
+            QVERIFY(label->geometry().right() < address->width() - 10);
+            QVERIFY(label->geometry().bottom() < address->height());
+            const QStringList lines = label->shownLines();
+            QVERIFY(lines.last().endsWith(QChar(0x2026)));
+            QVERIFY(lines.size() * label->fontMetrics().lineSpacing() <= label->contentsRect().height());
+        }
+        QCOMPARE(qobject_cast<FittingLabel*>(address->name)->shownLines().size(), 1);
     }
 
     void removeFromGroupLeavesAfterTheAlert() {

@@ -17,11 +17,13 @@
 #include "platform/net/HttpManager.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/PickerView.h"
 #include "platform/uikit/SegmentedControl.h"
 #include "support/FakeClock.h"
 #include "support/TestEnv.h"
 
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QTest>
 #include <memory>
@@ -206,6 +208,62 @@ private slots:
         host->nav->popViewController(false);
         QTRY_VERIFY(hud(Hud::Kind::Error, "账户异常"));
         QCOMPARE(list->dataSource().size(), 1);
+    }
+
+    // Every text of an account's card keeps its size and ends in "…" at a glyph's edge when it
+    // is too long for the card: nothing is cut through at the card's edge.
+    void longAccountTextsEndInAnEllipsis_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("bank");
+        QTest::addColumn<bool>("shortened");
+        const QString longName = QStringLiteral("欧阳诸葛上官司马东方西门南宫令狐长孙慕容宇文皇甫尉迟公孙轩辕端木");
+        QTest::newRow("Alipay, long") << "2" << longName
+                                      << "lisi.very.long.alipay.account.name.for.testing@example.com" << "" << true;
+        QTest::newRow("card, long") << "1" << longName << "6222 0210 0112 3456 7890 1234 5678 9012 3456"
+                                    << "中国农业发展银行股份有限公司北京市分行营业部支行" << true;
+        QTest::newRow("Alipay, short") << "2" << "王小明" << "138****8000" << "" << false;
+        QTest::newRow("card, short") << "1" << "王小明" << "**** 6688" << "招商银行" << false;
+    }
+    void longAccountTextsEndInAnEllipsis() {
+        QFETCH(QString, type);
+        QFETCH(QString, holder);
+        QFETCH(QString, number);
+        QFETCH(QString, bank);
+        QFETCH(bool, shortened);
+        BankInfo info;
+        info.bank_type = type;
+        info.card_name = holder;
+        info.card_no = number;
+        info.bank_name = bank;
+        std::unique_ptr<TableViewCell> cell;
+        QList<QLabel*> labels;
+        if (type == "1") {
+            auto* c = new BankTableViewCell;
+            c->setDataSource(info);
+            labels = {c->name, c->bankNum, c->bankName};
+            cell.reset(c);
+        } else {
+            auto* c = new ZhiFuBaoTableViewCell;
+            c->setDataSource(info);
+            labels = {c->name, c->nun};
+            cell.reset(c);
+        }
+        cell->resize(375, 130);
+        cell->setAttribute(Qt::WA_DontShowOnScreen);
+        cell->show(); // lays the cell out at its size
+        for (QLabel* l : labels) {
+            auto* label = qobject_cast<FittingLabel*>(l);
+            QVERIFY(label);
+            QVERIFY(label->geometry().left() >= 12 && label->geometry().right() < cell->width() - 12);
+            QCOMPARE(label->fittedFont(), label->font());
+            const QStringList lines = label->shownLines();
+            QCOMPARE(lines.size(), 1);
+            QCOMPARE(lines.first().endsWith(QChar(0x2026)), shortened);
+            QCOMPARE(lines.first() == label->text(), !shortened);
+            QVERIFY(QFontMetricsF(label->font()).horizontalAdvance(lines.first()) <= label->contentsRect().width());
+        }
     }
 
     void listModeOpensTheBindingForm() {

@@ -16,6 +16,7 @@
 #include "platform/foundation/AppConfig.h"
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/Alert.h"
+#include "platform/uikit/FittingLabel.h"
 #include "support/Completion.h"
 
 #include <QTest>
@@ -79,7 +80,7 @@ private slots:
             qobject_cast<NavigationController*>(list->presentedViewController())->topViewController());
         QVERIFY(chooser);
         chooser->didSelectRow(chooser->tableView(), {0, 2}); // "代销订单"
-        QCOMPARE(list->titleButton()->text(), QString("代销订单"));
+        QCOMPARE(list->titleLabel()->text(), QString("代销订单"));
         waitLoaded(list);
         QVERIFY(!list->dataSource().isEmpty());
         for (const SporderList& o : list->dataSource()) {

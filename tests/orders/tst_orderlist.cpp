@@ -12,11 +12,17 @@
 #include "orders/TuiHuoViewController.h"
 #include "OrderScreens.h"
 #include "platform/uikit/Alert.h"
+#include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/SearchBar.h"
 #include "support/FakeClock.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QTest>
 #include <memory>
 
@@ -147,6 +153,48 @@ private slots:
         QCOMPARE(env->backend().lastRequest("orders").param("status"), QString("1"));
     }
 
+    // Each kind's title is drawn whole on the title button, shrunk to fit where it must: no
+    // glyph is cut at the button's sides.
+    void kindTitleFitsTheButton_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("全部订单") << 0;
+        QTest::newRow("自营订单") << 1;
+        QTest::newRow("代销订单") << 2;
+    }
+    void kindTitleFitsTheButton() {
+        QFETCH(int, kind);
+        // Under the app's style sheet, whose buttons keep a padding of their own.
+        const QString source = qEnvironmentVariable("MERIVO_SOURCE_DIR"); // set by CTest
+        QVERIFY2(!source.isEmpty(), "run through ctest, or set MERIVO_SOURCE_DIR");
+        QFile sheet(source + "/resources/style/merivo.qss");
+        QVERIFY(sheet.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet({}); });
+        auto* list = open(3);
+        list->selectnum(kind);
+        FittingLabel* title = list->titleLabel();
+        const QString text = DingDanFenLeiViewController::kindTitles().at(kind);
+        QCOMPARE(title->text(), text);
+        QCOMPARE(title->geometry(), list->titleButton()->rect());
+        QCOMPARE(title->shownLines(), QStringList{text});
+        const double advance = QFontMetricsF(title->fittedFont()).horizontalAdvance(text);
+        QVERIFY(advance <= title->contentsRect().width());
+
+        // The ink on the button spans the whole text.
+        QImage shot(list->titleButton()->size(), QImage::Format_RGB32);
+        shot.fill(Qt::white);
+        list->titleButton()->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+        int left = shot.width(), right = -1;
+        for (int x = 0; x < shot.width(); ++x)
+            for (int y = 0; y < shot.height(); ++y)
+                if (qGray(shot.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        QVERIFY(left > 0 && right < shot.width() - 1);
+        QVERIFY2(right - left + 1 >= advance - 4, qPrintable(QString("%1 of %2").arg(right - left + 1).arg(advance)));
+    }
+
     void kindChooser() {
         auto* list = open(3);
         list->showKindChooser();
@@ -157,7 +205,7 @@ private slots:
         QCOMPARE(chooser->fenLeitype(), QString("0"));
         chooser->didSelectRow(chooser->tableView(), {0, 2});
         QCOMPARE(list->fenLei(), QString("2"));
-        QCOMPARE(list->titleButton()->text(), QString("代销订单"));
+        QCOMPARE(list->titleLabel()->text(), QString("代销订单"));
         QTRY_COMPARE(sent("orders"), 1); // shown again: reloaded with the kind
         QCOMPARE(env->backend().lastRequest("orders").param("type"), QString("2"));
 

@@ -5,10 +5,12 @@
 // group open), form.png, groups.png, import.png, renamed.png (a group renamed, then 完成),
 // member.png, orders-empty.png (that member's orders, none), orders.png, card.png, picker.png
 // and picker-search.png (a number typed into the picker's search); groups-long.png, a group
-// named with 300 characters.
+// named with 300 characters; member-long-name.png and list-long-name.png, a member named with
+// 50 characters, with a long remark and address.
 #include "DemoApp.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
+#include "demo-backend/DemoServer.h"
 #include "customers/AddKehuController.h"
 #include "customers/AddWeiShangController.h"
 #include "customers/AddressFormView.h"
@@ -54,6 +56,44 @@ bool shootEmptyOrders(KeHuTableViewController* member, NavigationController* nav
     bool ok = shots::waitFor([orders] { return orders->tianView()->isVisible(); }, "the empty orders");
     ok &= shots::save(window, out, "orders-empty.png", 600);
     nav->popToViewController(member, false);
+    return ok;
+}
+
+// The first member of the list's first group, renamed on the back-end with 50 characters, a
+// long remark and a long street: its detail, then its row in the opened group. The member gets its own name back
+// after the shots.
+bool shootLongMember(shots::DemoApp& demo, Window* window, NavigationController* nav, ContactsViewController* list,
+                     const QString& out) {
+    const auto openFirstGroup = [list] {
+        bool ok = shots::waitFor([list] { return list->contents().value(0).size() > 1; }, "the customer list");
+        list->tableview()->tapRow({0, 1});
+        return shots::waitFor([list] { return list->contents().value(1).size() > 1; }, "the group's members") && ok;
+    };
+    bool ok = openFirstGroup();
+    const ContactsPtr member = list->contents().value(1).value(1);
+    if (!member) {
+        std::fprintf(stderr, "customer-shots: no member in the first group\n");
+        return false;
+    }
+    DemoStore& store = demo.server().store();
+    const QString id = Contacts::shown(member->member_id);
+    const QJsonObject old =
+        store.row(QStringLiteral("SELECT member_name, nick_name, street FROM mem_members WHERE id = ?"), {id})
+            .value_or(QJsonObject());
+    store.change(QStringLiteral("UPDATE mem_members SET member_name = ?, nick_name = ?, street = ? WHERE id = ?"),
+                 {QStringLiteral("欧阳诸葛上官司马东方西门南宫令狐长孙慕容宇文皇甫尉迟公孙轩辕端木独孤百里呼延万俟闻人夏侯赫连张三丰氏"),
+                  QStringLiteral("这是一位非常重要的老客户"),
+                  QStringLiteral("科技园南区高新南七道深圳湾科技生态园十栋B座二十三楼两千三百零八室靠近电梯口右手边第三间"), id});
+    list->tableview()->tapRow({0, 2}); // the detail fetches the member anew
+    if (auto* detail = qobject_cast<KeHuTableViewController*>(nav->topViewController()))
+        ok &= shots::waitFor([detail] { return detail->hasFetched(); }, "the member");
+    ok &= shots::save(window, out, "member-long-name.png", 600);
+    nav->popToViewController(list, false); // shown again: the groups load anew
+    ok &= openFirstGroup();
+    ok &= shots::save(window, out, "list-long-name.png", 600);
+    store.change(QStringLiteral("UPDATE mem_members SET member_name = ?, nick_name = ?, street = ? WHERE id = ?"),
+                 {old.value("member_name").toVariant(), old.value("nick_name").toVariant(),
+                  old.value("street").toVariant(), id});
     return ok;
 }
 } // namespace
@@ -148,6 +188,7 @@ int main(int argc, char* argv[]) {
     if (member)
         ok &= shootEmptyOrders(member, nav, window, out);
     nav->popToViewController(list, false);
+    ok &= shootLongMember(demo, window, nav, list, out);
 
     // The first customer has 21 orders.
     list->xuanze(1);

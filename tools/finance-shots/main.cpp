@@ -7,7 +7,8 @@
 // change-password.png, withdrawal-empty.png, card-pick.png, withdrawal-zero.png,
 // withdrawal-amount.png, withdrawal.png, withdrawal-done.png, withdrawal-after.png,
 // withdrawal-again.png (the same code sent again after 继续), recharge.png
-// and recharge-amount.png; then stops the back-end and saves
+// and recharge-amount.png; card-list-long.png, an Alipay account of 56 characters held by a
+// name of 46; then stops the back-end and saves
 // home-offline.png, overview-offline.png, records-offline.png and details-offline.png.
 #include "DemoApp.h"
 #include "ShotFile.h"
@@ -40,6 +41,30 @@
 
 #include <QTest>
 #include <cstdio>
+
+namespace {
+
+// The Alipay list with an account whose holder and account are too long for the card: both end
+// in "…". The account goes again after the shot, so the withdrawal's shots are as before.
+bool shootLongAccount(shots::DemoApp& demo, Window* window, MycardViewController* list, const QString& out) {
+    DemoStore& store = demo.server().store();
+    const qint64 id = store.insert(
+        QStringLiteral("INSERT INTO payout_accounts (merchant_id, bank_type, bank_id, card_name, card_no, update_time)"
+                       " SELECT m.id, 2, 0, ?, ?, '2026-01-01 00:00:00' FROM merchants m"
+                       " JOIN users u ON u.id = m.user_id WHERE u.login_name = ?"),
+        {QStringLiteral("欧阳诸葛上官司马东方西门南宫令狐长孙慕容宇文皇甫尉迟公孙轩辕端木独孤百里呼延万俟闻人夏侯赫连"),
+         QStringLiteral("lisi.very.long.alipay.account.name.for.testing@example.com"), demo.server().sellerLogin()});
+    const qsizetype before = list->dataSource().size();
+    list->changeState(1);
+    bool ok = shots::waitFor([list, before] { return list->dataSource().size() > before; }, "the long account");
+    ok &= shots::save(window, out, "card-list-long.png", 500);
+    store.change(QStringLiteral("DELETE FROM payout_accounts WHERE id = ?"), {id});
+    list->changeState(1);
+    ok &= shots::waitFor([list, before] { return list->dataSource().size() == before; }, "the list without it");
+    return ok;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QString lastCode; // what the demo "texts"
@@ -135,6 +160,7 @@ int main(int argc, char* argv[]) {
         ok &= shots::save(window, out, "card-list.png", 800);
         list->segment()->selectSegment(1);
         ok &= shots::save(window, out, "card-list-alipay.png", 800);
+        ok &= shootLongAccount(demo, window, list, out);
         list->addButton()->click();
         if (auto* bind = qobject_cast<BindCardViewController*>(myNav->topViewController())) {
             QTest::qWait(800);

@@ -1,10 +1,14 @@
 // mine-shots OUTDIR: signs the demo seller in against an in-process demo back-end, launches the
 // app and saves my-page.png, settings.png, myinfo.png, name-alert.png, logo-sheet.png,
-// picker.png, cropper.png, mobile-bind.png and password.png of the running app's window.
+// picker.png, cropper.png, mobile-bind.png and password.png of the running app's window;
+// my-page-long-name.png, the My page of a seller whose name is 46 characters long.
 #include "DemoApp.h"
 #include "ShotFile.h"
 #include "account/MyInfoViewController.h"
 #include "core/AppDelegate.h"
+#include "core/NetApi.h"
+#include "demo-backend/DemoServer.h"
+#include "platform/foundation/NSText.h"
 #include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/ImageCropperViewController.h"
@@ -12,6 +16,7 @@
 #include "platform/uikit/ImageScaling.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/TabBarController.h"
+#include "platform/uikit/TableViewController.h"
 #include "platform/uikit/Window.h"
 
 #include <QDir>
@@ -44,6 +49,20 @@ QImage samplePhoto() {
         p.drawRoundedRect(QRectF(420 + i * 190, 330, 60, 60), 10, 10);
     }
     return image;
+}
+
+// The My page after the seller's name became 46 characters long on the back-end: it ends in "…"
+// before the ">".
+bool shootLongName(shots::DemoApp& demo, Window* window, NavigationController* nav, const QString& out) {
+    const QString name = QStringLiteral("欧阳诸葛上官司马东方西门南宫令狐长孙慕容宇文皇甫尉迟公孙轩辕端木独孤百里呼延万俟闻人夏侯赫连");
+    demo.server().store().change(QStringLiteral("UPDATE users SET real_name = ? WHERE login_name = ?"),
+                                 {name, demo.server().sellerLogin()});
+    NetApi::defaultNetApi().createUserInfo123();
+    bool ok = shots::waitFor([name] { return ns::text(NetApi::defaultNetApi().real_name()) == name; }, "the long name");
+    nav->popToRootViewController(false);
+    if (auto* page = qobject_cast<TableViewController*>(nav->rootViewController()))
+        page->tableView()->reloadData();
+    return shots::save(window, out, "my-page-long-name.png", 400) && ok;
 }
 
 } // namespace
@@ -101,5 +120,6 @@ int main(int argc, char* argv[]) {
     nav->popViewController(false);
     info->performSegue("fixmi");
     ok &= shots::save(window, out, "password.png", 400);
+    ok &= shootLongName(demo, window, nav, out);
     return ok ? 0 : 1;
 }

@@ -1,8 +1,8 @@
 // order-shots OUTDIR: signs the demo seller in against an in-process demo back-end, launches
 // the app, goes from the My page to the purchase orders and saves list-all.png (its first order
-// given a long goods name),
-// list-to-ship.png, kind-chooser.png, search.png, detail-four-lines.png,
-// detail-shipped.png and address-picker.png of the running app's window.
+// given a long goods name), list-to-ship.png, kind-chooser.png, list-consigned.png (the kind
+// "代销订单" in the title), search.png, detail-four-lines.png, detail-shipped.png and
+// address-picker.png of the running app's window.
 #include "DemoApp.h"
 #include "LongTexts.h"
 #include "ShotFile.h"
@@ -74,6 +74,17 @@ bool lengthenFirstOrder(shots::DemoApp& demo, MySporderViewController* list) {
     }, "the long name in the order list", 10000);
 }
 
+// The list of consigned orders, the kind's title whole on its button; then all orders again.
+bool shootConsignedKind(Window* window, MySporderViewController* list, const QString& out) {
+    list->selectnum(2);
+    list->reload();
+    bool ok = waitLoaded(list);
+    ok &= shots::save(window, out, "list-consigned.png", 600);
+    list->selectnum(0);
+    list->reload();
+    return waitLoaded(list) && ok;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -106,6 +117,7 @@ int main(int argc, char* argv[]) {
     ok &= shots::save(window, out, "kind-chooser.png", 400);
     list->dismissViewController(false);
     waitLoaded(list);
+    ok &= shootConsignedKind(window, list, out);
 
     list->searchClicked();
     list->searchBar()->typeText(QStringLiteral("李"));

@@ -19,7 +19,7 @@ void FittingLabel::setNumberOfLines(int lines) {
 QFont FittingLabel::fittedFont() const {
     QFont f = font();
     const QRectF area = contentsRect();
-    if (m_lines > 0 || text().isEmpty() || area.width() <= 0)
+    if (m_lines > 0 || !m_shrinks || text().isEmpty() || area.width() <= 0)
         return f;
     double size = f.pointSizeF() > 0 ? f.pointSizeF() : QFontInfo(f).pointSizeF();
     auto fits = [&](const QFont& candidate) {

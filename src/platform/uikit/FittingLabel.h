@@ -4,6 +4,7 @@
 // With several lines allowed (setWordWrap) it shrinks until the wrapped text fits the height;
 // text that still does not fit shows whole lines only, the last one ending in "…".
 // With a number of lines set it keeps its font, as the phone's labels of N lines do.
+// A label told not to shrink keeps its font and only ends a text too long for it in "…".
 #include <QLabel>
 
 class FittingLabel : public QLabel {
@@ -21,6 +22,11 @@ public:
     // default, leaves the font to shrink as above.
     int numberOfLines() const { return m_lines; }
     void setNumberOfLines(int lines);
+    bool shrinks() const { return m_shrinks; }
+    void setShrinks(bool shrinks) {
+        m_shrinks = shrinks;
+        update();
+    }
     // The font the text is drawn with at the label's current size.
     QFont fittedFont() const;
     // The lines drawn when the text wraps, in the fitted font.
@@ -32,4 +38,5 @@ protected:
 private:
     double m_minimum = 9;
     int m_lines = 0;
+    bool m_shrinks = true;
 };

@@ -1,0 +1,25 @@
+#pragma once
+// A member's name with its remark, "name(remark)", the name in black and the rest in light
+// grey, on one line: a text too long for the label ends in "…" at a glyph's edge, fitted
+// again whenever the label's width changes.
+#include "customers/Contacts.h"
+
+#include <QLabel>
+
+class RemarkNameLabel : public QLabel {
+    Q_OBJECT
+public:
+    RemarkNameLabel(QWidget* parent, int px);
+
+    void setMember(const Contacts& member);
+    // The width the whole text takes, not cut.
+    int wholeWidth() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fit();
+
+    Contacts m_member;
+};
