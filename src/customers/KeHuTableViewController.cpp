@@ -35,7 +35,7 @@ void KeHuTableViewController::viewDidLoad() {
     connect(order, &BarButtonItem::triggered, this,
             [this] { performSegue(QStringLiteral("xiadanhim"), QVariant::fromValue(m_kehuItem)); });
     setRightBarButtonItem(order);
-    // The top 30 points, the first section's band and the card's top margin, stay above the view.
+    // 30 points of the first section's band stay above the view, 5 show.
     tableView()->setContentInsetTop(-30);
     for (const char* p : kPrototypes) {
         const QString id = QLatin1String(p);

@@ -49,6 +49,9 @@ public:
     int numberOfRows(TableView*, int section) override;
     TableViewCell* cellForRow(TableView*, const IndexPath& indexPath) override;
     double heightForRow(TableView*, const IndexPath& indexPath) override;
+    double heightForHeader(TableView*, int section) override {
+        return section == 0 ? TableView::kPhoneGroupedTopBand : -1;
+    }
     void didSelectRow(TableView*, const IndexPath& indexPath) override;
 
 private:

@@ -12,7 +12,7 @@ RelationDetailScreen::RelationDetailScreen(QWidget* parent)
 void RelationDetailScreen::viewDidLoad() {
     tableView()->registerClass<PinpaiTableViewCell>(QStringLiteral("cell1"));
     tableView()->setBackgroundColor(Style::groupedBackground());
-    tableView()->setContentInsetTop(-20); // the card starts at the top edge
+    tableView()->setContentInsetTop(-20); // 15 points of the first band stay
 }
 
 int RelationDetailScreen::numberOfRows(TableView*, int section) {
@@ -38,7 +38,9 @@ double RelationDetailScreen::heightForRow(TableView*, const IndexPath& ip) {
 }
 
 double RelationDetailScreen::heightForHeader(TableView* tableView, int section) {
-    return titleForHeader(tableView, section).isEmpty() ? -1 : 30;
+    if (!titleForHeader(tableView, section).isEmpty())
+        return 30;
+    return section == 0 ? TableView::kPhoneGroupedTopBand : -1;
 }
 
 void RelationDetailScreen::brandsReceived(bool ok, const QJsonObject& reply, const QJsonValue& referrer) {

@@ -752,14 +752,16 @@ private slots:
     // ---- the cards' top insets --------------------------------------------------------------------
     // The detail tables keep the top of their content above the view: the partner's and the
     // supplier's by 20 points, the member detail's by 30, below the table's own 20-point band.
-    void cardsStartAboveTheTopBand_data() {
+    void cardsLeaveThePhonesTopGap_data() {
         QTest::addColumn<QString>("scene");
         QTest::addColumn<int>("cardTop");
-        QTest::newRow("partner") << "parterdetail" << 0;
-        QTest::newRow("supplier") << "gongyingxq" << 0;
-        QTest::newRow("member") << "kehuinfo" << -10;
+        // The phone's grouped band above the first section less the screen's inset: nothing of
+        // the card is above the view.
+        QTest::newRow("partner") << "parterdetail" << 15;
+        QTest::newRow("supplier") << "gongyingxq" << 15;
+        QTest::newRow("member") << "kehuinfo" << 5;
     }
-    void cardsStartAboveTheTopBand() {
+    void cardsLeaveThePhonesTopGap() {
         QFETCH(QString, scene);
         QFETCH(int, cardTop);
         auto k = Contacts::fromMember(memberJson(17, "李娜"), "discount_tpl_level");

@@ -239,6 +239,10 @@ public:
     // A positive inset holds the content down (a refresh header); a negative one keeps that
     // much of the content's top above the view, out of reach.
     void setContentInsetTop(double inset);
+    // The band a phone's grouped table keeps above an untitled first section (this table keeps
+    // less): screens whose negative top inset was measured against it give their first section
+    // this band, so the inset leaves the gap it leaves there.
+    static constexpr double kPhoneGroupedTopBand = 35;
     double contentInsetTop() const { return m_insetTop; }
     double minimumOffset() const { return -m_insetTop; }
     double maximumOffset() const;
