@@ -36,6 +36,14 @@ private:
     QStringList* m_log;
 };
 
+// Notes the size it has when it loads and when it is about to appear.
+class SizeRecorder : public ViewController {
+public:
+    QSize atLoad, atWillAppear;
+    void viewDidLoad() override { atLoad = size(); }
+    void viewWillAppear(bool) override { atWillAppear = size(); }
+};
+
 } // namespace
 
 class TestUikitControllers : public QObject {
@@ -199,6 +207,41 @@ private slots:
         nav.resize(200, 600); // a narrower bar shortens what it shows again
         screen->setTitle("精选护肤好物全场包邮");
         QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+    }
+
+    // A screen loads and appears at the size its container gives it, so that what it lays
+    // out then fits: a tab chosen for the first time, a screen pushed, a root swapped in.
+    void screensLoadAtTheSizeTheyAreShownAt_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("tab") << "tab";
+        QTest::newRow("push") << "push";
+        QTest::newRow("new root") << "root";
+    }
+    void screensLoadAtTheSizeTheyAreShownAt() {
+        QFETCH(QString, how);
+        Window window;
+        auto* recorder = new SizeRecorder;
+        auto* first = new NavigationController(new ViewController);
+        auto* tabs = new TabBarController;
+        tabs->setViewControllers({first, new NavigationController(how == "tab" ? recorder : new ViewController)});
+        auto* other = new TabBarController; // swapped in as the window's root, as a sign-in does
+        if (how != "root")
+            window.setRootViewController(tabs);
+        window.makeKeyAndVisible();
+        if (how == "tab")
+            tabs->setSelectedIndex(1);
+        else if (how == "push")
+            first->pushViewController(recorder, false);
+        else {
+            other->setViewControllers({new NavigationController(recorder)});
+            window.setRootViewController(other);
+        }
+        QCOMPARE(recorder->atLoad, recorder->size());
+        QCOMPARE(recorder->atWillAppear, recorder->size());
+        QCOMPARE(recorder->width(), window.width());
+        window.setRootViewController(nullptr);
+        delete other;
+        delete tabs;
     }
 
     // A title view keeps the size its screen gave it, centred, as far as the bar's buttons
