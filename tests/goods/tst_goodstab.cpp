@@ -116,6 +116,20 @@ private slots:
         QVERIFY(tab->headView()->headFen()->geometry().right() <= w);
     }
 
+    void aNewSellersEmptyListFitsTheWindowAtItsFirstShowing() {
+        // Opened for the first time with no goods: the empty view spans the list as the window
+        // has it, its text within the window.
+        launchOnTab(page(1, 0, "0"));
+        GoodsEmptyView* empty = tab->tianView();
+        QTRY_VERIFY(!empty->isHidden());
+        QWidget* vp = tab->tableView()->viewport();
+        QCOMPARE(vp->width(), tab->window()->width());
+        QCOMPARE(empty->width(), vp->width());
+        QCOMPARE(empty->y() + empty->height(), vp->height());
+        QVERIFY(empty->label_bg()->geometry().right() < vp->width());
+        QCOMPARE(empty->view_bg()->geometry().center().x(), vp->width() / 2 - 1);
+    }
+
     // The shop's name: white bold text straight on the banner, nothing drawn behind it; left of
     // the share button, a long name ends in "…" at its size and is still shared whole.
     void theShopNameIsWhiteTextOnTheBanner_data() {
