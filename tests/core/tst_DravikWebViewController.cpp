@@ -212,6 +212,20 @@ private slots:
         QVERIFY(!b->isNetworkActivityVisible());
     }
 
+    void theProgressBarShowsUnderTheBarWhileAPageLoads() {
+        // A page whose answer is held: the engine reports nothing past 0 while it waits, yet
+        // the bar shows that a load is under way.
+        auto* b = open(at("/slow"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_backend.heldCount() > 0, kPageTimeout);
+        QWidget* bar = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((bar = b->findChild<QWidget*>("dravikProgress", Qt::FindDirectChildrenOnly)), kPageTimeout);
+        QVERIFY(bar->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(b->grab().toImage().pixelColor(3, 1), QColor(0, 122, 255), kPageTimeout);
+        m_backend.releaseAll();
+        WAIT_FOR_PAGE(b, "/slow", "慢");
+        QTRY_VERIFY_WITH_TIMEOUT(b->grab().toImage().pixelColor(3, 1) != QColor(0, 122, 255), kPageTimeout);
+    }
+
     void clickedSmsAndStoreLinksGoToTheSystemOthersAreRefused() {
         auto* b = open(at("/ext"));
         WAIT_FOR_PAGE(b, "/ext", "外链");

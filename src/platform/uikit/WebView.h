@@ -17,6 +17,7 @@ public:
     using NavigationType = WebEngineView::NavigationType;
     // Answer true to let the navigation load (it still must be http, https or about:blank).
     using Policy = std::function<bool(const QUrl& url, NavigationType type, bool isMainFrame)>;
+    static constexpr double kStartedProgress = 0.1;
 
     explicit WebView(QWidget* parent = nullptr);
     ~WebView() override;
@@ -49,12 +50,15 @@ signals:
     void didStartLoad();
     void didFinishLoad();
     void didFailLoad();
-    void progressChanged(double progress); // 0 to 1
+    // 0 to 1: 0 as a load starts, then at least kStartedProgress until it ends.
+    void progressChanged(double progress);
 
 private:
     bool decide(const QUrl& url, NavigationType type, bool isMainFrame);
+    void reportProgress(double progress);
 
     WebEngineView* m_engine = nullptr; // a child widget
     Policy m_policy;
     bool m_loading = false;
+    double m_progress = 0;
 };
