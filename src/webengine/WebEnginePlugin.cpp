@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
@@ -11,6 +12,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,6 +67,7 @@ public:
         m_view->setPage(m_page);
         layout->addWidget(m_view);
         QObject::connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
+            m_page->setZoomFactor(1.0); // each page is measured afresh
             if (m_handlers.started)
                 m_handlers.started();
         });
@@ -71,7 +75,9 @@ public:
             if (m_handlers.progress)
                 m_handlers.progress(percent);
         });
+        QObject::connect(m_page, &QWebEnginePage::contentsSizeChanged, this, [this] { fitWidth(); });
         QObject::connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+            fitWidth();
             if (m_handlers.finished)
                 m_handlers.finished(ok);
         });
@@ -100,8 +106,33 @@ public:
         m_page->runJavaScript(script, [done](const QVariant& v) { done(v); });
     }
     void setTransparentBackground() override { m_page->setBackgroundColor(Qt::transparent); }
+    void setScalesPageToFit(bool fit) override {
+        m_fit = fit;
+        fitWidth();
+    }
 
 private:
+    // The page's own width is asked of the page: at zoom z the view lays it out z times
+    // wider, so a page wider than that has a minimum width of its own, and the zoom that
+    // shows all of it is the view's width over that.
+    void fitWidth() {
+        if (!m_fit)
+            return;
+        QPointer<QWidget> self(this);
+        m_page->runJavaScript(QStringLiteral("document.documentElement.scrollWidth"),
+                              [self, this](const QVariant& v) {
+                                  const double pageWidth = v.toDouble();
+                                  if (!self || pageWidth <= 0)
+                                      return;
+                                  const double viewWidth = m_view->width();
+                                  const double zoom = m_page->zoomFactor();
+                                  if (pageWidth * zoom <= viewWidth + 1)
+                                      return; // fits as it is
+                                  m_page->setZoomFactor(std::max(0.25, viewWidth / pageWidth));
+                              });
+    }
+
+    bool m_fit = false;
     Handlers m_handlers;
     QWebEngineView* m_view;
     Page* m_page;

@@ -111,6 +111,11 @@ void WebView::setTransparentBackground() {
         m_engine->setTransparentBackground();
 }
 
+void WebView::setScalesPageToFit(bool fit) {
+    if (m_engine)
+        m_engine->setScalesPageToFit(fit);
+}
+
 void WebView::evaluateJavaScript(const QString& script, std::function<void(const QVariant&)> done) {
     if (!m_engine)
         return;

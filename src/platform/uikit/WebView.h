@@ -39,6 +39,8 @@ public:
     QUrl url() const;
     // Lets the view behind the page show through once a page has painted.
     void setTransparentBackground();
+    // Zooms pages wider than the view out to its width (off by default).
+    void setScalesPageToFit(bool fit);
 
     // Runs a script in the page; done gets its result on the main thread.
     void evaluateJavaScript(const QString& script, std::function<void(const QVariant&)> done);
