@@ -112,24 +112,25 @@ public:
     }
 
 private:
-    // The page's own width is asked of the page: at zoom z the view lays it out z times
-    // wider, so a page wider than that has a minimum width of its own, and the zoom that
-    // shows all of it is the view's width over that.
+    // The page is asked how wide it is against the width it shows (less a scroll bar); a wider
+    // page is zoomed out by that ratio. A zoom lays the page out again, which asks again, until
+    // it fits.
     void fitWidth() {
         if (!m_fit)
             return;
         QPointer<QWidget> self(this);
-        m_page->runJavaScript(QStringLiteral("document.documentElement.scrollWidth"),
-                              [self, this](const QVariant& v) {
-                                  const double pageWidth = v.toDouble();
-                                  if (!self || pageWidth <= 0)
-                                      return;
-                                  const double viewWidth = m_view->width();
-                                  const double zoom = m_page->zoomFactor();
-                                  if (pageWidth * zoom <= viewWidth + 1)
-                                      return; // fits as it is
-                                  m_page->setZoomFactor(std::max(0.25, viewWidth / pageWidth));
-                              });
+        m_page->runJavaScript(
+            QStringLiteral("[document.documentElement.scrollWidth, document.documentElement.clientWidth]"),
+            [self, this](const QVariant& v) {
+                const QVariantList widths = v.toList();
+                if (!self || widths.size() != 2)
+                    return;
+                const double pageWidth = widths[0].toDouble();
+                const double shownWidth = widths[1].toDouble();
+                if (pageWidth <= shownWidth || shownWidth <= 0)
+                    return;
+                m_page->setZoomFactor(std::max(0.25, m_page->zoomFactor() * shownWidth / pageWidth));
+            });
     }
 
     bool m_fit = false;

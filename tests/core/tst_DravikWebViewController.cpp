@@ -155,7 +155,7 @@ private slots:
                         "text/html; charset=utf-8");
         m_backend.serve("/slow", FakeReply::raw(page("慢", {}), "text/html").held());
         m_backend.serve("/wide", page("宽", {}, "document.body.insertAdjacentHTML('afterbegin',"
-                                               "\"<div style='width:750px;height:40px'></div>\");"),
+                                               "\"<div style='width:750px;height:2000px'></div>\");"),
                         "text/html; charset=utf-8");
         Application::sharedApplication().setSystemOpener([this](const QUrl& u) {
             m_opened.append(u);
@@ -236,8 +236,9 @@ private slots:
         auto* b = open(at("/wide"));
         WAIT_FOR_PAGE(b, "/wide", "宽");
         QTRY_VERIFY_WITH_TIMEOUT(
-            evaluate(b, "document.documentElement.scrollWidth <= window.innerWidth").toBool(), kPageTimeout);
-        QVERIFY(evaluate(b, "window.innerWidth").toInt() >= 750); // all of it, not a part
+            evaluate(b, "document.documentElement.scrollWidth <= document.documentElement.clientWidth").toBool(),
+            kPageTimeout); // beside its vertical scroll bar
+        QVERIFY(evaluate(b, "document.documentElement.clientWidth").toInt() >= 750); // all of it
     }
 
     void clickedSmsAndStoreLinksGoToTheSystemOthersAreRefused() {
