@@ -105,7 +105,18 @@ public:
     void runJavaScript(const QString& script, std::function<void(const QVariant&)> done) override {
         m_page->runJavaScript(script, [done](const QVariant& v) { done(v); });
     }
-    void setTransparentBackground() override { m_page->setBackgroundColor(Qt::transparent); }
+    void setTransparentBackground() override {
+        // A transparent page keeps its earlier frames on screen when it scrolls or zooms (the
+        // compositor does not clear under it): it takes the colour of what is behind it
+        // instead, which looks the same.
+        QColor behind = Qt::white;
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            if (w->autoFillBackground()) {
+                behind = w->palette().color(w->backgroundRole());
+                break;
+            }
+        m_page->setBackgroundColor(behind);
+    }
     void setScalesPageToFit(bool fit) override {
         m_fit = fit;
         fitWidth();

@@ -37,7 +37,8 @@ public:
     void clearHistory();
     bool isLoading() const { return m_loading; }
     QUrl url() const;
-    // Lets the view behind the page show through once a page has painted.
+    // Lets the view behind the page show once a page has painted: the page takes its colour
+    // where it draws nothing of its own.
     void setTransparentBackground();
     // Zooms pages wider than the view out to its width (off by default).
     void setScalesPageToFit(bool fit);
