@@ -37,5 +37,6 @@ void MsgHistoryHeader::resizeEvent(QResizeEvent* event) {
     m_content->setGeometry(rect());
     // The label sits a little low in the strip, as in the chat history of the phone.
     m_label->setGeometry(0, 10, w, 30);
-    m_activity->setGeometry(w / 2 - 10, kHeight / 2 - 10, 20, 20);
+    // The spinner too stands a little below the strip's middle, over the label's text.
+    m_activity->setGeometry(w / 2 - 10, kHeight / 2 - 5, 20, 20);
 }

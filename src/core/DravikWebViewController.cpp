@@ -99,6 +99,7 @@ void DravikWebViewController::setURL(const QString& address) {
 
 void DravikWebViewController::viewDidLoad() {
     m_webView = new WebView(this);
+    m_webView->setScalesPageToFit(true);
     m_webView->setNavigationPolicy([this](const QUrl& url, WebView::NavigationType type, bool main) {
         return shouldStartLoad(url, type, main);
     });

@@ -109,9 +109,11 @@ void TamselSegmentControl::placeChrome() {
     m_bottomLine->setGeometry(pixels(QRectF(0, h - 0.5, w, 0.5)));
     m_contentView->setGeometry(int(std::lround(-m_shownOffset)), 0,
                                std::max(int(std::ceil(contentWidth())), int(w)), int(h));
+    // The bottom line lies under the content, so the underline on the same last row shows
+    // both its points; the edge lines stand over it.
+    m_bottomLine->stackUnder(m_contentView);
     m_leftShadow->raise();
     m_rightShadow->raise();
-    m_bottomLine->raise();
 }
 
 void TamselSegmentControl::resizeEvent(QResizeEvent* event) {

@@ -1,5 +1,7 @@
 #include "goods/GoodsEmptyView.h"
 
+#include <QEvent>
+
 GoodsEmptyView::GoodsEmptyView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("background: white;"));
@@ -9,6 +11,20 @@ GoodsEmptyView::GoodsEmptyView(QWidget* parent) : QWidget(parent) {
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setWordWrap(true);
     m_label->setStyleSheet(QStringLiteral("color: lightgray; font-size: 15px; padding: 0 20px;"));
+    if (parent)
+        parent->installEventFilter(this);
+}
+
+void GoodsEmptyView::placeFrom(int top) {
+    m_top = top;
+    if (QWidget* parent = parentWidget())
+        setGeometry(0, top, parent->width(), qMax(0, parent->height() - top));
+}
+
+bool GoodsEmptyView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        placeFrom(m_top);
+    return QWidget::eventFilter(watched, event);
 }
 
 void GoodsEmptyView::showState(const QString& picture, const QString& text) {
@@ -26,8 +42,7 @@ void GoodsEmptyView::serveAsEmptyView(PagedTable& list, const QString& picture, 
                 showState(QStringLiteral("nonet.png"), QStringLiteral("请检查网络连接"));
             else
                 showState(picture, text);
-            if (parentWidget())
-                setGeometry(parentWidget()->rect());
+            placeFrom(0);
         },
         std::move(noRows), true);
 }

@@ -17,15 +17,20 @@ public:
     // list is empty.
     void serveAsEmptyView(PagedTable& list, const QString& picture, const QString& text,
                           std::function<bool()> noRows);
+    // Fills its parent from `top` down, and keeps doing so as the parent is resized (a list
+    // shown for the first time gets its real size only then).
+    void placeFrom(int top);
     QString pictureName() const { return m_pictureName; }
     QLabel* view_bg() const { return m_picture; }
     QLabel* label_bg() const { return m_label; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLabel* m_picture;
     QLabel* m_label;
     QString m_pictureName;
+    int m_top = 0;
 };

@@ -125,8 +125,7 @@ void GoodsManageViewController::layoutEmptyView() {
         return;
     // Below the header and the brand bar, wherever the list is scrolled.
     const double top = (m_headView ? m_headView->height() : 0) + 36 - tableView()->contentOffset();
-    QWidget* vp = tableView()->viewport();
-    m_tianView->setGeometry(0, int(top), vp->width(), qMax(0, vp->height() - int(top)));
+    m_tianView->placeFrom(int(top));
 }
 
 void GoodsManageViewController::viewWillAppear(bool animated) {

@@ -1,12 +1,12 @@
 #include "goods/HeadView.h"
 
-#include "goods/ShopNameLabel.h"
-
 #include "core/NetApi.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
+#include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/RoundedImageView.h"
 #include "platform/uikit/Style.h"
+#include "platform/uikit/ViewColors.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -62,7 +62,16 @@ HeadView::HeadView(const QRect& frame, QWidget* parent) : QWidget(parent) {
     m_share->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     m_share->setCursor(Qt::PointingHandCursor);
     connect(m_share, &QPushButton::clicked, this, [this] { fenxiang(); });
-    m_name = new ShopNameLabel(QStringLiteral("未设置"), this);
+    auto* name = new FittingLabel(this);
+    QFont bold = name->font();
+    bold.setPixelSize(14);
+    bold.setBold(true);
+    name->setFont(bold);
+    // A long name keeps its size and ends in "…".
+    name->setMinimumPointSize(QFontInfo(bold).pointSizeF());
+    ViewColors::setTextColor(name, Qt::white);
+    name->setText(QStringLiteral("未设置"));
+    m_name = name;
     // Up to the share button, so a long name never runs under it.
     m_name->setGeometry(90, (h - 60) / 2, w - 60 - 8 - 90, 30);
 }

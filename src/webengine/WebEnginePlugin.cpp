@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
@@ -11,6 +12,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,6 +67,7 @@ public:
         m_view->setPage(m_page);
         layout->addWidget(m_view);
         QObject::connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
+            m_page->setZoomFactor(1.0); // each page is measured afresh
             if (m_handlers.started)
                 m_handlers.started();
         });
@@ -71,7 +75,9 @@ public:
             if (m_handlers.progress)
                 m_handlers.progress(percent);
         });
+        QObject::connect(m_page, &QWebEnginePage::contentsSizeChanged, this, [this] { fitWidth(); });
         QObject::connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+            fitWidth();
             if (m_handlers.finished)
                 m_handlers.finished(ok);
         });
@@ -99,9 +105,46 @@ public:
     void runJavaScript(const QString& script, std::function<void(const QVariant&)> done) override {
         m_page->runJavaScript(script, [done](const QVariant& v) { done(v); });
     }
-    void setTransparentBackground() override { m_page->setBackgroundColor(Qt::transparent); }
+    void setTransparentBackground() override {
+        // A transparent page keeps its earlier frames on screen when it scrolls or zooms (the
+        // compositor does not clear under it): it takes the colour of what is behind it
+        // instead, which looks the same.
+        QColor behind = Qt::white;
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            if (w->autoFillBackground()) {
+                behind = w->palette().color(w->backgroundRole());
+                break;
+            }
+        m_page->setBackgroundColor(behind);
+    }
+    void setScalesPageToFit(bool fit) override {
+        m_fit = fit;
+        fitWidth();
+    }
 
 private:
+    // The page is asked how wide it is against the width it shows (less a scroll bar); a wider
+    // page is zoomed out by that ratio. A zoom lays the page out again, which asks again, until
+    // it fits.
+    void fitWidth() {
+        if (!m_fit)
+            return;
+        QPointer<QWidget> self(this);
+        m_page->runJavaScript(
+            QStringLiteral("[document.documentElement.scrollWidth, document.documentElement.clientWidth]"),
+            [self, this](const QVariant& v) {
+                const QVariantList widths = v.toList();
+                if (!self || widths.size() != 2)
+                    return;
+                const double pageWidth = widths[0].toDouble();
+                const double shownWidth = widths[1].toDouble();
+                if (pageWidth <= shownWidth || shownWidth <= 0)
+                    return;
+                m_page->setZoomFactor(std::max(0.25, m_page->zoomFactor() * shownWidth / pageWidth));
+            });
+    }
+
+    bool m_fit = false;
     Handlers m_handlers;
     QWebEngineView* m_view;
     Page* m_page;

@@ -158,6 +158,9 @@ private slots:
         QVERIFY(screen->headView()->isLabelShown());
         QCOMPARE(screen->headView()->headLable()->text(), QString("没有更多历史记录了"));
         QCOMPARE(screen->headView()->headLable()->geometry(), QRect(0, 10, screen->headView()->width(), 30));
+        // The spinner stands a little below the strip's middle, over the label's text.
+        QCOMPARE(screen->headView()->activity()->geometry(),
+                 QRect(screen->headView()->width() / 2 - 10, 10, 20, 20));
         pullPastTop(screen);
         QCOMPARE(HttpManager::defaultManager().queuedOperationCount(), 0);
         QCOMPARE(pages().size(), 3);

@@ -113,14 +113,17 @@ private:
         m_browser = browser;
         return browser;
     }
+    // The value of a script in the page (invalid when it never answered).
+    static QVariant evaluate(DravikWebViewController* b, const QString& script) {
+        QPointer<DravikWebViewController> guard(b);
+        auto answer = std::make_shared<std::optional<QVariant>>();
+        b->webView()->evaluateJavaScript(script, [answer](const QVariant& v) { *answer = v; });
+        (void)QTest::qWaitFor([&] { return !guard || answer->has_value(); }, kPageTimeout);
+        return answer->value_or(QVariant());
+    }
     // Whether the page in the browser has been painted (asks the page and waits for its answer).
     static bool pageShown(DravikWebViewController* b) {
-        QPointer<DravikWebViewController> guard(b);
-        auto answer = std::make_shared<std::optional<bool>>();
-        b->webView()->evaluateJavaScript(QStringLiteral("window.shown === true"),
-                                         [answer](const QVariant& v) { *answer = v.toBool(); });
-        (void)QTest::qWaitFor([&] { return !guard || answer->has_value(); }, kPageTimeout);
-        return guard && answer->value_or(false);
+        return evaluate(b, QStringLiteral("window.shown === true")).toBool();
     }
     // Clicks link `index` once the page is on screen; returns false when it never showed.
     [[nodiscard]] bool clickLink(DravikWebViewController* b, int index) {
@@ -151,6 +154,9 @@ private slots:
         m_backend.serve("/auto", page("自动", {}, "location.href='sms:10010';"),
                         "text/html; charset=utf-8");
         m_backend.serve("/slow", FakeReply::raw(page("慢", {}), "text/html").held());
+        m_backend.serve("/wide", page("宽", {}, "document.body.insertAdjacentHTML('afterbegin',"
+                                               "\"<div style='width:750px;height:2000px'></div>\");"),
+                        "text/html; charset=utf-8");
         Application::sharedApplication().setSystemOpener([this](const QUrl& u) {
             m_opened.append(u);
             return true;
@@ -210,6 +216,29 @@ private slots:
         QCOMPARE(bars[0]->property("tag").toInt(), DravikWebViewController::kProgressTag);
         QCOMPARE(bars[0]->y(), b->webView()->y());
         QVERIFY(!b->isNetworkActivityVisible());
+    }
+
+    void theProgressBarShowsUnderTheBarWhileAPageLoads() {
+        // A page whose answer is held: the engine reports nothing past 0 while it waits, yet
+        // the bar shows that a load is under way.
+        auto* b = open(at("/slow"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_backend.heldCount() > 0, kPageTimeout);
+        QWidget* bar = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((bar = b->findChild<QWidget*>("dravikProgress", Qt::FindDirectChildrenOnly)), kPageTimeout);
+        QVERIFY(bar->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(b->grab().toImage().pixelColor(3, 1), QColor(0, 122, 255), kPageTimeout);
+        m_backend.releaseAll();
+        WAIT_FOR_PAGE(b, "/slow", "慢");
+        QTRY_VERIFY_WITH_TIMEOUT(b->grab().toImage().pixelColor(3, 1) != QColor(0, 122, 255), kPageTimeout);
+    }
+
+    void aPageWiderThanTheViewIsScaledToFitItsWidth() {
+        auto* b = open(at("/wide"));
+        WAIT_FOR_PAGE(b, "/wide", "宽");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            evaluate(b, "document.documentElement.scrollWidth <= document.documentElement.clientWidth").toBool(),
+            kPageTimeout); // beside its vertical scroll bar
+        QVERIFY(evaluate(b, "document.documentElement.clientWidth").toInt() >= 750); // all of it
     }
 
     void clickedSmsAndStoreLinksGoToTheSystemOthersAreRefused() {

@@ -146,6 +146,18 @@ private slots:
         QVERIFY(m_block.isEmpty());
     }
 
+    void theUnderlineShowsBothPointsOverTheBottomLine() {
+        // The bar's bottom line runs along the same last row: it must not hide half the
+        // underline under the selected title.
+        auto bar = makeBar({"全部商品", "自营"});
+        const QImage shot = bar->grab().toImage();
+        const QRect line = bar->lineFrame().toRect();
+        for (int y : {35, 34})
+            QCOMPARE(shot.pixelColor(line.center().x(), y), QColor(0, 122, 255));
+        // Beside the underline the bottom line still shows.
+        QCOMPARE(shot.pixelColor(line.right() + 20, 35), QColor(170, 170, 170));
+    }
+
     void tapsSelectScrollAndReport() {
         auto bar = makeBar(manyTitles(10)); // content 640 in 320
         QVERIFY(bar->rightShadowView()->isVisible());

@@ -87,6 +87,17 @@ class TestFinanceScreens : public QObject {
         table->endDragging();
     }
 
+    // A new tab bar with the home tab swapped in as the window's root, as a sign-in does.
+    HmoeViewController* swapInHomeTab(TabBarController& tabs) {
+        auto* home = qobject_cast<HmoeViewController*>(
+            ScreenHost::main()->instantiateViewControllerWithIdentifier(FinanceScenes::kHome));
+        if (home) {
+            tabs.setViewControllers({new NavigationController(home)});
+            host->window.setRootViewController(&tabs);
+        }
+        return home;
+    }
+
 private slots:
     void init() {
         env = std::make_unique<TestEnv>();
@@ -224,15 +235,31 @@ private slots:
         QFETCH(int, top);
         QFETCH(int, mid);
         host->window.resize(Window::kWidth, screenHeight);
-        auto* home = qobject_cast<HmoeViewController*>(
-            ScreenHost::main()->instantiateViewControllerWithIdentifier(FinanceScenes::kHome));
-        QVERIFY(home);
         auto tabs = std::make_unique<TabBarController>();
-        tabs->setViewControllers({new NavigationController(home)});
-        host->window.setRootViewController(tabs.get());
+        HmoeViewController* home = swapInHomeTab(*tabs);
+        QVERIFY(home);
         QCOMPARE(home->topbackVIew()->height(), top);
         QCOMPARE(home->midBackView()->height(), mid);
         host->window.setRootViewController(host->tabs);
+    }
+
+    // The same first showing under the app's style sheets: the screen's grey shows in the
+    // 10-point band between the figures panel and the shortcut grid.
+    void homeBandIsGreyFromTheFirstShowing() {
+        const QString appSheet = qApp->styleSheet();
+        qApp->setStyleSheet(QStringLiteral("QWidget { color: #000000; }")); // the app's first rule
+        host->window.setStyleSheet(QStringLiteral("NavigationBar { background: transparent; }"));
+        auto tabs = std::make_unique<TabBarController>();
+        HmoeViewController* home = swapInHomeTab(*tabs);
+        QVERIFY(home);
+        const int band = home->midBackView()->y() + home->midBackView()->height() + 5;
+        QCOMPARE(home->botomBackView()->y(), band + 5);
+        const QImage shot = host->window.grab().toImage();
+        QCOMPARE(QColor(shot.pixel(home->mapTo(&host->window, QPoint(home->width() / 2, band)))),
+                 QColor(240, 240, 244));
+        host->window.setRootViewController(host->tabs);
+        host->window.setStyleSheet(QString());
+        qApp->setStyleSheet(appSheet);
     }
 
     // ---- account overview -------------------------------------------------------------------

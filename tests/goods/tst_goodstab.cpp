@@ -6,9 +6,9 @@
 #include "goods/GoodsManageViewController.h"
 #include "goods/GoodsScenes.h"
 #include "goods/HeadView.h"
-#include "goods/ShopNameLabel.h"
 #include "goods/SearchViewController.h"
 #include "orders/OrdersScenes.h"
+#include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Popover.h"
 #include "platform/uikit/SearchBar.h"
@@ -18,7 +18,6 @@
 #include "platform/uikit/Window.h"
 
 #include <QJsonArray>
-#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -117,36 +116,52 @@ private slots:
         QVERIFY(tab->headView()->headFen()->geometry().right() <= w);
     }
 
-    // The shop's name reads over any banner: on its own dark band as wide as the text, left of
-    // the share button; a long name ends in "…" and is still shared whole.
-    void theShopNameStaysLegible_data() {
+    void aNewSellersEmptyListFitsTheWindowAtItsFirstShowing() {
+        // Opened for the first time with no goods: the empty view spans the list as the window
+        // has it, its text within the window.
+        launchOnTab(page(1, 0, "0"));
+        GoodsEmptyView* empty = tab->tianView();
+        QTRY_VERIFY(!empty->isHidden());
+        QWidget* vp = tab->tableView()->viewport();
+        QCOMPARE(vp->width(), tab->window()->width());
+        QCOMPARE(empty->width(), vp->width());
+        QCOMPARE(empty->y() + empty->height(), vp->height());
+        QVERIFY(empty->label_bg()->geometry().right() < vp->width());
+        QCOMPARE(empty->view_bg()->geometry().center().x(), vp->width() / 2 - 1);
+    }
+
+    // The shop's name: white bold text straight on the banner, nothing drawn behind it; left of
+    // the share button, a long name ends in "…" at its size and is still shared whole.
+    void theShopNameIsWhiteTextOnTheBanner_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("shortened");
         QTest::newRow("short") << QStringLiteral("小美") << false;
         QTest::newRow("long") << QStringLiteral("星河优选美妆护肤旗舰店·官方授权正品保障专营店铺") << true;
     }
-    void theShopNameStaysLegible() {
+    void theShopNameIsWhiteTextOnTheBanner() {
         QFETCH(QString, name);
         QFETCH(bool, shortened);
-        HeadView head(QRect(0, 0, 375, 160));
+        const int h = 375 * 9 / 26 + 30;
+        HeadView head(QRect(0, 0, 375, h));
         head.setData(QJsonObject{{"merchant_name", name}, {"url", "http://shop"}});
-        auto* label = qobject_cast<ShopNameLabel*>(head.headName());
+        auto* label = qobject_cast<FittingLabel*>(head.headName());
         QVERIFY(label);
         QCOMPARE(label->text(), name);
         QCOMPARE(label->textFormat(), Qt::PlainText);
-        QCOMPARE(label->shownText() != name, shortened);
-        QCOMPARE(label->shownText().endsWith(QChar(0x2026)), shortened);
-        const QRect band = label->bandRect().translated(label->pos());
-        QVERIFY(!band.isEmpty());
-        QVERIFY(band.right() < head.headFen()->x());
-        QVERIFY(band.width() <= label->fontMetrics().horizontalAdvance(label->shownText()) + 16);
-        // Over a white banner the band under the text is dark.
-        QImage shot(head.size(), QImage::Format_ARGB32);
+        QCOMPARE(label->geometry().topLeft(), QPoint(90, (h - 60) / 2));
+        QCOMPARE(label->height(), 30);
+        QVERIFY(label->geometry().right() < head.headFen()->x());
+        const QFont fitted = label->fittedFont();
+        QVERIFY(fitted.bold());
+        QCOMPARE(QFontInfo(fitted).pixelSize(), 14); // a long name is not made smaller
+        QCOMPARE(QFontMetrics(fitted).horizontalAdvance(name) > label->contentsRect().width(), shortened);
+        // Over a white banner nothing but white shows: no plate behind the text.
+        QImage shot(label->size(), QImage::Format_ARGB32);
         shot.fill(Qt::white);
-        QPainter p(&shot);
-        label->render(&p, label->pos());
-        p.end();
-        QVERIFY(qGray(shot.pixel(band.left() + 3, band.center().y())) < 200);
+        label->render(&shot, {}, {}, QWidget::DrawChildren);
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                QCOMPARE(QColor(shot.pixel(x, y)), QColor(Qt::white));
         QCOMPARE(HeadView::shareFor(label->text(), {}, {}).title, name + QStringLiteral("的小店"));
     }
 

@@ -36,6 +36,14 @@ private:
     QStringList* m_log;
 };
 
+// Notes the size it has when it loads and when it is about to appear.
+class SizeRecorder : public ViewController {
+public:
+    QSize atLoad, atWillAppear;
+    void viewDidLoad() override { atLoad = size(); }
+    void viewWillAppear(bool) override { atWillAppear = size(); }
+};
+
 } // namespace
 
 class TestUikitControllers : public QObject {
@@ -199,6 +207,94 @@ private slots:
         nav.resize(200, 600); // a narrower bar shortens what it shows again
         screen->setTitle("精选护肤好物全场包邮");
         QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+    }
+
+    // A screen loads and appears at the size its container gives it, so that what it lays
+    // out then fits: a tab chosen for the first time, a screen pushed, a root swapped in.
+    void screensLoadAtTheSizeTheyAreShownAt_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("tab") << "tab";
+        QTest::newRow("push") << "push";
+        QTest::newRow("new root") << "root";
+    }
+    void screensLoadAtTheSizeTheyAreShownAt() {
+        QFETCH(QString, how);
+        Window window;
+        auto* recorder = new SizeRecorder;
+        auto* first = new NavigationController(new ViewController);
+        auto* tabs = new TabBarController;
+        tabs->setViewControllers({first, new NavigationController(how == "tab" ? recorder : new ViewController)});
+        auto* other = new TabBarController; // swapped in as the window's root, as a sign-in does
+        if (how != "root")
+            window.setRootViewController(tabs);
+        window.makeKeyAndVisible();
+        if (how == "tab")
+            tabs->setSelectedIndex(1);
+        else if (how == "push")
+            first->pushViewController(recorder, false);
+        else {
+            other->setViewControllers({new NavigationController(recorder)});
+            window.setRootViewController(other);
+        }
+        QCOMPARE(recorder->atLoad, recorder->size());
+        QCOMPARE(recorder->atWillAppear, recorder->size());
+        QCOMPARE(recorder->width(), window.width());
+        window.setRootViewController(nullptr);
+        delete other;
+        delete tabs;
+    }
+
+    // A title view keeps the size its screen gave it, centred, as far as the bar's buttons
+    // leave room; a wider one fills the room beside them and never runs under them.
+    void titleViewKeepsItsOwnSizeWithinTheRoom_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("pushed"); // a back button on the left
+        QTest::addColumn<bool>("rightItem");
+        QTest::newRow("narrow, centred") << 94 << true << false;
+        QTest::newRow("wider than half the bar") << 240 << false << false;
+        QTest::newRow("screen wide less 40, beside back") << 335 << true << false;
+        QTest::newRow("screen wide less 40, between buttons") << 335 << true << true;
+    }
+    void titleViewKeepsItsOwnSizeWithinTheRoom() {
+        QFETCH(int, width);
+        QFETCH(bool, pushed);
+        QFETCH(bool, rightItem);
+        auto* root = new ViewController;
+        root->setTitle(QStringLiteral("店铺"));
+        NavigationController nav(root);
+        nav.resize(375, 600);
+        nav.show();
+        ViewController* screen = root;
+        if (pushed) {
+            screen = new ViewController;
+            nav.pushViewController(screen, false);
+        }
+        if (rightItem)
+            screen->setRightBarButtonItem(new BarButtonItem(QStringLiteral("保存")));
+        auto* view = new QWidget;
+        view->resize(width, 44);
+        screen->setTitleView(view);
+        screen->setTitle(QStringLiteral("再排一次")); // a refresh keeps the size it was given
+        NavigationBar* bar = nav.navigationBar();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QRect room = bar->rect();
+        for (QToolButton* b : bar->findChildren<QToolButton*>()) {
+            if (!b->isVisible())
+                continue;
+            const QRect r(b->mapTo(bar, QPoint(0, 0)), b->size());
+            if (r.center().x() < bar->width() / 2)
+                room.setLeft(std::max(room.left(), r.right() + 1));
+            else
+                room.setRight(std::min(room.right(), r.left() - 1));
+        }
+        const QRect frame = view->geometry();
+        QVERIFY2(room.contains(frame), qPrintable(QString("%1,%2 %3 wide in %4..%5")
+                                                      .arg(frame.x()).arg(frame.y()).arg(frame.width())
+                                                      .arg(room.left()).arg(room.right())));
+        if (width <= room.width() && room.contains(QRect((375 - width) / 2, 0, width, 44)))
+            QCOMPARE(frame, QRect((375 - width) / 2, 0, width, 44));
+        else
+            QVERIFY(frame.width() >= room.width() - 10); // fills the room
     }
 
     void barButtonsStayAtTheEdgesAcrossRefreshes() {

@@ -1,11 +1,14 @@
 // mine-shots OUTDIR: signs the demo seller in against an in-process demo back-end, launches the
 // app and saves my-page.png, settings.png, myinfo.png, name-alert.png, logo-sheet.png,
 // picker.png, cropper.png, mobile-bind.png and password.png of the running app's window;
+// 历史订单 in the in-app browser: order-history-loading.png while it loads (the progress bar),
+// order-history.png once loaded (scaled to the window's width) and order-history-scrolled.png;
 // my-page-long-name.png, the My page of a seller whose name is 46 characters long.
 #include "DemoApp.h"
 #include "ShotFile.h"
 #include "account/MyInfoViewController.h"
 #include "core/AppDelegate.h"
+#include "core/DravikWebViewController.h"
 #include "core/NetApi.h"
 #include "demo-backend/DemoServer.h"
 #include "platform/foundation/NSText.h"
@@ -16,6 +19,7 @@
 #include "platform/uikit/ImageScaling.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/TabBarController.h"
+#include "platform/uikit/TableView.h"
 #include "platform/uikit/TableViewController.h"
 #include "platform/uikit/Window.h"
 
@@ -65,9 +69,40 @@ bool shootLongName(shots::DemoApp& demo, Window* window, NavigationController* n
     return shots::save(window, out, "my-page-long-name.png", 400) && ok;
 }
 
+// 历史订单 of the My page: the browser's progress bar while the page loads, then the page.
+bool orderHistoryShots(NavigationController* nav, ViewController* page, Window* window, const QString& out) {
+    nav->popToRootViewController(false);
+    if (auto* table = page->findChild<TableView*>())
+        table->tapRow({3, 4});
+    auto* browser = qobject_cast<DravikWebViewController*>(nav->topViewController());
+    if (!browser) {
+        std::fprintf(stderr, "mine-shots: no browser for 历史订单\n");
+        return false;
+    }
+    bool ok = true;
+    // The load is short: the first frame that shows the bar under the navigation bar is kept.
+    QImage loading;
+    QTest::qWaitFor([window, &loading] {
+        loading = window->grab().toImage();
+        return loading.pixelColor(30, 45) == QColor(0, 122, 255);
+    }, 10000);
+    ok &= loading.save(QDir(out).filePath("order-history-loading.png"));
+    std::printf("%s\n", qPrintable(QDir(out).filePath("order-history-loading.png")));
+    if (!QTest::qWaitFor([browser] { return !browser->title().isEmpty() && !browser->webView()->isLoading(); },
+                         30000))
+        std::fprintf(stderr, "mine-shots: 历史订单 did not load\n");
+    ok &= shots::save(window, out, "order-history.png", 1500);
+    browser->webView()->evaluateJavaScript("window.scrollTo(0, 300)", nullptr);
+    ok &= shots::save(window, out, "order-history-scrolled.png", 1500);
+    nav->popToRootViewController(false);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The browser engine shares the GUI's GL contexts, as in the app.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // A home folder of our own whose Pictures folder holds the photo the picker lists.
     shots::DemoApp demo("mine-shots", argc, argv, shots::DemoApp::OwnHome);
     const QDir home(demo.homePath());
@@ -120,6 +155,7 @@ int main(int argc, char* argv[]) {
     nav->popViewController(false);
     info->performSegue("fixmi");
     ok &= shots::save(window, out, "password.png", 400);
+    ok &= orderHistoryShots(nav, page, window, out);
     ok &= shootLongName(demo, window, nav, out);
     return ok ? 0 : 1;
 }

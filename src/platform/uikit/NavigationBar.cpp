@@ -9,9 +9,12 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 const QString kBackTitle = QStringLiteral("返回");
 const QString kChevron = QStringLiteral("‹ ");
+constexpr const char* kOwnSize = "titleViewOwnSize";
 } // namespace
 
 NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent) {
@@ -101,6 +104,11 @@ void NavigationBar::showItemsOf(ViewController* top, ViewController* previous) {
     m_titleText = top->title();
     if (titleView) {
         if (m_titleView != titleView) {
+            // The size its screen gave it is kept before the bar first sizes it.
+            if (!titleView->property(kOwnSize).isValid())
+                titleView->setProperty(kOwnSize, titleView->testAttribute(Qt::WA_Resized)
+                                                     ? titleView->size()
+                                                     : QSize());
             titleView->setParent(this);
             m_titleView = titleView;
             titleView->show();
@@ -196,11 +204,22 @@ void NavigationBar::layoutTitle() {
     if (m_back->fontMetrics().horizontalAdvance(backText) > room)
         backText = kChevron.trimmed();
     m_back->setText(backText);
-    if (m_titleView) {
-        QSize size = m_titleView->sizeHint().boundedTo(middle.size());
-        if (!size.isValid())
-            size = middle.size();
-        m_titleView->setGeometry(QRect(QPoint(0, 0), size).translated(
-            middle.center() - QRect(QPoint(0, 0), size).center()));
-    }
+    if (m_titleView)
+        m_titleView->setGeometry(titleViewFrame());
+}
+
+QRect NavigationBar::titleViewFrame() const {
+    // The size its screen gave it (else its hint), centred in the bar as far as the buttons
+    // let it, and narrowed to the room between them when it is wider.
+    QSize size = m_titleView->property(kOwnSize).toSize();
+    if (!size.isValid())
+        size = m_titleView->sizeHint();
+    if (!size.isValid())
+        size = QSize(width() / 2, height());
+    const int roomLeft = std::min(m_leftLayout->sizeHint().width(), m_left->width());
+    const int roomRight = width() - std::min(m_rightLayout->sizeHint().width(), m_right->width());
+    const int w = std::clamp(size.width(), 0, std::max(0, roomRight - roomLeft));
+    const int h = std::min(size.height(), height());
+    const int x = std::max(roomLeft, std::min((width() - w) / 2, roomRight - w));
+    return QRect(x, (height() - h) / 2, w, h);
 }

@@ -43,6 +43,7 @@ private:
     QToolButton* buttonFor(BarButtonItem* item);
     void clearButtons();
     void layoutTitle();
+    QRect titleViewFrame() const;
 
     QLabel* m_title;
     QString m_titleText; // in full; the label shows it shortened to fit

@@ -6,6 +6,14 @@
 
 Q_LOGGING_CATEGORY(lcNavigation, "merivo.uikit.navigation")
 
+namespace {
+// Where the top screen goes: below the bar unless it is hidden.
+QRect contentFrame(const NavigationController* nav) {
+    const int barHeight = nav->isNavigationBarHidden() ? 0 : NavigationBar::kHeight;
+    return QRect(0, barHeight, nav->width(), qMax(0, nav->height() - barHeight));
+}
+} // namespace
+
 NavigationController::NavigationController(ViewController* root, QWidget* parent)
     : ViewController(parent), m_bar(new NavigationBar(this)) {
     connect(m_bar, &NavigationBar::backPressed, this, [this] { popViewController(true); });
@@ -167,6 +175,9 @@ void NavigationController::setViewControllers(const QList<ViewController*>& vcs,
 }
 
 void NavigationController::transition(ViewController* from, ViewController* to, bool animated) {
+    // At its place before it loads and appears, so that it lays itself out for it.
+    if (to)
+        to->setGeometry(contentFrame(this));
     swapAppearance(from, to, isOnScreen(), animated, [this] {
         layoutContent();
         refreshBar();
@@ -179,19 +190,23 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
     layoutContent();
 }
 
+void NavigationController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    layoutContent();
+}
+
 void NavigationController::resizeEvent(QResizeEvent* event) {
     ViewController::resizeEvent(event);
     layoutContent();
 }
 
 void NavigationController::layoutContent() {
-    const int barHeight = m_barHidden ? 0 : NavigationBar::kHeight;
     m_bar->setGeometry(0, 0, width(), NavigationBar::kHeight);
     m_bar->setVisible(!m_barHidden);
     ViewController* top = madeTop();
     for (ViewController* vc : madeControllers()) {
         if (vc == top) {
-            vc->setGeometry(0, barHeight, width(), qMax(0, height() - barHeight));
+            vc->setGeometry(contentFrame(this));
             vc->show();
         } else {
             vc->hide();

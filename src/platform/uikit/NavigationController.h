@@ -42,6 +42,9 @@ signals:
 protected:
     void viewDidLoad() override;
     QList<ViewController*> visibleChildViewControllers() const override;
+    // Lays its content out first: the child about to appear goes to its place before it
+    // loads and appears (a hidden container gets its new size only when shown).
+    void viewWillAppear(bool animated) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -4,6 +4,32 @@
 #include "platform/uikit/TabBar.h"
 #include "platform/uikit/TabBarItem.h"
 
+namespace {
+// The bar shows over a tab unless a screen pushed on it hides the bottom bar.
+bool showsTabBar(ViewController* vc) {
+    auto* nav = qobject_cast<NavigationController*>(vc);
+    if (!nav || nav->isRootWaiting())
+        return true;
+    // Only pushed controllers hide the bar, not the root.
+    const auto stack = nav->viewControllers();
+    for (qsizetype i = 1; i < stack.size(); ++i)
+        if (stack.at(i)->hidesBottomBarWhenPushed())
+            return false;
+    return true;
+}
+
+QRect contentFrame(const TabBarController* tabs, ViewController* vc) {
+    return QRect(0, 0, tabs->width(),
+                 showsTabBar(vc) ? qMax(0, tabs->height() - TabBar::kHeight) : tabs->height());
+}
+
+// A tab is put at its place before it loads and appears, so that it lays itself out for it.
+void placeIncoming(const TabBarController* tabs, ViewController* vc) {
+    if (vc)
+        vc->setGeometry(contentFrame(tabs, vc));
+}
+} // namespace
+
 TabBarController::TabBarController(QWidget* parent)
     : ViewController(parent), m_bar(new TabBar(this)) {
     connect(m_bar, &TabBar::itemPressed, this, &TabBarController::itemPressed);
@@ -58,6 +84,7 @@ void TabBarController::setViewControllers(const QList<ViewController*>& vcs) {
     m_bar->setItems(tabBarItems());
     m_bar->setSelectedIndex(m_selected);
 
+    placeIncoming(this, to);
     swapAppearance(from, to, isOnScreen() && from != to, false, [this] {
         watchSelected();
         layoutContent();
@@ -74,6 +101,7 @@ void TabBarController::setSelectedIndex(int index) {
         return;
     ViewController* from = selectedViewController();
     ViewController* to = m_vcs.at(index);
+    placeIncoming(this, to);
     swapAppearance(from, to, isOnScreen(), false, [this, index] {
         m_selected = index;
         m_bar->setSelectedIndex(index);
@@ -106,23 +134,18 @@ void TabBarController::popAllToRootViewControllers() {
             nav->popToRootViewController(false);
 }
 
-bool TabBarController::isTabBarShown() const {
-    auto* nav = qobject_cast<NavigationController*>(selectedViewController());
-    if (!nav || nav->isRootWaiting())
-        return true;
-    // Only pushed controllers hide the bar, not the root.
-    const auto stack = nav->viewControllers();
-    for (qsizetype i = 1; i < stack.size(); ++i)
-        if (stack.at(i)->hidesBottomBarWhenPushed())
-            return false;
-    return true;
-}
+bool TabBarController::isTabBarShown() const { return showsTabBar(selectedViewController()); }
 
 void TabBarController::watchSelected() {
     disconnect(m_stackConnection);
     if (auto* nav = qobject_cast<NavigationController*>(selectedViewController()))
         m_stackConnection = connect(nav, &NavigationController::viewControllersChanged, this,
                                     [this] { layoutContent(); });
+}
+
+void TabBarController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    layoutContent();
 }
 
 void TabBarController::resizeEvent(QResizeEvent* event) {
@@ -132,13 +155,12 @@ void TabBarController::resizeEvent(QResizeEvent* event) {
 
 void TabBarController::layoutContent() {
     const bool barShown = isTabBarShown();
-    const int contentHeight = barShown ? qMax(0, height() - TabBar::kHeight) : height();
     m_bar->setGeometry(0, height() - TabBar::kHeight, width(), TabBar::kHeight);
     m_bar->setVisible(barShown);
     ViewController* selected = selectedViewController();
     for (ViewController* vc : viewControllers()) {
         if (vc == selected) {
-            vc->setGeometry(0, 0, width(), contentHeight);
+            vc->setGeometry(contentFrame(this, vc));
             vc->show();
         } else {
             vc->hide();

@@ -39,6 +39,8 @@ public:
     virtual QUrl url() const = 0;
     virtual void runJavaScript(const QString& script, std::function<void(const QVariant&)> done) = 0;
     virtual void setTransparentBackground() = 0;
+    // Zooms a page wider than the view out until it fits the view's width.
+    virtual void setScalesPageToFit(bool fit) { Q_UNUSED(fit) }
 };
 
 class WebEngineFactory {

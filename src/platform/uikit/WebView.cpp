@@ -2,6 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 WebView::WebView(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -15,14 +17,18 @@ WebView::WebView(QWidget* parent) : QWidget(parent) {
     handlers.started = [this] {
         m_loading = true;
         emit didStartLoad();
+        m_progress = 0;
+        emit progressChanged(0);
+        reportProgress(kStartedProgress);
     };
-    handlers.progress = [this](int percent) { emit progressChanged(percent / 100.0); };
+    handlers.progress = [this](int percent) { reportProgress(percent / 100.0); };
     handlers.finished = [this](bool ok) {
         m_loading = false;
         if (ok)
             emit didFinishLoad();
         else
             emit didFailLoad();
+        reportProgress(1); // a failed or stopped load ends its bar too
     };
     m_engine = factory->createView(this, std::move(handlers));
     if (m_engine)
@@ -33,6 +39,17 @@ WebView::~WebView() {
     // The engine's view may still report while it goes: nothing reaches this half-gone view.
     delete m_engine;
     m_engine = nullptr;
+}
+
+void WebView::reportProgress(double progress) {
+    // A load under way never goes back and shows at least its start: the engine says 0 until
+    // the first bytes arrive, which on a slow server is most of the load.
+    if (m_loading && progress < 1)
+        progress = std::max({progress, m_progress, kStartedProgress});
+    if (progress == m_progress && progress > 0)
+        return;
+    m_progress = progress;
+    emit progressChanged(progress);
 }
 
 bool WebView::isLoadable(const QUrl& url) {
@@ -92,6 +109,11 @@ QUrl WebView::url() const { return m_engine ? m_engine->url() : QUrl(); }
 void WebView::setTransparentBackground() {
     if (m_engine)
         m_engine->setTransparentBackground();
+}
+
+void WebView::setScalesPageToFit(bool fit) {
+    if (m_engine)
+        m_engine->setScalesPageToFit(fit);
 }
 
 void WebView::evaluateJavaScript(const QString& script, std::function<void(const QVariant&)> done) {

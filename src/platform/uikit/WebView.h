@@ -17,6 +17,7 @@ public:
     using NavigationType = WebEngineView::NavigationType;
     // Answer true to let the navigation load (it still must be http, https or about:blank).
     using Policy = std::function<bool(const QUrl& url, NavigationType type, bool isMainFrame)>;
+    static constexpr double kStartedProgress = 0.1;
 
     explicit WebView(QWidget* parent = nullptr);
     ~WebView() override;
@@ -36,8 +37,11 @@ public:
     void clearHistory();
     bool isLoading() const { return m_loading; }
     QUrl url() const;
-    // Lets the view behind the page show through once a page has painted.
+    // Lets the view behind the page show once a page has painted: the page takes its colour
+    // where it draws nothing of its own.
     void setTransparentBackground();
+    // Zooms pages wider than the view out to its width (off by default).
+    void setScalesPageToFit(bool fit);
 
     // Runs a script in the page; done gets its result on the main thread.
     void evaluateJavaScript(const QString& script, std::function<void(const QVariant&)> done);
@@ -49,12 +53,15 @@ signals:
     void didStartLoad();
     void didFinishLoad();
     void didFailLoad();
-    void progressChanged(double progress); // 0 to 1
+    // 0 to 1: 0 as a load starts, then at least kStartedProgress until it ends.
+    void progressChanged(double progress);
 
 private:
     bool decide(const QUrl& url, NavigationType type, bool isMainFrame);
+    void reportProgress(double progress);
 
     WebEngineView* m_engine = nullptr; // a child widget
     Policy m_policy;
     bool m_loading = false;
+    double m_progress = 0;
 };

@@ -68,6 +68,13 @@ void Window::setRootViewController(ViewController* vc, bool animated) {
     m_root = vc;
     m_outgoing = old;
     m_swapOnScreen = isVisible();
+    if (vc) {
+        // In the window and at its size before its screens load and appear, so that they
+        // lay themselves out for the screen they are on.
+        if (vc->parentWidget() != this)
+            vc->setParent(this);
+        vc->resize(size());
+    }
     if (m_swapOnScreen) {
         if (old)
             onScreenController(old)->beginAppearanceTransition(false, animated);
@@ -75,9 +82,6 @@ void Window::setRootViewController(ViewController* vc, bool animated) {
             onScreenController(vc)->beginAppearanceTransition(true, animated);
     }
     if (vc) {
-        if (vc->parentWidget() != this)
-            vc->setParent(this);
-        vc->resize(size());
         vc->raise();
         showPresentations(vc, true);
         keepOverlaysOnTop(this);
