@@ -181,6 +181,11 @@ private slots:
         QCOMPARE(q.value(0).toInt(), 0);
         QFile log(QDir(m_server.dataDir()).filePath("sms_codes.log"));
         QVERIFY(!log.open(QIODevice::ReadOnly) || !log.readAll().contains(mobile.toLatin1()));
+        log.close();
+        // Nothing went out, so nothing holds the number back: asked again, a code is sent.
+        allowWrites();
+        QCOMPARE(m_client->open("msg", {{"mobile", mobile}, {"msg_type", "1"}})["code"].toInt(), 0);
+        QVERIFY(log.open(QIODevice::ReadOnly) && log.readAll().contains(mobile.toLatin1()));
     }
 
     void aWrongCodeGuessThatIsNotCountedIsNotAnsweredAsWrong()

@@ -87,7 +87,7 @@ void AttemptLimits::PasswordAttempt::end(Ending how)
         limits->endPasswordAttempt(m_account, how);
 }
 
-AttemptLimits::Send AttemptLimits::mayCodeBeSent(const QString& key)
+AttemptLimits::Send AttemptLimits::mayCodeBeSent(const QString& key, qint64* sentAt)
 {
     const QMutexLocker lock(&m_mutex);
     const qint64 now = m_clock();
@@ -101,7 +101,16 @@ AttemptLimits::Send AttemptLimits::mayCodeBeSent(const QString& key)
     if (c.sends.size() >= kCodesPerHour)
         return Send::TooMany;
     c.sends.append(now);
+    if (sentAt)
+        *sentAt = now;
     return Send::Ok;
+}
+
+void AttemptLimits::codeNotSent(const QString& key, qint64 sentAt)
+{
+    const QMutexLocker lock(&m_mutex);
+    if (const auto it = m_codes.find(key); it != m_codes.end())
+        it->sends.removeOne(sentAt);
 }
 
 qint64 AttemptLimits::codesBlockedFor(const QString& key)

@@ -57,8 +57,10 @@ public:
 
     // A code for one number and purpose ("13800138000/1").
     enum class Send { Ok, TooSoon, TooMany, Blocked };
-    // Ok counts the send; anything else says why not.
-    Send mayCodeBeSent(const QString& key);
+    // Ok counts the send, at `*sentAt`; anything else says why not.
+    Send mayCodeBeSent(const QString& key, qint64* sentAt = nullptr);
+    // Takes back the send counted at `sentAt`: the code never went out.
+    void codeNotSent(const QString& key, qint64 sentAt);
     // Milliseconds the number's codes stay blocked by wrong guesses, 0 when not.
     qint64 codesBlockedFor(const QString& key);
     void codeGuessFailed(const QString& key);

@@ -594,7 +594,9 @@ QJsonObject DemoServer::sessionData(qint64 userId, const QString& token)
 
 std::optional<QString> DemoServer::sendCode(const QString& mobile, const QString& msgType)
 {
-    switch (m_limits.mayCodeBeSent(mobile + QLatin1Char('/') + msgType)) {
+    const QString limitKey = mobile + QLatin1Char('/') + msgType;
+    qint64 sentAt = 0;
+    switch (m_limits.mayCodeBeSent(limitKey, &sentAt)) {
     case AttemptLimits::Send::Ok: break;
     case AttemptLimits::Send::TooSoon: return QStringLiteral("验证码已发送，请60秒后再获取");
     case AttemptLimits::Send::TooMany: return QStringLiteral("验证码获取次数过多，请一小时后再试");
@@ -606,6 +608,8 @@ std::optional<QString> DemoServer::sendCode(const QString& mobile, const QString
                                       " VALUES (?, ?, ?, ?, 0)"),
                        {mobile, msgType, code, now() + kCodeLifetimeMs}) != 1)
         return demo::writeFailedMessage();
+    // A code that never goes out does not hold the number's next request back.
+    m_store.afterRollback([this, limitKey, sentAt] { m_limits.codeNotSent(limitKey, sentAt); });
     // It goes out once it is committed: a code the store lost (the request's commit failed)
     // would only be refused when typed.
     m_store.afterCommit([this, mobile, msgType, code] {

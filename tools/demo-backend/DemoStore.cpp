@@ -53,6 +53,8 @@ thread_local QHash<QString, int> t_depths;
 struct Pending {
     // What waits for the outermost commit; dropped with the savepoint it was queued in.
     QList<QPair<int, std::function<void()>>> afterCommit;
+    // What undoes, outside the database, what a rolled-back savepoint held.
+    QList<QPair<int, std::function<void()>>> afterRollback;
     // Changes that stand through a rollback: made again in the transaction that remains.
     QList<QPair<int, QPair<QString, QVariantList>>> kept;
 };
@@ -175,6 +177,7 @@ bool DemoStore::commit()
     } else if (const auto pending = t_pending.find(m_connection); pending != t_pending.end()) {
         // What the savepoint held is now the outer transaction's.
         lowerTo(pending->afterCommit, open);
+        lowerTo(pending->afterRollback, open);
         lowerTo(pending->kept, open);
     }
     return true;
@@ -187,11 +190,19 @@ bool DemoStore::rollback()
         return false;
     --open;
     if (open == 0) {
-        t_pending.remove(m_connection);
+        const Pending pending = t_pending.take(m_connection);
+        for (const auto& [queuedAt, undo] : pending.afterRollback)
+            undo();
         return !exec(QStringLiteral("ROLLBACK")).lastError().isValid();
     }
     Pending& pending = t_pending[m_connection];
     pending.afterCommit.removeIf([open](const auto& item) { return item.first > open; });
+    pending.afterRollback.removeIf([open](const auto& item) {
+        if (item.first <= open)
+            return false;
+        item.second();
+        return true;
+    });
     if (exec(QStringLiteral("ROLLBACK TO tx%1").arg(open)).lastError().isValid() ||
         exec(QStringLiteral("RELEASE tx%1").arg(open)).lastError().isValid())
         return false;
@@ -212,6 +223,12 @@ void DemoStore::afterCommit(std::function<void()> then)
         then();
     else
         t_pending[m_connection].afterCommit.append({open, std::move(then)});
+}
+
+void DemoStore::afterRollback(std::function<void()> then)
+{
+    if (const int open = depth(); open > 0)
+        t_pending[m_connection].afterRollback.append({open, std::move(then)});
 }
 
 int DemoStore::keptChange(const QString& sql, const QVariantList& binds)

@@ -64,6 +64,10 @@ public:
     // transaction, else when its outermost transaction commits; never when that is rolled back.
     // An upgrade says what it did through it, so nothing is reported that was not written.
     void afterCommit(std::function<void()> then);
+    // Runs `then` when what this thread has written so far is taken back: when the transaction
+    // or savepoint it is queued in is rolled back (a failed commit included); never once its
+    // outermost transaction commits. Outside a transaction it does nothing.
+    void afterRollback(std::function<void()> then);
 
 private:
     QSqlDatabase database(); // the calling thread's connection
