@@ -82,10 +82,11 @@ bool orderHistoryShots(NavigationController* nav, ViewController* page, Window* 
     bool ok = true;
     // The load is short: the first frame that shows the bar under the navigation bar is kept.
     QImage loading;
-    QTest::qWaitFor([window, &loading] {
-        loading = window->grab().toImage();
-        return loading.pixelColor(30, 45) == QColor(0, 122, 255);
-    }, 10000);
+    if (!QTest::qWaitFor([window, &loading] {
+            loading = window->grab().toImage();
+            return loading.pixelColor(30, 45) == QColor(0, 122, 255);
+        }, 10000))
+        std::fprintf(stderr, "mine-shots: no frame showed the progress bar; the last one is kept\n");
     ok &= loading.save(QDir(out).filePath("order-history-loading.png"));
     std::printf("%s\n", qPrintable(QDir(out).filePath("order-history-loading.png")));
     if (!QTest::qWaitFor([browser] { return !browser->title().isEmpty() && !browser->webView()->isLoading(); },
