@@ -16,14 +16,15 @@ struct Picture {
     QSize size;
     QColor from;
     QColor to;
-    int motif; // 0 circle, 1 diamond, 2 bars, 3 ring
+    int motif; // 0 circle, 1 diamond, 2 bars, 3 ring, -1 none
 };
 
 QList<Picture> pictures()
 {
     return {
         {"shop_logo.png", {240, 240}, QColor(1, 150, 219), QColor(0, 90, 160), 3},
-        {"shop_background.png", {750, 260}, QColor(255, 140, 80), QColor(255, 41, 104), 2},
+        // No motif: the goods tab writes the shop's name in white across the banner's middle.
+        {"shop_background.png", {750, 260}, QColor(255, 140, 80), QColor(255, 41, 104), -1},
         {"head.png", {160, 160}, QColor(99, 218, 56), QColor(30, 140, 60), 0},
         {"gift.png", {300, 300}, QColor(255, 200, 60), QColor(240, 120, 20), 1},
         {"channel1.png", {640, 200}, QColor(0, 122, 255), QColor(90, 200, 250), 0},
@@ -72,10 +73,12 @@ QImage draw(const Picture& p)
             painter.drawRect(QRectF(square.left() + i * side / 4 + side / 24, square.top() + side * (3 - i) / 6,
                                     side / 6, side - side * (3 - i) / 6));
         break;
-    default:
+    case 3:
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(QColor(255, 255, 255, 230), side / 8));
         painter.drawEllipse(square.adjusted(side / 8, side / 8, -side / 8, -side / 8));
+        break;
+    default:
         break;
     }
     painter.end();
