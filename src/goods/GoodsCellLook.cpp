@@ -35,7 +35,7 @@ QLabel* label(QWidget* parent, int pixelSize, const QColor& color, bool bold) {
     return l;
 }
 
-QLabel* fittingLabel(QWidget* parent, int pixelSize, const QColor& color) {
+FittingLabel* fittingLabel(QWidget* parent, int pixelSize, const QColor& color) {
     auto* l = new FittingLabel(parent);
     QFont f = l->font();
     f.setPixelSize(pixelSize);
@@ -46,15 +46,12 @@ QLabel* fittingLabel(QWidget* parent, int pixelSize, const QColor& color) {
     return l;
 }
 
-namespace {
-// A goods name: two whole lines at most, in its own size, the last ending in "…" when it goes on.
-QLabel* goodsName(QWidget* parent) {
-    auto* name = static_cast<FittingLabel*>(fittingLabel(parent, 15));
+FittingLabel* goodsName(QWidget* parent) {
+    auto* name = fittingLabel(parent, 15);
     name->setNumberOfLines(2);
     name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return name;
 }
-} // namespace
 
 QPushButton* button(const QString& title, QWidget* parent, const QString& icon) {
     auto* b = new QPushButton(title, parent);

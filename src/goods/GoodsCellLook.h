@@ -1,5 +1,6 @@
 #pragma once
 // The look the goods cells share: the bordered picture, the labels and the row buttons.
+#include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/Style.h"
 
 #include <QColor>
@@ -7,7 +8,6 @@
 #include <QString>
 #include <functional>
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -22,7 +22,10 @@ inline const QColor kGrey{102, 102, 102};
 QLabel* picture(QWidget* parent); // 1-point border RGB(224, 225, 225), radius 4
 QLabel* label(QWidget* parent, int pixelSize, const QColor& color = Qt::black, bool bold = false);
 // A label whose font shrinks until its text fits its width.
-QLabel* fittingLabel(QWidget* parent, int pixelSize, const QColor& color = Qt::black);
+FittingLabel* fittingLabel(QWidget* parent, int pixelSize, const QColor& color = Qt::black);
+// A goods name of 15 pixels: two whole lines at most from the top left, in its own size, the
+// last ending in "…" when it goes on.
+FittingLabel* goodsName(QWidget* parent);
 QPushButton* button(const QString& title, QWidget* parent, const QString& icon = {});
 QLabel* tag(QWidget* parent); // the small "自营商品"/"代销商品" mark
 // A row button (as button()) that runs onTap when pressed.
@@ -34,7 +37,7 @@ QLineEdit* formField(QWidget* parent, const QString& placeholder);
 // The line under a row's second line: the agent price from x, the stock at the row's right end.
 void layoutAgentLine(QLabel* agentPrice, QLabel* stock, int x, int top, int width);
 
-// The top of every goods row: the picture, the name (top-left, wrapping), the price, a second
+// The top of every goods row: the picture, the name (goodsName), the price, a second
 // line under the price (earnings or stock, never struck through) and the own/supplier tag.
 struct Headline {
     Headline(QWidget* cell, const QColor& secondColor);

@@ -117,13 +117,10 @@ void XianShiController::viewDidLoad() {
     m_picture->setGeometry(15, 15, 80, 80);
     m_picture->setScaledContents(true);
     m_picture->setStyleSheet(QStringLiteral("border: 1px solid rgb(224,225,225); background: rgb(245,245,245);"));
-    auto* name = static_cast<FittingLabel*>(GoodsCellLook::fittingLabel(this, 15));
-    name->setNumberOfLines(2);
-    name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    name->setGeometry(105, 15, w - 120, 40);
-    m_name = name;
+    m_name = GoodsCellLook::goodsName(this);
+    m_name->setGeometry(105, 15, w - 120, 40);
     // The chosen spec shrinks to show its values and price type whole.
-    auto* guige = static_cast<FittingLabel*>(GoodsCellLook::fittingLabel(this, 13, kOptionGrey));
+    auto* guige = GoodsCellLook::fittingLabel(this, 13, kOptionGrey);
     guige->setMinimumPointSize(SkuView::kValueMinimumPointSize);
     guige->setGeometry(105, 60, w - 120, 20);
     m_guige = guige;
