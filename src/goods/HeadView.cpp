@@ -67,8 +67,7 @@ HeadView::HeadView(const QRect& frame, QWidget* parent) : QWidget(parent) {
     bold.setPixelSize(14);
     bold.setBold(true);
     name->setFont(bold);
-    // A long name keeps its size and ends in "…".
-    name->setMinimumPointSize(QFontInfo(bold).pointSizeF());
+    name->setShrinks(false); // a long name keeps its size and ends in "…"
     ViewColors::setTextColor(name, Qt::white);
     name->setText(QStringLiteral("未设置"));
     m_name = name;
