@@ -11,8 +11,8 @@
 
 #include <QFontMetricsF>
 #include <QLabel>
-#include <cmath>
 #include <QResizeEvent>
+#include <cmath>
 
 namespace {
 
