@@ -4,6 +4,7 @@
 #include "core/NetApi.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/PullToRefresh.h"
 
 #include <QResizeEvent>
@@ -11,10 +12,10 @@
 
 CompanyCell::CompanyCell(const QString& reuseIdentifier) : TableViewCell(reuseIdentifier) {
     setSelectionHighlight(false);
-    m_comImage = new QLabel(this);
+    m_comImage = new Label(this);
     m_comImage->setScaledContents(true);
     m_comImage->setStyleSheet("background: rgb(236,240,244); border-radius: 6px;");
-    m_comLabel = new QLabel("点击选择", this);
+    m_comLabel = new Label("点击选择", this);
     m_comLabel->setAlignment(Qt::AlignCenter);
     m_comLabel->setStyleSheet("color: white; background: rgba(0,0,0,90); border-radius: 4px; "
                               "font-size: 12px; padding: 2px 6px;");

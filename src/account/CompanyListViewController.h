@@ -3,6 +3,7 @@
 // a tap chooses one, "提交" confirms and registers.
 #include "account/Company.h"
 #include "account/CompanyScreen.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 
 #include <QVariantMap>
@@ -13,15 +14,15 @@ class CompanyCell : public TableViewCell {
     Q_OBJECT
 public:
     explicit CompanyCell(const QString& reuseIdentifier);
-    QLabel* comImage() const { return m_comImage; }
-    QLabel* comLabel() const { return m_comLabel; }
+    Label* comImage() const { return m_comImage; }
+    Label* comLabel() const { return m_comLabel; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QLabel* m_comImage;
-    QLabel* m_comLabel;
+    Label* m_comImage;
+    Label* m_comLabel;
 };
 
 class CompanyListViewController : public CompanyScreen, public TableViewDataSource,

@@ -10,6 +10,7 @@
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/BarButtonItem.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationBar.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/TabBarController.h"
@@ -37,7 +38,7 @@ void CompanyRegistration::viewWillAppear(bool animated) {
         nav->navigationBar()->setStyleSheet(
             "NavigationBar, QWidget { background: rgb(0,149,219); color: white; }"
             "QToolButton { color: white; background: transparent; border: none; font-size: 16px; }"
-            "QLabel { color: white; font-size: 17px; font-weight: 600; }");
+            "Label { color: white; font-size: 17px; font-weight: 600; }");
         nav->setNavigationBarHidden(false, animated);
     }
 }

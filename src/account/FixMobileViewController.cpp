@@ -8,6 +8,7 @@
 #include "platform/uikit/BarButtonItem.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/InputViewHost.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/PickerView.h"
 #include "platform/uikit/Style.h"
@@ -21,8 +22,8 @@ namespace {
 constexpr int kRowHeight = 44;
 constexpr int kTop = 15;
 
-QLabel* rowTitle(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+Label* rowTitle(const QString& text, QWidget* parent) {
+    auto* label = new Label(text, parent);
     label->setStyleSheet(QStringLiteral("color: rgb(51,51,51); font-size: 15px;"));
     return label;
 }
@@ -106,8 +107,8 @@ void FixMobileViewController::layoutRows() {
     const int w = width();
     m_group->setGeometry(0, kTop, w, 2 * kRowHeight + 1);
     const int fieldX = 100;
-    m_group->findChild<QLabel*>(QStringLiteral("kindTitle"))->setGeometry(15, 0, 80, kRowHeight);
-    m_group->findChild<QLabel*>(QStringLiteral("numTitle"))
+    m_group->findChild<Label*>(QStringLiteral("kindTitle"))->setGeometry(15, 0, 80, kRowHeight);
+    m_group->findChild<Label*>(QStringLiteral("numTitle"))
         ->setGeometry(15, kRowHeight + 1, 80, kRowHeight);
     m_group->findChild<QWidget*>(QStringLiteral("rowLine"))->setGeometry(15, kRowHeight, w - 15, 1);
     m_typeField->setGeometry(fieldX, 0, w - fieldX - 15, kRowHeight);

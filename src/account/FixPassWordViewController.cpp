@@ -4,6 +4,7 @@
 #include "core/NetApi.h"
 #include "platform/uikit/BarButtonItem.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 
 #include <QFrame>
@@ -22,7 +23,7 @@ QLineEdit* passwordRow(const QString& title, const QString& placeholder, QVBoxLa
     row->setStyleSheet(QStringLiteral("QFrame#formRow { background: white; }"));
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(15, 0, 15, 0);
-    auto* label = new QLabel(title, row);
+    auto* label = new Label(title, row);
     label->setFixedWidth(70);
     label->setStyleSheet(QStringLiteral("font-size: 15px; color: rgb(51,51,51);"));
     auto* field = new QLineEdit(row);

@@ -5,6 +5,7 @@
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
@@ -19,7 +20,7 @@ const QString kKeFuCellId = QStringLiteral("kefutel");
 class NoteHeader : public QWidget {
 public:
     NoteHeader()
-        : m_note(new QLabel(KeFuViewController::noteText(), this)),
+        : m_note(new Label(KeFuViewController::noteText(), this)),
           m_line(new ColorView(::Style::groupedBackground(), this)) {
         m_note->setWordWrap(true);
         QFont f = m_note->font();
@@ -35,14 +36,14 @@ protected:
     }
 
 private:
-    QLabel* m_note;
+    Label* m_note;
     ColorView* m_line;
 };
 } // namespace
 
 KeFuCell::KeFuCell(const QString& reuseIdentifier)
-    : TableViewCell(reuseIdentifier), nameLabel(new QLabel(this)), mobileLabel(new QLabel(this)) {
-    for (QLabel* l : {nameLabel, mobileLabel}) {
+    : TableViewCell(reuseIdentifier), nameLabel(new Label(this)), mobileLabel(new Label(this)) {
+    for (Label* l : {nameLabel, mobileLabel}) {
         QFont f = l->font();
         f.setPixelSize(15);
         l->setFont(f);

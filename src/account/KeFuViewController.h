@@ -3,6 +3,7 @@
 // screen appears; a tap calls the number after the system asks the seller to confirm.
 #include "account/KeFuTele.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableViewController.h"
 
 #include <QLabel>
@@ -14,8 +15,8 @@ public:
     explicit KeFuCell(const QString& reuseIdentifier = QStringLiteral("kefutel"));
     void setTele(const KeFuTele& tele);
 
-    QLabel* nameLabel;   // merchant_name
-    QLabel* mobileLabel; // mobile
+    Label* nameLabel;   // merchant_name
+    Label* mobileLabel; // mobile
 
 protected:
     void layoutDefaultViews() override;

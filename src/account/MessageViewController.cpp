@@ -6,6 +6,7 @@
 #include "platform/foundation/NSText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/PullToRefresh.h"
 #include "platform/uikit/Style.h"
@@ -21,8 +22,8 @@ constexpr int kGoodsTab = 2;
 // --- cell ---------------------------------------------------------------------------------
 
 MessageCell::MessageCell(const QString& reuseIdentifier)
-    : TableViewCell(reuseIdentifier), typeLabel(new QLabel(this)), contentLabel(new QLabel(this)),
-      timeLabel(new QLabel(this)) {
+    : TableViewCell(reuseIdentifier), typeLabel(new Label(this)), contentLabel(new Label(this)),
+      timeLabel(new Label(this)) {
     setSelectionHighlight(false);
     typeLabel->setFont(::Style::pixelFont(15, QFont::Bold));
     typeLabel->setStyleSheet(QStringLiteral("color: rgb(51,51,51);"));
@@ -69,7 +70,7 @@ void MessageViewController::viewDidLoad() {
 
     m_tianView = new QWidget(table->viewport());
     m_tianView->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_emptyLabel = new QLabel(emptyText(), m_tianView);
+    m_emptyLabel = new Label(emptyText(), m_tianView);
     m_emptyLabel->setWordWrap(true);
     m_emptyLabel->setAlignment(Qt::AlignCenter);
     m_emptyLabel->setStyleSheet(QStringLiteral("color: rgb(170,170,170);"));

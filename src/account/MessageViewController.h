@@ -5,6 +5,7 @@
 #include "account/Message.h"
 #include "core/Pager.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableViewController.h"
 
 #include <QLabel>
@@ -19,9 +20,9 @@ public:
     void setMessage(const Message& message);
     QString contentText() const { return m_content; } // in full; the label may cut it
 
-    QLabel* typeLabel;    // type_name
-    QLabel* contentLabel; // content
-    QLabel* timeLabel;    // add_time
+    Label* typeLabel;    // type_name
+    Label* contentLabel; // content
+    Label* timeLabel;    // add_time
 
 protected:
     void layoutDefaultViews() override;
@@ -70,6 +71,6 @@ private:
     Hud::Token m_hud; // what this screen last showed
     QList<Message> m_dataSource;
     QWidget* m_tianView = nullptr;
-    QLabel* m_emptyLabel = nullptr;
+    Label* m_emptyLabel = nullptr;
     PullToRefresh* m_refresh = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "platform/net/StringOps.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/KeyboardManager.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/ScreenTimer.h"
 
 #include <QHBoxLayout>
@@ -41,8 +42,8 @@ QLineEdit* formField(const QString& placeholder, QWidget* parent) {
     return field;
 }
 
-QLabel* noteLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
+Label* noteLabel(QWidget* parent) {
+    auto* label = new Label(parent);
     label->setWordWrap(true);
     label->setContentsMargins(15, 0, 15, 0);
     label->setStyleSheet(QStringLiteral("font-size: 12px;"));

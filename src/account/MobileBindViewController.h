@@ -5,6 +5,7 @@
 // code request stored under "last_send_reg_key" (nothing in the app writes it); its timer
 // belongs to this screen and ends with it.
 #include "core/ScreenHud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/ViewController.h"
 
 #include <QLabel>
@@ -29,9 +30,9 @@ public:
     QPushButton* checkBtn() const { return m_checkBtn; }
     QPushButton* tijiaoBtn() const { return m_tijiaoBtn; }
     QLineEdit* lognName() const { return m_lognName; }
-    QLabel* lognNameAlert() const { return m_lognNameAlert; }
-    QLabel* alertLable() const { return m_alertLable; }
-    QLabel* alert2() const { return m_alert2; }
+    Label* lognNameAlert() const { return m_lognNameAlert; }
+    Label* alertLable() const { return m_alertLable; }
+    Label* alert2() const { return m_alert2; }
     QWidget* codeBackView() const { return m_codeBackView; }
     QWidget* checkCodeBack() const { return m_checkCodeBack; }
     qint64 lastSendTime() const { return m_lastSendTime; }
@@ -59,9 +60,9 @@ private:
     QPushButton* m_checkBtn = nullptr;
     QPushButton* m_tijiaoBtn = nullptr;
     QLineEdit* m_lognName = nullptr;
-    QLabel* m_lognNameAlert = nullptr;
-    QLabel* m_alertLable = nullptr;
-    QLabel* m_alert2 = nullptr;
+    Label* m_lognNameAlert = nullptr;
+    Label* m_alertLable = nullptr;
+    Label* m_alert2 = nullptr;
     QWidget* m_codeBackView = nullptr;
     QWidget* m_checkCodeBack = nullptr;
     qint64 m_lastSendTime = 0;

@@ -1,11 +1,12 @@
 #include "account/MsgHistoryHeader.h"
 
 #include "platform/uikit/ActivityIndicatorView.h"
+#include "platform/uikit/Label.h"
 
 #include <QLabel>
 
 MsgHistoryHeader::MsgHistoryHeader(QWidget* parent)
-    : QWidget(parent), m_content(new QWidget(this)), m_label(new QLabel(noMoreText(), m_content)),
+    : QWidget(parent), m_content(new QWidget(this)), m_label(new Label(noMoreText(), m_content)),
       m_activity(new ActivityIndicatorView(m_content)) {
     resize(parent ? parent->width() : 320, kHeight);
     setAttribute(Qt::WA_TranslucentBackground);

@@ -2,10 +2,12 @@
 // The header above a conversation's oldest row: a spinner while older rows load and
 // "没有更多历史记录了" when there are none. The header keeps its 30 points in the table even
 // while its content is hidden, so the rows do not jump when it first shows.
+#include "platform/uikit/Label.h"
+
 #include <QWidget>
 
 class ActivityIndicatorView;
-class QLabel;
+class Label;
 
 class MsgHistoryHeader : public QWidget {
     Q_OBJECT
@@ -15,7 +17,7 @@ public:
 
     explicit MsgHistoryHeader(QWidget* parent = nullptr);
 
-    QLabel* headLable() const { return m_label; }
+    Label* headLable() const { return m_label; }
     ActivityIndicatorView* activity() const { return m_activity; }
 
     void setContentShown(bool shown);
@@ -28,6 +30,6 @@ protected:
 
 private:
     QWidget* m_content;
-    QLabel* m_label;
+    Label* m_label;
     ActivityIndicatorView* m_activity;
 };

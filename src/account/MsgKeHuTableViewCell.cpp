@@ -2,7 +2,7 @@
 
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
-#include "platform/uikit/PlainLabel.h"
+#include "platform/uikit/Label.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -50,8 +50,8 @@ QPixmap tail(bool pointsRight) {
     return pm;
 }
 
-QLabel* label(QWidget* parent, int px, const QColor& color, bool bold = false) {
-    auto* l = PlainLabel::make(parent);
+Label* label(QWidget* parent, int px, const QColor& color, bool bold = false) {
+    auto* l = new Label(parent);
     QFont f = l->font();
     f.setPixelSize(px);
     f.setBold(bold);
@@ -68,9 +68,9 @@ MsgKeHuTableViewCell::MsgKeHuTableViewCell(const QString& reuseIdentifier)
     setSeparatorVisible(false);
     setSelectionHighlight(false);
 
-    headLeft = new QLabel(this);
+    headLeft = new Label(this);
     headLeft->setPixmap(roundHead(QStringLiteral("客"), QColor(120, 180, 240)));
-    headRight = new QLabel(this);
+    headRight = new Label(this);
     headRight->setPixmap(roundHead(QStringLiteral("我"), QColor(255, 120, 90)));
     headLeft->hide();
 
@@ -80,10 +80,10 @@ MsgKeHuTableViewCell::MsgKeHuTableViewCell(const QString& reuseIdentifier)
     timeLab->setStyleSheet(
         QStringLiteral("color: white; background: rgb(200,200,200); border-radius: 3px;"));
 
-    pointLeft = new QLabel(this);
+    pointLeft = new Label(this);
     pointLeft->setPixmap(tail(false));
     pointLeft->hide();
-    pointRight = new QLabel(this);
+    pointRight = new Label(this);
     pointRight->setPixmap(tail(true));
 
     backView = new QWidget(this);
@@ -93,7 +93,7 @@ MsgKeHuTableViewCell::MsgKeHuTableViewCell(const QString& reuseIdentifier)
         "#bubble { background: white; border: 1px solid rgb(220,220,220); border-radius: 6px; }"));
 
     titleLab = label(backView, 14, QColor(51, 51, 51), true);
-    image = new QLabel(backView);
+    image = new Label(backView);
     image->setScaledContents(true);
     image->setStyleSheet(QStringLiteral("background: rgb(245,245,245);"));
     orderLab = label(backView, 12, QColor(120, 120, 120));

@@ -2,6 +2,7 @@
 // One order of the customer conversation, drawn as a chat bubble: the order time above it,
 // the product's picture, name, order number, profit and state inside.
 #include "core/SporderList.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 
 #include <QLabel>
@@ -18,19 +19,19 @@ public:
 
     void setOrder(const SporderList& order);
 
-    QLabel* headLeft = nullptr;
-    QLabel* headRight = nullptr;
-    QLabel* timeLab = nullptr;
-    QLabel* pointLeft = nullptr;
-    QLabel* pointRight = nullptr;
+    Label* headLeft = nullptr;
+    Label* headRight = nullptr;
+    Label* timeLab = nullptr;
+    Label* pointLeft = nullptr;
+    Label* pointRight = nullptr;
     QWidget* backView = nullptr;
-    QLabel* titleLab = nullptr;
-    QLabel* image = nullptr;
-    QLabel* orderLab = nullptr;
-    QLabel* moneyTag = nullptr;
-    QLabel* money = nullptr;
-    QLabel* xiangqingLab = nullptr;
-    QLabel* stateLab = nullptr;
+    Label* titleLab = nullptr;
+    Label* image = nullptr;
+    Label* orderLab = nullptr;
+    Label* moneyTag = nullptr;
+    Label* money = nullptr;
+    Label* xiangqingLab = nullptr;
+    Label* stateLab = nullptr;
 
 protected:
     void layoutDefaultViews() override;

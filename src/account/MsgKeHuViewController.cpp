@@ -10,6 +10,7 @@
 #include "platform/uikit/ActivityIndicatorView.h"
 #include "platform/uikit/BarButtonItem.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/StoryboardSegue.h"
 
 #include <QLabel>
@@ -96,7 +97,7 @@ void MsgKeHuViewController::received(const Pager::Ticket& ticket, bool ok,
                                      const QJsonObject& reply) {
     if (!m_pager.isCurrent(ticket))
         return;
-    QLabel* label = m_headView->headLable();
+    Label* label = m_headView->headLable();
     if (!ok || !Envelope::isSuccess(reply)) {
         if (Hud::mayShowFor(this))
             m_hud = Hud::showError(ok ? Envelope::message(reply) : Envelope::networkError());
@@ -120,7 +121,7 @@ void MsgKeHuViewController::received(const Pager::Ticket& ticket, bool ok,
 
 void MsgKeHuViewController::scrollViewDidScroll(double y) {
     m_headView->setContentShown(true);
-    QLabel* label = m_headView->headLable();
+    Label* label = m_headView->headLable();
     ActivityIndicatorView* activity = m_headView->activity();
     if (y < 0) {
         label->hide();

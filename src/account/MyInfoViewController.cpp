@@ -7,11 +7,11 @@
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/uikit/Alert.h"
-#include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/Hud.h"
-#include "platform/uikit/PictureChooser.h"
 #include "platform/uikit/KeyboardManager.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
+#include "platform/uikit/PictureChooser.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -32,8 +32,8 @@ bool isUnset(const QJsonValue& v) {
     return v.isUndefined() || v.isNull() || (v.isString() && v.toString().isEmpty());
 }
 
-QLabel* makeTitleLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
+Label* makeTitleLabel(QWidget* parent) {
+    auto* label = new Label(parent);
     label->setStyleSheet(QStringLiteral("font-size: 15px; color: rgb(51,51,51);"));
     return label;
 }
@@ -59,14 +59,15 @@ MyInfoValueCell::MyInfoValueCell(const QString& reuseIdentifier) : TableViewCell
     row->setContentsMargins(15, 0, 30, 0);
     row->setSpacing(8);
     m_title = makeTitleLabel(this);
-    m_value = new FittingLabel(this);
+    m_value = new Label(this);
+    m_value->setShrinks(true);
     m_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_value->setStyleSheet(QStringLiteral("font-size: 14px; color: rgb(153,153,153);"));
     m_value->setMinimumWidth(60);
     row->addWidget(m_title);
     row->addWidget(m_value, 1);
     if (reuseIdentifier == u"cell02") {
-        m_marker = new QLabel(this);
+        m_marker = new Label(this);
         m_marker->setFixedSize(8, 8);
         m_marker->setStyleSheet(QStringLiteral("background: rgb(255,59,48); border-radius: 4px;"));
         row->addWidget(m_marker);

@@ -4,6 +4,7 @@
 // text alerts). The logo address is asked again on every appearance.
 #include "core/ScreenHud.h"
 #include "platform/uikit/ImagePickerController.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/RoundedImageView.h"
 #include "platform/uikit/TableViewController.h"
 
@@ -11,7 +12,7 @@
 #include <QLabel>
 #include <QString>
 
-class FittingLabel;
+class Label;
 
 // "cell03": the shop logo row.
 class MyInfoLogoCell : public TableViewCell {
@@ -29,14 +30,14 @@ class MyInfoValueCell : public TableViewCell {
     Q_OBJECT
 public:
     explicit MyInfoValueCell(const QString& reuseIdentifier);
-    QLabel* titleLabel() const { return m_title; }       // tag 121 / 123
-    FittingLabel* valueLabel() const { return m_value; } // tag 122 / 124
-    QLabel* marker() const { return m_marker; }          // tag 125 ("cell02" only)
+    Label* titleLabel() const { return m_title; }       // tag 121 / 123
+    Label* valueLabel() const { return m_value; } // tag 122 / 124
+    Label* marker() const { return m_marker; }          // tag 125 ("cell02" only)
 
 private:
-    QLabel* m_title;
-    FittingLabel* m_value;
-    QLabel* m_marker = nullptr;
+    Label* m_title;
+    Label* m_value;
+    Label* m_marker = nullptr;
 };
 
 class MyInfoViewController : public TableViewController {

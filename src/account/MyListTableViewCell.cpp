@@ -1,6 +1,7 @@
 #include "account/MyListTableViewCell.h"
 
 #include "platform/foundation/NSText.h"
+#include "platform/uikit/Label.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -16,16 +17,16 @@ MyListTableViewCell::MyListTableViewCell(const QString& reuseIdentifier)
     // The first figure is the total income ("all_money"), not the balance.
     const QString captions[3] = {QStringLiteral("累计收益"), QStringLiteral("订单"),
                                  QStringLiteral("微商")};
-    QLabel** values[3] = {&m_totalMoney, &m_onscaleNum, &m_wuscaleNum};
+    Label** values[3] = {&m_totalMoney, &m_onscaleNum, &m_wuscaleNum};
     for (int i = 0; i < 3; ++i) {
         auto* area = new QWidget(this);
         auto* column = new QVBoxLayout(area);
         column->setContentsMargins(0, 4, 0, 4);
         column->setSpacing(2);
-        auto* value = new QLabel(QStringLiteral("0"), area);
+        auto* value = new Label(QStringLiteral("0"), area);
         value->setAlignment(Qt::AlignCenter);
         value->setStyleSheet(QStringLiteral("color: rgb(43,47,69); font-size: 15px;"));
-        auto* caption = new QLabel(captions[i], area);
+        auto* caption = new Label(captions[i], area);
         caption->setAlignment(Qt::AlignCenter);
         caption->setStyleSheet(QStringLiteral("color: gray; font-size: 12px;"));
         column->addWidget(value);

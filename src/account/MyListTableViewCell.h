@@ -1,6 +1,7 @@
 #pragma once
 // The figures row of the My page: money, orders and micro-merchants, each a tap area that
 // hands 1, 2 or 3 to the stored block.
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 
 #include <QJsonObject>
@@ -17,9 +18,9 @@ public:
     // Labels from "total_money", "total_order" and "kehu_weishang"; taps go to block.
     void setData(const QJsonObject& data, Block block);
 
-    QLabel* total_money() const { return m_totalMoney; }
-    QLabel* onscale_num() const { return m_onscaleNum; }
-    QLabel* wuscale_num() const { return m_wuscaleNum; }
+    Label* total_money() const { return m_totalMoney; }
+    Label* onscale_num() const { return m_onscaleNum; }
+    Label* wuscale_num() const { return m_wuscaleNum; }
     QWidget* total_moneyView() const { return m_views[0]; }
     QWidget* onscale_numView() const { return m_views[1]; }
     QWidget* wuscale_numView() const { return m_views[2]; }
@@ -31,9 +32,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLabel* m_totalMoney = nullptr;
-    QLabel* m_onscaleNum = nullptr;
-    QLabel* m_wuscaleNum = nullptr;
+    Label* m_totalMoney = nullptr;
+    Label* m_onscaleNum = nullptr;
+    Label* m_wuscaleNum = nullptr;
     QWidget* m_views[3] = {};
     bool m_tappable = false;
     Block m_block;

@@ -8,12 +8,12 @@
 #include "core/NetApi.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
-#include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/RoundedImageView.h"
-#include "platform/uikit/TabBarController.h"
 #include "platform/uikit/Style.h"
+#include "platform/uikit/TabBarController.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -56,14 +56,15 @@ MyHeaderCell::MyHeaderCell(const QString& reuseIdentifier) : TableViewCell(reuse
     m_logo->setFixedSize(64, 64);
     auto* texts = new QVBoxLayout;
     // A name too long for the row ends in "…"; its length does not widen the row's layout.
-    m_name = new FittingLabel(this);
+    m_name = new Label(this);
+    m_name->setShrinks(true);
     m_name->setShrinks(false);
     m_name->setFont(::Style::pixelFont(16));
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* mobileLine = new QHBoxLayout;
-    m_mobile = new QLabel(this);
+    m_mobile = new Label(this);
     m_mobile->setStyleSheet(QStringLiteral("color: rgb(102,102,102); font-size: 13px;"));
-    m_marker = new QLabel(this);
+    m_marker = new Label(this);
     m_marker->setFixedSize(8, 8);
     m_marker->setStyleSheet(QStringLiteral("background: rgb(255,59,48); border-radius: 4px;"));
     mobileLine->addWidget(m_mobile);
@@ -82,12 +83,12 @@ MyRowCell::MyRowCell(const QString& reuseIdentifier) : TableViewCell(reuseIdenti
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(15, 0, 30, 0);
     row->setSpacing(12);
-    m_icon = new QLabel(this);
+    m_icon = new Label(this);
     m_icon->setFixedSize(22, 22);
     m_icon->setScaledContents(true);
-    m_title = new QLabel(this);
+    m_title = new Label(this);
     m_title->setStyleSheet(QStringLiteral("font-size: 15px;"));
-    m_extra = new QLabel(this);
+    m_extra = new Label(this);
     m_extra->setStyleSheet(QStringLiteral("color: gray;"));
     row->addWidget(m_icon);
     row->addWidget(m_title, 1);

@@ -2,41 +2,42 @@
 // The My page, root of the "我的" tab: the seller's header row, the three figures and the rows
 // that lead to the account's other screens. The figures are asked again on every appearance.
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableViewController.h"
 
 #include <QJsonObject>
 #include <QLabel>
 
-class FittingLabel;
+class Label;
 
 class MyHeaderCell : public TableViewCell {
     Q_OBJECT
 public:
     explicit MyHeaderCell(const QString& reuseIdentifier = QStringLiteral("mycell01"));
-    QLabel* logo() const { return m_logo; }       // shop logo
-    FittingLabel* name() const { return m_name; } // name or "姓名未设置"
-    QLabel* mobile() const { return m_mobile; }   // number or "电话未设置"
+    QLabel* logo() const { return m_logo; }      // shop logo
+    Label* name() const { return m_name; } // name or "姓名未设置"
+    Label* mobile() const { return m_mobile; }   // number or "电话未设置"
     QWidget* marker() const { return m_marker; }  // shown while the account lacks a login
 
 private:
     QLabel* m_logo;
-    FittingLabel* m_name;
-    QLabel* m_mobile;
-    QLabel* m_marker;
+    Label* m_name;
+    Label* m_mobile;
+    Label* m_marker;
 };
 
 class MyRowCell : public TableViewCell {
     Q_OBJECT
 public:
     explicit MyRowCell(const QString& reuseIdentifier = QStringLiteral("mycell02"));
-    QLabel* icon() const { return m_icon; }
-    QLabel* title() const { return m_title; }
-    QLabel* extra() const { return m_extra; } // hidden in every row
+    Label* icon() const { return m_icon; }
+    Label* title() const { return m_title; }
+    Label* extra() const { return m_extra; } // hidden in every row
 
 private:
-    QLabel* m_icon;
-    QLabel* m_title;
-    QLabel* m_extra;
+    Label* m_icon;
+    Label* m_title;
+    Label* m_extra;
 };
 
 class MyTableViewController : public TableViewController {

@@ -16,6 +16,7 @@
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/ClearWhileEditing.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/ScreenTimer.h"
 #include "platform/uikit/Storyboard.h"
@@ -256,7 +257,7 @@ void PavolinController::setupView() {
     m_pageControl = new PageDots(this);
     m_blurView = new BlurLayer(this);
     m_logoLayerView = new LogoView(this);
-    m_overlayTitle = new QLabel(this);
+    m_overlayTitle = new Label(this);
     m_userTextField = makeField(this, "user.png", true);
     m_keytextField = makeField(this, "key.png", true);
     m_yaoQingTexield = makeField(this, "code.png", true);
@@ -285,7 +286,7 @@ void PavolinController::setupView() {
     m_WXLognBtn = makeButton(this, "使用微信账号登陆", bottomCss);
     m_headView = new QWidget(this);
     m_headButton = makeButton(m_headView, QString(), "QPushButton { border: none; background: transparent; }");
-    m_headLabel = new QLabel("用户帮助", m_headView);
+    m_headLabel = new Label("用户帮助", m_headView);
 
     // Layers and scroll surface.
     auto* gradient = static_cast<ImageLayer*>(m_gradientView);
@@ -765,7 +766,7 @@ void PavolinController::setOverlayTexts() {
         for (const auto& part : parts) {
             if (part.own.text.isEmpty())
                 continue;
-            auto* label = new QLabel(part.own.text, m_pageContent);
+            auto* label = new Label(part.own.text, m_pageContent);
             label->setGeometry(i * w, h - int(part.common.offset), w, 45);
             label->setAlignment(Qt::AlignCenter);
             label->setWordWrap(part.common.linesNumber != 1);
@@ -781,7 +782,7 @@ void PavolinController::setOverlayTexts() {
     }
 }
 
-QList<QLabel*> PavolinController::pageLabels() const { return m_pageLabels; }
+QList<Label*> PavolinController::pageLabels() const { return m_pageLabels; }
 
 void PavolinController::startScrolling() { autoScrollToNextPage(); }
 

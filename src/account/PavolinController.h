@@ -8,6 +8,7 @@
 #include "account/SmsCodeGate.h"
 #include "account/WeChatAuthState.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/ViewController.h"
 
 #include <QEasingCurve>
@@ -19,7 +20,7 @@
 #include <functional>
 
 class QAbstractAnimation;
-class QLabel;
+class Label;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
@@ -142,9 +143,9 @@ public:
     QWidget* backLayerView() const { return m_backLayerView; }
     QWidget* headView() const { return m_headView; }
     QWidget* pageControl() const { return m_pageControl; }
-    QLabel* overlayTitle() const { return m_overlayTitle; }
+    Label* overlayTitle() const { return m_overlayTitle; }
     QScrollArea* scrollView() const { return m_scrollView; }
-    QList<QLabel*> pageLabels() const;
+    QList<Label*> pageLabels() const;
     // The page shown by a background layer (-1: none).
     int frontLayerPage() const { return m_frontPage; }
     int backLayerPage() const { return m_backPage; }
@@ -251,7 +252,7 @@ private:
     QScrollArea* m_scrollView = nullptr;
     QWidget* m_pageContent = nullptr;
     QWidget* m_blurView = nullptr;
-    QLabel* m_overlayTitle = nullptr;
+    Label* m_overlayTitle = nullptr;
     QWidget* m_pageControl = nullptr;
     QPushButton* m_leftButton = nullptr;
     QPushButton* m_rightButton = nullptr;
@@ -267,8 +268,8 @@ private:
     QPushButton* m_findButton = nullptr;
     QWidget* m_headView = nullptr;
     QPushButton* m_headButton = nullptr;
-    QLabel* m_headLabel = nullptr;
-    QList<QLabel*> m_pageLabels;
+    Label* m_headLabel = nullptr;
+    QList<Label*> m_pageLabels;
 
     qreal m_logoScale = 1;
     qreal m_userCenterX = 0, m_keyCenterX = 0, m_inviteCenterX = 0;

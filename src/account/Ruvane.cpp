@@ -3,14 +3,15 @@
 #include "platform/foundation/Clock.h"
 #include "platform/uikit/ActivityIndicatorView.h"
 #include "platform/uikit/Application.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/PhotoAlbum.h"
 #include "platform/uikit/Style.h"
 #include "platform/uikit/Window.h"
 
 namespace {
 
-QPointer<QLabel>& currentNotice() {
-    static QPointer<QLabel> label;
+QPointer<Label>& currentNotice() {
+    static QPointer<Label> label;
     return label;
 }
 
@@ -41,7 +42,7 @@ void Ruvane::resizeEvent(QResizeEvent* event) {
     m_baocunB->raise();
 }
 
-QLabel* Ruvane::notice() { return currentNotice(); }
+Label* Ruvane::notice() { return currentNotice(); }
 
 void Ruvane::baocuntupian() {
     QWidget* host = keyWindowOr(this);
@@ -68,11 +69,11 @@ void Ruvane::imageDidFinishSaving(bool ok, ActivityIndicatorView* spinner, QPoin
     QWidget* host = keyWindowOr(nullptr);
     if (!host)
         return;
-    auto* label = new QLabel(ok ? QStringLiteral("图片保存成功!") : QStringLiteral("图片保存失败!"),
+    auto* label = new Label(ok ? QStringLiteral("图片保存成功!") : QStringLiteral("图片保存失败!"),
                              host);
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(QStringLiteral(
-        "QLabel { color: white; font-weight: bold; font-size: 17px;"
+        "Label { color: white; font-weight: bold; font-size: 17px;"
         " background: rgba(26,26,26,230); border-radius: 5px; }"));
     label->resize(150, 30);
     label->move(centre - QPoint(75, 15));

@@ -4,6 +4,7 @@
 // viewer's centre; then a notice says whether the picture was saved and goes after a second.
 #include "platform/uikit/ActivityIndicatorView.h"
 #include "platform/uikit/ImageViewer.h"
+#include "platform/uikit/Label.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -21,7 +22,7 @@ public:
     // The spinner of the latest save while it runs.
     ActivityIndicatorView* indicatorView() const { return m_indicatorView; }
     // The notice on the key window while it shows.
-    static QLabel* notice();
+    static Label* notice();
 
     // The save button's action.
     void baocuntupian();

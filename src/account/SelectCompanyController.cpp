@@ -2,6 +2,7 @@
 
 #include "account/CompanyRegistration.h"
 #include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/Label.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -29,7 +30,7 @@ void SelectCompanyController::viewDidLoad() {
         const char* placeholder;
     } rows[] = {{m_companyname, "渠道名称", "请输入渠道名称"}, {m_companycode, "渠道密码", "请输入渠道密码"}};
     for (const auto& row : rows) {
-        auto* label = new QLabel(row.label, this);
+        auto* label = new Label(row.label, this);
         label->setStyleSheet("color: rgb(94,100,110); font-size: 14px;");
         layout->addWidget(label);
         row.field->setPlaceholderText(row.placeholder);

@@ -9,9 +9,9 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
-#include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/PictureChooser.h"
 #include "platform/uikit/Storyboard.h"
@@ -57,7 +57,7 @@ QImage bannerPlaceholder() {
     return banner;
 }
 
-void styleLabel(QLabel* label, const QColor& color, int px) {
+void styleLabel(Label* label, const QColor& color, int px) {
     label->setStyleSheet(QStringLiteral("color: rgb(%1,%2,%3); font-size: %4px;")
                              .arg(color.red()).arg(color.green()).arg(color.blue()).arg(px));
 }
@@ -97,7 +97,7 @@ void ShopImageView::paintEvent(QPaintEvent*) {
 }
 
 ShopPictureCell::ShopPictureCell(const QString& reuseIdentifier) : TableViewCell(reuseIdentifier) {
-    m_title = new QLabel(this);
+    m_title = new Label(this);
     styleLabel(m_title, kTitleColor, 15);
     m_picture = new ShopImageView(this);
     setAccessoryType(Accessory::DisclosureIndicator);
@@ -118,11 +118,11 @@ void ShopPictureCell::resizeEvent(QResizeEvent* event) {
 }
 
 ShopValueCell::ShopValueCell(const QString& reuseIdentifier) : TableViewCell(reuseIdentifier) {
-    m_title = new QLabel(this);
+    m_title = new Label(this);
     styleLabel(m_title, kTitleColor, 15);
     // Long descriptions and contacts shrink to fit rather than being cut off.
-    auto* value = new FittingLabel(this);
-    value->setMinimumPointSize(8);
+    auto* value = new Label(this);
+    value->setShrinks(true);
     m_value = value;
     styleLabel(m_value, kValueColor, 14);
     m_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -221,7 +221,7 @@ TableViewCell* ShopSettingViewController::cellForRow(TableView* tv, const IndexP
         return cell;
     }
     auto* cell = static_cast<ShopValueCell*>(tv->dequeueReusableCell(QStringLiteral("cell002")));
-    QLabel* value = cell->valueLabel();
+    Label* value = cell->valueLabel();
     value->setWordWrap(ip.section == Description);
     if (ip.section == Name) {
         cell->titleLabel()->setText(QStringLiteral("店铺名称"));

@@ -5,6 +5,7 @@
 // changed; the rows read a copy that successful edits update.
 #include "core/ScreenHud.h"
 #include "platform/uikit/ImageViewer.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableViewController.h"
 
 #include <QImage>
@@ -35,7 +36,7 @@ class ShopPictureCell : public TableViewCell {
     Q_OBJECT
 public:
     explicit ShopPictureCell(const QString& reuseIdentifier);
-    QLabel* titleLabel() const { return m_title; }       // tag 110
+    Label* titleLabel() const { return m_title; }       // tag 110
     ShopImageView* picture() const { return m_picture; } // tag 111
     void setPictureSize(const QSize& size);
 
@@ -43,7 +44,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QLabel* m_title;
+    Label* m_title;
     ShopImageView* m_picture;
     QSize m_pictureSize{70, 70};
 };
@@ -53,15 +54,15 @@ class ShopValueCell : public TableViewCell {
     Q_OBJECT
 public:
     explicit ShopValueCell(const QString& reuseIdentifier);
-    QLabel* titleLabel() const { return m_title; } // tag 121
-    QLabel* valueLabel() const { return m_value; } // tag 122
+    Label* titleLabel() const { return m_title; } // tag 121
+    Label* valueLabel() const { return m_value; } // tag 122
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QLabel* m_title;
-    QLabel* m_value;
+    Label* m_title;
+    Label* m_value;
 };
 
 class ShopSettingViewController : public TableViewController,

@@ -9,6 +9,7 @@
 #include "platform/net/ImageLoader.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Switch.h"
 #include "platform/uikit/TabBarController.h"
@@ -50,7 +51,7 @@ SettingCell::SettingCell(const QString& reuseIdentifier) : TableViewCell(reuseId
     setSelectionHighlight(false);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 0, 20, 0);
-    m_label = new QLabel(this);
+    m_label = new Label(this);
     m_switch = new Switch(this);
     row->addWidget(m_label, 1);
     row->addWidget(m_switch);

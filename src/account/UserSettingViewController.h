@@ -1,6 +1,7 @@
 #pragma once
 // The settings screen: version, cache size and clearing, the three switches the rest of the
 // app reads from the defaults, and the sign-out button.
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableViewController.h"
 
 #include <QCheckBox>
@@ -48,10 +49,10 @@ class SettingCell : public TableViewCell {
     Q_OBJECT
 public:
     explicit SettingCell(const QString& reuseIdentifier);
-    QLabel* label() const { return m_label; }
+    Label* label() const { return m_label; }
     QCheckBox* toggle() const { return m_switch; }
 
 private:
-    QLabel* m_label;
+    Label* m_label;
     QCheckBox* m_switch;
 };

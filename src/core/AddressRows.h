@@ -3,6 +3,8 @@
 // completion both lay them out: a box for a pasted text over its analyse button, the name,
 // mobile, province, city and district fields and the street in a text box, each beside its
 // title; and the area picker that stands in for the keyboard of the three area fields.
+#include "platform/uikit/Label.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -30,7 +32,7 @@ struct Look {
 
 struct Fields {
     QPlainTextEdit* paste;
-    QLabel* pasteHint;
+    Label* pasteHint;
     QPushButton* analyse;
     QLineEdit* name;
     QLineEdit* mobile;
@@ -38,7 +40,7 @@ struct Fields {
     QLineEdit* city;
     QLineEdit* district;
     QPlainTextEdit* street;
-    QLabel* streetHint;
+    Label* streetHint;
 };
 
 // Adds the paste box and the rows of fields to a form's column.

@@ -5,8 +5,8 @@
 #include "core/SessionHooks.h"
 #include "core/ShopCar.h"
 #include "core/alipay/AlixPayResult.h"
-#include "core/alipay/RSADataVerifier.h"
 #include "core/alipay/RSADataSigner.h"
+#include "core/alipay/RSADataVerifier.h"
 #include "platform/foundation/AppConfig.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSText.h"
@@ -15,16 +15,17 @@
 #include "platform/net/HttpManager.h"
 #include "platform/net/Reachability.h"
 #include "platform/sdk/AlipaySDK.h"
-#include "platform/sdk/WXPayClient.h"
 #include "platform/sdk/PushService.h"
 #include "platform/sdk/SdkEnvironment.h"
 #include "platform/sdk/ShareService.h"
 #include "platform/sdk/StatService.h"
+#include "platform/sdk/WXPayClient.h"
 #include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/KeyboardManager.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Popover.h"
 #include "platform/uikit/SemiModalSheet.h"
@@ -68,7 +69,7 @@ public:
     SignInPlaceholder() {
         setTitle(QStringLiteral("登录"));
         auto* layout = new QVBoxLayout(this);
-        auto* label = new QLabel(QStringLiteral("登录"), this);
+        auto* label = new Label(QStringLiteral("登录"), this);
         label->setAlignment(Qt::AlignCenter);
         layout->addWidget(label);
     }
@@ -225,7 +226,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap& la
 
     // Every navigation bar: black title on a clear bar.
     m_window->setStyleSheet(QStringLiteral(
-        "NavigationBar { background: transparent; } NavigationBar QLabel { color: black; }"));
+        "NavigationBar { background: transparent; } NavigationBar Label { color: black; }"));
 
     ShopCar::defaultShopCar().saveArchiver();
 

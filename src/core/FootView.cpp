@@ -1,6 +1,7 @@
 #include "core/FootView.h"
 
 #include "platform/uikit/ActivityIndicatorView.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QApplication>
@@ -16,7 +17,7 @@ FootView::FootView(QWidget* parent) : QWidget(parent) {
     activity->setColor(Qt::black);
     activity->setGeometry(10, 7, 25, 25);
 
-    label = new QLabel(this);
+    label = new Label(this);
     label->setAlignment(Qt::AlignCenter);
     ViewColors::setTextColor(label, QColor(102, 102, 102));
     QFont f = label->font();

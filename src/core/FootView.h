@@ -1,6 +1,8 @@
 #pragma once
 // The load-more footer of list screens: a spinner and "正在加载更多" while a further page
 // loads, nothing once no further page will come.
+#include "platform/uikit/Label.h"
+
 #include <QLabel>
 #include <QWidget>
 
@@ -18,7 +20,7 @@ public:
     bool isLoading() const { return m_loading; }
 
     ActivityIndicatorView* activity;
-    QLabel* label;
+    Label* label;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,5 +1,6 @@
 #include "core/FormRows.h"
 
+#include "platform/uikit/Label.h"
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
@@ -9,8 +10,8 @@
 
 namespace FormRows {
 
-QLabel* titleLabel(const QString& text) {
-    auto* l = new QLabel(text);
+Label* titleLabel(const QString& text) {
+    auto* l = new Label(text);
     QFont f = l->font();
     f.setPixelSize(15);
     l->setFont(f);
@@ -36,8 +37,8 @@ QPlainTextEdit* textBox(int height) {
     return t;
 }
 
-QLabel* placeholder(QWidget* box, const QString& text, int wrapWidth) {
-    auto* l = new QLabel(text, box);
+Label* placeholder(QWidget* box, const QString& text, int wrapWidth) {
+    auto* l = new Label(text, box);
     ViewColors::setTextColor(l, QColor(199, 199, 205));
     QFont f = l->font();
     f.setPixelSize(15);

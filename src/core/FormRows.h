@@ -2,6 +2,8 @@
 // The rows of the app's plain forms (orders, returns, a customer's address): a grey title on the
 // left, a field on white.
 
+#include "platform/uikit/Label.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,12 +17,12 @@ namespace FormRows {
 constexpr int kFieldHeight = 44;
 constexpr int kRowPadding = 5;
 
-QLabel* titleLabel(const QString& text);
+Label* titleLabel(const QString& text);
 QLineEdit* field(const QString& placeholder);
 QPlainTextEdit* textBox(int height);
 // The grey hint inside an empty text box; the owner hides it once text is typed. A wrapWidth
 // above 0 wraps it at that width.
-QLabel* placeholder(QWidget* box, const QString& text, int wrapWidth = 0);
+Label* placeholder(QWidget* box, const QString& text, int wrapWidth = 0);
 // A title beside its value: centred on a one-line value, level with the first line of a text box.
 // padding is the white above and below an input field.
 QWidget* row(QWidget* title, QWidget* value, int padding = kRowPadding);

@@ -1,7 +1,7 @@
 #include "core/ROllLabel.h"
 
 #include "platform/foundation/Clock.h"
-#include "platform/uikit/PlainLabel.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QFontMetricsF>
@@ -34,8 +34,8 @@ QSizeF ROllLabel::measure(const QString& text, const QFont& font) const {
     return {std::min(r.width(), 10000.0), std::min(r.height(), 40.0)};
 }
 
-QLabel* ROllLabel::makeLabel(const QString& text, const QColor& color, const QFont& font) {
-    auto* l = PlainLabel::make(this, text);
+Label* ROllLabel::makeLabel(const QString& text, const QColor& color, const QFont& font) {
+    auto* l = new Label(text, this);
     l->setFont(font);
     ViewColors::setTextColor(l, color);
     l->setAttribute(Qt::WA_TranslucentBackground);
@@ -142,7 +142,7 @@ void ROllLabel::slide(double to1, double to2, qint64 ms, std::function<void()> l
     m_sliding = true;
     const quint64 generation = ++m_slideGeneration;
     const QEasingCurve curve = curveFor(m_animationOption);
-    auto animate = [&](QPropertyAnimation*& anim, QLabel* label, double to) {
+    auto animate = [&](QPropertyAnimation*& anim, Label* label, double to) {
         if (!label)
             return;
         if (!anim)

@@ -2,6 +2,8 @@
 // A marquee: a one-line text that slides sideways on a step timer. Mode 1001 runs two copies
 // one after the other with a gap, so the text flows without a seam; mode 1002 runs one copy
 // from the right edge across and out to the left. Time comes from Clock, so tests step it.
+#include "platform/uikit/Label.h"
+
 #include <QLabel>
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -30,8 +32,8 @@ public:
     void pause();
     void reStart();
 
-    QLabel* label1() const { return m_label1; }
-    QLabel* label2() const { return m_label2; }
+    Label* label1() const { return m_label1; }
+    Label* label2() const { return m_label2; }
     QRectF frame1() const { return m_frame1; }
     QRectF frame2() const { return m_frame2; }
     QRectF rollFrame() const { return m_rollFrame; }
@@ -60,10 +62,10 @@ private:
     void slide(double to1, double to2, qint64 ms, std::function<void()> landed);
     void place(double x1, double x2);
     QSizeF measure(const QString& text, const QFont& font) const;
-    QLabel* makeLabel(const QString& text, const QColor& color, const QFont& font);
+    Label* makeLabel(const QString& text, const QColor& color, const QFont& font);
 
-    QLabel* m_label1 = nullptr;
-    QLabel* m_label2 = nullptr;
+    Label* m_label1 = nullptr;
+    Label* m_label2 = nullptr;
     unsigned m_space = 0;
     QRectF m_frame1, m_frame2, m_rollFrame;
     QPointer<RepeatingTimer> m_timer;

@@ -1,7 +1,6 @@
 #include "core/RecordRowLook.h"
 
-#include "platform/uikit/FittingLabel.h"
-#include "platform/uikit/PlainLabel.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
@@ -10,9 +9,9 @@
 namespace RecordRowLook {
 
 namespace {
-template <class L = QLabel>
+template <class L = Label>
 L* styled(QWidget* parent, int px, const QColor& color, bool bold = false) {
-    auto* l = PlainLabel::make<L>(parent);
+    auto* l = new L(parent);
     QFont f = l->font();
     f.setPixelSize(px);
     f.setBold(bold);
@@ -22,24 +21,24 @@ L* styled(QWidget* parent, int px, const QColor& color, bool bold = false) {
 }
 } // namespace
 
-QLabel* label(QWidget* parent, int px, const QColor& color, bool bold) { return styled(parent, px, color, bold); }
+Label* label(QWidget* parent, int px, const QColor& color, bool bold) { return styled(parent, px, color, bold); }
 
-QLabel* picture(QWidget* parent) {
-    auto* pic = new QLabel(parent);
+Label* picture(QWidget* parent) {
+    auto* pic = new Label(parent);
     pic->setScaledContents(true);
     pic->setStyleSheet(QStringLiteral("border: 1px solid rgb(224,225,225); background: rgb(248,248,248);"));
     return pic;
 }
 
-QLabel* goodsName(QWidget* parent) {
-    auto* name = styled<FittingLabel>(parent, 14, QColor(0, 3, 51));
+Label* goodsName(QWidget* parent) {
+    auto* name = styled<Label>(parent, 14, QColor(0, 3, 51));
     name->setNumberOfLines(2);
     name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return name;
 }
 
-QLabel* state(QWidget* parent) {
-    QLabel* l = label(parent, 14, Style::pink());
+Label* state(QWidget* parent) {
+    Label* l = label(parent, 14, Style::pink());
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
 }
@@ -61,12 +60,12 @@ void setButtonTitle(QPushButton* b, const QString& title) {
     b->setVisible(!title.isEmpty());
 }
 
-void layoutTop(QWidget* gap, QLabel* state, int w, int lineHeight) {
+void layoutTop(QWidget* gap, Label* state, int w, int lineHeight) {
     gap->setGeometry(0, 0, w, 10);
     state->setGeometry(w - 115, 10, 100, lineHeight);
 }
 
-void layoutGoods(QLabel* picture, QLabel* name, int top, int w) {
+void layoutGoods(Label* picture, Label* name, int top, int w) {
     picture->setGeometry(15, top, 70, 70);
     name->setGeometry(95, top, w - 110, 40);
 }

@@ -1,11 +1,11 @@
 #include "core/StrikeThroughLabel.h"
+#include "platform/uikit/Label.h"
 
-#include "platform/uikit/PlainLabel.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 
-StrikeThroughLabel::StrikeThroughLabel(QWidget* parent) : QLabel(parent) { PlainLabel::makePlain(this); }
+StrikeThroughLabel::StrikeThroughLabel(QWidget* parent) : Label(parent) {}
 
 StrikeThroughLabel::StrikeThroughLabel(const QString& text, QWidget* parent) : StrikeThroughLabel(parent) {
     setText(text);
@@ -35,7 +35,7 @@ void StrikeThroughLabel::setStrikeThroughEnabled(bool enabled) {
 }
 
 void StrikeThroughLabel::paintEvent(QPaintEvent* event) {
-    QLabel::paintEvent(event);
+    Label::paintEvent(event);
     const QRectF r = currentStrikeRect();
     if (r.isEmpty())
         return;

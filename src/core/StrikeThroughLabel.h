@@ -1,9 +1,9 @@
 #pragma once
 // A label that can draw a line through its text (old prices in the goods cells).
-#include <QLabel>
+#include "platform/uikit/Label.h"
 #include <QRectF>
 
-class StrikeThroughLabel : public QLabel {
+class StrikeThroughLabel : public Label {
     Q_OBJECT
 public:
     explicit StrikeThroughLabel(QWidget* parent = nullptr);

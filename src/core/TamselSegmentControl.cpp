@@ -1,5 +1,6 @@
 #include "core/TamselSegmentControl.h"
 
+#include "platform/uikit/Label.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QApplication>
@@ -41,7 +42,7 @@ TamselSegmentControlItem::TamselSegmentControlItem(const QRectF& frame, const QS
     : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(frame.toRect());
-    titleLabel = new QLabel(title, this);
+    titleLabel = new Label(title, this);
     titleLabel->setFont(titleFont());
     ViewColors::setTextColor(titleLabel, kTitle);
     titleLabel->setAlignment(Qt::AlignCenter);

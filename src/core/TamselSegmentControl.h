@@ -4,6 +4,7 @@
 // and an automatic scroll that brings the selected title towards the middle. A tap selects;
 // a drag only scrolls. The selection goes to the delegate when it has one, else to the block.
 #include "core/TamselSegmentLayout.h"
+#include "platform/uikit/Label.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -25,7 +26,7 @@ class TamselSegmentControlItem : public QWidget {
     Q_OBJECT
 public:
     TamselSegmentControlItem(const QRectF& frame, const QString& title, QWidget* parent = nullptr);
-    QLabel* titleLabel;
+    Label* titleLabel;
 };
 
 class TamselSegmentControl : public QWidget {

@@ -7,6 +7,7 @@
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/InputViewHost.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/PickerView.h"
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
@@ -24,7 +25,7 @@ QLineEdit* pickField(QWidget* parent, const QString& placeholder) {
     auto* field = new QLineEdit(parent);
     field->setPlaceholderText(placeholder);
     field->setFrame(false);
-    auto* arrow = new QLabel(field);
+    auto* arrow = new Label(field);
     arrow->setPixmap(RelationArt::image(QStringLiteral("down_point")));
     arrow->resize(20, 23);
     field->setTextMargins(0, 0, 22, 0);
@@ -66,7 +67,7 @@ AddWeiShangController::AddWeiShangController(QWidget* parent) : ViewController(p
     ViewColors::setBackgroundColor(group, Qt::white);
     for (const QString& caption : {QStringLiteral("供应商"), QStringLiteral("代理等级"), QStringLiteral("有效时间"),
                                    QStringLiteral("使用次数")}) {
-        auto* l = new QLabel(caption, group);
+        auto* l = new Label(caption, group);
         m_captions.append(l);
     }
     gongYingText = pickField(group, QStringLiteral("请选择供应商"));
@@ -77,11 +78,11 @@ AddWeiShangController::AddWeiShangController(QWidget* parent) : ViewController(p
     num->setPlaceholderText(QStringLiteral("请输入使用次数"));
     num->setInputMethodHints(Qt::ImhDigitsOnly);
 
-    selectLabel = new QLabel(m_content);
-    validityLabel = new QLabel(m_content);
-    for (QLabel* l : {selectLabel, validityLabel})
+    selectLabel = new Label(m_content);
+    validityLabel = new Label(m_content);
+    for (Label* l : {selectLabel, validityLabel})
         l->setStyleSheet(QStringLiteral("color: rgb(120,120,120);"));
-    yaoQingMa = new QLabel(InviteForm::pendingCode(), m_content);
+    yaoQingMa = new Label(InviteForm::pendingCode(), m_content);
     yaoQingMa->setAlignment(Qt::AlignCenter);
     yaoQingMa->setAutoFillBackground(true);
     ViewColors::setBackgroundColor(yaoQingMa, Qt::white);
@@ -299,7 +300,7 @@ void AddWeiShangController::layoutForm() {
     for (int i = 0; i < fields.size(); ++i) {
         m_captions.at(i)->setGeometry(15, i * kRow, 80, kRow);
         fields.at(i)->setGeometry(100, i * kRow + 5, w - 115, kRow - 10);
-        if (auto* arrow = fields.at(i)->findChild<QLabel*>(QStringLiteral("rightView")))
+        if (auto* arrow = fields.at(i)->findChild<Label*>(QStringLiteral("rightView")))
             arrow->move(fields.at(i)->width() - 20, (fields.at(i)->height() - 23) / 2);
     }
     selectLabel->setGeometry(15, 15 + 4 * kRow + 10, w - 30, 20);

@@ -3,6 +3,7 @@
 // their suppliers, a level of it, a validity and a number of uses; the server makes an invite
 // code and a short link, which the seller copies or shares.
 #include "customers/InviteForm.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/ViewController.h"
 
 #include <QLabel>
@@ -42,9 +43,9 @@ public:
     QLineEdit* levelText = nullptr;
     QLineEdit* validityTextField = nullptr;
     QLineEdit* num = nullptr;
-    QLabel* selectLabel = nullptr;
-    QLabel* validityLabel = nullptr;
-    QLabel* yaoQingMa = nullptr;
+    Label* selectLabel = nullptr;
+    Label* validityLabel = nullptr;
+    Label* yaoQingMa = nullptr;
     QPushButton* shengChengButton = nullptr;
     QPushButton* yaoQingButton = nullptr;
 
@@ -64,5 +65,5 @@ private:
     bool m_codeLoading = false;
     bool m_linkLoading = false;
     QWidget* m_content = nullptr;
-    QList<QLabel*> m_captions;
+    QList<Label*> m_captions;
 };

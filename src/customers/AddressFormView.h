@@ -4,6 +4,7 @@
 // in for the keyboard of those three fields), the detailed address and a save button. Return
 // in either text box ends its editing instead of breaking the line.
 #include "core/AddressRows.h"
+#include "platform/uikit/Label.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -33,7 +34,7 @@ private:
 public:
     // The form's widgets by the names the screens use.
     QPlainTextEdit*& income_text = m_fields.paste;
-    QLabel*& incomePlaceHoner = m_fields.pasteHint;
+    Label*& incomePlaceHoner = m_fields.pasteHint;
     QPushButton*& fenxi = m_fields.analyse;
     QLineEdit*& name_text = m_fields.name;
     QLineEdit*& tele_text = m_fields.mobile;
@@ -41,7 +42,7 @@ public:
     QLineEdit*& shi_label = m_fields.city;
     QLineEdit*& qu_label = m_fields.district;
     QPlainTextEdit*& address = m_fields.street;
-    QLabel*& adressPlaceHoner = m_fields.streetHint;
+    Label*& adressPlaceHoner = m_fields.streetHint;
     QPushButton* baocun = nullptr;
     PickCustomView* picker() const { return m_picker; }
 

@@ -9,6 +9,7 @@
 #include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/BarButtonItem.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/SearchBar.h"
 #include "platform/uikit/SearchDisplayController.h"
@@ -251,7 +252,7 @@ TableViewCell* ContactsViewController::cellForRow(Folmark* table, const FolmarkI
     if (!cell || ip.row >= m_TagTitle.size())
         return cell;
     const Contacts& group = *m_TagTitle[ip.row];
-    QLabel* text = cell->textLabel();
+    Label* text = cell->textLabel();
     QFont f = text->font();
     f.setPixelSize(16);
     f.setBold(true);

@@ -4,19 +4,17 @@
 #include "customers/RelationLabel.h"
 #include "customers/RemarkNameLabel.h"
 #include "platform/net/ImageLoader.h"
-#include "platform/uikit/FittingLabel.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/RoundedImageView.h"
 
 namespace {
 QPixmap placeholder() { return QPixmap(QStringLiteral(":/images/noheadImage.png")); }
 
-// The level badge: its text shrinks to fit its width, down to 7 pixels.
-QLabel* badgeLabel(QWidget* parent) {
-    auto* l = new FittingLabel(parent);
+// The level badge: its text shrinks to fit its width.
+Label* badgeLabel(QWidget* parent) {
+    auto* l = new Label(parent);
+    l->setShrinks(true);
     RelationLabel::style(l, 11, QColor(255, 41, 104), false, Qt::AlignCenter);
-    QFont smallest = l->font();
-    smallest.setPixelSize(7);
-    l->setMinimumPointSize(QFontInfo(smallest).pointSizeF());
     return l;
 }
 } // namespace

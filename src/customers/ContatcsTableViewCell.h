@@ -2,6 +2,7 @@
 // A member row of the customer list and of the member import: head picture, name with the
 // remark, mobile number, orders with the seller and the level badge.
 #include "customers/Contacts.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 
 #include <QLabel>
@@ -20,9 +21,9 @@ public:
 
     RoundedImageView* headImage;
     RemarkNameLabel* name;
-    QLabel* phone;
-    QLabel* comeOrder;
-    QLabel* level;
+    Label* phone;
+    Label* comeOrder;
+    Label* level;
     QWidget* spetrView;
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "customers/RelationArt.h"
 #include "customers/RelationLabel.h"
+#include "platform/uikit/Label.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -297,7 +298,7 @@ double Folmark::heightForRow(TableView*, const IndexPath& display) {
 QWidget* Folmark::viewForFooter(TableView*, int) {
     auto* foot = new FootView([this] { footViewClickd(); });
     foot->resize(viewport()->width(), int(kFooterHeight));
-    auto* picture = new QLabel(foot);
+    auto* picture = new Label(foot);
     picture->setGeometry(15, 10, 34, 23);
     picture->setPixmap(RelationArt::image(QStringLiteral("add")).scaled(23, 23, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     picture->setAlignment(Qt::AlignCenter);

@@ -3,6 +3,7 @@
 // groups and their members), with a "分组管理" footer under every section. The table is its
 // own data source and delegate and asks its FolmarkDelegate in model paths (FolmarkState).
 #include "customers/FolmarkState.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 
 #include <QAbstractButton>
@@ -74,7 +75,7 @@ public:
     void setExpandable(bool expandable);
     bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded) { m_expanded = expanded; }
-    QLabel* numLab = nullptr;
+    Label* numLab = nullptr;
     FolmarkExpandButton* expandButton() const;
 
     void addIndicatorView();

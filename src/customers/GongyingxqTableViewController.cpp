@@ -3,13 +3,14 @@
 #include "core/NetApi.h"
 #include "customers/RelationArt.h"
 #include "platform/net/ImageLoader.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/RoundedImageView.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QPointer>
 
 SupplierCardCell::SupplierCardCell()
-    : TableViewCell(QStringLiteral("cell0")), logoView(new RoundedImageView(8, this)), nameLabel(new QLabel(this)),
+    : TableViewCell(QStringLiteral("cell0")), logoView(new RoundedImageView(8, this)), nameLabel(new Label(this)),
       m_line(new ColorView(QColor(239, 239, 244), this)) {
     setSelectionHighlight(false);
     logoView->setAspectFill(true); // the hub's logo, unsquashed here too

@@ -3,6 +3,7 @@
 // the supplier's brands the seller sells with level, referrer, status and start date
 // ("mysupplierdetail").
 #include "customers/RelationDetailScreen.h"
+#include "platform/uikit/Label.h"
 
 #include <QLabel>
 
@@ -40,7 +41,7 @@ class SupplierCardCell : public TableViewCell {
 public:
     SupplierCardCell();
     RoundedImageView* logoView;
-    QLabel* nameLabel;
+    Label* nameLabel;
 
 protected:
     void layoutDefaultViews() override;

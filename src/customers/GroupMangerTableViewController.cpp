@@ -10,6 +10,7 @@
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/BarButtonItem.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/StoryboardSegue.h"
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
@@ -27,7 +28,7 @@ public:
         setAutoFillBackground(true);
         ViewColors::setBackgroundColor(this, ::Style::groupedBackground());
         setCursor(Qt::PointingHandCursor);
-        auto* plus = new QLabel(this);
+        auto* plus = new Label(this);
         plus->setGeometry(5, 0, 44, 44);
         plus->setAlignment(Qt::AlignCenter);
         plus->setPixmap(RelationArt::image(QStringLiteral("add")).scaled(22, 22, Qt::KeepAspectRatio,

@@ -3,6 +3,7 @@
 #include "core/Envelope.h"
 #include "core/NetApi.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
@@ -24,7 +25,7 @@ JiaRuViewController::JiaRuViewController(QWidget* parent) : ViewController(paren
     submitButton = new QPushButton(QStringLiteral("确定"), this);
     submitButton->setStyleSheet(QStringLiteral(
         "QPushButton { color: white; background: rgb(0,122,255); border-radius: 5px; font-size: 16px; }"));
-    auto* hint = new QLabel(QStringLiteral("输入其他卖家发给您的邀请码，加入其供应商"), this);
+    auto* hint = new Label(QStringLiteral("输入其他卖家发给您的邀请码，加入其供应商"), this);
     hint->setObjectName(QStringLiteral("hint"));
     hint->setStyleSheet(QStringLiteral("color: rgb(140,140,140);"));
 }
@@ -70,7 +71,7 @@ void JiaRuViewController::resizeEvent(QResizeEvent* event) {
     const int w = width();
     m_box->setGeometry(0, 20, w, 50);
     textfield->setGeometry(15, 5, w - 30, 40);
-    if (auto* hint = findChild<QLabel*>(QStringLiteral("hint")))
+    if (auto* hint = findChild<Label*>(QStringLiteral("hint")))
         hint->setGeometry(15, 78, w - 30, 20);
     submitButton->setGeometry(15, 110, w - 30, 44);
 }

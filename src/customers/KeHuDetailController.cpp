@@ -8,6 +8,7 @@
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/PullToRefresh.h"
 #include "platform/uikit/StoryboardSegue.h"
 #include "platform/uikit/Style.h"
@@ -45,9 +46,9 @@ void KeHuDetailController::viewDidLoad() {
     // screen, where the empty view would clip them, and show and hide with it.
     m_tianView = new QWidget(this);
     m_tianView->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_viewBg = new QLabel(this);
+    m_viewBg = new Label(this);
     m_viewBg->setScaledContents(true);
-    m_labelBg = new QLabel(this);
+    m_labelBg = new Label(this);
     m_labelBg->setAlignment(Qt::AlignCenter);
     m_labelBg->setWordWrap(true);
     ViewColors::setTextColor(m_labelBg, QColor(170, 170, 170));

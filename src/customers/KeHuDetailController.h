@@ -7,6 +7,7 @@
 #include "customers/Contacts.h"
 #include "customers/SporderOperations.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/ViewController.h"
 
@@ -46,8 +47,8 @@ public:
     bool isLoadingMore() const { return m_pager.isLoading(); }
     TableView* tableView() const { return m_tableView; }
     QWidget* tianView() const { return m_tianView; }
-    QLabel* view_bg() const { return m_viewBg; }
-    QLabel* label_bg() const { return m_labelBg; }
+    Label* view_bg() const { return m_viewBg; }
+    Label* label_bg() const { return m_labelBg; }
     QString emptyPicture() const { return m_emptyPicture; }
 
     int numberOfRows(TableView*, int) override;
@@ -75,7 +76,7 @@ private:
     TableView* m_tableView = nullptr;
     PullToRefresh* m_refresh = nullptr;
     QWidget* m_tianView = nullptr;
-    QLabel* m_viewBg = nullptr;
-    QLabel* m_labelBg = nullptr;
+    Label* m_viewBg = nullptr;
+    Label* m_labelBg = nullptr;
     QString m_emptyPicture;
 };

@@ -2,7 +2,7 @@
 
 #include "customers/RelationLabel.h"
 #include "customers/RemarkNameLabel.h"
-#include "platform/uikit/FittingLabel.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/RoundedImageView.h"
 #include "platform/uikit/Switch.h"
 
@@ -18,8 +18,9 @@ QPushButton* smallButton(QWidget* parent, const QString& text, const QColor& col
     return b;
 }
 
-QLabel* keptSizeLabel(QWidget* parent, int px, const QColor& color) {
-    auto* l = new FittingLabel(parent);
+Label* keptSizeLabel(QWidget* parent, int px, const QColor& color) {
+    auto* l = new Label(parent);
+    l->setShrinks(true);
     l->setShrinks(false);
     RelationLabel::style(l, px, color);
     return l;

@@ -3,6 +3,7 @@
 // "info123" (head, name, mobile, call and remark buttons), "info234" (title and value),
 // "info345" (title and the invitation button), "info456" (title and the open/freeze switch),
 // "info567" (name and mobile over the address) and "info678" (title and order count).
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 
 #include <QLabel>
@@ -18,9 +19,9 @@ public:
     explicit KeHuInfoCell(const QString& prototype);
 
     RoundedImageView* head = nullptr; // 3211
-    QLabel* name = nullptr;           // 3212, 3221, 3231, 3241, 3251, 3261
+    Label* name = nullptr;           // 3212, 3221, 3231, 3241, 3251, 3261
     RemarkNameLabel* memberName = nullptr; // 3212, the same label as name
-    QLabel* value = nullptr;          // 3213, 3222, 3252, 3262
+    Label* value = nullptr;          // 3213, 3222, 3252, 3262
     QPushButton* callButton = nullptr;   // 3214
     QPushButton* remarkButton = nullptr; // 3215
     QPushButton* inviteButton = nullptr; // 3232

@@ -2,6 +2,7 @@
 // One purchase order as a row of the order list and of a customer's orders: number, state,
 // product, consignee, time, total and profit, and the one or two actions its state allows.
 #include "core/SporderList.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 
 #include <QLabel>
@@ -23,17 +24,17 @@ public:
     // The profit text: "收益:￥%.2f" of the profit as a floating-point number.
     static QString profitText(const QJsonValue& profit);
 
-    QLabel* order_num = nullptr;
-    QLabel* order_state = nullptr;
-    QLabel* shijian = nullptr;   // consignee
-    QLabel* orderTime = nullptr;
-    QLabel* product_pic = nullptr;
-    QLabel* product_name = nullptr;
-    QLabel* oreder_price = nullptr;
-    QLabel* order_sell = nullptr;
+    Label* order_num = nullptr;
+    Label* order_state = nullptr;
+    Label* shijian = nullptr;   // consignee
+    Label* orderTime = nullptr;
+    Label* product_pic = nullptr;
+    Label* product_name = nullptr;
+    Label* oreder_price = nullptr;
+    Label* order_sell = nullptr;
     QPushButton* no1Button = nullptr;
     QPushButton* no2Button = nullptr;
-    QLabel* ziYingLabel = nullptr;
+    Label* ziYingLabel = nullptr;
 
     IndexPath rowIndexPath() const { return m_rowIndexPath; }
 
@@ -46,7 +47,7 @@ private:
     IndexPath m_rowIndexPath;
     Block m_block;
     QWidget* m_top = nullptr;
-    QLabel* m_numTitle = nullptr;
+    Label* m_numTitle = nullptr;
     QWidget* m_line1 = nullptr;
     QWidget* m_line2 = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "platform/uikit/BarButtonItem.h"
 #include "platform/uikit/DropDownMenu.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/PullToRefresh.h"
 #include "platform/uikit/SearchBar.h"
@@ -113,10 +114,10 @@ void NewContactsViewController::viewDidLoad() {
     m_tagView->setAutoFillBackground(true);
     ViewColors::setBackgroundColor(m_tagView, Qt::white);
     m_tagView->hide();
-    m_tagImg = new QLabel(m_tagView);
+    m_tagImg = new Label(m_tagView);
     m_tagImg->setGeometry(15, 8, 40, 40);
     m_tagImg->setPixmap(RelationArt::image(QStringLiteral("biaoqian")));
-    m_numLable = new QLabel(QStringLiteral("统计中"), m_tagView);
+    m_numLable = new Label(QStringLiteral("统计中"), m_tagView);
     m_numLable->setGeometry(70, 18, 200, 20);
     QFont f = m_numLable->font();
     f.setPixelSize(15);
@@ -667,7 +668,7 @@ QWidget* NewContactsViewController::viewForHeader(TableView* tableView, int sect
     band->setAutoFillBackground(true);
     ViewColors::setBackgroundColor(band, ::Style::groupedBackground());
     band->resize(width(), 22);
-    auto* label = new QLabel(m_myIndexTitles.value(section), band);
+    auto* label = new Label(m_myIndexTitles.value(section), band);
     label->setGeometry(15, 0, 200, 22);
     QFont f = label->font();
     f.setPixelSize(12);

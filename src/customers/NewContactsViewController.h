@@ -10,6 +10,7 @@
 #include "core/ScreenHud.h"
 #include "core/gonyingModle.h"
 #include "customers/PartnerSearch.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/ViewController.h"
 
@@ -89,7 +90,7 @@ public:
     SearchDisplayController* searchDisplayController() const { return m_searchDisplay; }
     SectionIndexView* sectionIndex() const { return m_sectionIndex; }
     QWidget* tagView() const { return m_tagView; }
-    QLabel* numLable() const { return m_numLable; }
+    Label* numLable() const { return m_numLable; }
     BarButtonItem* rankingButton() const { return m_rankItem; }
     BarButtonItem* addButton() const { return m_buttonAdd; }
     BarButtonItem* refreshButton() const { return m_refreshBut; }
@@ -163,8 +164,8 @@ private:
     SearchDisplayController* m_searchDisplay = nullptr;
     SectionIndexView* m_sectionIndex = nullptr;
     QWidget* m_tagView = nullptr;
-    QLabel* m_tagImg = nullptr;
-    QLabel* m_numLable = nullptr;
+    Label* m_tagImg = nullptr;
+    Label* m_numLable = nullptr;
     BarButtonItem* m_rankItem = nullptr;
     BarButtonItem* m_buttonAdd = nullptr;
     BarButtonItem* m_refreshBut = nullptr;

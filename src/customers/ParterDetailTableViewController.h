@@ -3,6 +3,7 @@
 // mobile, contribution, count figure) and the brands through which the partner works with the
 // seller ("mypartnerdetail").
 #include "customers/RelationDetailScreen.h"
+#include "platform/uikit/Label.h"
 
 #include <QLabel>
 
@@ -52,15 +53,15 @@ class PartnerCardCell : public TableViewCell {
 public:
     PartnerCardCell();
     RoundedImageView* picture; // 101
-    QLabel* nameLabel;         // 102
-    QLabel* mobileLabel;       // 103
-    QLabel* gongxianLabel;     // 104: "<gongxian>元"
-    QLabel* numLabel;          // 106
+    Label* nameLabel;         // 102
+    Label* mobileLabel;       // 103
+    Label* gongxianLabel;     // 104: "<gongxian>元"
+    Label* numLabel;          // 106
 
 protected:
     void layoutDefaultViews() override;
 
 private:
-    QList<QLabel*> m_captions;
+    QList<Label*> m_captions;
     QList<QWidget*> m_lines; // 105, 1005
 };

@@ -2,6 +2,7 @@
 
 #include "customers/RelationLabel.h"
 #include "platform/foundation/NSText.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/ViewColors.h"
 
 PinpaiTableViewCell::PinpaiTableViewCell(const QString& reuseIdentifier)
@@ -11,7 +12,7 @@ PinpaiTableViewCell::PinpaiTableViewCell(const QString& reuseIdentifier)
       m_line(new ColorView(QColor(230, 230, 230), this)) {
     setSelectionHighlight(false);
     for (const char* caption : {"推荐人", "代理等级", "状态", "开始时间"}) {
-        QLabel* c = RelationLabel::make(this, 14, QColor(150, 150, 150));
+        Label* c = RelationLabel::make(this, 14, QColor(150, 150, 150));
         c->setText(QString::fromUtf8(caption));
         m_captions.append(c);
     }
@@ -32,7 +33,7 @@ void PinpaiTableViewCell::layoutDefaultViews() {
     const int step = std::max(20, (height() - top - 10) / 4);
     brandName->setGeometry(15, 10, w - 30, 24);
     m_line->setGeometry(15, 38, w - 15, 1);
-    const QList<QLabel*> values{referrer, level, status, startTime};
+    const QList<Label*> values{referrer, level, status, startTime};
     for (int i = 0; i < values.size(); ++i) {
         m_captions.at(i)->setGeometry(15, top + i * step, 80, step);
         values.at(i)->setGeometry(100, top + i * step, w - 115, step);

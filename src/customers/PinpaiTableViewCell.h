@@ -4,6 +4,7 @@
 // carry the tags of the detail they serve (the partner detail 201-205, the supplier detail
 // 1001-1005).
 #include "customers/pinpaiModle.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 
 #include <QLabel>
@@ -16,16 +17,16 @@ public:
     // Fills the five values.
     void setBrand(const pinpaiModle& brand);
 
-    QLabel* brandName;
-    QLabel* referrer;
-    QLabel* level;
-    QLabel* status;
-    QLabel* startTime;
+    Label* brandName;
+    Label* referrer;
+    Label* level;
+    Label* status;
+    Label* startTime;
 
 protected:
     void layoutDefaultViews() override;
 
 private:
-    QList<QLabel*> m_captions;
+    QList<Label*> m_captions;
     QWidget* m_line;
 };

@@ -4,14 +4,14 @@
 #include "customers/RelationLabel.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
-#include "platform/uikit/PlainLabel.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/RoundedImageView.h"
 
 namespace {
 
 // A small coloured tag with white text ("贡献", "活力").
-QLabel* makeTag(QWidget* parent, const QString& text, const QColor& color) {
-    auto* l = PlainLabel::make(parent, text);
+Label* makeTag(QWidget* parent, const QString& text, const QColor& color) {
+    auto* l = new Label(text, parent);
     QFont f = l->font();
     f.setPixelSize(11);
     l->setFont(f);

@@ -4,6 +4,7 @@
 #include "core/ContactHolder.h"
 #include "core/KehuHolder.h"
 #include "core/gonyingModle.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 
 #include <QLabel>
@@ -25,13 +26,13 @@ public:
     static QString titleText(const ContactHolder& partner);
 
     RoundedImageView* headImage;
-    QLabel* title;
-    QLabel* phoneNum;
-    QLabel* gongxianBack; // "贡献" tag
-    QLabel* describe;     // " <gongxian>"
-    QLabel* huoliBack;    // "活力" tag
-    QLabel* numLabel;     // " <num>"
-    QLabel* RankNum;      // "NO.<rank>"
+    Label* title;
+    Label* phoneNum;
+    Label* gongxianBack; // "贡献" tag
+    Label* describe;     // " <gongxian>"
+    Label* huoliBack;    // "活力" tag
+    Label* numLabel;     // " <num>"
+    Label* RankNum;      // "NO.<rank>"
 
 protected:
     void layoutDefaultViews() override;
@@ -47,8 +48,8 @@ public:
     void setDataWith(const gonyingModle& supplier);
 
     RoundedImageView* LogoView;
-    QLabel* titleLab;
-    QLabel* shangxinLab;
+    Label* titleLab;
+    Label* shangxinLab;
 
 protected:
     void layoutDefaultViews() override;
@@ -69,10 +70,10 @@ public:
     void setDescribeLeading(double x);
 
     RoundedImageView* headImg;
-    QLabel* title;
-    QLabel* describe;
-    QLabel* mark; // rounded, corner radius 4
-    QLabel* time;
+    Label* title;
+    Label* describe;
+    Label* mark; // rounded, corner radius 4
+    Label* time;
 
 protected:
     void layoutDefaultViews() override;

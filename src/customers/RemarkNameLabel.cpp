@@ -5,7 +5,7 @@
 
 #include <QFontMetrics>
 
-RemarkNameLabel::RemarkNameLabel(QWidget* parent, int px) : QLabel(parent) {
+RemarkNameLabel::RemarkNameLabel(QWidget* parent, int px) : Label(parent) {
     RelationLabel::styleRich(this, px, Qt::black);
 }
 
@@ -19,7 +19,7 @@ int RemarkNameLabel::wholeWidth() const {
 }
 
 void RemarkNameLabel::resizeEvent(QResizeEvent* event) {
-    QLabel::resizeEvent(event);
+    Label::resizeEvent(event);
     fit();
 }
 

@@ -3,10 +3,10 @@
 // grey, on one line: a text too long for the label ends in "…" at a glyph's edge, fitted
 // again whenever the label's width changes.
 #include "customers/Contacts.h"
+#include "platform/uikit/Label.h"
 
-#include <QLabel>
 
-class RemarkNameLabel : public QLabel {
+class RemarkNameLabel : public Label {
     Q_OBJECT
 public:
     RemarkNameLabel(QWidget* parent, int px);

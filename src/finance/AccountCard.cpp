@@ -1,6 +1,6 @@
 #include "finance/AccountCard.h"
+#include "platform/uikit/Label.h"
 
-#include "platform/uikit/FittingLabel.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -15,9 +15,10 @@ void paint(QWidget* cell, const QColor& color) {
     p.fillPath(path, color);
 }
 
-QLabel* label(QWidget* cell, int px, bool bold) {
+Label* label(QWidget* cell, int px, bool bold) {
     // A name or account too long for the card ends in "…" rather than being cut through.
-    auto* l = new FittingLabel(cell);
+    auto* l = new Label(cell);
+    l->setShrinks(true);
     l->setShrinks(false);
     QFont f;
     f.setPixelSize(px);

@@ -1,5 +1,7 @@
 #pragma once
 // The rounded coloured card both payout-account rows draw behind their labels.
+#include "platform/uikit/Label.h"
+
 #include <QColor>
 #include <QLabel>
 
@@ -7,5 +9,5 @@ class QWidget;
 
 namespace AccountCard {
 void paint(QWidget* cell, const QColor& color);
-QLabel* label(QWidget* cell, int px, bool bold = false);
+Label* label(QWidget* cell, int px, bool bold = false);
 } // namespace AccountCard

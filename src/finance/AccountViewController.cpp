@@ -4,6 +4,7 @@
 #include "core/PayStatus.h"
 #include "finance/MoneyForm.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 
 #include <QHBoxLayout>
@@ -51,7 +52,7 @@ QPushButton* statusRow(QVBoxLayout* layout, QWidget* parent, const QString& capt
     button->setCursor(Qt::PointingHandCursor);
     row->layout()->addWidget(button);
     new StatusRowTaps(row, button);
-    auto* arrow = new QLabel(QStringLiteral("›"), row);
+    auto* arrow = new Label(QStringLiteral("›"), row);
     arrow->setStyleSheet(QStringLiteral("font-size: 20px; color: rgb(199,199,204);"));
     row->layout()->addWidget(arrow);
     layout->addWidget(row);

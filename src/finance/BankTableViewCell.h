@@ -2,6 +2,7 @@
 // A bank-card row of the payout accounts: holder, bank and the card number as the back-end
 // sends it (already masked), drawn as a card.
 #include "finance/BankInfo.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 
 #include <QLabel>
@@ -12,9 +13,9 @@ public:
     explicit BankTableViewCell(const QString& reuseIdentifier = QStringLiteral("bankCell"));
     void setDataSource(const BankInfo& bank);
 
-    QLabel* name;
-    QLabel* bankNum;
-    QLabel* bankName;
+    Label* name;
+    Label* bankNum;
+    Label* bankName;
 
 protected:
     void layoutDefaultViews() override;

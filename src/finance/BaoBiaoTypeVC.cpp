@@ -2,11 +2,12 @@
 
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/Label.h"
 
 #include <QPixmap>
 
 BaoBiaoTypeCell::BaoBiaoTypeCell(const QString& reuseIdentifier)
-    : TableViewCell(reuseIdentifier), m_text(new QLabel(this)), m_check(new QLabel(this)) {
+    : TableViewCell(reuseIdentifier), m_text(new Label(this)), m_check(new Label(this)) {
     setSelectionHighlight(false);
     QFont f = m_text->font();
     f.setPixelSize(16);
@@ -16,7 +17,7 @@ BaoBiaoTypeCell::BaoBiaoTypeCell(const QString& reuseIdentifier)
     m_check->hide();
 }
 
-QLabel* BaoBiaoTypeCell::viewWithTag(int tag) const {
+Label* BaoBiaoTypeCell::viewWithTag(int tag) const {
     return tag == 101 ? m_text : tag == 102 ? m_check : nullptr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The picker of the statistics kind ("统计分类"): "自己" or "代理", the current one in red with
 // a check mark. Choosing the other kind tells the delegate; either choice closes the picker.
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableViewController.h"
 
 #include <QPointer>
@@ -17,14 +18,14 @@ class BaoBiaoTypeCell : public TableViewCell {
     Q_OBJECT
 public:
     explicit BaoBiaoTypeCell(const QString& reuseIdentifier = QStringLiteral("Cell"));
-    QLabel* viewWithTag(int tag) const;
+    Label* viewWithTag(int tag) const;
 
 protected:
     void layoutDefaultViews() override;
 
 private:
-    QLabel* m_text;
-    QLabel* m_check;
+    Label* m_text;
+    Label* m_check;
 };
 
 class BaoBiaoTypeVC : public TableViewController {

@@ -7,6 +7,7 @@
 #include "finance/BankInfo.h"
 #include "finance/SubmitOnce.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/ViewController.h"
 
 #include <QLabel>
@@ -42,7 +43,7 @@ public:
     QLineEdit* card_host() const { return m_cardHost; }
     QLineEdit* card_from() const { return m_cardFrom; }
     QLineEdit* card_num() const { return m_cardNum; }
-    QLabel* card_type() const { return m_cardType; }
+    Label* card_type() const { return m_cardType; }
     QWidget* yinhang_view() const { return m_yinhangView; }
     SegmentedControl* seg() const { return m_seg; }
     BarButtonItem* submitItem() const { return m_submit->item(); }
@@ -64,7 +65,7 @@ private:
     QLineEdit* m_cardHost = nullptr;
     QLineEdit* m_cardFrom = nullptr;
     QLineEdit* m_cardNum = nullptr;
-    QLabel* m_cardType = nullptr;
+    Label* m_cardType = nullptr;
     QWidget* m_yinhangView = nullptr;
     QWidget* m_areaView = nullptr;
     SegmentedControl* m_seg = nullptr;

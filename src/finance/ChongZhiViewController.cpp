@@ -15,6 +15,7 @@
 #include "platform/sdk/WXPayClient.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Application.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 
 #include <QHBoxLayout>
@@ -47,7 +48,7 @@ void ChongZhiViewController::viewDidLoad() {
     QVBoxLayout* layout = MoneyForm::page(this);
     QFrame* moneyRow = MoneyForm::row(this, QStringLiteral("充值金额"));
     m_money = MoneyForm::field(moneyRow, QStringLiteral("请输入充值金额"));
-    auto* yuan = new QLabel(QStringLiteral("元"), moneyRow);
+    auto* yuan = new Label(QStringLiteral("元"), moneyRow);
     yuan->setStyleSheet(QStringLiteral("font-size: 15px; color: rgb(51,51,51);"));
     moneyRow->layout()->addWidget(yuan);
     layout->addWidget(moneyRow);

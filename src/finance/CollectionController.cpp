@@ -1,9 +1,10 @@
 #include "finance/CollectionController.h"
 
-#include "finance/CollectionQuery.h"
 #include "core/NetApi.h"
+#include "finance/CollectionQuery.h"
 #include "platform/uikit/BarButtonItem.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/SegmentedControl.h"
 #include "platform/uikit/Storyboard.h"
@@ -48,7 +49,7 @@ void CollectionController::viewDidLoad() {
     m_titleButton->setStyleSheet(QStringLiteral(
         "QPushButton { border: none; background: transparent; color: black; font-size: 17px; }"));
     connect(m_titleButton, &QPushButton::clicked, this, &CollectionController::clickTitle);
-    auto* arrow = new QLabel(titleView);
+    auto* arrow = new Label(titleView);
     arrow->setGeometry(50, 15, 14, 14);
     arrow->setScaledContents(true);
     arrow->setPixmap(QPixmap(QStringLiteral(":/images/xiajiantou.png")));

@@ -1,15 +1,16 @@
 #include "finance/CollectionViewCell.h"
 
 #include "platform/foundation/NSText.h"
-#include "platform/uikit/FittingLabel.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/Style.h"
 
 #include <QPainter>
 
 namespace {
 
-FittingLabel* column(QWidget* parent, int px, const QColor& color) {
-    auto* l = new FittingLabel(parent);
+Label* column(QWidget* parent, int px, const QColor& color) {
+    auto* l = new Label(parent);
+    l->setShrinks(true);
     l->setFont(::Style::pixelFont(px));
     l->setAlignment(Qt::AlignCenter);
     l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
@@ -43,7 +44,7 @@ void CollectionViewCell::setDataWith(const CollectionItem& item) {
 
 void CollectionViewCell::layoutDefaultViews() {
     const auto cols = columns(width());
-    QLabel* labels[] = {brand_name, selling_prices, order_num, num};
+    Label* labels[] = {brand_name, selling_prices, order_num, num};
     for (int i = 0; i < 4; ++i)
         labels[i]->setGeometry(QRectF(cols[i].x(), 5, cols[i].width(), 30).toRect());
 }
@@ -64,7 +65,7 @@ CollectionHeaderView::CollectionHeaderView(const QStringList& titles, QWidget* p
 
 QStringList CollectionHeaderView::titles() const {
     QStringList out;
-    for (QLabel* l : m_labels)
+    for (Label* l : m_labels)
         out << l->text();
     return out;
 }

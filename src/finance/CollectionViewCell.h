@@ -2,6 +2,7 @@
 // A row of the sales statistics (brand, income, orders, pieces, as received) and the
 // four-column header over them.
 #include "finance/CollectionItem.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 
 #include <QLabel>
@@ -13,10 +14,10 @@ public:
     explicit CollectionViewCell(const QString& reuseIdentifier = QStringLiteral("collect"));
     void setDataWith(const CollectionItem& item);
 
-    QLabel* brand_name;
-    QLabel* selling_prices;
-    QLabel* order_num;
-    QLabel* num;
+    Label* brand_name;
+    Label* selling_prices;
+    Label* order_num;
+    Label* num;
 
     // The four columns' x and width for a table of that width (header and rows alike).
     static std::array<QRectF, 4> columns(double width);
@@ -37,5 +38,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QList<QLabel*> m_labels;
+    QList<Label*> m_labels;
 };

@@ -7,6 +7,7 @@
 #include "platform/uikit/BarButtonItem.h"
 #include "platform/uikit/DatePicker.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/PickerView.h"
 #include "platform/uikit/PullToRefresh.h"
 
@@ -16,8 +17,8 @@
 namespace {
 constexpr int kCaptionHeight = 40;
 
-QLabel* caption(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
+Label* caption(const QString& text, QWidget* parent) {
+    auto* l = new Label(text, parent);
     QFont f = l->font();
     f.setPixelSize(15);
     l->setFont(f);

@@ -1,9 +1,10 @@
 #include "finance/EmptyListView.h"
+#include "platform/uikit/Label.h"
 
 #include <QPixmap>
 
 EmptyListView::EmptyListView(QWidget* parent)
-    : QWidget(parent), label_bg(new QLabel(this)), view_bg(new QLabel(this)) {
+    : QWidget(parent), label_bg(new Label(this)), view_bg(new Label(this)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     view_bg->setScaledContents(true);
     label_bg->setWordWrap(true);

@@ -2,6 +2,7 @@
 // The placeholder a money list shows over its empty table: a picture and a line of text,
 // centred a little above the middle. It lets touches through to the table (pull-to-refresh).
 #include "core/PagedTable.h"
+#include "platform/uikit/Label.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -20,8 +21,8 @@ public:
     QString text() const { return label_bg->text(); }
     QString imageName() const { return m_imageName; }
 
-    QLabel* label_bg;
-    QLabel* view_bg;
+    Label* label_bg;
+    Label* view_bg;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -4,7 +4,7 @@
 #include "core/NetApi.h"
 #include "core/SessionHooks.h"
 #include "platform/foundation/NSText.h"
-#include "platform/uikit/FittingLabel.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Storyboard.h"
 #include "platform/uikit/Style.h"
@@ -47,8 +47,8 @@ private:
     std::function<void()> m_tapped;
 };
 
-QLabel* rule(QWidget* parent) {
-    auto* l = new QLabel(parent);
+Label* rule(QWidget* parent) {
+    auto* l = new Label(parent);
     l->setStyleSheet(QStringLiteral("background: rgba(170,170,170,0.2);"));
     return l;
 }
@@ -134,11 +134,12 @@ void HmoeViewController::viewDidLoad() {
     m_top->setStyleSheet(QStringLiteral(
         "#homeIncome { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
         " stop:0 rgb(255,96,84), stop:1 rgb(238,64,86)); }"));
-    m_incomeCaption = new QLabel(QStringLiteral("账户收益(元)"), m_top);
+    m_incomeCaption = new Label(QStringLiteral("账户收益(元)"), m_top);
     m_incomeCaption->setFont(::Style::pixelFont(14));
     m_incomeCaption->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.85);"));
     m_incomeCaption->setAlignment(Qt::AlignCenter);
-    auto* income = new FittingLabel(m_top);
+    auto* income = new Label(m_top);
+    income->setShrinks(true);
     income->setFont(::Style::pixelFont(40, QFont::Light));
     income->setStyleSheet(QStringLiteral("color: white;"));
     income->setAlignment(Qt::AlignCenter);
@@ -150,26 +151,27 @@ void HmoeViewController::viewDidLoad() {
     m_mid = new QWidget(this);
     m_mid->setObjectName(QStringLiteral("homeFigures"));
     m_mid->setStyleSheet(QStringLiteral("#homeFigures { background: white; }"));
-    auto figure = [this](const QString& caption, QLabel** number, QLabel** captionLabel) {
-        auto* n = new FittingLabel(m_mid);
+    auto figure = [this](const QString& caption, Label** number, Label** captionLabel) {
+        auto* n = new Label(m_mid);
+        n->setShrinks(true);
         n->setFont(::Style::pixelFont(24));
         n->setStyleSheet(QStringLiteral("color: rgb(43,47,69);"));
         n->setAlignment(Qt::AlignCenter);
         n->setText(QString());
-        auto* c = new QLabel(caption, m_mid);
+        auto* c = new Label(caption, m_mid);
         c->setFont(::Style::pixelFont(13));
         c->setStyleSheet(QStringLiteral("color: rgb(130,130,130);"));
         c->setAlignment(Qt::AlignCenter);
-        for (QLabel* l : {static_cast<QLabel*>(n), c})
+        for (Label* l : {static_cast<Label*>(n), c})
             l->setCursor(Qt::PointingHandCursor);
         *number = n;
         *captionLabel = c;
     };
     figure(QStringLiteral("在售商品"), &m_zaishou, &m_zaishouCaption);
     figure(QStringLiteral("今日订单"), &m_dingdan, &m_dingdanCaption);
-    for (QLabel* l : {m_zaishou, m_zaishouCaption})
+    for (Label* l : {m_zaishou, m_zaishouCaption})
         onTap(l, &HmoeViewController::clickzaishounum);
-    for (QLabel* l : {m_dingdan, m_dingdanCaption})
+    for (Label* l : {m_dingdan, m_dingdanCaption})
         onTap(l, &HmoeViewController::clickdingdannum);
     m_midFenGe = rule(m_mid);
 
@@ -190,7 +192,7 @@ void HmoeViewController::viewDidLoad() {
         b->setProperty("tag", tag);
         b->setCursor(Qt::PointingHandCursor);
         connect(b, &QPushButton::clicked, this, [this, tag] { BtnAction(tag); });
-        auto* c = new QLabel(QString::fromUtf8(s.caption), m_bottom);
+        auto* c = new Label(QString::fromUtf8(s.caption), m_bottom);
         c->setAlignment(Qt::AlignCenter);
         c->setFont(::Style::pixelFont(12, QFont::Light));
         c->setStyleSheet(QStringLiteral("color: rgb(85,85,85);"));
@@ -254,7 +256,7 @@ QPushButton* HmoeViewController::button(int tag) const {
     return m_buttons.value(tag - kFirstTag, nullptr);
 }
 
-QLabel* HmoeViewController::caption(int tag) const {
+Label* HmoeViewController::caption(int tag) const {
     return m_captions.value(tag - kFirstTag, nullptr);
 }
 

@@ -4,6 +4,7 @@
 // screen's height.
 #include "core/ScreenHud.h"
 #include "finance/ReplyGeneration.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/ViewController.h"
 
 #include <QJsonValue>
@@ -61,14 +62,14 @@ public:
     void clickzaishounum();      // the goods tab
     void lableClick2() { clickzaishounum(); }
 
-    QLabel* shouyiLabel() const { return m_shouyi; }
-    QLabel* zaishouNum() const { return m_zaishou; }
-    QLabel* dingdanNum() const { return m_dingdan; }
+    Label* shouyiLabel() const { return m_shouyi; }
+    Label* zaishouNum() const { return m_zaishou; }
+    Label* dingdanNum() const { return m_dingdan; }
     QWidget* topbackVIew() const { return m_top; }
     QWidget* midBackView() const { return m_mid; }
     QWidget* botomBackView() const { return m_bottom; }
     QPushButton* button(int tag) const;
-    QLabel* caption(int tag) const;
+    Label* caption(int tag) const;
     Distances distances() const { return m_distances; }
     double leftFenGetoLeft() const { return m_leftFenGe; }
     double rightFenGetoRight() const { return m_rightFenGe; }
@@ -87,18 +88,18 @@ private:
     QWidget* m_top = nullptr;
     QWidget* m_mid = nullptr;
     QWidget* m_bottom = nullptr;
-    QLabel* m_incomeCaption = nullptr;
-    QLabel* m_shouyi = nullptr;
-    QLabel* m_zaishou = nullptr;
-    QLabel* m_dingdan = nullptr;
-    QLabel* m_zaishouCaption = nullptr;
-    QLabel* m_dingdanCaption = nullptr;
-    QLabel* m_midFenGe = nullptr;
-    QLabel* m_henglb = nullptr;
-    QLabel* m_shuLeftLb = nullptr;
-    QLabel* m_shuRightLb = nullptr;
+    Label* m_incomeCaption = nullptr;
+    Label* m_shouyi = nullptr;
+    Label* m_zaishou = nullptr;
+    Label* m_dingdan = nullptr;
+    Label* m_zaishouCaption = nullptr;
+    Label* m_dingdanCaption = nullptr;
+    Label* m_midFenGe = nullptr;
+    Label* m_henglb = nullptr;
+    Label* m_shuLeftLb = nullptr;
+    Label* m_shuRightLb = nullptr;
     QList<QPushButton*> m_buttons;
-    QList<QLabel*> m_captions;
+    QList<Label*> m_captions;
     Distances m_distances;
     double m_leftFenGe = 0;
     double m_rightFenGe = 0;

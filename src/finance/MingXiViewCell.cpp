@@ -3,12 +3,12 @@
 #include "finance/MoneyRowLabels.h"
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/CopyableLabel.h"
-#include "platform/uikit/FittingLabel.h"
+#include "platform/uikit/Label.h"
 
 MingXiViewCell::MingXiViewCell(const QString& reuseIdentifier)
-    : TableViewCell(reuseIdentifier), mingXiType(new QLabel(this)), mingXiTime(new QLabel(this)),
-      mingXiAccount(new QLabel(this)), mingXiName(new FittingLabel(this)),
-      mingXiProName(new FittingLabel(this)), mingXiOrderId(new CopyableLabel(this)) {
+    : TableViewCell(reuseIdentifier), mingXiType(new Label(this)), mingXiTime(new Label(this)),
+      mingXiAccount(new Label(this)), mingXiName(new Label(this)),
+      mingXiProName(new Label(this)), mingXiOrderId(new CopyableLabel(this)) {
     using namespace MoneyRowLabels;
     setSelectionHighlight(false);
     styleLabel(mingXiType, 15, QColor(0, 122, 255));
@@ -16,6 +16,8 @@ MingXiViewCell::MingXiViewCell(const QString& reuseIdentifier)
     styleLabel(mingXiOrderId, 13, kDetailGrey);
     styleLabel(mingXiName, 13, kDetailGrey);
     styleLabel(mingXiProName, 13, kDetailGrey);
+    mingXiName->setShrinks(true);
+    mingXiProName->setShrinks(true);
     styleLabel(mingXiAccount, 18, kAmountPink, kRight);
 }
 

@@ -2,6 +2,7 @@
 // A row of the money details: status and date, the order number (copyable), the buyer and the
 // product, the amount.
 #include "finance/MingXi.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 
 #include <QLabel>
@@ -14,11 +15,11 @@ public:
     explicit MingXiViewCell(const QString& reuseIdentifier = QStringLiteral("mingxi"));
     void setDatawith(const MingXi& detail);
 
-    QLabel* mingXiType;
-    QLabel* mingXiTime;
-    QLabel* mingXiAccount;
-    QLabel* mingXiName;
-    QLabel* mingXiProName;
+    Label* mingXiType;
+    Label* mingXiTime;
+    Label* mingXiAccount;
+    Label* mingXiName;
+    Label* mingXiProName;
     CopyableLabel* mingXiOrderId;
 
 protected:

@@ -1,4 +1,5 @@
 #include "finance/MoneyForm.h"
+#include "platform/uikit/Label.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -15,7 +16,7 @@ QVBoxLayout* page(QWidget* screen) {
     return layout;
 }
 
-QFrame* row(QWidget* parent, const QString& caption, QLabel** captionLabel) {
+QFrame* row(QWidget* parent, const QString& caption, Label** captionLabel) {
     auto* r = new QFrame(parent);
     r->setObjectName(QStringLiteral("formRow"));
     r->setFixedHeight(44);
@@ -24,7 +25,7 @@ QFrame* row(QWidget* parent, const QString& caption, QLabel** captionLabel) {
     layout->setContentsMargins(15, 0, 15, 0);
     layout->setSpacing(10);
     if (!caption.isEmpty()) {
-        auto* label = new QLabel(caption, r);
+        auto* label = new Label(caption, r);
         label->setFixedWidth(80);
         label->setStyleSheet(QStringLiteral("font-size: 15px; color: rgb(51,51,51);"));
         layout->addWidget(label);
@@ -82,8 +83,8 @@ QPushButton* wideButton(const QString& title, QWidget* parent, const QColor& col
     return b;
 }
 
-QLabel* note(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+Label* note(const QString& text, QWidget* parent) {
+    auto* label = new Label(text, parent);
     label->setWordWrap(true);
     label->setContentsMargins(15, 8, 15, 8);
     label->setStyleSheet(QStringLiteral("font-size: 12px; color: rgb(153,153,153);"));

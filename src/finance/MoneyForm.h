@@ -1,6 +1,8 @@
 #pragma once
 // The look shared by the money forms (binding, withdrawal, pay password, recharge): white
 // rows of a caption and a field on a light grey page, a code button, a wide submit button.
+#include "platform/uikit/Label.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QLabel>
@@ -14,7 +16,7 @@ namespace MoneyForm {
 // Lays the screen out as a grey page and returns its column.
 QVBoxLayout* page(QWidget* screen);
 // A white row, 44 points high, with a caption of fixed width when caption is not empty.
-QFrame* row(QWidget* parent, const QString& caption = {}, QLabel** captionLabel = nullptr);
+QFrame* row(QWidget* parent, const QString& caption = {}, Label** captionLabel = nullptr);
 // A field in a row; secret fields hide what is typed.
 QLineEdit* field(QFrame* row, const QString& placeholder, bool secret = false);
 // The "获取验证码" button at the end of a code row.
@@ -30,7 +32,7 @@ CodeRow addCodeRow(QVBoxLayout* column, const QString& placeholder, const QStrin
 // The wide button under a form.
 QPushButton* wideButton(const QString& title, QWidget* parent, const QColor& color = QColor(44, 178, 247));
 // A small grey note under the rows.
-QLabel* note(const QString& text, QWidget* parent);
+Label* note(const QString& text, QWidget* parent);
 // Disabled look of a payment channel button that cannot be used.
 void greyOut(QPushButton* button);
 

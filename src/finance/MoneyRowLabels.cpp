@@ -1,6 +1,7 @@
 #include "finance/MoneyRowLabels.h"
+#include "platform/uikit/Label.h"
 
-void MoneyRowLabels::styleLabel(QLabel* label, int pixelSize, const QColor& color, Qt::Alignment alignment) {
+void MoneyRowLabels::styleLabel(Label* label, int pixelSize, const QColor& color, Qt::Alignment alignment) {
     QFont font;
     font.setPixelSize(pixelSize);
     label->setFont(font);

@@ -4,6 +4,7 @@
 #include "core/NetApi.h"
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/StoryboardSegue.h"
 #include "platform/uikit/Style.h"
 
@@ -24,8 +25,8 @@ const QColor& IncomeFigureCell::prototypeColor() {
 }
 
 IncomeFigureCell::IncomeFigureCell(const QString& reuseIdentifier)
-    : TableViewCell(reuseIdentifier), m_title(new QLabel(this)), m_figure(new QLabel(this)),
-      m_detail(new QLabel(this)) {
+    : TableViewCell(reuseIdentifier), m_title(new Label(this)), m_figure(new Label(this)),
+      m_detail(new Label(this)) {
     m_title->setFont(::Style::pixelFont(15));
     m_title->setStyleSheet(QStringLiteral("color: rgb(51,51,51);"));
     m_figure->setFont(::Style::pixelFont(17));
@@ -36,7 +37,7 @@ IncomeFigureCell::IncomeFigureCell(const QString& reuseIdentifier)
     setAccessoryType(Accessory::DisclosureIndicator);
 }
 
-QLabel* IncomeFigureCell::viewWithTag(int tag) const {
+Label* IncomeFigureCell::viewWithTag(int tag) const {
     switch (tag) {
     case 211: return m_title;
     case 212: return m_figure;

@@ -4,6 +4,7 @@
 // money-detail lists.
 #include "core/ScreenHud.h"
 #include "finance/ReplyGeneration.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableViewController.h"
 
 #include <QLabel>
@@ -14,15 +15,15 @@ class IncomeFigureCell : public TableViewCell {
 public:
     static const QColor& prototypeColor();
     explicit IncomeFigureCell(const QString& reuseIdentifier = QStringLiteral("income01"));
-    QLabel* viewWithTag(int tag) const;
+    Label* viewWithTag(int tag) const;
 
 protected:
     void layoutDefaultViews() override;
 
 private:
-    QLabel* m_title;
-    QLabel* m_figure;
-    QLabel* m_detail;
+    Label* m_title;
+    Label* m_figure;
+    Label* m_detail;
 };
 
 class MyInComeViewController : public TableViewController {

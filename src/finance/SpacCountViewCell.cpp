@@ -2,10 +2,11 @@
 
 #include "finance/MoneyRowLabels.h"
 #include "platform/foundation/NSText.h"
+#include "platform/uikit/Label.h"
 
 SpacCountViewCell::SpacCountViewCell(const QString& reuseIdentifier)
-    : TableViewCell(reuseIdentifier), accout_year(new QLabel(this)), accout_type(new QLabel(this)),
-      accout_time(new QLabel(this)), accout_money(new QLabel(this)) {
+    : TableViewCell(reuseIdentifier), accout_year(new Label(this)), accout_type(new Label(this)),
+      accout_time(new Label(this)), accout_money(new Label(this)) {
     using namespace MoneyRowLabels;
     setSelectionHighlight(false);
     styleLabel(accout_type, 15, QColor(51, 51, 51));

@@ -2,6 +2,7 @@
 // A row of the account records: the kind of movement and its date on the left, the amount on
 // the right.
 #include "finance/SpacCount.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 
 #include <QLabel>
@@ -18,10 +19,10 @@ public:
     };
     static Texts textsFor(const SpacCount& record);
 
-    QLabel* accout_year;
-    QLabel* accout_type;
-    QLabel* accout_time;
-    QLabel* accout_money;
+    Label* accout_year;
+    Label* accout_type;
+    Label* accout_time;
+    Label* accout_money;
 
 protected:
     void layoutDefaultViews() override;

@@ -8,6 +8,7 @@
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Storyboard.h"
 
@@ -22,7 +23,7 @@ void SpapplyCashController::viewDidLoad() {
     QVBoxLayout* layout = MoneyForm::page(this);
 
     QFrame* maxRow = MoneyForm::row(this, QStringLiteral("可提现金额"));
-    m_moneyMaxLabel = new QLabel(m_moneyMax, maxRow);
+    m_moneyMaxLabel = new Label(m_moneyMax, maxRow);
     m_moneyMaxLabel->setStyleSheet(QStringLiteral("font-size: 17px; color: rgb(255,41,104);"));
     maxRow->layout()->addWidget(m_moneyMaxLabel);
     layout->addWidget(maxRow);
@@ -35,7 +36,7 @@ void SpapplyCashController::viewDidLoad() {
     m_cardId->setStyleSheet(QStringLiteral(
         "QPushButton { text-align: left; font-size: 15px; color: rgb(51,51,51); border: none; background: transparent; }"));
     cardRow->layout()->addWidget(m_cardId);
-    auto* arrow = new QLabel(QStringLiteral("›"), cardRow);
+    auto* arrow = new Label(QStringLiteral("›"), cardRow);
     arrow->setStyleSheet(QStringLiteral("font-size: 20px; color: rgb(199,199,204);"));
     cardRow->layout()->addWidget(arrow);
     layout->addWidget(cardRow);

@@ -6,6 +6,7 @@
 #include "finance/BankInfo.h"
 #include "finance/MycardViewController.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/ViewController.h"
 
 #include <QLabel>
@@ -38,7 +39,7 @@ public:
     // What the account row reads for a chosen account.
     static QString accountText(const BankInfo& bank);
 
-    QLabel* money_max() const { return m_moneyMaxLabel; }
+    Label* money_max() const { return m_moneyMaxLabel; }
     QLineEdit* moneyField() const { return m_moneyField; }
     QPushButton* card_id() const { return m_cardId; }
     QLineEdit* passWord() const { return m_passWord; }
@@ -55,7 +56,7 @@ private:
     QString m_moneyMax;
     QString m_yueMoney;
     BankInfo m_bankinfo;
-    QLabel* m_moneyMaxLabel = nullptr;
+    Label* m_moneyMaxLabel = nullptr;
     QLineEdit* m_moneyField = nullptr;
     QPushButton* m_cardId = nullptr;
     QLineEdit* m_passWord = nullptr;

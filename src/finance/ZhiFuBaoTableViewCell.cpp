@@ -2,6 +2,7 @@
 
 #include "finance/AccountCard.h"
 #include "platform/foundation/NSText.h"
+#include "platform/uikit/Label.h"
 
 ZhiFuBaoTableViewCell::ZhiFuBaoTableViewCell(const QString& reuseIdentifier)
     : TableViewCell(reuseIdentifier), name(AccountCard::label(this, 15)), nun(AccountCard::label(this, 20, true)) {
@@ -19,7 +20,7 @@ void ZhiFuBaoTableViewCell::setDataSource(const BankInfo& bank) {
 
 void ZhiFuBaoTableViewCell::layoutDefaultViews() {
     const int w = width();
-    if (auto* kind = findChild<QLabel*>(QStringLiteral("kind")))
+    if (auto* kind = findChild<Label*>(QStringLiteral("kind")))
         kind->setGeometry(30, 22, w - 60, 24);
     nun->setGeometry(30, 56, w - 60, 28);
     name->setGeometry(30, 90, w - 60, 20);

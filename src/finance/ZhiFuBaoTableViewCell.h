@@ -1,6 +1,7 @@
 #pragma once
 // An Alipay-account row of the payout accounts: holder and account.
 #include "finance/BankInfo.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 
 #include <QLabel>
@@ -11,8 +12,8 @@ public:
     explicit ZhiFuBaoTableViewCell(const QString& reuseIdentifier = QStringLiteral("zhifubaoCell"));
     void setDataSource(const BankInfo& bank);
 
-    QLabel* name;
-    QLabel* nun;
+    Label* name;
+    Label* nun;
 
 protected:
     void layoutDefaultViews() override;

@@ -6,6 +6,7 @@
 #include "goods/Goods.h"
 #include "goods/GoodsCellLook.h"
 #include "goods/GoodsText.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 
 #include <QPushButton>
@@ -39,13 +40,13 @@ public:
     void selectedbianji() { report(2); }
 
     Goods item() const { return m_item; }
-    QLabel* pic_url() const { return m_head.pic; }
-    QLabel* titleName() const { return m_head.title; }
-    QLabel* sell_price() const { return m_head.price; }
+    Label* pic_url() const { return m_head.pic; }
+    Label* titleName() const { return m_head.title; }
+    Label* sell_price() const { return m_head.price; }
     StrikeThroughLabel* market_price() const { return m_head.second; }
-    QLabel* dailab() const { return m_dai; }
-    QLabel* proportion() const { return m_proportion; }
-    QLabel* ziYingLabel() const { return m_head.ziYing; }
+    Label* dailab() const { return m_dai; }
+    Label* proportion() const { return m_proportion; }
+    Label* ziYingLabel() const { return m_head.ziYing; }
     QPushButton* shangJiaButton() const { return m_shangJia; }
     QPushButton* bianJi2Button() const { return m_bianJi2; }
 
@@ -57,10 +58,10 @@ private:
     void layoutViews();
 
     GoodsCellLook::Headline m_head;
-    QLabel* m_daiCaption;
-    QLabel* m_dai;
-    QLabel* m_proportionCaption;
-    QLabel* m_proportion;
+    Label* m_daiCaption;
+    Label* m_dai;
+    Label* m_proportionCaption;
+    Label* m_proportion;
     QPushButton* m_shangJia;
     QPushButton* m_bianJi2;
     Goods m_item;

@@ -5,6 +5,7 @@
 #include "goods/GoodManager.h"
 #include "goods/GoodsCellLook.h"
 #include "goods/GoodsText.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 
 #include <QPushButton>
@@ -37,13 +38,13 @@ public:
     void selectedXiajia() { report(2); }
     void selectedBianji() { report(4); }
 
-    QLabel* pic_url() const { return m_head.pic; }
-    QLabel* titleName() const { return m_head.title; }
-    QLabel* sell_price() const { return m_head.price; }
+    Label* pic_url() const { return m_head.pic; }
+    Label* titleName() const { return m_head.title; }
+    Label* sell_price() const { return m_head.price; }
     StrikeThroughLabel* market_price() const { return m_head.second; }
-    QLabel* daili_price() const { return m_daili; }
-    QLabel* kucun() const { return m_kucun; }
-    QLabel* ziYingLabel() const { return m_head.ziYing; }
+    Label* daili_price() const { return m_daili; }
+    Label* kucun() const { return m_kucun; }
+    Label* ziYingLabel() const { return m_head.ziYing; }
     QPushButton* xiaDanButton() const { return m_xiaDan; }
     QPushButton* fenXiangButton() const { return m_fenXiang; }
     QPushButton* xiaJiaButton() const { return m_xiaJia; }
@@ -56,8 +57,8 @@ private:
     void report(int code);
 
     GoodsCellLook::Headline m_head;
-    QLabel* m_daili;
-    QLabel* m_kucun;
+    Label* m_daili;
+    Label* m_kucun;
     QPushButton* m_xiaDan;
     QPushButton* m_fenXiang;
     QPushButton* m_xiaJia;

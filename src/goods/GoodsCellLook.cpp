@@ -4,8 +4,7 @@
 #include "goods/GoodsText.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
-#include "platform/uikit/FittingLabel.h"
-#include "platform/uikit/PlainLabel.h"
+#include "platform/uikit/Label.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -18,16 +17,16 @@ namespace {
 QString colorCss(const QColor& c) { return QStringLiteral("rgb(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue()); }
 } // namespace
 
-QLabel* picture(QWidget* parent) {
-    auto* pic = new QLabel(parent);
+Label* picture(QWidget* parent) {
+    auto* pic = new Label(parent);
     pic->setScaledContents(true);
     pic->setStyleSheet(QStringLiteral("border: 1px solid rgb(224,225,225); border-radius: 4px;"
                                       " background: rgb(245,245,245);"));
     return pic;
 }
 
-QLabel* label(QWidget* parent, int pixelSize, const QColor& color, bool bold) {
-    auto* l = PlainLabel::make(parent);
+Label* label(QWidget* parent, int pixelSize, const QColor& color, bool bold) {
+    auto* l = new Label(parent);
     l->setStyleSheet(QStringLiteral("color: %1; font-size: %2px;%3")
                          .arg(colorCss(color))
                          .arg(pixelSize)
@@ -35,8 +34,9 @@ QLabel* label(QWidget* parent, int pixelSize, const QColor& color, bool bold) {
     return l;
 }
 
-FittingLabel* fittingLabel(QWidget* parent, int pixelSize, const QColor& color) {
-    auto* l = new FittingLabel(parent);
+Label* fittingLabel(QWidget* parent, int pixelSize, const QColor& color) {
+    auto* l = new Label(parent);
+    l->setShrinks(true);
     QFont f = l->font();
     f.setPixelSize(pixelSize);
     l->setFont(f);
@@ -46,8 +46,9 @@ FittingLabel* fittingLabel(QWidget* parent, int pixelSize, const QColor& color) 
     return l;
 }
 
-FittingLabel* goodsName(QWidget* parent) {
+Label* goodsName(QWidget* parent) {
     auto* name = fittingLabel(parent, 15);
+    name->setShrinks(false);
     name->setNumberOfLines(2);
     name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return name;
@@ -66,8 +67,8 @@ QPushButton* button(const QString& title, QWidget* parent, const QString& icon) 
     return b;
 }
 
-QLabel* tag(QWidget* parent) {
-    auto* l = PlainLabel::make(parent);
+Label* tag(QWidget* parent) {
+    auto* l = new Label(parent);
     l->setAlignment(Qt::AlignCenter);
     l->setStyleSheet(QStringLiteral("color: rgb(0,122,255); font-size: 11px;"
                                     " border: 1px solid rgb(0,122,255); border-radius: 3px;"));
@@ -80,7 +81,7 @@ QPushButton* actionButton(const QString& title, QWidget* parent, std::function<v
     return b;
 }
 
-void layoutAgentLine(QLabel* agentPrice, QLabel* stock, int x, int top, int w) {
+void layoutAgentLine(Label* agentPrice, Label* stock, int x, int top, int w) {
     agentPrice->setGeometry(x, top, w - x - 92, 17);
     stock->setGeometry(w - 92, top, 80, 17);
 }

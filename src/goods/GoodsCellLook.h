@@ -1,6 +1,6 @@
 #pragma once
 // The look the goods cells share: the bordered picture, the labels and the row buttons.
-#include "platform/uikit/FittingLabel.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/Style.h"
 
 #include <QColor>
@@ -19,15 +19,15 @@ namespace GoodsCellLook {
 inline const QColor kPrice = Style::pink();
 inline const QColor kGrey{102, 102, 102};
 
-QLabel* picture(QWidget* parent); // 1-point border RGB(224, 225, 225), radius 4
-QLabel* label(QWidget* parent, int pixelSize, const QColor& color = Qt::black, bool bold = false);
+Label* picture(QWidget* parent); // 1-point border RGB(224, 225, 225), radius 4
+Label* label(QWidget* parent, int pixelSize, const QColor& color = Qt::black, bool bold = false);
 // A label whose font shrinks until its text fits its width.
-FittingLabel* fittingLabel(QWidget* parent, int pixelSize, const QColor& color = Qt::black);
+Label* fittingLabel(QWidget* parent, int pixelSize, const QColor& color = Qt::black);
 // A goods name of 15 pixels: two whole lines at most from the top left, in its own size, the
 // last ending in "…" when it goes on.
-FittingLabel* goodsName(QWidget* parent);
+Label* goodsName(QWidget* parent);
 QPushButton* button(const QString& title, QWidget* parent, const QString& icon = {});
-QLabel* tag(QWidget* parent); // the small "自营商品"/"代销商品" mark
+Label* tag(QWidget* parent); // the small "自营商品"/"代销商品" mark
 // A row button (as button()) that runs onTap when pressed.
 QPushButton* actionButton(const QString& title, QWidget* parent, std::function<void()> onTap);
 
@@ -35,7 +35,7 @@ QPushButton* actionButton(const QString& title, QWidget* parent, std::function<v
 QLineEdit* formField(QWidget* parent, const QString& placeholder);
 
 // The line under a row's second line: the agent price from x, the stock at the row's right end.
-void layoutAgentLine(QLabel* agentPrice, QLabel* stock, int x, int top, int width);
+void layoutAgentLine(Label* agentPrice, Label* stock, int x, int top, int width);
 
 // The top of every goods row: the picture, the name (goodsName), the price, a second
 // line under the price (earnings or stock, never struck through) and the own/supplier tag.
@@ -48,11 +48,11 @@ struct Headline {
     int layout(int width, int pictureSide, int titleTop, int titleHeight, int priceTop, int secondTop,
                int secondIndent = 0) const;
 
-    QLabel* pic;
-    QLabel* title;
-    QLabel* price;
+    Label* pic;
+    Label* title;
+    Label* price;
     StrikeThroughLabel* second;
-    QLabel* ziYing;
+    Label* ziYing;
 };
 
 } // namespace GoodsCellLook

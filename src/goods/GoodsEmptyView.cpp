@@ -1,13 +1,14 @@
 #include "goods/GoodsEmptyView.h"
+#include "platform/uikit/Label.h"
 
 #include <QEvent>
 
 GoodsEmptyView::GoodsEmptyView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("background: white;"));
-    m_picture = new QLabel(this);
+    m_picture = new Label(this);
     m_picture->setScaledContents(true);
-    m_label = new QLabel(this);
+    m_label = new Label(this);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setWordWrap(true);
     m_label->setStyleSheet(QStringLiteral("color: lightgray; font-size: 15px; padding: 0 20px;"));

@@ -2,6 +2,7 @@
 // The panel over an empty goods list: a picture and a grey text ("nogood.png" for nothing
 // left, "nonet.png" for no network).
 #include "core/PagedTable.h"
+#include "platform/uikit/Label.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -21,16 +22,16 @@ public:
     // shown for the first time gets its real size only then).
     void placeFrom(int top);
     QString pictureName() const { return m_pictureName; }
-    QLabel* view_bg() const { return m_picture; }
-    QLabel* label_bg() const { return m_label; }
+    Label* view_bg() const { return m_picture; }
+    Label* label_bg() const { return m_label; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLabel* m_picture;
-    QLabel* m_label;
+    Label* m_picture;
+    Label* m_label;
     QString m_pictureName;
     int m_top = 0;
 };

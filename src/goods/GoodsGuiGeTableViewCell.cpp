@@ -2,6 +2,7 @@
 
 #include "goods/FaBuForm.h"
 #include "goods/GoodsCellLook.h"
+#include "platform/uikit/Label.h"
 
 #include <QDoubleValidator>
 #include <QIntValidator>
@@ -13,7 +14,7 @@ GoodsGuiGeTableViewCell::GoodsGuiGeTableViewCell(const QString& reuseIdentifier)
     : TableViewCell(reuseIdentifier) {
     setSelectionHighlight(false);
     for (const char* t : {"规格", "价格", "库存"}) {
-        auto* l = new QLabel(QString::fromUtf8(t), this);
+        auto* l = new Label(QString::fromUtf8(t), this);
         l->setStyleSheet(QStringLiteral("font-size: 14px; color: rgb(51,51,51);"));
         m_titles << l;
     }

@@ -3,11 +3,12 @@
 // button. The block gets (0, spec, price, stock) when a field ends editing and (1, "", "", "")
 // from the delete button. A row whose spec text may not change shows it grey and disabled.
 #include "core/AddStock.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 
 #include <functional>
 
-class QLabel;
+class Label;
 class QLineEdit;
 class QPushButton;
 
@@ -34,7 +35,7 @@ protected:
     void layoutDefaultViews() override;
 
 private:
-    QList<QLabel*> m_titles;
+    QList<Label*> m_titles;
     QLineEdit* m_guige;
     QLineEdit* m_price;
     QLineEdit* m_skunum;

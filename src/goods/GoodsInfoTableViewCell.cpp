@@ -6,6 +6,7 @@
 #include "goods/GoodsCellLook.h"
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/InputViewHost.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/PickerView.h"
 
 #include <QEvent>
@@ -35,7 +36,7 @@ GoodsInfoTableViewCell::GoodsInfoTableViewCell(const QString& reuseIdentifier)
     : TableViewCell(reuseIdentifier), m_fenLei(fresh()), m_pinPai(fresh()) {
     setSelectionHighlight(false);
     for (const char* t : {"商品名称", "价格", "分类", "品牌", "商品描述"}) {
-        auto* l = new QLabel(QString::fromUtf8(t), this);
+        auto* l = new Label(QString::fromUtf8(t), this);
         l->setStyleSheet(QStringLiteral("font-size: 14px; color: rgb(51,51,51);"));
         m_titles << l;
     }

@@ -6,12 +6,13 @@
 // category is still the chosen one, and a brand that the new list lacks is cleared. The form
 // hears the five values and the brand list whenever a field ends editing or a picker chooses.
 #include "core/Reason.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 
 #include <functional>
 
 class PickerSView;
-class QLabel;
+class Label;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -57,7 +58,7 @@ private:
     void buildBrandPicker();
     void brandsArrived(const QString& cid, const QList<Reason>& brands);
 
-    QList<QLabel*> m_titles;
+    QList<Label*> m_titles;
     QLineEdit* m_name;
     QLineEdit* m_price;
     QLineEdit* m_lei;

@@ -3,6 +3,7 @@
 // reported through the block (1 and 2).
 #include "goods/GoodManager.h"
 #include "goods/Goods.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 
 #include <QPushButton>
@@ -26,9 +27,9 @@ public:
     void selectNo00() { report(1); }
     void shareNo01() { report(2); }
 
-    QLabel* titleName() const { return m_title; }
+    Label* titleName() const { return m_title; }
     StrikeThroughLabel* market_price() const { return m_market; }
-    QLabel* sku_num() const { return m_sku; }
+    Label* sku_num() const { return m_sku; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -37,10 +38,10 @@ private:
     void fill(const Texts& t, const QJsonValue& picture, const IndexPath& indexPath, Block block);
     void report(int code);
 
-    QLabel* m_pic;
-    QLabel* m_title;
+    Label* m_pic;
+    Label* m_title;
     StrikeThroughLabel* m_market;
-    QLabel* m_sku;
+    Label* m_sku;
     QPushButton* m_first;
     QPushButton* m_second;
     IndexPath m_indexPath;

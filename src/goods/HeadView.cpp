@@ -3,7 +3,7 @@
 #include "core/NetApi.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
-#include "platform/uikit/FittingLabel.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/RoundedImageView.h"
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
@@ -62,7 +62,8 @@ HeadView::HeadView(const QRect& frame, QWidget* parent) : QWidget(parent) {
     m_share->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     m_share->setCursor(Qt::PointingHandCursor);
     connect(m_share, &QPushButton::clicked, this, [this] { fenxiang(); });
-    auto* name = new FittingLabel(this);
+    auto* name = new Label(this);
+    name->setShrinks(true);
     QFont bold = name->font();
     bold.setPixelSize(14);
     bold.setBold(true);

@@ -3,6 +3,8 @@
 // circle, its name and a share button. The bottom 30 points are left to the owner (the tab's
 // segmented control). A logo tap goes to the delegate; sharing and the preview report through
 // the block as (preview, share).
+#include "platform/uikit/Label.h"
+
 #include <QJsonObject>
 #include <optional>
 #include <QLabel>
@@ -36,7 +38,7 @@ public:
 
     QLabel* bannerView() const { return m_banner; }
     QLabel* headImage() const { return m_logo; }
-    QLabel* headName() const { return m_name; }
+    Label* headName() const { return m_name; }
     QPushButton* headFen() const { return m_share; }
     QString picUrl() const { return m_picUrl; }
     QString url() const { return m_url; }
@@ -54,7 +56,7 @@ private:
     QLabel* m_banner;
     QLabel* m_logo;
     QPushButton* m_share;
-    QLabel* m_name;
+    Label* m_name;
     QString m_picUrl;
     QString m_url;
     bool m_hasShop = false;

@@ -1,6 +1,7 @@
 #include "goods/ImageTableViewCell.h"
 
 #include "platform/net/ImageLoader.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/Style.h"
 
 #include <QLabel>
@@ -10,7 +11,7 @@
 
 ImageTableViewCell::ImageTableViewCell(const QString& reuseIdentifier) : TableViewCell(reuseIdentifier) {
     setSelectionHighlight(false);
-    m_caption = new QLabel(QStringLiteral("商品图片(最多10张)"), this);
+    m_caption = new Label(QStringLiteral("商品图片(最多10张)"), this);
     m_caption->setStyleSheet(QStringLiteral("color: rgb(102,102,102); font-size: 13px;"));
 }
 
@@ -32,7 +33,7 @@ void ImageTableViewCell::setData(const QList<FaBuForm::Picture>& pictures, Block
     auto* strip = new QWidget;
     strip->resize(layout.contentWidth, 70);
     for (int i = 0; i < pictures.size(); ++i) {
-        auto* tile = new QLabel(strip);
+        auto* tile = new Label(strip);
         tile->setGeometry(layout.tiles[i]);
         tile->setScaledContents(true);
         tile->setStyleSheet(QStringLiteral("border: 1px solid rgb(224,225,225);"));

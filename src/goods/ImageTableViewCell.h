@@ -3,12 +3,13 @@
 // delete button, and an add tile while there are fewer than ten. The block gets (0, 1) for
 // the add tile and (1, index) for a picture's delete button.
 #include "goods/FaBuForm.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 
 #include <QSet>
 #include <functional>
 
-class QLabel;
+class Label;
 class QPushButton;
 class QScrollArea;
 
@@ -27,7 +28,7 @@ public:
     void clickdelete(int index);
 
     QScrollArea* scrollView() const { return m_scroll; }
-    QList<QLabel*> tiles() const { return m_tiles; }
+    QList<Label*> tiles() const { return m_tiles; }
     QList<QPushButton*> deleteButtons() const { return m_deletes; }
     QPushButton* addTile() const { return m_add; } // nullptr with ten pictures
 
@@ -35,9 +36,9 @@ protected:
     void layoutDefaultViews() override;
 
 private:
-    QLabel* m_caption;
+    Label* m_caption;
     QScrollArea* m_scroll = nullptr;
-    QList<QLabel*> m_tiles;
+    QList<Label*> m_tiles;
     QList<QPushButton*> m_deletes;
     QPushButton* m_add = nullptr;
     Block m_block;

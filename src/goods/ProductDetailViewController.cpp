@@ -5,6 +5,7 @@
 #include "core/NetApi.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -76,7 +77,7 @@ void ProductDetailViewController::createUI() {
     const int w = width();
     m_content->resize(w, 0);
     for (int i = 0; i < m_dataSource.size(); ++i) {
-        auto* view = new QLabel(m_content);
+        auto* view = new Label(m_content);
         view->setGeometry(0, i * w, w, w);
         view->setAlignment(Qt::AlignCenter);
         QPointer<QLabel> target(view);

@@ -3,12 +3,13 @@
 // the screen, in a vertical scroll view. Asked once, as a cached query ("productdetail"), so
 // it also opens offline from the URL cache. A malformed picture list shows "数据解析错误" and
 // nothing half-read.
+#include "platform/uikit/Label.h"
 #include "platform/uikit/ViewController.h"
 
 #include <QJsonObject>
 #include <QStringList>
 
-class QLabel;
+class Label;
 class QScrollArea;
 
 class ProductDetailViewController : public ViewController {
@@ -32,7 +33,7 @@ public:
 
     QStringList dataSource() const { return m_dataSource; }
     QScrollArea* scrollView_bg() const { return m_scroll; }
-    QList<QLabel*> imageViews() const { return m_views; }
+    QList<Label*> imageViews() const { return m_views; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -42,5 +43,5 @@ private:
     QStringList m_dataSource;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
-    QList<QLabel*> m_views;
+    QList<Label*> m_views;
 };

@@ -3,6 +3,7 @@
 #include "goods/GoodManager.h"
 #include "goods/GoodsCellLook.h"
 #include "goods/GoodsText.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 
 class StrikeThroughLabel;
@@ -20,19 +21,19 @@ public:
     explicit SelectViewCell(const QString& reuseIdentifier = QStringLiteral("SelectViewCell"));
     void setDataWith(const GoodManager& row);
 
-    QLabel* pic_url() const { return m_head.pic; }
-    QLabel* titleName() const { return m_head.title; }
-    QLabel* sell_price() const { return m_head.price; }
+    Label* pic_url() const { return m_head.pic; }
+    Label* titleName() const { return m_head.title; }
+    Label* sell_price() const { return m_head.price; }
     StrikeThroughLabel* market_price() const { return m_head.second; }
-    QLabel* daili_price() const { return m_daili; }
-    QLabel* sku_num() const { return m_sku; }
-    QLabel* ziYingLabel() const { return m_head.ziYing; }
+    Label* daili_price() const { return m_daili; }
+    Label* sku_num() const { return m_sku; }
+    Label* ziYingLabel() const { return m_head.ziYing; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     GoodsCellLook::Headline m_head;
-    QLabel* m_daili;
-    QLabel* m_sku;
+    Label* m_daili;
+    Label* m_sku;
 };

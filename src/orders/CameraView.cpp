@@ -1,6 +1,7 @@
 #include "orders/CameraView.h"
 
 #include "platform/net/ImageLoader.h"
+#include "platform/uikit/Label.h"
 
 #include <QIcon>
 #include <QImage>
@@ -42,10 +43,10 @@ void CameraView::layout(const QVariantList& items, bool withAdd) {
     m_items.clear();
     m_add = nullptr;
     for (int i = 0; i < items.size(); ++i) {
-        auto* item = new QLabel(this);
+        auto* item = new Label(this);
         item->setGeometry(itemFrame(width(), i));
         item->setScaledContents(true);
-        item->setStyleSheet(QStringLiteral("QLabel { border: 1px solid rgb(220,220,220); }"));
+        item->setStyleSheet(QStringLiteral("Label { border: 1px solid rgb(220,220,220); }"));
         const QVariant& v = items.at(i);
         if (v.canConvert<QImage>() && v.metaType() == QMetaType::fromType<QImage>())
             item->setPixmap(QPixmap::fromImage(v.value<QImage>()));

@@ -3,13 +3,15 @@
 // squares across the row's width with equal gaps, and, while fewer than three are held, an add
 // button after the last one. An item is a picture (QImage) shown as it is, or an address text
 // loaded by the image loader.
+#include "platform/uikit/Label.h"
+
 #include <QList>
 #include <QRect>
 #include <QVariantList>
 #include <QWidget>
 #include <functional>
 
-class QLabel;
+class Label;
 class QPushButton;
 
 class CameraView : public QWidget {
@@ -30,13 +32,13 @@ public:
     // Where item i stands in a row of this width (the add button takes the next index).
     static QRect itemFrame(int width, int index);
 
-    QList<QLabel*> items() const { return m_items; }
+    QList<Label*> items() const { return m_items; }
     QPushButton* addButton() const { return m_add; }
 
 private:
     void layout(const QVariantList& items, bool withAdd);
 
     Block m_block;
-    QList<QLabel*> m_items;
+    QList<Label*> m_items;
     QPushButton* m_add = nullptr;
 };

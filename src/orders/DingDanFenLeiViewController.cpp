@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QLabel>
@@ -27,17 +28,17 @@ QPixmap checkMark() {
 class KindCell : public TableViewCell {
 public:
     explicit KindCell(const QString& id) : TableViewCell(id) {
-        title = new QLabel(this);
+        title = new Label(this);
         QFont f = title->font();
         f.setPixelSize(16);
         title->setFont(f);
         title->setProperty("tag", 31);
-        mark = new QLabel(this);
+        mark = new Label(this);
         mark->setPixmap(checkMark());
         mark->setProperty("tag", 32);
     }
-    QLabel* title;
-    QLabel* mark;
+    Label* title;
+    Label* mark;
 
 protected:
     void layoutDefaultViews() override {

@@ -2,10 +2,9 @@
 
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
-#include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/Pasteboard.h"
-#include "platform/uikit/PlainLabel.h"
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
@@ -15,9 +14,9 @@
 namespace {
 
 
-template <class Label = QLabel>
-Label* dingDanLabel(QWidget* parent, const QRect& frame, int px, const QColor& color, bool bold) {
-    auto* l = PlainLabel::make<Label>(parent);
+template <class L = Label>
+L* dingDanLabel(QWidget* parent, const QRect& frame, int px, const QColor& color, bool bold) {
+    auto* l = new L(parent);
     QFont f = l->font();
     f.setPixelSize(px);
     f.setBold(bold);
@@ -72,7 +71,7 @@ void DingDanView::btnClick(int tag) {
         m_block(tag - 1000, AfterSales);
 }
 
-void DingDanView::clickTap(const QLabel* label) {
+void DingDanView::clickTap(const Label* label) {
     if (!label)
         return;
     Pasteboard::generalPasteboard().setString(label->text());
@@ -103,30 +102,34 @@ void DingDanView::layoutLines(int count) {
         const SporderProduct& line = m_resultArray.at(i);
         const int b = kLineHeight * (i + 1);
 
-        auto* pic = new QLabel(this);
+        auto* pic = new Label(this);
         pic->setGeometry(10, b - 80, 65, 65);
         pic->setScaledContents(true);
         pic->show();
         ImageLoader::shared().setImage(pic, line.pic_path);
 
-        auto* name = dingDanLabel<FittingLabel>(this, {85, b - 83, w - 160, 40}, 13, QColor(0, 3, 51), false);
+        auto* name = dingDanLabel<Label>(this, {85, b - 83, w - 160, 40}, 13, QColor(0, 3, 51), false);
         name->setNumberOfLines(2);
         name->setText(ns::labelText(line.product_name));
 
         // The size stops short of the line's buttons where they show, rather than run under them.
         const int sizeRight = line.canReturn() ? w - kButtonsLeft - 5 : w - 30;
-        auto* size = dingDanLabel<FittingLabel>(this, {85, b - 48, sizeRight - 85, 20}, 12, QColor(153, 153, 153), false);
+        auto* size = dingDanLabel<Label>(this, {85, b - 48, sizeRight - 85, 20}, 12, QColor(153, 153, 153), false);
+        size->setShrinks(true);
         size->setText(QStringLiteral("规格:") + line.true_size);
 
-        auto* price = dingDanLabel<FittingLabel>(this, {w - 120, b - 82, 110, 21}, 12, QColor(102, 102, 102), true);
+        auto* price = dingDanLabel<Label>(this, {w - 120, b - 82, 110, 21}, 12, QColor(102, 102, 102), true);
+        price->setShrinks(true);
         price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         price->setText(QStringLiteral("￥") + ns::labelText(line.selling_price));
 
-        auto* num = dingDanLabel<FittingLabel>(this, {w - 120, b - 65, 110, 21}, 12, QColor(102, 102, 102), true);
+        auto* num = dingDanLabel<Label>(this, {w - 120, b - 65, 110, 21}, 12, QColor(102, 102, 102), true);
+        num->setShrinks(true);
         num->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         num->setText(QStringLiteral("x") + ns::labelText(line.num));
 
-        auto* profit = dingDanLabel<FittingLabel>(this, {85, b - 36, w - 200, 30}, 12, QColor(0, 122, 255), true);
+        auto* profit = dingDanLabel<Label>(this, {85, b - 36, w - 200, 30}, 12, QColor(0, 122, 255), true);
+        profit->setShrinks(true);
         profit->setText(QString::asprintf("收益:￥%.2f", ns::doubleValue(line.profit)));
 
         const auto lineButton = [this, &line, b](const QString& title, int x) {

@@ -5,13 +5,14 @@
 // the callback when it expanded (kind 1) or which line's after-sales (kind 2) or exchange
 // (kind 3) button was tapped.
 #include "orders/SporderProduct.h"
+#include "platform/uikit/Label.h"
 
 #include <QList>
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
 
-class QLabel;
+class Label;
 
 class DingDanView : public QWidget {
     Q_OBJECT
@@ -29,7 +30,7 @@ public:
     // An after-sales button: the callback with its line and AfterSales.
     void btnClick(int tag);
     // Copies a label's text and says so.
-    static void clickTap(const QLabel* label);
+    static void clickTap(const Label* label);
 
     // The height the owner gives the view: 89 a line up to two lines, 215 folded.
     static int heightFor(int lines, bool expanded);

@@ -9,8 +9,8 @@
 #include "platform/net/StringOps.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Application.h"
-#include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Pasteboard.h"
 #include "platform/uikit/StoryboardSegue.h"
@@ -116,9 +116,12 @@ void DingdanDetailViewController::viewDidLoad() {
     column->addWidget(money);
 
     QWidget* ship = OrderBlocks::block();
-    delivery_name = OrderBlocks::label<FittingLabel>(14, QColor(51, 51, 51));
-    delivery_num = OrderBlocks::label<FittingLabel>(14, QColor(51, 51, 51));
-    delivery_time = OrderBlocks::label<FittingLabel>(14, QColor(51, 51, 51));
+    delivery_name = OrderBlocks::label<Label>(14, QColor(51, 51, 51));
+    delivery_name->setShrinks(true);
+    delivery_num = OrderBlocks::label<Label>(14, QColor(51, 51, 51));
+    delivery_num->setShrinks(true);
+    delivery_time = OrderBlocks::label<Label>(14, QColor(51, 51, 51));
+    delivery_time->setShrinks(true);
     OrderBlocks::addRow(ship, QStringLiteral("物流公司"), delivery_name);
     OrderBlocks::addRow(ship, QStringLiteral("运单号"), delivery_num);
     OrderBlocks::addRow(ship, QStringLiteral("发货时间"), delivery_time);
@@ -146,7 +149,7 @@ void DingdanDetailViewController::viewDidLoad() {
     toolBackView->hide();
 
     // Taps that copy or call.
-    const std::pair<QLabel*, void (DingdanDetailViewController::*)()> taps[] = {
+    const std::pair<Label*, void (DingdanDetailViewController::*)()> taps[] = {
         {orderSN, &DingdanDetailViewController::copyOrderNumber},
         {order_address, &DingdanDetailViewController::copyContact},
         {order_name, &DingdanDetailViewController::copyContact},

@@ -8,6 +8,7 @@
 #include "customers/SporderOperations.h"
 #include "orders/SporderProduct.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/ViewController.h"
 
 #include <QLabel>
@@ -54,7 +55,7 @@ public:
     DingDanView* productView() const { return m_productView; }
     int productViewHeight() const { return m_productHeight; }
 
-    QLabel *order_name, *order_tele, *order_address, *yunfei, *order_price, *yue_label,
+    Label *order_name, *order_tele, *order_address, *yunfei, *order_price, *yue_label,
         *topLable1, *toplable2, *toplable3, *orderSN, *orderTime, *payType, *payTime,
         *delivery_name, *delivery_num, *delivery_time;
     QWidget* toolBackView;

@@ -8,6 +8,7 @@
 #include "platform/net/StringOps.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/InputViewHost.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/PickerView.h"
 #include "platform/uikit/ViewColors.h"
@@ -18,8 +19,8 @@
 
 namespace {
 
-QLabel* shipRowTitle(QWidget* parent, const QString& text) {
-    auto* l = new QLabel(text, parent);
+Label* shipRowTitle(QWidget* parent, const QString& text) {
+    auto* l = new Label(text, parent);
     ViewColors::setTextColor(l, QColor(51, 51, 51));
     return l;
 }
@@ -32,7 +33,7 @@ QLineEdit* rowField(QWidget* parent, const QString& placeholder) {
 }
 
 // The title on the left; the field's border stands clear of the row's separators.
-void placeRow(QLabel* title, QLineEdit* field, const QSize& row) {
+void placeRow(Label* title, QLineEdit* field, const QSize& row) {
     title->setGeometry(15, 0, 80, row.height());
     field->setGeometry(100, 6, row.width() - 115, row.height() - 12);
 }

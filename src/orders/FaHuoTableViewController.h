@@ -3,6 +3,7 @@
 // seller's own goods ("shipment") or for the goods of a return sent back (the return's
 // change "6").
 #include "core/Reason.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/TableViewController.h"
 
@@ -26,7 +27,7 @@ protected:
     void layoutDefaultViews() override;
 
 private:
-    QLabel* m_title;
+    Label* m_title;
     PickerSView* m_picker = nullptr;
     QList<Reason> m_companies;
     Block m_block;
@@ -45,7 +46,7 @@ protected:
     void layoutDefaultViews() override;
 
 private:
-    QLabel* m_title;
+    Label* m_title;
     Block m_block;
 };
 

@@ -5,6 +5,7 @@
 #include "core/AddressRows.h"
 #include "customers/SporderOperations.h"
 #include "orders/SporderDetail.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/ViewController.h"
 
 #include <QLabel>
@@ -41,7 +42,7 @@ private:
 public:
     // The form's widgets by the names the screen uses (none before viewDidLoad).
     QPlainTextEdit*& incomeText = m_fields.paste;
-    QLabel*& incomePlaceHoner = m_fields.pasteHint;
+    Label*& incomePlaceHoner = m_fields.pasteHint;
     QPushButton*& fenxi = m_fields.analyse;
     QLineEdit*& name_Text = m_fields.name;
     QLineEdit*& tele_Text = m_fields.mobile;
@@ -49,7 +50,7 @@ public:
     QLineEdit*& shi_label = m_fields.city;
     QLineEdit*& qu_label = m_fields.district;
     QPlainTextEdit*& addres_Text = m_fields.street;
-    QLabel*& adressPlaceHoner = m_fields.streetHint;
+    Label*& adressPlaceHoner = m_fields.streetHint;
     QPushButton* baocun = nullptr;
     PickCustomView* picker() const { return m_picker; }
 

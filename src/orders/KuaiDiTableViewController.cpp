@@ -5,15 +5,16 @@
 #include "platform/foundation/NSText.h"
 #include "platform/net/StringOps.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QPointer>
 
 KuaiDiTableViewCell::KuaiDiTableViewCell(const QString& id) : TableViewCell(id) {
-    name = new QLabel(this);
+    name = new Label(this);
     name->setWordWrap(true);
     ViewColors::setTextColor(name, QColor(51, 51, 51));
-    time = new QLabel(this);
+    time = new Label(this);
     ViewColors::setTextColor(time, QColor(153, 153, 153));
     QFont f = time->font();
     f.setPixelSize(12);

@@ -1,6 +1,7 @@
 #pragma once
 // The tracking entries of one shipment ("快递跟踪"), as the back-end reports them: each entry
 // its time and its description. Asked once, when the screen loads.
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/TableViewController.h"
 
@@ -13,8 +14,8 @@ public:
     explicit KuaiDiTableViewCell(const QString& reuseIdentifier = QStringLiteral("kuaidi"));
     // The entry's last text as the description, its first as the time.
     void setDataSource(const QJsonArray& entry);
-    QLabel* name = nullptr;
-    QLabel* time = nullptr;
+    Label* name = nullptr;
+    Label* time = nullptr;
 
 protected:
     void layoutDefaultViews() override;

@@ -10,8 +10,8 @@
 #include "platform/net/StringOps.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/BarButtonItem.h"
-#include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/PullToRefresh.h"
 #include "platform/uikit/SearchBar.h"
@@ -95,9 +95,9 @@ void MySporderViewController::viewDidLoad() {
     // The empty-list view over the table: a picture and a text.
     m_tianView = new QWidget(this);
     ViewColors::setBackgroundColor(m_tianView, ::Style::groupedBackground());
-    m_viewBg = new QLabel(m_tianView);
+    m_viewBg = new Label(m_tianView);
     m_viewBg->setScaledContents(true);
-    m_labelBg = new QLabel(m_tianView);
+    m_labelBg = new Label(m_tianView);
     m_labelBg->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_labelBg->setWordWrap(true);
     ViewColors::setTextColor(m_labelBg, QColor(170, 170, 170));
@@ -123,14 +123,15 @@ void MySporderViewController::viewDidLoad() {
     m_titleButton->setFlat(true);
     m_titleButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     // The kind's title shrinks to fit the button rather than being cut at its sides.
-    m_titleLabel = new FittingLabel(m_titleButton);
+    m_titleLabel = new Label(m_titleButton);
+    m_titleLabel->setShrinks(true);
     m_titleLabel->setGeometry(m_titleButton->rect());
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setFont(::Style::pixelFont(17, QFont::Bold));
     ViewColors::setTextColor(m_titleLabel, Qt::black);
     m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_titleLabel->setText(DingDanFenLeiViewController::kindTitles().at(0));
-    m_image = new QLabel(m_titleView);
+    m_image = new Label(m_titleView);
     m_image->setGeometry(80, 15, 14, 14);
     m_image->setScaledContents(true);
     m_image->setPixmap(image(QStringLiteral("xiajiantou.png")));

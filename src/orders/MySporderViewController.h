@@ -6,6 +6,7 @@
 #include "core/SporderList.h"
 #include "orders/DingDanFenLeiViewController.h"
 #include "customers/SporderOperations.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/ViewController.h"
 
@@ -13,7 +14,7 @@
 #include <QList>
 #include <QPushButton>
 
-class FittingLabel;
+class Label;
 class OrderSegmentBar;
 class PullToRefresh;
 class SearchBar;
@@ -74,10 +75,10 @@ public:
     SearchBar* searchBar() const { return m_searchBar; }
     OrderSegmentBar* segmentBar() const { return m_segments; }
     QPushButton* titleButton() const { return m_titleButton; }
-    FittingLabel* titleLabel() const { return m_titleLabel; } // the kind, on the title button
+    Label* titleLabel() const { return m_titleLabel; } // the kind, on the title button
     QWidget* tianView() const { return m_tianView; }
-    QLabel* label_bg() const { return m_labelBg; }
-    QLabel* view_bg() const { return m_viewBg; }
+    Label* label_bg() const { return m_labelBg; }
+    Label* view_bg() const { return m_viewBg; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -110,9 +111,9 @@ private:
     SearchBar* m_searchBar = nullptr;
     QWidget* m_titleView = nullptr;
     QPushButton* m_titleButton = nullptr;
-    FittingLabel* m_titleLabel = nullptr;
-    QLabel* m_image = nullptr;
+    Label* m_titleLabel = nullptr;
+    Label* m_image = nullptr;
     QWidget* m_tianView = nullptr;
-    QLabel* m_viewBg = nullptr;
-    QLabel* m_labelBg = nullptr;
+    Label* m_viewBg = nullptr;
+    Label* m_labelBg = nullptr;
 };

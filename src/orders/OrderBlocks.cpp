@@ -1,5 +1,6 @@
 #include "orders/OrderBlocks.h"
 
+#include "platform/uikit/Label.h"
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
@@ -9,7 +10,7 @@
 
 namespace OrderBlocks {
 
-void setFont(QLabel* label, int px, const QColor& color, bool bold) {
+void setFont(Label* label, int px, const QColor& color, bool bold) {
     QFont f = label->font();
     f.setPixelSize(px);
     f.setBold(bold);
@@ -42,7 +43,7 @@ QWidget* block(const QColor& background) {
     return w;
 }
 
-void addRow(QWidget* blockView, const QString& title, QLabel* value, const QColor& titleColor) {
+void addRow(QWidget* blockView, const QString& title, Label* value, const QColor& titleColor) {
     auto* row = new QWidget;
     row->setFixedHeight(34);
     auto* h = new QHBoxLayout(row);

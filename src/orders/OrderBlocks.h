@@ -1,7 +1,7 @@
 #pragma once
 // The pieces the order screens are built of: white blocks of titled rows on the grouped
 // background, labels in pixel sizes, and outlined buttons.
-#include "platform/uikit/PlainLabel.h"
+#include "platform/uikit/Label.h"
 
 #include <QColor>
 #include <QLabel>
@@ -14,11 +14,11 @@ class QVBoxLayout;
 
 namespace OrderBlocks {
 
-void setFont(QLabel* label, int px, const QColor& color, bool bold);
+void setFont(Label* label, int px, const QColor& color, bool bold);
 
-template <class Label = QLabel>
-Label* label(int px, const QColor& color, bool bold = false) {
-    auto* l = PlainLabel::make<Label>();
+template <class L = Label>
+L* label(int px, const QColor& color, bool bold = false) {
+    auto* l = new L();
     setFont(l, px, color, bold);
     return l;
 }
@@ -36,7 +36,7 @@ Page page(QWidget* screen, const QMargins& margins);
 // A block with a vertical layout of rows.
 QWidget* block(const QColor& background = Qt::white);
 // A titled row of a block: the title (80 wide), then the value.
-void addRow(QWidget* block, const QString& title, QLabel* value, const QColor& titleColor = QColor(102, 102, 102));
+void addRow(QWidget* block, const QString& title, Label* value, const QColor& titleColor = QColor(102, 102, 102));
 // A white button outlined and lettered in one colour.
 QPushButton* outlineButton(const QColor& color);
 
@@ -44,9 +44,9 @@ QPushButton* outlineButton(const QColor& color);
 // and at the right the button that completes a partial address.
 struct Consignee {
     QWidget* block;
-    QLabel* name;
-    QLabel* tele;
-    QLabel* address;
+    Label* name;
+    Label* tele;
+    Label* address;
     QPushButton* complete;
 };
 // The screens differ only in these: nameHeight fixes the name line's height (0: as tall as its

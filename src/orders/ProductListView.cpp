@@ -4,8 +4,7 @@
 #include "orders/SkuView.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
-#include "platform/uikit/FittingLabel.h"
-#include "platform/uikit/PlainLabel.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
@@ -17,9 +16,9 @@
 namespace {
 
 
-template <class Label = QLabel>
-Label* productLabel(QWidget* parent, const QRect& frame, const QFont& font, const QColor& color) {
-    auto* l = PlainLabel::make<Label>(parent);
+template <class L = Label>
+L* productLabel(QWidget* parent, const QRect& frame, const QFont& font, const QColor& color) {
+    auto* l = new L(parent);
     l->setFont(font);
     ViewColors::setTextColor(l, color);
     l->setGeometry(frame);
@@ -111,29 +110,31 @@ void ProductListView::drawLines(const QList<SporderProduct>& lines, int count) {
         const SporderProduct& line = lines.at(i);
         const int top = kLineHeight * i;
 
-        auto* pic = new QLabel(this);
+        auto* pic = new Label(this);
         pic->setGeometry(10, top + 10, 60, 60);
         pic->setScaledContents(true);
-        pic->setStyleSheet(QStringLiteral("QLabel { border: 0.5px solid rgb(220,220,220); }"));
+        pic->setStyleSheet(QStringLiteral("Label { border: 0.5px solid rgb(220,220,220); }"));
         pic->show();
         ImageLoader::shared().setImage(pic, line.pic_path);
 
         // Two lines from the top: at least 30 high, as high as two lines of its font need.
         const QFont nameFont = PavolinStyle::font(QStringLiteral("STHeitiSC-Light"), 13);
         const int nameHeight = std::max(30, int(std::ceil(2 * QFontMetricsF(nameFont).lineSpacing())));
-        auto* name = productLabel<FittingLabel>(this, {80, top + 6, w - 87, nameHeight}, nameFont, QColor(51, 51, 51));
+        auto* name = productLabel<Label>(this, {80, top + 6, w - 87, nameHeight}, nameFont, QColor(51, 51, 51));
         name->setNumberOfLines(2);
         name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         name->setText(ns::labelText(line.product_name));
 
-        auto* size = productLabel<FittingLabel>(this, {80, top + 32, w - 90, 20}, systemFont(12), QColor(153, 153, 153));
-        size->setMinimumPointSize(SkuView::kValueMinimumPointSize); // the quantity stays in sight
+        auto* size = productLabel<Label>(this, {80, top + 32, w - 90, 20}, systemFont(12), QColor(153, 153, 153));
+        size->setShrinks(true);
         size->setText(QStringLiteral("规格:%1  数量:%2").arg(line.true_size, ns::labelText(line.num)));
 
-        auto* price = productLabel<FittingLabel>(this, {80, top + 45, half, 30}, systemFont(14), QColor(255, 41, 104));
+        auto* price = productLabel<Label>(this, {80, top + 45, half, 30}, systemFont(14), QColor(255, 41, 104));
+        price->setShrinks(true);
         price->setText(QStringLiteral("售价:￥") + ns::labelText(line.selling_price));
 
-        auto* profit = productLabel<FittingLabel>(this, {80 + half, top + 45, half, 30}, systemFont(14), QColor(0, 122, 255));
+        auto* profit = productLabel<Label>(this, {80 + half, top + 45, half, 30}, systemFont(14), QColor(0, 122, 255));
+        profit->setShrinks(true);
         profit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         profit->setText(profitText(line));
 

@@ -3,6 +3,7 @@
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/uikit/Alert.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QIcon>
@@ -57,11 +58,11 @@ void ProductView::setImageViewWithData(const QList<ShopCarProduct>& lines, BackL
     const double w = width() > 0 ? width() : 375;
     for (int i = 0; i < lines.size(); ++i) {
         const ShopCarProduct& line = lines.at(i);
-        auto* picture = new QLabel(this);
+        auto* picture = new Label(this);
         picture->setObjectName(QLatin1String(kPictureName));
         picture->setGeometry(cellFrame(i, w).toRect());
         picture->setScaledContents(true);
-        picture->setStyleSheet(QStringLiteral("QLabel#productCell { border: 0.5px solid lightgray; background: white; }"));
+        picture->setStyleSheet(QStringLiteral("Label#productCell { border: 0.5px solid lightgray; background: white; }"));
         ImageLoader::shared().setImage(picture, line.product_pic);
 
         auto* remove = new QPushButton(picture);
@@ -74,9 +75,9 @@ void ProductView::setImageViewWithData(const QList<ShopCarProduct>& lines, BackL
         remove->setProperty("tag", i + kTagBase);
         connect(remove, &QPushButton::clicked, this, [this, tag = i + kTagBase] { clickButton(tag); });
 
-        auto* caption = new QLabel(picture);
+        auto* caption = new Label(picture);
         caption->setGeometry(0, 59, kCell, 15);
-        caption->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgba(0,0,0,77); border: none; }"));
+        caption->setStyleSheet(QStringLiteral("Label { color: white; background: rgba(0,0,0,77); border: none; }"));
         QFont f = caption->font();
         f.setPixelSize(13);
         caption->setFont(f);
@@ -101,17 +102,17 @@ void ProductView::setImageViewWithData(const QJsonArray& items) {
     const double w = width() > 0 ? width() : 375;
     for (int i = 0; i < items.size(); ++i) {
         const QJsonObject item = items.at(i).toObject();
-        auto* picture = new QLabel(this);
+        auto* picture = new Label(this);
         picture->setObjectName(QLatin1String(kPictureName));
         picture->setGeometry(cellFrame(i, w).toRect());
         picture->setScaledContents(true);
-        picture->setStyleSheet(QStringLiteral("QLabel#productCell { border: 0.5px solid lightgray; background: white; }"));
+        picture->setStyleSheet(QStringLiteral("Label#productCell { border: 0.5px solid lightgray; background: white; }"));
         ImageLoader::shared().setImage(picture, ns::labelText(item.value(QStringLiteral("pic_path"))));
-        auto* caption = new QLabel(QStringLiteral("%1  数量x%2").arg(ns::labelText(item.value(QStringLiteral("true_size"))),
+        auto* caption = new Label(QStringLiteral("%1  数量x%2").arg(ns::labelText(item.value(QStringLiteral("true_size"))),
                                                                      ns::labelText(item.value(QStringLiteral("num")))),
                                    picture);
         caption->setGeometry(0, 59, kCell, 15);
-        caption->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgba(0,0,0,77); border: none; }"));
+        caption->setStyleSheet(QStringLiteral("Label { color: white; background: rgba(0,0,0,77); border: none; }"));
         QFont f = caption->font();
         f.setPixelSize(13);
         caption->setFont(f);
@@ -135,8 +136,8 @@ void ProductView::clickImage() {
         m_backLock(0, kAddKind);
 }
 
-QList<QLabel*> ProductView::pictures() const {
-    return findChildren<QLabel*>(QLatin1String(kPictureName), Qt::FindDirectChildrenOnly);
+QList<Label*> ProductView::pictures() const {
+    return findChildren<Label*>(QLatin1String(kPictureName), Qt::FindDirectChildrenOnly);
 }
 
 QPushButton* ProductView::addButton() const {
@@ -144,23 +145,23 @@ QPushButton* ProductView::addButton() const {
 }
 
 QPushButton* ProductView::deleteButton(int index) const {
-    const QList<QLabel*> cells = pictures();
+    const QList<Label*> cells = pictures();
     if (index < 0 || index >= cells.size())
         return nullptr;
     return cells.at(index)->findChild<QPushButton*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-QLabel* ProductView::caption(int index) const {
-    const QList<QLabel*> cells = pictures();
+Label* ProductView::caption(int index) const {
+    const QList<Label*> cells = pictures();
     if (index < 0 || index >= cells.size())
         return nullptr;
-    return cells.at(index)->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    return cells.at(index)->findChild<Label*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 void ProductView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // The cells follow the width: four to a row with equal gaps.
-    const QList<QLabel*> cells = pictures();
+    const QList<Label*> cells = pictures();
     for (int i = 0; i < cells.size(); ++i)
         cells.at(i)->setGeometry(cellFrame(i, width()).toRect());
     if (QPushButton* add = addButton())

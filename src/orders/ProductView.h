@@ -4,6 +4,7 @@
 // deletion of line i and a request to add goods go to its screen through one callback, and the
 // screen changes the cart and rebuilds the strip (removing the strip's children first).
 #include "core/ShopCarProduct.h"
+#include "platform/uikit/Label.h"
 
 #include <QJsonArray>
 #include <QList>
@@ -12,7 +13,7 @@
 #include <functional>
 
 class QFontMetrics;
-class QLabel;
+class Label;
 class QPushButton;
 
 class ProductView : public QWidget {
@@ -54,10 +55,10 @@ public:
     // The lines the strip shows, as handed to it.
     const QList<ShopCarProduct>& lines() const { return m_lines; }
     int ShanchuBtnTag() const { return m_tag; }
-    QList<QLabel*> pictures() const;
+    QList<Label*> pictures() const;
     QPushButton* addButton() const;
     QPushButton* deleteButton(int index) const;
-    QLabel* caption(int index) const;
+    Label* caption(int index) const;
 
     QSize sizeHint() const override { return {375, stripHeight(int(m_lines.size()))}; }
 

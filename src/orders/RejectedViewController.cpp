@@ -14,9 +14,9 @@
 #include "platform/net/StringOps.h"
 #include "platform/uikit/CropQueue.h"
 #include "platform/uikit/InputViewHost.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/PickerView.h"
 #include "platform/uikit/PictureChooser.h"
-#include "platform/uikit/PlainLabel.h"
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
@@ -37,8 +37,8 @@ const QColor kOrange(255, 140, 0);
 const QColor kUnmarked(225, 225, 230);
 const QString kPending = QStringLiteral("申请");
 
-QLabel* valueLabel() {
-    auto* l = PlainLabel::make();
+Label* valueLabel() {
+    auto* l = new Label();
     l->setWordWrap(true);
     l->setMinimumHeight(44);
     QFont f = l->font();
@@ -133,11 +133,11 @@ void RejectedViewController::viewDidLoad() {
 
     if (hasProduct()) {
         // The product as the order detail handed it over.
-        for (QLabel* image : std::as_const(m_productImages))
+        for (Label* image : std::as_const(m_productImages))
             ImageLoader::shared().setImage(image, m_product.pic_path);
-        for (QLabel* name : std::as_const(m_productNames))
+        for (Label* name : std::as_const(m_productNames))
             name->setText(QStringLiteral("%1(%2)").arg(ns::labelText(m_product.product_name), m_product.true_size));
-        for (QLabel* price : std::as_const(m_productPrices))
+        for (Label* price : std::as_const(m_productPrices))
             price->setText(QStringLiteral("售价:￥%1").arg(ns::labelText(m_product.selling_price)));
     } else {
         // Opened by the record alone: the header waits for the record, which has no price.
@@ -164,7 +164,7 @@ void RejectedViewController::buildSteps() {
     m_stepBar = new QWidget(this);
     ViewColors::setBackgroundColor(m_stepBar, Qt::white);
     const auto step = [this](const QString& text) {
-        auto* l = new QLabel(text, m_stepBar);
+        auto* l = new Label(text, m_stepBar);
         l->setAlignment(Qt::AlignCenter);
         QFont f = l->font();
         f.setPixelSize(13);
@@ -176,20 +176,20 @@ void RejectedViewController::buildSteps() {
     state_3 = step(QStringLiteral("处理完成"));
     state_con1 = step(QString());
     state_con2 = step(QString());
-    for (QLabel* l : {state_1, state_2, state_3, state_con1, state_con2})
-        l->setStyleSheet(QStringLiteral("QLabel { background: %1; color: rgb(102,102,102); border-radius: %2px; }")
+    for (Label* l : {state_1, state_2, state_3, state_con1, state_con2})
+        l->setStyleSheet(QStringLiteral("Label { background: %1; color: rgb(102,102,102); border-radius: %2px; }")
                              .arg(kUnmarked.name(), l->text().isEmpty() ? QStringLiteral("0") : QStringLiteral("7")));
 }
 
-void RejectedViewController::mark(QLabel* label) {
+void RejectedViewController::mark(Label* label) {
     label->setProperty("marked", true);
-    label->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: %2px; }")
+    label->setStyleSheet(QStringLiteral("Label { background: %1; color: white; border-radius: %2px; }")
                              .arg(kOrange.name(), label->text().isEmpty() ? QStringLiteral("0") : QStringLiteral("7")));
 }
 
-QList<QLabel*> RejectedViewController::marked() const {
-    QList<QLabel*> out;
-    for (QLabel* l : {state_1, state_con1, state_2, state_con2, state_3})
+QList<Label*> RejectedViewController::marked() const {
+    QList<Label*> out;
+    for (Label* l : {state_1, state_con1, state_2, state_con2, state_3})
         if (l->property("marked").toBool())
             out.append(l);
     return out;
@@ -215,19 +215,19 @@ void RejectedViewController::resizeEvent(QResizeEvent* event) {
 }
 
 // A product header: picture, name and price, as each step shows it.
-static QWidget* productHeader(QList<QLabel*>& images, QList<QLabel*>& names, QList<QLabel*>& prices) {
+static QWidget* productHeader(QList<Label*>& images, QList<Label*>& names, QList<Label*>& prices) {
     auto* header = new QWidget;
     header->setFixedHeight(90);
     ViewColors::setBackgroundColor(header, Qt::white);
-    auto* image = new QLabel(header);
+    auto* image = new Label(header);
     image->setGeometry(15, 12, 65, 65);
     image->setScaledContents(true);
-    auto* name = new QLabel(header);
+    auto* name = new Label(header);
     name->setGeometry(92, 10, kHeaderRight - 92, 42);
     name->setWordWrap(true);
     name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ViewColors::setTextColor(name, QColor(0, 3, 51));
-    auto* price = new QLabel(header);
+    auto* price = new Label(header);
     price->setGeometry(92, 56, kHeaderRight - 92, 20);
     ViewColors::setTextColor(price, QColor(255, 41, 104));
     images.append(image);
@@ -240,14 +240,14 @@ bool RejectedViewController::hasProduct() const { return !m_product.product_name
 
 void RejectedViewController::showRecordHeader(const ReturnInfo* record) {
     const QString picture = record && !record->problem_pic.isEmpty() ? record->problem_pic.first() : QString();
-    for (QLabel* price : std::as_const(m_productPrices))
+    for (Label* price : std::as_const(m_productPrices))
         price->hide();
-    for (QLabel* image : std::as_const(m_productImages)) {
+    for (Label* image : std::as_const(m_productImages)) {
         image->setVisible(!picture.isEmpty());
         if (!picture.isEmpty())
             ImageLoader::shared().setImage(image, picture);
     }
-    for (QLabel* name : std::as_const(m_productNames)) {
+    for (Label* name : std::as_const(m_productNames)) {
         // Without a picture the name takes the whole row.
         const int left = picture.isEmpty() ? 15 : 92;
         name->setGeometry(left, 10, kHeaderRight - left, 70);
@@ -270,7 +270,7 @@ QWidget* RejectedViewController::buildApply() {
     moblie = field(QStringLiteral("联系电话"));
     moblie->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     remark = textBox(70);
-    QLabel* hint = placeholder(remark->viewport(), QStringLiteral("请描述商品的问题(选填)"));
+    Label* hint = placeholder(remark->viewport(), QStringLiteral("请描述商品的问题(选填)"));
     connect(remark, &QPlainTextEdit::textChanged, hint, [this, hint] { hint->setVisible(remark->toPlainText().isEmpty()); });
     column->addWidget(row(titleLabel(QStringLiteral("换货数量")), num));
     column->addWidget(row(titleLabel(QStringLiteral("换货原因")), because));
@@ -283,7 +283,7 @@ QWidget* RejectedViewController::buildApply() {
     pictures->setObjectName(QStringLiteral("pic_back"));
     pictures->setFixedHeight(30 + 90 + 6);
     ViewColors::setBackgroundColor(pictures, Qt::white);
-    auto* title = new QLabel(QStringLiteral("上传图片(最多%1张)").arg(CameraView::kMaxPictures), pictures);
+    auto* title = new Label(QStringLiteral("上传图片(最多%1张)").arg(CameraView::kMaxPictures), pictures);
     ViewColors::setTextColor(title, QColor(51, 51, 51));
     title->setGeometry(15, 6, 250, 24);
     m_picView = new CameraView(pictures);
@@ -314,7 +314,7 @@ QWidget* RejectedViewController::buildWaiting() {
     user_d = valueLabel();
     mobile_d = valueLabel();
     remark_d = valueLabel();
-    const std::pair<const char*, QLabel*> rows[] = {{"申请时间", shenqingTime}, {"已等待", dengdaiTime}, {"换货数量", num_d},
+    const std::pair<const char*, Label*> rows[] = {{"申请时间", shenqingTime}, {"已等待", dengdaiTime}, {"换货数量", num_d},
                                                     {"换货原因", because_d},   {"联系人", user_d},     {"联系电话", mobile_d},
                                                     {"问题描述", remark_d}};
     for (const auto& [title, value] : rows)
@@ -322,7 +322,7 @@ QWidget* RejectedViewController::buildWaiting() {
     auto* pictures = new QWidget;
     pictures->setFixedHeight(30 + 90 + 6);
     ViewColors::setBackgroundColor(pictures, Qt::white);
-    auto* title = new QLabel(QStringLiteral("问题图片"), pictures);
+    auto* title = new Label(QStringLiteral("问题图片"), pictures);
     ViewColors::setTextColor(title, QColor(51, 51, 51));
     title->setGeometry(15, 6, 250, 24);
     m_picViewD = new CameraView(pictures);

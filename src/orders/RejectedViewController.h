@@ -10,13 +10,14 @@
 #include "orders/SporderProduct.h"
 #include "platform/uikit/Hud.h"
 #include "core/ViewBaseController.h"
+#include "platform/uikit/Label.h"
 
 #include <QImage>
 #include <QList>
 #include <QPointer>
 
 class CameraView;
-class QLabel;
+class Label;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -63,7 +64,7 @@ public:
     const Reason& reason() const { return m_reason; }
     QList<QImage>& imageArray() { return m_imageArray; }
     QString exchangeId() const { return m_exchangeId; }
-    QList<QLabel*> marked() const; // the step labels marked now
+    QList<Label*> marked() const; // the step labels marked now
     PickerSView* picker1() const { return m_picker1; }
 
     // Apply view
@@ -74,22 +75,22 @@ public:
     QPlainTextEdit* remark = nullptr;
     QPushButton* button_shen = nullptr;
     // Waiting view
-    QLabel* shenqingTime = nullptr;
-    QLabel* dengdaiTime = nullptr;
-    QLabel* because_d = nullptr;
-    QLabel* user_d = nullptr;
-    QLabel* mobile_d = nullptr;
-    QLabel* remark_d = nullptr;
-    QLabel* num_d = nullptr;
+    Label* shenqingTime = nullptr;
+    Label* dengdaiTime = nullptr;
+    Label* because_d = nullptr;
+    Label* user_d = nullptr;
+    Label* mobile_d = nullptr;
+    Label* remark_d = nullptr;
+    Label* num_d = nullptr;
     // Handled view
-    QLabel* back_message = nullptr;
+    Label* back_message = nullptr;
     QLineEdit* kuaidi_g = nullptr;
 
     CameraView* picView() const { return m_picView; }
     // The product header of each step: picture, name and price.
-    const QList<QLabel*>& productImages() const { return m_productImages; }
-    const QList<QLabel*>& productNames() const { return m_productNames; }
-    const QList<QLabel*>& productPrices() const { return m_productPrices; }
+    const QList<Label*>& productImages() const { return m_productImages; }
+    const QList<Label*>& productNames() const { return m_productNames; }
+    const QList<Label*>& productPrices() const { return m_productPrices; }
     CameraView* picViewD() const { return m_picViewD; }
 
 protected:
@@ -101,7 +102,7 @@ private:
     QWidget* buildWaiting();
     QWidget* buildHandled();
     void showStep(Step step);
-    void mark(QLabel* label);
+    void mark(Label* label);
     void loadReasons(bool forApply);
     void loadRecord();
     QString reasonName(const QJsonValue& id) const;
@@ -126,21 +127,21 @@ private:
     Step m_step = Step::Apply;
     Hud::Token m_hud;
 
-    QLabel* state_1 = nullptr;
-    QLabel* state_con1 = nullptr;
-    QLabel* state_2 = nullptr;
-    QLabel* state_con2 = nullptr;
-    QLabel* state_3 = nullptr;
+    Label* state_1 = nullptr;
+    Label* state_con1 = nullptr;
+    Label* state_2 = nullptr;
+    Label* state_con2 = nullptr;
+    Label* state_3 = nullptr;
     QWidget* m_stepBar = nullptr;
     QScrollArea* scrollview = nullptr;
     QWidget* NO1View = nullptr;
     QWidget* NO2View = nullptr;
     QWidget* NO3View = nullptr;
-    QList<QLabel*> m_productNames; // the three views' product headers
-    QList<QLabel*> m_productPrices;
-    QList<QLabel*> m_productImages;
-    QLabel* m_handledState = nullptr;
-    QLabel* m_handledNum = nullptr;
+    QList<Label*> m_productNames; // the three views' product headers
+    QList<Label*> m_productPrices;
+    QList<Label*> m_productImages;
+    Label* m_handledState = nullptr;
+    Label* m_handledNum = nullptr;
     CameraView* m_picView = nullptr;
     CameraView* m_picViewD = nullptr;
     QPointer<PickerSView> m_picker1;

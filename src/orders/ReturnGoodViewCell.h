@@ -2,6 +2,7 @@
 // One return record as a row of the return list: refund amount, goods, quantity, state,
 // return number and mode, and the one or two actions the list's mode and the state allow.
 #include "orders/ReturnProduct.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 
 #include <QLabel>
@@ -19,14 +20,14 @@ public:
 
     void setDataSouce(const ReturnProduct& record, const QString& mode, Block block);
 
-    QLabel* back_price = nullptr;
-    QLabel* name = nullptr;
-    QLabel* size = nullptr;
-    QLabel* num = nullptr;
-    QLabel* return_state = nullptr;
-    QLabel* returnNum = nullptr;
-    QLabel* returnType = nullptr;
-    QLabel* image = nullptr;
+    Label* back_price = nullptr;
+    Label* name = nullptr;
+    Label* size = nullptr;
+    Label* num = nullptr;
+    Label* return_state = nullptr;
+    Label* returnNum = nullptr;
+    Label* returnType = nullptr;
+    Label* image = nullptr;
     QPushButton* btnLeft = nullptr;
     QPushButton* btnRight = nullptr;
 

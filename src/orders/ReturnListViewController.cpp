@@ -8,6 +8,7 @@
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/PullToRefresh.h"
 #include "platform/uikit/SegmentedControl.h"
@@ -49,7 +50,7 @@ void ReturnListViewController::viewDidLoad() {
 
     m_tianView = new QWidget(this);
     m_tianView->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_labelBg = new QLabel(QStringLiteral("该订单无退货的商品!"), m_tianView);
+    m_labelBg = new Label(QStringLiteral("该订单无退货的商品!"), m_tianView);
     m_labelBg->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_labelBg->setWordWrap(true);
     ViewColors::setTextColor(m_labelBg, QColor(170, 170, 170));

@@ -5,6 +5,7 @@
 #include "core/Pager.h"
 #include "core/ScreenHud.h"
 #include "orders/ReturnProduct.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/ViewController.h"
 
@@ -69,5 +70,5 @@ private:
     SegmentedControl* m_seg = nullptr;
     QWidget* m_segBack = nullptr;
     QWidget* m_tianView = nullptr;
-    QLabel* m_labelBg = nullptr;
+    Label* m_labelBg = nullptr;
 };

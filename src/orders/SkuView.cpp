@@ -1,8 +1,7 @@
 #include "orders/SkuView.h"
 
 #include "platform/foundation/NSText.h"
-#include "platform/uikit/FittingLabel.h"
-#include "platform/uikit/PlainLabel.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/Style.h"
 
 #include <QFontMetrics>
@@ -48,11 +47,11 @@ QPushButton* valueButton(const QString& value, const QRect& frame, QWidget* pare
     auto* b = new QPushButton(parent);
     b->setGeometry(frame);
     b->setAccessibleName(value);
-    auto* title = PlainLabel::make<FittingLabel>(b, value);
+    auto* title = new Label(value, b);
+    title->setShrinks(true);
     QFont f = title->font();
     f.setPixelSize(15);
     title->setFont(f);
-    title->setMinimumPointSize(SkuView::kValueMinimumPointSize);
     title->setAlignment(Qt::AlignCenter);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     title->setGeometry(b->rect().adjusted(2, 0, -2, 0));
@@ -63,7 +62,7 @@ void paintButton(QPushButton* b, bool chosen) {
     b->setStyleSheet(QStringLiteral("QPushButton { border: 0.5px solid %1; border-radius: 3px; background: %2; }")
                          .arg(chosen ? ::Style::pink().name() : kSkuGrey.name(),
                               chosen ? ::Style::pink().name() : QStringLiteral("transparent")));
-    if (auto* title = b->findChild<FittingLabel*>())
+    if (auto* title = b->findChild<Label*>())
         title->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
                                  .arg(chosen ? QStringLiteral("white") : kSkuGrey.name()));
 }
@@ -129,7 +128,7 @@ void SkuView::setButtonWithData(const QList<AddStock>& rows, Block block) {
     m_source = rows;
     clear();
     if (m_source.isEmpty()) {
-        m_soldOut = new QLabel(QStringLiteral("该商品已售罄!请选择其他商品."), this);
+        m_soldOut = new Label(QStringLiteral("该商品已售罄!请选择其他商品."), this);
         m_soldOut->setAlignment(Qt::AlignCenter);
         m_soldOut->setGeometry(10, 10, qMax(0, width() - 20), 30);
         m_soldOut->show();
@@ -151,7 +150,7 @@ void SkuView::buildLevel(int level, int top) {
     auto* view = new QWidget(this);
     m_views[level] = view;
     const QList<AddStock>& rows = m_levelRows[level];
-    auto* name = new QLabel(ns::labelText(nameAt(rows.value(0), level)), view);
+    auto* name = new Label(ns::labelText(nameAt(rows.value(0), level)), view);
     name->setGeometry(10, 3, 200, 17);
     name->setStyleSheet(QStringLiteral("color: black; font-size: 12px;"));
     QFont font = this->font();

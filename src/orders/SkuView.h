@@ -7,6 +7,7 @@
 //
 // Buttons are kept per level and position, so a level may hold any number of values.
 #include "core/AddStock.h"
+#include "platform/uikit/Label.h"
 
 #include <QList>
 #include <QPushButton>
@@ -15,16 +16,13 @@
 #include <functional>
 #include <optional>
 
-class QLabel;
+class Label;
 
 class SkuView : public QWidget {
     Q_OBJECT
 public:
     using Block = std::function<void(const std::optional<AddStock>& row, int height)>;
     static constexpr int kLevels = 3;
-    // The smallest size of a text of spec values that shrinks to fit: the longest values sellers
-    // give, two levels of them, still show whole.
-    static constexpr double kValueMinimumPointSize = 3.5;
 
     explicit SkuView(QWidget* parent = nullptr);
 
@@ -49,7 +47,7 @@ public:
     QList<QPushButton*> levelButtons(int level) const { return m_buttons[level]; }
     int selectedIndex(int level) const { return m_selected[level]; }
     QWidget* levelView(int level) const { return m_views[level]; }
-    QLabel* soldOutLabel() const { return m_soldOut; }
+    Label* soldOutLabel() const { return m_soldOut; }
     int reportedHeight() const { return m_height; }
 
     QSize sizeHint() const override { return {width(), m_height}; }
@@ -65,7 +63,7 @@ private:
     QList<QPushButton*> m_buttons[kLevels];
     QWidget* m_views[kLevels] = {nullptr, nullptr, nullptr};
     int m_selected[kLevels] = {-1, -1, -1};
-    QLabel* m_soldOut = nullptr;
+    Label* m_soldOut = nullptr;
     std::optional<AddStock> m_addStock;
     Block m_block;
     int m_height = 0;

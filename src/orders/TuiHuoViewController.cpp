@@ -13,6 +13,7 @@
 #include "platform/uikit/BarButtonItem.h"
 #include "platform/uikit/CropQueue.h"
 #include "platform/uikit/InputViewHost.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/PickerView.h"
 #include "platform/uikit/Style.h"
@@ -87,7 +88,7 @@ void TuiHuoViewController::viewDidLoad() {
     for (QLineEdit* amount : {m_returnPrice, m_returnYunfeiField})
         amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_beizhu = textBox(80);
-    QLabel* hint = placeholder(m_beizhu->viewport(), QStringLiteral("请填写退款说明(选填)"));
+    Label* hint = placeholder(m_beizhu->viewport(), QStringLiteral("请填写退款说明(选填)"));
     connect(m_beizhu, &QPlainTextEdit::textChanged, hint,
             [this, hint] { hint->setVisible(m_beizhu->toPlainText().isEmpty()); });
 
@@ -102,7 +103,7 @@ void TuiHuoViewController::viewDidLoad() {
     m_imageBack = new QWidget;
     m_imageBack->setFixedHeight(30 + 90 + 6);
     ViewColors::setBackgroundColor(m_imageBack, Qt::white);
-    auto* imageTitle = new QLabel(QStringLiteral("上传凭证(最多%1张)").arg(CameraView::kMaxPictures), m_imageBack);
+    auto* imageTitle = new Label(QStringLiteral("上传凭证(最多%1张)").arg(CameraView::kMaxPictures), m_imageBack);
     ViewColors::setTextColor(imageTitle, QColor(51, 51, 51));
     imageTitle->setGeometry(15, 6, 250, 24);
     column->addWidget(m_imageBack);

@@ -1,6 +1,7 @@
 #include "orders/TuihuoDetailTableViewController.h"
 
 #include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Storyboard.h"
 #include "platform/uikit/StoryboardSegue.h"
@@ -17,17 +18,17 @@ class DetailCell : public TableViewCell {
 public:
     explicit DetailCell(const QString& id) : TableViewCell(id) {
         setSelectionHighlight(false);
-        title = new QLabel(this);
+        title = new Label(this);
         title->setProperty("tag", 100);
         ViewColors::setTextColor(title, QColor(102, 102, 102));
-        value = new QLabel(this);
+        value = new Label(this);
         value->setProperty("tag", 101);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         ViewColors::setTextColor(value, QColor(51, 51, 51));
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
-    QLabel* title;
-    QLabel* value;
+    Label* title;
+    Label* value;
 
 protected:
     void layoutDefaultViews() override {

@@ -10,6 +10,7 @@
 #include "orders/XiaDanRules.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/InputViewHost.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/PickerView.h"
 #include "platform/uikit/StoryboardSegue.h"
 #include "platform/uikit/TextView.h"
@@ -48,8 +49,8 @@ QLineEdit* orderField(const QString& placeholder) {
 }
 
 // The row's title, as high as the field beside it.
-QLabel* orderRowTitle(const QString& text) {
-    QLabel* l = FormRows::titleLabel(text);
+Label* orderRowTitle(const QString& text) {
+    Label* l = FormRows::titleLabel(text);
     l->setFixedHeight(44);
     return l;
 }

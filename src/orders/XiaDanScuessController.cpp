@@ -18,6 +18,7 @@
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/KeyboardManager.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/StoryboardSegue.h"
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
@@ -150,7 +151,7 @@ void XiaDanScuessController::viewDidLoad() {
     yunfei = OrderBlocks::label(14, kText);
     order_price = OrderBlocks::label(15, ::Style::pink(), true);
     yue_label = OrderBlocks::label(14, kText);
-    for (QLabel* value : {kuaidi, yunfei, order_price, yue_label})
+    for (Label* value : {kuaidi, yunfei, order_price, yue_label})
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     OrderBlocks::addRow(money, QStringLiteral("配送方式"), kuaidi);
     OrderBlocks::addRow(money, QStringLiteral("运费"), yunfei);
@@ -179,7 +180,7 @@ void XiaDanScuessController::viewDidLoad() {
     auto* panel = new QVBoxLayout(m_zhiFuView);
     panel->setContentsMargins(0, 30, 0, 20);
     panel->setSpacing(10);
-    QLabel* done = OrderBlocks::label(22, ::Style::pink(), true);
+    Label* done = OrderBlocks::label(22, ::Style::pink(), true);
     done->setText(QStringLiteral("✓ 支付成功"));
     done->setAlignment(Qt::AlignCenter);
     panel->addWidget(done);

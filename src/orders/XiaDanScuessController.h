@@ -10,6 +10,7 @@
 #include "orders/SporderProduct.h"
 #include "platform/sdk/OrdersDemo.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/ViewController.h"
 
 #include <QByteArray>
@@ -76,11 +77,11 @@ public:
     QWidget* scrollview() const;
     QWidget* zhiFuView() const { return m_zhiFuView; }
 
-    QLabel *order_name = nullptr, *order_tele = nullptr, *order_address = nullptr, *kuaidi = nullptr,
+    Label *order_name = nullptr, *order_tele = nullptr, *order_address = nullptr, *kuaidi = nullptr,
            *yunfei = nullptr, *order_price = nullptr, *yue_label = nullptr;
     QPushButton *yueZhiFu = nullptr, *weiXinZhiFu = nullptr, *zhifubaoZhiFu = nullptr, *tongzhiZhiFu = nullptr,
                 *buquandizhi = nullptr;
-    QLabel *order_num_zhifu = nullptr, *zhifu_price = nullptr, *zhifu_shouyi = nullptr, *notyView = nullptr;
+    Label *order_num_zhifu = nullptr, *zhifu_price = nullptr, *zhifu_shouyi = nullptr, *notyView = nullptr;
     QPushButton* zhifu_fengxiang = nullptr;
 
 protected:

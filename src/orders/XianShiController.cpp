@@ -9,9 +9,8 @@
 #include "orders/SkuView.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
-#include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/Hud.h"
-#include "platform/uikit/PlainLabel.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/SemiModalSheet.h"
 #include "platform/uikit/Style.h"
 #include "platform/uikit/Window.h"
@@ -31,8 +30,8 @@ QString money(double v) { return QString::asprintf("%.2f", v); }
 
 QString css(const QColor& c) { return c.name(); }
 
-QLabel* makeLabel(QWidget* parent, int px, const QColor& color = Qt::black) {
-    auto* l = PlainLabel::make(parent);
+Label* makeLabel(QWidget* parent, int px, const QColor& color = Qt::black) {
+    auto* l = new Label(parent);
     l->setStyleSheet(QStringLiteral("color: %1; font-size: %2px;").arg(css(color)).arg(px));
     return l;
 }
@@ -113,7 +112,7 @@ ShopCarProduct XianShiController::lineFor(const GoodManager& goods, const AddSto
 
 void XianShiController::viewDidLoad() {
     const int w = Window::screenSizeOf(this).width();
-    m_picture = new QLabel(this);
+    m_picture = new Label(this);
     m_picture->setGeometry(15, 15, 80, 80);
     m_picture->setScaledContents(true);
     m_picture->setStyleSheet(QStringLiteral("border: 1px solid rgb(224,225,225); background: rgb(245,245,245);"));
@@ -121,7 +120,6 @@ void XianShiController::viewDidLoad() {
     m_name->setGeometry(105, 15, w - 120, 40);
     // The chosen spec shrinks to show its values and price type whole.
     auto* guige = GoodsCellLook::fittingLabel(this, 13, kOptionGrey);
-    guige->setMinimumPointSize(SkuView::kValueMinimumPointSize);
     guige->setGeometry(105, 60, w - 120, 20);
     m_guige = guige;
 
@@ -137,8 +135,10 @@ void XianShiController::viewDidLoad() {
     m_retailButton = typeButton(QStringLiteral("零售价"), this);
     m_agentButton = typeButton(QStringLiteral("代理价"), this);
     m_customButton = typeButton(QStringLiteral("自定义"), this);
-    m_retail = PlainLabel::make<FittingLabel>(this); // shrinking to fit; coloured by choosePriceType
-    m_agent = PlainLabel::make<FittingLabel>(this);
+    m_retail = new Label(this); // shrinking to fit; coloured by choosePriceType
+    m_retail->setShrinks(true);
+    m_agent = new Label(this);
+    m_agent->setShrinks(true);
     m_customPrice = new QLineEdit(this);
     m_customPrice->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d{0,2}")), m_customPrice));
     QPushButton* buttons[] = {m_retailButton, m_agentButton, m_customButton};
@@ -146,7 +146,7 @@ void XianShiController::viewDidLoad() {
     for (int i = 0; i < 3; ++i) {
         buttons[i]->setGeometry(10 + i * (col + 10), 260, col, 28);
         displays[i]->setGeometry(10 + i * (col + 10), 292, col, 24);
-        if (auto* l = qobject_cast<QLabel*>(displays[i]))
+        if (auto* l = qobject_cast<Label*>(displays[i]))
             l->setAlignment(Qt::AlignCenter);
     }
     m_customPrice->setAlignment(Qt::AlignCenter);

@@ -9,12 +9,13 @@
 #include "core/AddStock.h"
 #include "core/ShopCarProduct.h"
 #include "goods/GoodManager.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/ViewController.h"
 
 #include <QPointer>
 #include <optional>
 
-class QLabel;
+class Label;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
@@ -71,15 +72,15 @@ public:
     std::optional<AddStock> addStock() const { return m_addStock; }
     bool isExist() const { return m_isExist; }
     SkuView* size_view() const { return m_skuView; }
-    QLabel* productName() const { return m_name; }
-    QLabel* scale_orice() const { return m_retail; }
-    QLabel* sku_num() const { return m_agent; }
-    QLabel* income_price() const { return m_income; }
-    QLabel* shengyu_label() const { return m_remaining; }
+    Label* productName() const { return m_name; }
+    Label* scale_orice() const { return m_retail; }
+    Label* sku_num() const { return m_agent; }
+    Label* income_price() const { return m_income; }
+    Label* shengyu_label() const { return m_remaining; }
     QLineEdit* num_text() const { return m_num; }
-    QLabel* price_zong() const { return m_total; }
+    Label* price_zong() const { return m_total; }
     QLineEdit* custom_price() const { return m_customPrice; }
-    QLabel* guige() const { return m_guige; }
+    Label* guige() const { return m_guige; }
     QPushButton* shoujia_button() const { return m_retailButton; }
     QPushButton* yuanjia_button() const { return m_agentButton; }
     QPushButton* customButton() const { return m_customButton; }
@@ -103,20 +104,20 @@ private:
     bool m_isExist = false;
     bool m_added = false;
 
-    QLabel* m_picture = nullptr;
-    QLabel* m_name = nullptr;
-    QLabel* m_retail = nullptr;
-    QLabel* m_agent = nullptr;
-    QLabel* m_income = nullptr;
+    Label* m_picture = nullptr;
+    Label* m_name = nullptr;
+    Label* m_retail = nullptr;
+    Label* m_agent = nullptr;
+    Label* m_income = nullptr;
     QScrollArea* m_scroll = nullptr;
     SkuView* m_skuView = nullptr;
     QPushButton* m_retailButton = nullptr;
     QPushButton* m_agentButton = nullptr;
     QPushButton* m_customButton = nullptr;
-    QLabel* m_remaining = nullptr;
+    Label* m_remaining = nullptr;
     QLineEdit* m_num = nullptr;
-    QLabel* m_total = nullptr;
+    Label* m_total = nullptr;
     QLineEdit* m_customPrice = nullptr;
-    QLabel* m_guige = nullptr;
+    Label* m_guige = nullptr;
     QPushButton* m_addButton = nullptr;
 };

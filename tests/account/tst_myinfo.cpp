@@ -8,10 +8,10 @@
 #include "platform/net/ImageLoader.h"
 #include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/Alert.h"
-#include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/ImageCropperViewController.h"
 #include "platform/uikit/ImagePickerController.h"
 #include "platform/uikit/KeyboardManager.h"
+#include "platform/uikit/Label.h"
 #include "support/FakeClock.h"
 #include "support/TestEnv.h"
 

@@ -5,8 +5,8 @@
 #include "account/MyTableViewController.h"
 #include "core/NetApi.h"
 #include "platform/net/HttpManager.h"
-#include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Storyboard.h"
 #include "platform/uikit/TabBarController.h"
@@ -331,7 +331,7 @@ private slots:
             cell->resize(375, 88);
             cell->layout()->activate();
         }
-        FittingLabel* name = header->name();
+        Label* name = header->name();
         QCOMPARE(name->text(), realName);
         QCOMPARE(name->geometry().right(), row->title()->geometry().right());
         QCOMPARE(name->fittedFont().pixelSize(), 16);

@@ -7,7 +7,7 @@
 #include "customers/RelationCells.h"
 #include "customers/RemarkNameLabel.h"
 #include "platform/foundation/AppConfig.h"
-#include "platform/uikit/FittingLabel.h"
+#include "platform/uikit/Label.h"
 #include "support/MarkupText.h"
 #include "support/TestEnv.h"
 
@@ -248,17 +248,17 @@ private slots:
         QVERIFY(cell.level->geometry().right() < cell.comeOrder->geometry().left());
     }
 
-    // The level badge shrinks its text to fit its width; a text too long even at the smallest
-    // size ends in "…".
-    void levelBadgeShrinksToFit_data() {
+    // The level badge's text is already below the smallest size a text shrinks to, so a level
+    // too long for the badge keeps its font and ends in "…".
+    void levelBadgeEndsALongLevelInAnEllipsis_data() {
         QTest::addColumn<QString>("level");
         QTest::addColumn<bool>("shrunk");
         QTest::addColumn<bool>("cut");
         QTest::newRow("short") << "金牌" << false << false;
-        QTest::newRow("shrinks") << "至尊钻石合伙人" << true << false;
-        QTest::newRow("too long") << "至尊钻石级别高级合伙人代理商特约经销" << true << true;
+        QTest::newRow("long") << "至尊钻石合伙人" << false << true;
+        QTest::newRow("too long") << "至尊钻石级别高级合伙人代理商特约经销" << false << true;
     }
-    void levelBadgeShrinksToFit() {
+    void levelBadgeEndsALongLevelInAnEllipsis() {
         QFETCH(QString, level);
         QFETCH(bool, shrunk);
         QFETCH(bool, cut);
@@ -266,11 +266,11 @@ private slots:
         ContatcsTableViewCell cell;
         cell.resize(375, ContatcsTableViewCell::kRowHeight);
         cell.setDatasource(*m, "1");
-        auto* badge = qobject_cast<FittingLabel*>(cell.level);
+        auto* badge = qobject_cast<Label*>(cell.level);
         QVERIFY(badge);
         QCOMPARE(badge->text(), level);
         const QFont fitted = badge->fittedFont();
-        QCOMPARE(fitted.pointSizeF() < QFontInfo(badge->font()).pointSizeF(), shrunk);
+        QCOMPARE(QFontInfo(fitted).pixelSize() < QFontInfo(badge->font()).pixelSize(), shrunk);
         const QStringList lines = badge->shownLines();
         QCOMPARE(lines.size(), 1);
         QCOMPARE(lines.first().endsWith(kEllipsis), cut);

@@ -2,11 +2,13 @@
 // group, late replies, search), the add and edit form, group management, the member import,
 // the member detail (remark, open/freeze), a member's orders and the customer picker.
 #include "account/ScreenHost.h"
+#include "core/Envelope.h"
+#include "core/NetApi.h"
+#include "core/ShopCar.h"
 #include "customers/AddKehuController.h"
 #include "customers/AddressFormView.h"
 #include "customers/ContactsViewController.h"
 #include "customers/CustomerScenes.h"
-#include "orders/PaymentScenes.h"
 #include "customers/GroupChangeQueue.h"
 #include "customers/GroupMangerTableViewController.h"
 #include "customers/KeHuDetailController.h"
@@ -16,16 +18,14 @@
 #include "customers/RemarkNameLabel.h"
 #include "customers/SelectContatcViewController.h"
 #include "customers/SelectKehuViewController.h"
-#include "core/Envelope.h"
-#include "core/NetApi.h"
-#include "core/ShopCar.h"
+#include "orders/PaymentScenes.h"
 #include "platform/foundation/AppConfig.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpManager.h"
 #include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Application.h"
-#include "platform/uikit/FittingLabel.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/SearchBar.h"
 #include "platform/uikit/SearchDisplayController.h"
 #include "platform/uikit/Switch.h"
@@ -721,7 +721,7 @@ private slots:
         QVERIFY(address);
         QCOMPARE(address->name->text(), name + "   13700000017");
         for (QLabel* l : {address->name, address->value}) {
-            auto* label = qobject_cast<FittingLabel*>(l);
+            auto* label = qobject_cast<Label*>(l);
             QVERIFY(label);
             QCOMPARE(label->fittedFont(), label->font());
             QVERIFY(label->geometry().right() < address->width() - 10);
@@ -730,7 +730,7 @@ private slots:
             QVERIFY(lines.last().endsWith(QChar(0x2026)));
             QVERIFY(lines.size() * label->fontMetrics().lineSpacing() <= label->contentsRect().height());
         }
-        QCOMPARE(qobject_cast<FittingLabel*>(address->name)->shownLines().size(), 1);
+        QCOMPARE(qobject_cast<Label*>(address->name)->shownLines().size(), 1);
     }
 
     void removeFromGroupLeavesAfterTheAlert() {

@@ -5,6 +5,7 @@
 #include "core/NetApi.h"
 #include "core/PickerSView.h"
 #include "finance/AccountViewController.h"
+#include "finance/BankTableViewCell.h"
 #include "finance/BindCardViewController.h"
 #include "finance/FinanceScenes.h"
 #include "finance/MycardViewController.h"
@@ -12,12 +13,11 @@
 #include "finance/SettingCodeViewController.h"
 #include "finance/SpapplyCashController.h"
 #include "finance/ZhiFuBaoTableViewCell.h"
-#include "finance/BankTableViewCell.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/HttpManager.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/BarButtonItem.h"
-#include "platform/uikit/FittingLabel.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/PickerView.h"
 #include "platform/uikit/SegmentedControl.h"
 #include "support/FakeClock.h"
@@ -254,7 +254,7 @@ private slots:
         cell->setAttribute(Qt::WA_DontShowOnScreen);
         cell->show(); // lays the cell out at its size
         for (QLabel* l : labels) {
-            auto* label = qobject_cast<FittingLabel*>(l);
+            auto* label = qobject_cast<Label*>(l);
             QVERIFY(label);
             QVERIFY(label->geometry().left() >= 12 && label->geometry().right() < cell->width() - 12);
             QCOMPARE(label->fittedFont(), label->font());

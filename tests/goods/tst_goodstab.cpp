@@ -8,7 +8,7 @@
 #include "goods/HeadView.h"
 #include "goods/SearchViewController.h"
 #include "orders/OrdersScenes.h"
-#include "platform/uikit/FittingLabel.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Popover.h"
 #include "platform/uikit/SearchBar.h"
@@ -144,7 +144,7 @@ private slots:
         const int h = 375 * 9 / 26 + 30;
         HeadView head(QRect(0, 0, 375, h));
         head.setData(QJsonObject{{"merchant_name", name}, {"url", "http://shop"}});
-        auto* label = qobject_cast<FittingLabel*>(head.headName());
+        auto* label = qobject_cast<Label*>(head.headName());
         QVERIFY(label);
         QCOMPARE(label->text(), name);
         QCOMPARE(label->textFormat(), Qt::PlainText);

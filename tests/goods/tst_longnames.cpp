@@ -69,7 +69,7 @@ private slots:
         const QString problem = wholeLinesProblem(label, lines, cut);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         if (cut) // the room the row gives the name is filled
-            QCOMPARE(qobject_cast<FittingLabel*>(label)->shownLines().size(), lines);
+            QCOMPARE(qobject_cast<Label*>(label)->shownLines().size(), lines);
     }
 };
 

@@ -16,7 +16,7 @@
 #include "platform/foundation/AppConfig.h"
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/Alert.h"
-#include "platform/uikit/FittingLabel.h"
+#include "platform/uikit/Label.h"
 #include "support/Completion.h"
 
 #include <QTest>

@@ -1,18 +1,18 @@
 // The order list: paging with superseded and failed pages, the segments and kinds it sends,
 // its search, each row action and where cancelling leaves the rows.
+#include "OrderScreens.h"
 #include "account/ScreenHost.h"
 #include "customers/MySporderListViewCell.h"
 #include "orders/DingDanFenLeiViewController.h"
-#include "orders/MySporderViewController.h"
-#include "orders/OrderSegmentBar.h"
-#include "orders/XiaDanScuessController.h"
-#include "orders/PurchaseOrderScenes.h"
 #include "orders/FaHuoTableViewController.h"
 #include "orders/KuaiDiTableViewController.h"
+#include "orders/MySporderViewController.h"
+#include "orders/OrderSegmentBar.h"
+#include "orders/PurchaseOrderScenes.h"
 #include "orders/TuiHuoViewController.h"
-#include "OrderScreens.h"
+#include "orders/XiaDanScuessController.h"
 #include "platform/uikit/Alert.h"
-#include "platform/uikit/FittingLabel.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/SearchBar.h"
 #include "support/FakeClock.h"
 #include "support/TestEnv.h"
@@ -172,7 +172,7 @@ private slots:
         const auto plain = qScopeGuard([] { qApp->setStyleSheet({}); });
         auto* list = open(3);
         list->selectnum(kind);
-        FittingLabel* title = list->titleLabel();
+        Label* title = list->titleLabel();
         const QString text = DingDanFenLeiViewController::kindTitles().at(kind);
         QCOMPARE(title->text(), text);
         QCOMPARE(title->geometry(), list->titleButton()->rect());

@@ -178,14 +178,16 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<int>("buttonWidth");
         QTest::addColumn<bool>("shrinks");
-        QTest::newRow("wider than the grid") << FittedText::kLongSpec << 355 << true;
-        QTest::newRow("eleven characters") << FittedText::kShortSpec << -1 << false;
-        QTest::newRow("short") << QStringLiteral("红") << 50 << false;
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("wider than the grid") << FittedText::kLongSpec << 355 << true << false;
+        QTest::newRow("eleven characters") << FittedText::kShortSpec << -1 << false << true;
+        QTest::newRow("short") << QStringLiteral("红") << 50 << false << true;
     }
     void valueTitlesShrinkToTheirButtons() {
         QFETCH(QString, value);
         QFETCH(int, buttonWidth);
         QFETCH(bool, shrinks);
+        QFETCH(bool, whole);
         SkuView grid;
         grid.resize(375, 50);
         grid.setButtonWithData({stock(value), stock(QStringLiteral("蓝"))}, {});
@@ -194,10 +196,10 @@ private slots:
         if (buttonWidth > 0)
             QCOMPARE(button->width(), buttonWidth);
         auto* title = FittedText::labelShowing(button, value);
-        const QString problem = FittedText::shrunkWholeProblem(title, 0);
+        const QString problem = FittedText::shrunkProblem(title, whole);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QVERIFY(button->rect().contains(title->geometry()));
-        const auto* fitting = qobject_cast<FittingLabel*>(title);
+        const auto* fitting = qobject_cast<Label*>(title);
         QCOMPARE(QFontInfo(fitting->fittedFont()).pixelSize() < 15, shrinks);
     }
 
@@ -360,25 +362,28 @@ private slots:
         QVERIFY(sheet->productName()->geometry().bottom() < sheet->guige()->geometry().top());
     }
 
-    // The chosen spec and the prices shrink their font until they show whole.
+    // The chosen spec and the prices shrink their font until they show whole, or end in "…" at the
+    // smallest size.
     void specAndPricesShrinkToShowWhole_data() {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QJsonObject>("row");
         QTest::addColumn<bool>("shrinks");
+        QTest::addColumn<bool>("whole");
         QJsonObject longSpec = stockJson("", "", "k1", 5);
         longSpec["style1_value"] = FittedText::kLongSpec;
         longSpec["style2_value"] = FittedText::kShortSpec;
         QJsonObject dear = stockJson("红", "S", "k1", 5, "1234567890.50", "1234567880.25");
-        QTest::newRow("long chosen spec") << "guige" << longSpec << true;
-        QTest::newRow("short chosen spec") << "guige" << stockJson("红", "S", "k1", 5) << false;
-        QTest::newRow("long retail price") << "scale_orice" << dear << true;
-        QTest::newRow("long agent price") << "sku_num" << dear << true;
-        QTest::newRow("short retail price") << "scale_orice" << stockJson("红", "S", "k1", 5) << false;
+        QTest::newRow("long chosen spec") << "guige" << longSpec << true << false;
+        QTest::newRow("short chosen spec") << "guige" << stockJson("红", "S", "k1", 5) << false << true;
+        QTest::newRow("long retail price") << "scale_orice" << dear << true << true;
+        QTest::newRow("long agent price") << "sku_num" << dear << true << true;
+        QTest::newRow("short retail price") << "scale_orice" << stockJson("红", "S", "k1", 5) << false << true;
     }
     void specAndPricesShrinkToShowWhole() {
         QFETCH(QString, label);
         QFETCH(QJsonObject, row);
         QFETCH(bool, shrinks);
+        QFETCH(bool, whole);
         Listener listener;
         XianShiController* sheet = openSheet({row}, &listener);
         QTRY_COMPARE(sheet->num_text()->text(), QStringLiteral("1"));
@@ -386,9 +391,9 @@ private slots:
                         : label == QLatin1String("scale_orice") ? sheet->scale_orice()
                                                                 : sheet->sku_num();
         QVERIFY(shown->text().endsWith(label == QLatin1String("guige") ? QStringLiteral("\"零售价\"") : QString()));
-        const QString problem = FittedText::shrunkWholeProblem(shown, 0);
+        const QString problem = FittedText::shrunkProblem(shown, whole);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        const auto* fitting = qobject_cast<FittingLabel*>(shown);
+        const auto* fitting = qobject_cast<Label*>(shown);
         QCOMPARE(QFontInfo(fitting->fittedFont()).pixelSize() < QFontInfo(fitting->font()).pixelSize(), shrinks);
     }
 

@@ -1,5 +1,5 @@
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
-#include "platform/uikit/ElidingLabel.h"
 #include "support/FakeClock.h"
 
 #include <QApplication>
@@ -95,7 +95,7 @@ private slots:
         cell.resize(375, 44);
         cell.textLabel()->setText(name);
         cell.setAccessoryType(TableViewCell::Accessory::DetailButton);
-        auto* label = qobject_cast<ElidingLabel*>(cell.textLabel());
+        auto* label = qobject_cast<Label*>(cell.textLabel());
         QVERIFY(label);
         const QString shown = label->shownText();
         QVERIFY(shown.endsWith(QChar(0x2026)));

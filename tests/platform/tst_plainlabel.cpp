@@ -2,9 +2,8 @@
 // never struck, restyled or loading a picture; rich text only where the code asks for it.
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Application.h"
-#include "platform/uikit/FittingLabel.h"
 #include "platform/uikit/Hud.h"
-#include "platform/uikit/PlainLabel.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/Window.h"
 #include "support/MarkupText.h"
@@ -33,8 +32,9 @@ private slots:
         QFETCH(QString, text);
         QWidget window;
         window.resize(375, 400);
-        QLabel* made = PlainLabel::make(&window, text);
-        auto* fitting = PlainLabel::make<FittingLabel>(&window, text);
+        QLabel* made = new Label(text, &window);
+        auto* fitting = new Label(text, &window);
+        fitting->setShrinks(true);
         auto* bare = new QLabel(text, &window); // made without the helper
         TableViewCell cell(QStringLiteral("c"));
         cell.setParent(&window);

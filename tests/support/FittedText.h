@@ -2,7 +2,7 @@
 // For tests of long texts on screens: finds the label that shows a text and says what is wrong
 // with how it shows it, by the app's one rule for text that may not fit (whole lines, each in
 // the label's width, the last ending in "…" when the text goes on; no line cut through).
-#include "platform/uikit/FittingLabel.h"
+#include "platform/uikit/Label.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -32,7 +32,7 @@ inline QLabel* labelShowing(const QWidget* root, const QString& text) {
 inline QString wholeLinesProblem(const QLabel* label, int most, bool cut) {
     if (!label)
         return QStringLiteral("no label shows the text");
-    const auto* fitting = qobject_cast<const FittingLabel*>(label);
+    const auto* fitting = qobject_cast<const Label*>(label);
     if (!fitting)
         return QStringLiteral("\"%1\" is drawn as a plain label, cut where its edge falls").arg(label->text());
     const QStringList lines = fitting->shownLines();
@@ -53,24 +53,26 @@ inline QString wholeLinesProblem(const QLabel* label, int most, bool cut) {
     return {};
 }
 
-// What is wrong with a one-line label that shrinks its font to fit its width when `text` is not
-// shown whole in it, at `minimumPixels` or larger.
-inline QString shrunkWholeProblem(const QLabel* label, double minimumPixels) {
+// What is wrong with a one-line label that shrinks its font to fit its width: its text is shown
+// whole at the smallest size or larger, or, too long even at the smallest size, at that size
+// ending in "…" within the width. `whole`: the text is expected to show whole.
+inline QString shrunkProblem(const QLabel* label, bool whole) {
     if (!label)
         return QStringLiteral("no label shows the text");
-    const auto* fitting = qobject_cast<const FittingLabel*>(label);
+    const auto* fitting = qobject_cast<const Label*>(label);
     if (!fitting)
         return QStringLiteral("\"%1\" is drawn as a plain label, cut where its edge falls").arg(label->text());
     const QFont font = fitting->fittedFont();
-    const double width = QFontMetricsF(font).horizontalAdvance(fitting->text());
+    const QString shown = fitting->shownLines().value(0);
+    const double width = QFontMetricsF(font).horizontalAdvance(shown);
     if (width > fitting->contentsRect().width())
-        return QStringLiteral("\"%1\" needs %2 of %3 at its smallest size")
-            .arg(fitting->text())
-            .arg(width)
-            .arg(fitting->contentsRect().width());
-    const double pixels = QFontInfo(font).pixelSize();
-    if (pixels < minimumPixels)
-        return QStringLiteral("shrunk to %1 pixels, below %2").arg(pixels).arg(minimumPixels);
+        return QStringLiteral("\"%1\" needs %2 of %3").arg(shown).arg(width).arg(fitting->contentsRect().width());
+    if (QFontInfo(font).pointSizeF() < Label::kMinimumPointSize - 0.01)
+        return QStringLiteral("shrunk to %1 points, below %2").arg(QFontInfo(font).pointSizeF()).arg(Label::kMinimumPointSize);
+    if (whole && shown != fitting->text())
+        return QStringLiteral("\"%1\" is not shown whole: \"%2\"").arg(fitting->text(), shown);
+    if (!whole && !(shown.endsWith(kEllipsis) && qAbs(QFontInfo(font).pointSizeF() - Label::kMinimumPointSize) < 0.01))
+        return QStringLiteral("\"%1\" does not end in \"…\" at the smallest size").arg(shown);
     return {};
 }
 

@@ -1,7 +1,7 @@
 #include "platform/uikit/ActionSheet.h"
 
+#include "platform/uikit/Label.h"
 #include "platform/uikit/ModalOverlay.h"
-#include "platform/uikit/PlainLabel.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -56,7 +56,7 @@ void ActionSheet::showInView(QWidget* view) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
     if (!m_title.isEmpty()) {
-        auto* title = PlainLabel::make(nullptr, m_title);
+        auto* title = new Label(m_title, nullptr);
         title->setObjectName("actionSheetTitle");
         title->setAlignment(Qt::AlignCenter);
         title->setWordWrap(true);

@@ -1,7 +1,7 @@
 #include "platform/uikit/Alert.h"
 
+#include "platform/uikit/Label.h"
 #include "platform/uikit/ModalOverlay.h"
-#include "platform/uikit/PlainLabel.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -78,7 +78,7 @@ void Alert::show() {
     layout->setContentsMargins(16, 18, 16, 0);
     layout->setSpacing(6);
     if (!m_title.isEmpty()) {
-        auto* title = PlainLabel::make(nullptr, m_title);
+        auto* title = new Label(m_title, nullptr);
         title->setObjectName("alertTitle");
         title->setAlignment(Qt::AlignCenter);
         title->setWordWrap(true);
@@ -88,7 +88,7 @@ void Alert::show() {
         layout->addWidget(title);
     }
     if (!m_message.isEmpty()) {
-        auto* message = PlainLabel::make(nullptr, m_message);
+        auto* message = new Label(m_message, nullptr);
         message->setObjectName("alertMessage");
         message->setAlignment(Qt::AlignCenter);
         message->setWordWrap(true);

@@ -1,7 +1,7 @@
 #include "platform/uikit/CopyableLabel.h"
 
 #include "platform/foundation/Clock.h"
-#include "platform/uikit/PlainLabel.h"
+#include "platform/uikit/Label.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -10,7 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-CopyableLabel::CopyableLabel(QWidget* parent) : QLabel(parent) { PlainLabel::makePlain(this); }
+CopyableLabel::CopyableLabel(QWidget* parent) : Label(parent) {}
 
 void CopyableLabel::showMenu() {
     if (m_menu)
@@ -46,10 +46,10 @@ void CopyableLabel::mousePressEvent(QMouseEvent* event) {
                 showMenu();
         });
     }
-    QLabel::mousePressEvent(event);
+    Label::mousePressEvent(event);
 }
 
 void CopyableLabel::mouseReleaseEvent(QMouseEvent* event) {
     m_pressed = false; // a short tap is no long press
-    QLabel::mouseReleaseEvent(event);
+    Label::mouseReleaseEvent(event);
 }

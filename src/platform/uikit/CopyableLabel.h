@@ -4,11 +4,11 @@
 //
 //   label->showMenu();                          // tests: what the long press does
 //   label->menu()->actions().first()->trigger(); // choosing "复制"
-#include <QLabel>
+#include "platform/uikit/Label.h"
 #include <QMenu>
 #include <QPointer>
 
-class CopyableLabel : public QLabel {
+class CopyableLabel : public Label {
     Q_OBJECT
 public:
     static constexpr int kLongPressMs = 500;

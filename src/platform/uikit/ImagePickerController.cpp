@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/PickerPage.h"
 
 #include <QDir>
@@ -58,12 +59,12 @@ ImagePickerController::~ImagePickerController() {
 void ImagePickerController::viewDidLoad() {
     setObjectName(QStringLiteral("imagePicker"));
     setAutoFillBackground(true);
-    QLabel* title = pickerpage::addTitle(this, QStringLiteral("照片"));
+    Label* title = pickerpage::addTitle(this, QStringLiteral("照片"));
     title->setObjectName(QStringLiteral("imagePickerTitle"));
     if (isSourceTypeAvailable(m_source) && m_mediaTypes.contains(mediaTypeImage())) {
         buildLibraryView();
     } else {
-        auto* none = new QLabel(QStringLiteral("没有可用的相机"));
+        auto* none = new Label(QStringLiteral("没有可用的相机"));
         none->setAlignment(Qt::AlignCenter);
         static_cast<QVBoxLayout*>(layout())->addWidget(none, 1);
     }

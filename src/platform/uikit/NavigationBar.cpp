@@ -1,7 +1,7 @@
 #include "platform/uikit/NavigationBar.h"
 
 #include "platform/uikit/BarButtonItem.h"
-#include "platform/uikit/PlainLabel.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/ViewController.h"
 
 #include <QHBoxLayout>
@@ -24,7 +24,7 @@ NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent) {
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 
-    m_title = PlainLabel::make(this);
+    m_title = new Label(this);
     m_title->setObjectName("navigationTitle");
     m_title->setAlignment(Qt::AlignCenter);
     QFont bold = m_title->font();

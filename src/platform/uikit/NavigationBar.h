@@ -1,13 +1,15 @@
 #pragma once
 // The bar at the top of a NavigationController: the top controller's title (or title view),
 // a back button titled after the controller below, and the bar button items.
+#include "platform/uikit/Label.h"
+
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
 class BarButtonItem;
 class QHBoxLayout;
-class QLabel;
+class Label;
 class QToolButton;
 class ViewController;
 
@@ -45,7 +47,7 @@ private:
     void layoutTitle();
     QRect titleViewFrame() const;
 
-    QLabel* m_title;
+    Label* m_title;
     QString m_titleText; // in full; the label shows it shortened to fit
     QToolButton* m_back;
     QWidget* m_left;

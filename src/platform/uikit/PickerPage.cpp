@@ -1,4 +1,5 @@
 #include "platform/uikit/PickerPage.h"
+#include "platform/uikit/Label.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -9,11 +10,11 @@
 
 namespace pickerpage {
 
-QLabel* addTitle(QWidget* picker, const QString& text) {
+Label* addTitle(QWidget* picker, const QString& text) {
     auto* layout = new QVBoxLayout(picker);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* title = new QLabel(text);
+    auto* title = new Label(text);
     title->setAlignment(Qt::AlignCenter);
     title->setFixedHeight(44);
     QFont bold = title->font();

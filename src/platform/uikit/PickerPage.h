@@ -3,19 +3,21 @@
 // a bold title over the picture file dialog that fills the rest, where a choice the picker does
 // not take shows the dialog again and closing the dialog cancels; and the lookup of the pickers
 // of a kind (the cropper that follows them too) that are on screen and not yet answered.
+#include "platform/uikit/Label.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 class QFileDialog;
-class QLabel;
+class Label;
 class QWidget;
 
 namespace pickerpage {
 
 // Lays `picker` out top to bottom and puts the title first.
-QLabel* addTitle(QWidget* picker, const QString& text);
+Label* addTitle(QWidget* picker, const QString& text);
 
 // Puts `dialog` below the title: `take` hears the paths chosen and says whether it took them;
 // `cancel` hears the dialog closed.

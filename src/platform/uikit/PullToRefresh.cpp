@@ -3,6 +3,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/uikit/ActivityIndicatorView.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/ViewColors.h"
 
@@ -20,12 +21,12 @@ const QString kRefreshingText = QStringLiteral("正在刷新...");
 PullToRefresh::PullToRefresh(TableView* table, const QString& lastUpdateKey)
     : QWidget(table->viewport()), m_table(table), m_key(lastUpdateKey), m_title(kDefaultTitle) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_stateLabel = new QLabel(this);
-    m_dateLabel = new QLabel(this);
-    m_arrow = new QLabel(QStringLiteral("↓"), this);
+    m_stateLabel = new Label(this);
+    m_dateLabel = new Label(this);
+    m_arrow = new Label(QStringLiteral("↓"), this);
     m_spinner = new ActivityIndicatorView(this);
     m_spinner->setColor(QColor(120, 120, 120));
-    for (QLabel* l : {m_stateLabel, m_dateLabel}) {
+    for (Label* l : {m_stateLabel, m_dateLabel}) {
         l->setAlignment(Qt::AlignCenter);
         ViewColors::setTextColor(l, QColor(120, 120, 120));
     }

@@ -4,6 +4,8 @@
 // header stays in view ("正在刷新...") and refresh() is emitted, once, until endRefreshing().
 // With a key, the date of the last finished refresh is kept under that key in UserDefaults and
 // shown under the state text.
+#include "platform/uikit/Label.h"
+
 #include <QDateTime>
 #include <QLabel>
 #include <QPointer>
@@ -51,8 +53,8 @@ private:
     QString m_key;
     QString m_title;
     State m_state = State::Idle;
-    QLabel* m_stateLabel;
-    QLabel* m_dateLabel;
-    QLabel* m_arrow;
+    Label* m_stateLabel;
+    Label* m_dateLabel;
+    Label* m_arrow;
     ActivityIndicatorView* m_spinner;
 };

@@ -1,4 +1,5 @@
 #include "platform/uikit/ShareSheet.h"
+#include "platform/uikit/Label.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -51,7 +52,7 @@ ShareSheet::ShareSheet(const QList<int>& targets, const NameOf& nameOf, QWidget*
                   "color:rgb(0,122,255);min-height:44px}");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
-    auto* title = new QLabel(QStringLiteral("分享到"), this);
+    auto* title = new Label(QStringLiteral("分享到"), this);
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet("color:#888;font-size:13px");
     layout->addWidget(title);

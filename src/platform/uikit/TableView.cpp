@@ -1,8 +1,7 @@
 #include "platform/uikit/TableView.h"
 
 #include "platform/foundation/Clock.h"
-#include "platform/uikit/ElidingLabel.h"
-#include "platform/uikit/PlainLabel.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
@@ -26,8 +25,8 @@ constexpr int kIndicatorWidth = 3;
 constexpr int kIndicatorInset = 2;
 constexpr double kIndicatorMinLength = 36;
 
-QLabel* makeHeaderLabel(const QString& text, bool header) {
-    auto* label = PlainLabel::make(nullptr, "  " + text);
+Label* makeHeaderLabel(const QString& text, bool header) {
+    auto* label = new Label("  " + text, nullptr);
     ViewColors::setBackgroundColor(label, kHeaderBackground);
     ViewColors::setTextColor(label, header ? QColor(51, 51, 51) : QColor(109, 109, 114));
     QFont f = label->font();
@@ -73,10 +72,10 @@ TableViewCell::TableViewCell(const QString& reuseIdentifier, Style style, QWidge
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-QLabel* TableViewCell::textLabel() {
+Label* TableViewCell::textLabel() {
     if (!m_textLabel) {
         // A text too long for the row ends in "…", never under the accessory.
-        m_textLabel = PlainLabel::make<ElidingLabel>(this);
+        m_textLabel = new Label(this);
         QFont f = m_textLabel->font();
         f.setPixelSize(16);
         m_textLabel->setFont(f);
@@ -87,9 +86,9 @@ QLabel* TableViewCell::textLabel() {
     return m_textLabel;
 }
 
-QLabel* TableViewCell::detailTextLabel() {
+Label* TableViewCell::detailTextLabel() {
     if (!m_detailLabel) {
-        m_detailLabel = PlainLabel::make(this);
+        m_detailLabel = new Label(this);
         QFont f = m_detailLabel->font();
         f.setPixelSize(m_style == Style::Subtitle ? 12 : 15);
         m_detailLabel->setFont(f);
@@ -102,9 +101,9 @@ QLabel* TableViewCell::detailTextLabel() {
     return m_detailLabel;
 }
 
-QLabel* TableViewCell::imageView() {
+Label* TableViewCell::imageView() {
     if (!m_imageView) {
-        m_imageView = new QLabel(this);
+        m_imageView = new Label(this);
         m_imageView->setScaledContents(true);
         m_imageView->show();
         layoutDefaultViews();

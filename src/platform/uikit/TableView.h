@@ -14,6 +14,8 @@
 // source may still be under construction); the table loads its data when it is first laid
 // out, shown or asked about, and again on reloadData. Row heights are asked only when the
 // data is loaded, never while scrolling, so a scroll frame costs the same at any row count.
+#include "platform/uikit/Label.h"
+
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QHash>
@@ -53,9 +55,9 @@ public:
     Style style() const { return m_style; }
 
     // Made on first use, so custom cells that never ask carry none of them.
-    QLabel* textLabel();
-    QLabel* detailTextLabel();
-    QLabel* imageView();
+    Label* textLabel();
+    Label* detailTextLabel();
+    Label* imageView();
 
     void setAccessoryType(Accessory a);
     Accessory accessoryType() const { return m_accessory; }
@@ -89,9 +91,9 @@ private:
     QString m_reuseIdentifier;
     Style m_style;
     Accessory m_accessory = Accessory::None;
-    QLabel* m_textLabel = nullptr;
-    QLabel* m_detailLabel = nullptr;
-    QLabel* m_imageView = nullptr;
+    Label* m_textLabel = nullptr;
+    Label* m_detailLabel = nullptr;
+    Label* m_imageView = nullptr;
     QPointer<QWidget> m_accessoryView;
     QPushButton* m_detailButton = nullptr;
     QColor m_background = Qt::white;

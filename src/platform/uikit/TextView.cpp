@@ -1,12 +1,12 @@
 #include "platform/uikit/TextView.h"
 
-#include "platform/uikit/PlainLabel.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 
-TextView::TextView(QWidget* parent) : QPlainTextEdit(parent), m_placeholder(PlainLabel::make(viewport())) {
+TextView::TextView(QWidget* parent) : QPlainTextEdit(parent), m_placeholder(new Label(viewport())) {
     setFrameShape(QFrame::NoFrame);
     setTabChangesFocus(true);
     ViewColors::setTextColor(m_placeholder, QColor(199, 199, 205));

@@ -2,9 +2,11 @@
 // The phone's multi-line text view as the order forms use it: a grey placeholder inside that
 // shows exactly while the text is empty, and a typed return that ends editing instead of
 // breaking the line (didEndEditing follows whenever the view loses the focus).
+#include "platform/uikit/Label.h"
+
 #include <QPlainTextEdit>
 
-class QLabel;
+class Label;
 
 class TextView : public QPlainTextEdit {
     Q_OBJECT
@@ -13,7 +15,7 @@ public:
 
     void setPlaceholder(const QString& text);
     QString placeholder() const;
-    QLabel* placeholderLabel() const { return m_placeholder; }
+    Label* placeholderLabel() const { return m_placeholder; }
     bool isPlaceholderShown() const;
     QString text() const { return toPlainText(); }
     void setText(const QString& text) { setPlainText(text); }
@@ -30,5 +32,5 @@ protected:
 private:
     void layoutPlaceholder();
 
-    QLabel* m_placeholder;
+    Label* m_placeholder;
 };

@@ -1,0 +1,352 @@
+
+#include "platform/uikit/Label.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QMovie>
+#include <QPainter>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+const QChar kEllipsis(0x2026);
+
+using Formats = QList<QTextLayout::FormatRange>;
+
+// The formats of `formats` that fall in [from, from + length), moved to start at 0.
+Formats slice(const Formats& formats, int from, int length) {
+    Formats out;
+    for (const QTextLayout::FormatRange& r : formats) {
+        const int start = std::max(r.start, from);
+        const int end = std::min(r.start + r.length, from + length);
+        if (end > start)
+            out.append({start - from, end - start, r.format});
+    }
+    return out;
+}
+
+// A line of `text` laid out on its own, not wrapped.
+struct OneLine {
+    QTextLayout layout;
+    QTextLine line;
+    OneLine(const QString& text, const Formats& formats, const QFont& font) : layout(text, font) {
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.setFormats(formats);
+        layout.beginLayout();
+        line = layout.createLine();
+        if (line.isValid())
+            line.setLineWidth(1e7);
+        layout.endLayout();
+    }
+    qreal width() const { return line.isValid() ? line.naturalTextWidth() : 0; }
+};
+
+Label::Line trimmed(Label::Line line) {
+    qsizetype n = line.text.size();
+    while (n > 0 && line.text.at(n - 1).isSpace())
+        --n;
+    line.text.truncate(n);
+    line.formats = slice(line.formats, 0, int(n));
+    return line;
+}
+
+// `text` on one line of `width`: whole when it fits, else as much of its start as fits before
+// "…", cut between two glyphs. `cut` is set when it does not fit.
+Label::Line elided(const QString& text, const Formats& formats, const QFont& font, qreal width, bool* cut) {
+    Label::Line whole = trimmed({text, formats});
+    OneLine all(whole.text, whole.formats, font);
+    if (all.width() <= width)
+        return whole;
+    *cut = true;
+    const qreal ellipsis = QFontMetricsF(font).horizontalAdvance(kEllipsis);
+    int pos = all.line.isValid() ? all.line.xToCursor(std::max<qreal>(0, width - ellipsis), QTextLine::CursorBetweenCharacters) : 0;
+    for (;;) {
+        while (pos > 0 && whole.text.at(pos - 1).isSpace())
+            pos = all.layout.previousCursorPosition(pos);
+        Label::Line candidate{whole.text.left(pos) + kEllipsis, slice(whole.formats, 0, pos)};
+        if (pos > 0 && !candidate.formats.isEmpty()) { // "…" in the look of the glyph before it
+            for (const QTextLayout::FormatRange& r : whole.formats)
+                if (r.start <= pos - 1 && pos - 1 < r.start + r.length)
+                    candidate.formats.append({pos, 1, r.format});
+        }
+        if (pos == 0 || OneLine(candidate.text, candidate.formats, font).width() <= width)
+            return candidate;
+        pos = all.layout.previousCursorPosition(pos);
+    }
+}
+
+QString lineBreaksAsSeparators(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    for (QChar& c : text)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator)
+            c = QChar::LineSeparator;
+    return text;
+}
+
+constexpr const char* kFilterName = "Label::AutoTextToPlain";
+
+// Labels that the platform does not make itself (Qt's own dialogs) are plain too: Qt's default
+// format, Qt::AutoText, guesses markup from the text. A format set on purpose stays.
+class AutoTextToPlain : public QObject {
+public:
+    explicit AutoTextToPlain(QObject* parent) : QObject(parent) { setObjectName(QLatin1String(kFilterName)); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Polish)
+            if (auto* label = qobject_cast<QLabel*>(watched); label && label->textFormat() == Qt::AutoText)
+                label->setTextFormat(Qt::PlainText);
+        return false;
+    }
+};
+
+void installAutoTextToPlain() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && !app->findChild<QObject*>(QLatin1String(kFilterName), Qt::FindDirectChildrenOnly))
+        app->installEventFilter(new AutoTextToPlain(app));
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installAutoTextToPlain)
+
+Label::Label(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+
+Label::Label(const QString& text, QWidget* parent) : Label(parent) { setText(text); }
+
+int Label::numberOfLines() const { return wordWrap() ? m_lines : 1; }
+
+void Label::setNumberOfLines(int lines) {
+    m_lines = lines == 1 ? 0 : std::max(0, lines);
+    setWordWrap(lines != 1);
+    updateGeometry();
+    update();
+}
+
+void Label::setShrinks(bool shrinks) {
+    m_shrinks = shrinks;
+    update();
+}
+
+QList<Label::Line> Label::layOut(const QString& text, const Formats& formats, const QFont& font, qreal width,
+                                 qreal height, int most, bool wrap, bool* cutOut) {
+    bool ignored = false;
+    bool& cut = cutOut ? *cutOut : ignored;
+    cut = false;
+    QString all = lineBreaksAsSeparators(text);
+    if (all.isEmpty() || width <= 0)
+        return {};
+    if (!wrap) { // one line: its line breaks read as spaces
+        all.replace(QChar::LineSeparator, QLatin1Char(' '));
+        return {elided(all, formats, font, width, &cut)};
+    }
+    const QFontMetricsF fm(font);
+    int room = height < 0 ? INT_MAX : std::max(1, int(height / fm.lineSpacing()));
+    if (most > 0)
+        room = std::min(room, most);
+    QTextLayout layout(all, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.setFormats(formats);
+    QList<Line> lines;
+    int restFrom = -1;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == room - 1 && line.textStart() + line.textLength() < all.size()) {
+            restFrom = line.textStart(); // more lines follow than there is room for
+            break;
+        }
+        lines.append(trimmed({all.mid(line.textStart(), line.textLength()),
+                              slice(formats, line.textStart(), line.textLength())}));
+        if (lines.size() == room)
+            break;
+    }
+    layout.endLayout();
+    if (restFrom >= 0) { // the last line that fits takes the rest, cut off with "…"
+        cut = true;
+        QString rest = all.mid(restFrom);
+        rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+        lines.append(elided(rest, slice(formats, restFrom, int(rest.size())), font, width, &cut));
+    }
+    return lines;
+}
+
+bool Label::drawsText() const { return pixmap().isNull() && !movie() && !text().isEmpty(); }
+
+QRect Label::textArea() const {
+    QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    if (indent() > 0) {
+        const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+        if (align & Qt::AlignLeft)
+            area.setLeft(area.left() + indent());
+        else if (align & Qt::AlignRight)
+            area.setRight(area.right() - indent());
+    }
+    return area;
+}
+
+QString Label::source(Formats* formats) const {
+    if (textFormat() != Qt::RichText)
+        return text();
+    QTextDocument doc;
+    doc.setDefaultFont(font());
+    doc.setHtml(text());
+    QString out;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        if (block != doc.begin())
+            out.append(QChar::LineSeparator);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            formats->append({int(out.size()), fragment.length(), fragment.charFormat()});
+            out.append(fragment.text());
+        }
+    }
+    return out;
+}
+
+QList<Label::Line> Label::lines(const QFont& font, const QRect& area) const {
+    Formats formats;
+    const QString all = source(&formats);
+    return layOut(all, formats, font, area.width(), wordWrap() ? area.height() : -1, m_lines, wordWrap());
+}
+
+QFont Label::fittedFont() const {
+    QFont f = font();
+    const QRect area = textArea();
+    if (!m_shrinks || !drawsText() || area.width() <= 0)
+        return f;
+    double size = f.pointSizeF() > 0 ? f.pointSizeF() : QFontInfo(f).pointSizeF();
+    Formats formats;
+    const QString all = source(&formats);
+    if (size <= kMinimumPointSize)
+        return f;
+    auto fits = [&](const QFont& candidate) {
+        bool cut = false;
+        layOut(all, formats, candidate, area.width(), wordWrap() ? area.height() : -1, m_lines, wordWrap(), &cut);
+        return !cut;
+    };
+    while (size > kMinimumPointSize) {
+        f.setPointSizeF(size);
+        if (fits(f))
+            return f;
+        size = std::max(kMinimumPointSize, size - 0.5);
+    }
+    f.setPointSizeF(kMinimumPointSize);
+    return f;
+}
+
+QStringList Label::shownLines() const {
+    if (!drawsText())
+        return {};
+    QStringList out;
+    for (const Line& line : lines(fittedFont(), textArea()))
+        out.append(line.text);
+    return out;
+}
+
+namespace {
+// Where each line goes in `area`: its top left corner, whole lines one line spacing apart,
+// placed by the alignment.
+QList<QPointF> origins(const QList<Label::Line>& lines, const QFont& font, const QRect& area, Qt::Alignment align) {
+    const QFontMetricsF fm(font);
+    const qreal spacing = fm.lineSpacing();
+    const qreal block = lines.size() == 1 ? fm.height() : spacing * qreal(lines.size()) - fm.leading();
+    qreal y = area.top();
+    if (align & Qt::AlignBottom)
+        y += area.height() - block;
+    else if (!(align & Qt::AlignTop))
+        y += (area.height() - block) / 2;
+    QList<QPointF> out;
+    for (const Label::Line& line : lines) {
+        const qreal w = OneLine(line.text, line.formats, font).width();
+        qreal x = area.left();
+        if (align & Qt::AlignRight)
+            x = area.right() + 1 - w;
+        else if (align & Qt::AlignHCenter)
+            x = area.left() + (area.width() - w) / 2;
+        out.append({x, y});
+        y += spacing;
+    }
+    return out;
+}
+} // namespace
+
+QRect Label::shownTextRect() const {
+    if (!drawsText())
+        return {};
+    const QFont font = fittedFont();
+    const QRect area = textArea();
+    const QList<Line> shown = lines(font, area);
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+    const QList<QPointF> at = origins(shown, font, area, align);
+    const QFontMetricsF fm(font);
+    QRectF all;
+    for (int i = 0; i < shown.size(); ++i)
+        all |= QRectF(at[i], QSizeF(OneLine(shown[i].text, shown[i].formats, font).width(), fm.height()));
+    return all.toAlignedRect();
+}
+
+void Label::paintEvent(QPaintEvent* event) {
+    if (!drawsText()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QFont font = fittedFont(); // the search for it is the costly part of a paint: once
+    const QRect area = textArea();
+    const QList<Line> shown = lines(font, area);
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+    const QList<QPointF> at = origins(shown, font, area, align);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    painter.setClipRect(contentsRect());
+    for (int i = 0; i < shown.size(); ++i) {
+        OneLine line(shown[i].text, shown[i].formats, font);
+        line.layout.draw(&painter, at[i]);
+    }
+}
+
+void Label::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        updateGeometry();
+}
+
+QSize Label::sizeHint() const {
+    const QSize qt = QLabel::sizeHint();
+    if (!drawsText() || wordWrap())
+        return qt;
+    Formats formats;
+    QString all = lineBreaksAsSeparators(source(&formats));
+    all.replace(QChar::LineSeparator, QLatin1Char(' '));
+    const int margins = width() - textArea().width();
+    const QFontMetricsF fm(font());
+    return {int(std::ceil(OneLine(all, formats, font()).width())) + margins,
+            int(std::ceil(fm.height())) + height() - textArea().height()};
+}
+
+QSize Label::minimumSizeHint() const {
+    if (!drawsText())
+        return QLabel::minimumSizeHint();
+    return {width() - textArea().width(), wordWrap() ? QLabel::minimumSizeHint().height() : sizeHint().height()};
+}
+
+int Label::heightForWidth(int w) const {
+    if (!drawsText() || !wordWrap())
+        return QLabel::heightForWidth(w);
+    const int hMargins = width() - textArea().width();
+    const int vMargins = height() - textArea().height();
+    const int n = int(lines(font(), QRect(0, 0, w - hMargins, -1)).size());
+    return int(std::ceil(QFontMetricsF(font()).lineSpacing() * n)) + vMargins;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The app's one label, drawn as the phone draws its labels, whatever the screen asks of it:
+// - one line by default; a text that does not fit ends in "…" at a glyph's edge;
+// - N lines (setNumberOfLines(N), or 0 / setWordWrap(true) for as many as its height holds):
+//   whole lines only, wrapped at word boundaries, or anywhere in a word too long for a line;
+//   the last line that fits ends in "…" when the text goes on; never half a line;
+// - shrinking to fit (setShrinks(true)): the font shrinks down to kMinimumPointSize, then the
+//   text ends in "…";
+// - it never asks its parent for more width than it is given, so a long text never widens a
+//   page: its smallest width is that of nothing at all.
+// Its text is plain unless the label is told otherwise: names, specs and messages come from
+// the server or from other people, and a text that looks like markup must not restyle or load
+// anything. A label that shows rich text builds the markup itself (escaping every value) and
+// sets Qt::RichText; it is laid out, cut and drawn by the same rules, its colours and weights
+// kept. A label with a picture is a plain QLabel's picture.
+#include <QLabel>
+#include <QTextLayout>
+
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    static constexpr double kMinimumPointSize = 9;
+
+    explicit Label(QWidget* parent = nullptr);
+    explicit Label(const QString& text, QWidget* parent = nullptr);
+
+    // 1 for one line, 0 for as many as the height holds, N for at most N.
+    int numberOfLines() const;
+    void setNumberOfLines(int lines);
+    bool shrinks() const { return m_shrinks; }
+    void setShrinks(bool shrinks);
+
+    // The font the text is drawn in at the label's current size.
+    QFont fittedFont() const;
+    // The lines drawn at the label's current size, as plain text; the last ends in "…" when
+    // the text goes on.
+    QStringList shownLines() const;
+    // Those lines as one text, a line break between two.
+    QString shownText() const { return shownLines().join(QLatin1Char('\n')); }
+    // Where the drawn text lies, in the label's coordinates (empty when nothing is drawn).
+    QRect shownTextRect() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
+
+    // A shown line: its text and, for rich text, its formats.
+    struct Line {
+        QString text;
+        QList<QTextLayout::FormatRange> formats;
+    };
+    // `text` (with `formats`) in `font`, in lines of `width`: at most `most` lines (0: no cap)
+    // and as many whole lines as `height` holds (negative: no limit); the last line that fits
+    // takes the rest of the text cut off with "…". One line when `wrap` is false. `cut` tells
+    // whether the text was cut.
+    static QList<Line> layOut(const QString& text, const QList<QTextLayout::FormatRange>& formats, const QFont& font,
+                              qreal width, qreal height, int most, bool wrap, bool* cut = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    bool drawsText() const;
+    QRect textArea() const;
+    // The text as one string and its formats (rich text turned into formats of plain text).
+    QString source(QList<QTextLayout::FormatRange>* formats) const;
+    QList<Line> lines(const QFont& font, const QRect& area) const;
+
+    int m_lines = 0; // used only while the label wraps (wordWrap())
+    bool m_shrinks = false;
+};

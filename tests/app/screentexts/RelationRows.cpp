@@ -1,0 +1,9 @@
+#include "app/screentexts/ScreenTexts.h"
+
+namespace ScreenTexts {
+
+QList<Row> relationRows() {
+    return {};
+}
+
+} // namespace ScreenTexts

@@ -1,0 +1,54 @@
+// Every screen filled with long texts, in Chinese, as one long Latin word and mixed: each text is
+// drawn whole or ends in "…" (no glyph or line cut through), nothing reaches past the window's
+// right edge, no two texts overlap, and no page scrolls sideways.
+#include "app/screentexts/ScreenTexts.h"
+#include "finance/AppScenes.h"
+#include "platform/uikit/Hud.h"
+#include "support/TextFit.h"
+
+#include <QTest>
+
+using namespace ScreenTexts;
+
+namespace {
+const QList<Row>& rows() {
+    static const QList<Row> all = [] {
+        QList<Row> out;
+        for (auto* area : {&accountRows, &goodsRows, &relationRows, &orderRows, &moneyRows})
+            out += (*area)();
+        return out;
+    }();
+    return all;
+}
+} // namespace
+
+class TestScreenTexts : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerAppScenes(); }
+
+    void textsFitTheirPlaces_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("kind");
+        for (int r = 0; r < rows().size(); ++r)
+            for (int k = 0; k < kinds().size(); ++k)
+                QTest::addRow("%s, %s", qPrintable(rows()[r].name), qPrintable(kinds()[k].kind)) << r << k;
+    }
+    void textsFitTheirPlaces() {
+        QFETCH(int, row);
+        QFETCH(int, kind);
+        TestEnv env;
+        env.setToken(QStringLiteral("tok"));
+        ScreenHost host;
+        host.window.resize(375, 667);
+        Stage stage{env, host, kinds()[kind]};
+        QVERIFY2(rows()[row].open(stage), "the screen did not come up");
+        settle();
+        Hud::reset(); // a message over the screen is not the screen's text
+        const QStringList problems = TextFit::problems(&host.window);
+        QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(TestScreenTexts)
+#include "tst_screentexts.moc"

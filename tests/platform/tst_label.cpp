@@ -1,0 +1,224 @@
+// The app's one label: one line ending in "…", whole lines only, shrinking down to 9 points, rich
+// text cut by the same rules, and never asking for more width than it is given.
+#include "platform/uikit/Label.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QScrollArea>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+const QChar kEllipsis(0x2026);
+const QString kLongName =
+    QStringLiteral("烟酰胺亮肤精华液三号臻选升级版深层补水保湿修护肌底焕亮肤色温和不刺激敏感肌可用五十毫升装");
+
+// True when nothing but white is drawn on the label's top and bottom rows: no line cut through.
+bool edgesClear(Label& label) {
+    QImage shot(label.size(), QImage::Format_RGB32);
+    shot.fill(Qt::white);
+    label.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+    for (int y : {0, shot.height() - 1})
+        for (int x = 0; x < shot.width(); ++x)
+            if (QColor(shot.pixel(x, y)) != QColor(Qt::white))
+                return false;
+    return true;
+}
+} // namespace
+
+class TestLabel : public QObject {
+    Q_OBJECT
+private slots:
+    // One line by default: a text too long ends in "…" within the width; text() keeps it whole.
+    void oneLineEndsInAnEllipsis_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("chinese") << kLongName << true;
+        QTest::newRow("one long latin word") << QString(200, QLatin1Char('w')) << true;
+        QTest::newRow("mixed") << QStringLiteral("张三 13600029334 ") + QString(60, QLatin1Char('x')) << true;
+        QTest::newRow("line breaks read as spaces") << QStringLiteral("第一行\n第二行") << false;
+        QTest::newRow("short") << QStringLiteral("面膜") << false;
+    }
+    void oneLineEndsInAnEllipsis() {
+        QFETCH(QString, text);
+        QFETCH(bool, cut);
+        Label label(text);
+        label.resize(150, 30);
+        QCOMPARE(label.numberOfLines(), 1);
+        const QStringList lines = label.shownLines();
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(QFontMetricsF(label.font()).horizontalAdvance(lines[0]) <= label.contentsRect().width());
+        QCOMPARE(lines[0].endsWith(kEllipsis), cut);
+        if (cut)
+            QVERIFY(text.startsWith(lines[0].chopped(1)));
+        else
+            QCOMPARE(lines[0], QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        QCOMPARE(label.text(), text);
+        QCOMPARE(label.textFormat(), Qt::PlainText);
+    }
+
+    // A shrinking label shrinks to the width, never below 9 points, and then ends in "…".
+    void shrinksDownToNinePoints_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("shrinks");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("short name keeps its size") << "李晓" << false << false;
+        QTest::newRow("long name shrinks") << "欧阳长名字的卖家小店铺旗舰店" << true << false;
+        QTest::newRow("too long even at 9 points") << kLongName << true << true;
+    }
+    void shrinksDownToNinePoints() {
+        QFETCH(QString, text);
+        QFETCH(bool, shrinks);
+        QFETCH(bool, cut);
+        Label label(text);
+        label.setShrinks(true);
+        QFont font = label.font();
+        font.setPointSizeF(14);
+        label.setFont(font);
+        label.resize(180, 24);
+        const QFont fitted = label.fittedFont();
+        QCOMPARE(fitted.pointSizeF() < 14, shrinks);
+        QVERIFY(fitted.pointSizeF() >= Label::kMinimumPointSize);
+        const QString shown = label.shownLines().value(0);
+        QVERIFY(QFontMetricsF(fitted).horizontalAdvance(shown) <= label.contentsRect().width());
+        QCOMPARE(shown.endsWith(kEllipsis), cut);
+        if (cut)
+            QCOMPARE(fitted.pointSizeF(), Label::kMinimumPointSize);
+    }
+
+    // Wrapped text shows whole lines only, the last ending in "…" when the text goes on; nothing
+    // is drawn on the label's top and bottom edges.
+    void wrappedTextShowsWholeLinesOnly_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("shrinks");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("long description") << QString(500, QChar(0x5E97)) << false << true;
+        QTest::newRow("long words and breaks") << QString("word ").repeated(60) + "\nmore\n" + QString(80, 'x') << false
+                                               << true;
+        QTest::newRow("long description, shrinking") << QString(500, QChar(0x5E97)) << true << true;
+        QTest::newRow("short description") << QString("小店") << false << false;
+    }
+    void wrappedTextShowsWholeLinesOnly() {
+        QFETCH(QString, text);
+        QFETCH(bool, shrinks);
+        QFETCH(bool, cut);
+        Label label;
+        label.setNumberOfLines(0);
+        label.setShrinks(shrinks);
+        label.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        QFont font = label.font();
+        font.setPointSizeF(14);
+        label.setFont(font);
+        label.resize(200, int(3.5 * QFontMetricsF(font).lineSpacing())); // three lines and a half
+        label.setText(text);
+
+        const QStringList lines = label.shownLines();
+        const QFontMetricsF fm(label.fittedFont());
+        QVERIFY(!lines.isEmpty());
+        QVERIFY(lines.size() * fm.lineSpacing() <= label.contentsRect().height());
+        for (const QString& line : lines)
+            QVERIFY2(fm.horizontalAdvance(line) <= label.contentsRect().width(), qPrintable(line));
+        QCOMPARE(lines.last().endsWith(kEllipsis), cut);
+        if (!cut)
+            QCOMPARE(lines.join(QString()), text);
+        QVERIFY(edgesClear(label));
+    }
+
+    // A label of N lines shows at most N whole lines, fewer where its height holds fewer.
+    void aNumberOfLinesCapsTheLines_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<double>("heightInLines");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("long name, two lines") << kLongName << 2 << 3.5 << 2 << true;
+        QTest::newRow("long name, room for one") << kLongName << 2 << 1.5 << 1 << true;
+        QTest::newRow("short name") << QStringLiteral("面膜") << 2 << 3.5 << 1 << false;
+        QTest::newRow("two lines exactly") << kLongName.left(20) << 2 << 2.2 << 2 << false;
+    }
+    void aNumberOfLinesCapsTheLines() {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        QFETCH(double, heightInLines);
+        QFETCH(int, shown);
+        QFETCH(bool, cut);
+        Label label;
+        QFont font = label.font();
+        font.setPixelSize(20);
+        label.setFont(font);
+        label.setNumberOfLines(lines);
+        const QFontMetricsF fm(font);
+        label.resize(int(10.5 * fm.horizontalAdvance(QChar(0x5E97))), int(heightInLines * fm.lineSpacing()));
+        label.setText(text);
+        QCOMPARE(label.numberOfLines(), lines);
+        QCOMPARE(label.fittedFont().pixelSize(), 20);
+        const QStringList drawn = label.shownLines();
+        QCOMPARE(drawn.size(), shown);
+        QCOMPARE(drawn.last().endsWith(kEllipsis), cut);
+        QString whole = drawn.join(QString());
+        if (cut)
+            whole.chop(1);
+        QVERIFY2(text.startsWith(whole), qPrintable(whole));
+        if (!cut)
+            QCOMPARE(whole, text);
+    }
+
+    // Rich text built by a screen is cut by the same rules and keeps its colours.
+    void richTextIsCutAndKeepsItsColours() {
+        Label label;
+        label.setTextFormat(Qt::RichText);
+        label.setText(QStringLiteral("<span style=\"color:#ff0000\">%1</span>&nbsp;&nbsp;<span "
+                                     "style=\"color:#0000ff\">13600029334</span>")
+                          .arg(kLongName.toHtmlEscaped()));
+        label.resize(200, 30);
+        const QString shown = label.shownLines().value(0);
+        QVERIFY(shown.endsWith(kEllipsis));
+        QVERIFY(kLongName.startsWith(shown.chopped(1)));
+        QVERIFY(!shown.contains(QLatin1Char('<')));
+        QVERIFY(label.shownTextRect().right() < label.width());
+        QImage shot(label.size(), QImage::Format_RGB32);
+        shot.fill(Qt::white);
+        label.render(&shot);
+        int red = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                red += QColor(shot.pixel(x, y)).red() > 200 && QColor(shot.pixel(x, y)).green() < 80;
+        QVERIFY(red > 20);
+    }
+
+    // A long text never asks for more width than the label is given: a page of such labels in a
+    // scroll area stays as wide as its view.
+    void aLongTextNeverWidensItsPage_data() {
+        QTest::addColumn<int>("lines");
+        QTest::newRow("one line") << 1;
+        QTest::newRow("unlimited lines") << 0;
+        QTest::newRow("two lines") << 2;
+    }
+    void aLongTextNeverWidensItsPage() {
+        QFETCH(int, lines);
+        QScrollArea scroll;
+        scroll.setWidgetResizable(true);
+        scroll.resize(375, 300);
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        auto* row = new QHBoxLayout;
+        auto* title = new Label(QStringLiteral("收货人:"));
+        auto* value = new Label(kLongName + QString(80, QLatin1Char('x')));
+        value->setNumberOfLines(lines);
+        row->addWidget(title);
+        row->addWidget(value, 1);
+        column->addLayout(row);
+        scroll.setWidget(page);
+        scroll.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+        QCOMPARE(page->width(), scroll.viewport()->width());
+        QVERIFY(value->geometry().right() < page->width());
+        QCOMPARE(title->shownLines().value(0), title->text()); // the short one keeps its room
+        if (lines != 1) // wrapping, it takes the height its lines need
+            QVERIFY(value->height() >= 2 * QFontMetrics(value->font()).lineSpacing());
+    }
+};
+
+QTEST_MAIN(TestLabel)
+#include "tst_label.moc"

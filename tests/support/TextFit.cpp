@@ -1,0 +1,168 @@
+#include "support/TextFit.h"
+#include "platform/uikit/Label.h"
+
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegion>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QWidget>
+#include <cmath>
+
+namespace TextFit {
+namespace {
+
+QString describe(const QWidget* w, const QString& text) {
+    QString name = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty())
+        name += QLatin1Char('#') + w->objectName();
+    for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (const char* cls = p->metaObject()->className(); QByteArray(cls).contains("Controller") ||
+                                                            QByteArray(cls).contains("Cell") ||
+                                                            QByteArray(cls).contains("View")) {
+            name += QStringLiteral(" in ") + QString::fromLatin1(cls);
+            break;
+        }
+    QString shown = text.simplified();
+    if (shown.size() > 40)
+        shown = shown.left(40) + QStringLiteral("…");
+    return QStringLiteral("%1 \"%2\"").arg(name, shown);
+}
+
+bool shown(const QWidget* w, const QWidget* window) { return w->isVisible() && w->window() == window; }
+
+struct Text {
+    const QWidget* widget;
+    QString text;
+    QRegion where; // in the window's coordinates, as far as it is not hidden
+};
+
+// The title of a button as it is laid out: its text's width beside its icon, centred.
+QRect titleRect(const QAbstractButton* b) {
+    const QFontMetricsF fm(b->font());
+    int width = int(std::ceil(fm.horizontalAdvance(b->text())));
+    if (!b->icon().isNull())
+        width += b->iconSize().width() + 4;
+    const QRect area = b->contentsRect();
+    width = std::min(width, area.width());
+    return QRect(area.left() + (area.width() - width) / 2, area.top() + (area.height() - int(fm.height())) / 2, width,
+                 int(fm.height()));
+}
+
+// Where `rect` of `w` is cut by the edge of `w` or of a parent: horizontally by any, vertically
+// by all but a scrolled view (whose content slides past its edges on purpose).
+QString cutByEdge(const QWidget* w, QRect rect, const QWidget* window) {
+    const QWidget* at = w;
+    while (at && at != window) {
+        const QRect inside = at->rect().adjusted(-1, -1, 1, 1);
+        const bool scrolled = qobject_cast<const QAbstractScrollArea*>(at->parentWidget()) != nullptr;
+        if (rect.left() < inside.left() || rect.right() > inside.right())
+            return QStringLiteral("cut at the %1's side (%2..%3 of 0..%4)")
+                .arg(QString::fromLatin1(at->metaObject()->className()))
+                .arg(rect.left())
+                .arg(rect.right())
+                .arg(at->width());
+        if (!scrolled && (rect.top() < inside.top() || rect.bottom() > inside.bottom()))
+            return QStringLiteral("cut at the %1's top or bottom (%2..%3 of 0..%4)")
+                .arg(QString::fromLatin1(at->metaObject()->className()))
+                .arg(rect.top())
+                .arg(rect.bottom())
+                .arg(at->height());
+        if (scrolled)
+            return {}; // past a scrolled view its page decides, which is checked on its own
+        rect.translate(at->pos());
+        at = at->parentWidget();
+    }
+    return {};
+}
+
+} // namespace
+
+QStringList problems(QWidget* window) {
+    QStringList out;
+    QList<Text> texts;
+    const int right = window->width();
+    auto place = [&](const QWidget* w, const QRect& local, const QString& text) {
+        const QRect inWindow(w->mapTo(window, local.topLeft()), local.size());
+        if (inWindow.right() >= right + 1)
+            out << describe(w, text) + QStringLiteral(" reaches %1, past the window's right edge %2")
+                                                .arg(inWindow.right() + 1)
+                                                .arg(right);
+        const QRegion visible = w->visibleRegion().intersected(local.adjusted(1, 1, -1, -1));
+        if (!visible.isEmpty())
+            texts.append({w, text, visible.translated(w->mapTo(window, QPoint()))});
+    };
+
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!shown(l, window) || l->text().isEmpty() || !l->pixmap().isNull())
+            continue;
+        const auto* label = qobject_cast<const Label*>(l);
+        if (!label) {
+            out << describe(l, l->text()) + QStringLiteral(" is a plain QLabel, cut where its edge falls");
+            continue;
+        }
+        const QRect drawn = label->shownTextRect();
+        if (drawn.isEmpty()) {
+            if (label->width() > 0 && label->height() > 0)
+                out << describe(l, l->text()) + QStringLiteral(" shows nothing of its text");
+            continue;
+        }
+        const QFontMetricsF fm(label->fittedFont());
+        const QStringList lines = label->shownLines();
+        for (const QString& line : lines)
+            if (fm.horizontalAdvance(line) > label->contentsRect().width() + 0.5)
+                out << describe(l, l->text()) + QStringLiteral(" draws \"%1\" wider than its %2").arg(line).arg(label->width());
+        if (lines.size() > 1 && lines.size() * fm.lineSpacing() > label->contentsRect().height() + 1)
+            out << describe(l, l->text()) + QStringLiteral(" draws %1 lines in a height of %2").arg(lines.size()).arg(label->height());
+        if (const QString cut = cutByEdge(l, drawn, window); !cut.isEmpty())
+            out << describe(l, l->text()) + QLatin1Char(' ') + cut;
+        place(l, drawn, l->text());
+    }
+
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!shown(b, window) || b->text().isEmpty())
+            continue;
+        const QFontMetricsF fm(b->font());
+        const QRect title = titleRect(b);
+        if (fm.horizontalAdvance(b->text()) > b->contentsRect().width())
+            out << describe(b, b->text()) + QStringLiteral(" has a title wider than its %1").arg(b->width());
+        place(b, title, b->text());
+    }
+
+    for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
+        if (!shown(e, window) || e->text().isEmpty() || e->hasFocus())
+            continue;
+        const QFontMetricsF fm(e->font());
+        if (fm.horizontalAdvance(e->displayText()) > e->contentsRect().width() - 4 && e->cursorPosition() != 0)
+            out << describe(e, e->text()) + QStringLiteral(" shows the end of its text, not its start");
+        place(e, e->contentsRect(), e->text());
+    }
+
+    for (QAbstractScrollArea* s : window->findChildren<QAbstractScrollArea*>()) {
+        if (!shown(s, window) || qobject_cast<QTextEdit*>(s) || qobject_cast<QPlainTextEdit*>(s))
+            continue;
+        const bool scrollsDown = s->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+        if (scrollsDown && s->horizontalScrollBar()->maximum() > 0)
+            out << describe(s, QString()) + QStringLiteral(" scrolls %1 sideways: its page is wider than its view")
+                                                .arg(s->horizontalScrollBar()->maximum());
+    }
+
+    for (int i = 0; i < texts.size(); ++i)
+        for (int j = i + 1; j < texts.size(); ++j) {
+            const QWidget* a = texts[i].widget;
+            const QWidget* b = texts[j].widget;
+            if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            if (texts[i].where.intersects(texts[j].where))
+                out << describe(a, texts[i].text) + QStringLiteral(" and ") + describe(b, texts[j].text) +
+                           QStringLiteral(" overlap");
+        }
+    out.removeDuplicates();
+    return out;
+}
+
+} // namespace TextFit
