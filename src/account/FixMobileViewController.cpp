@@ -12,6 +12,7 @@
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/PickerView.h"
 #include "platform/uikit/Style.h"
+#include "platform/uikit/TextField.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -29,7 +30,7 @@ Label* rowTitle(const QString& text, QWidget* parent) {
 }
 
 QLineEdit* rowField(const QString& placeholder, QWidget* parent) {
-    auto* field = new QLineEdit(parent);
+    auto* field = new TextField(parent);
     field->setPlaceholderText(placeholder);
     field->setFrame(false);
     field->setStyleSheet(QStringLiteral(

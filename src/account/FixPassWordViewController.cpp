@@ -6,6 +6,7 @@
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
+#include "platform/uikit/TextField.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -26,7 +27,7 @@ QLineEdit* passwordRow(const QString& title, const QString& placeholder, QVBoxLa
     auto* label = new Label(title, row);
     label->setFixedWidth(70);
     label->setStyleSheet(QStringLiteral("font-size: 15px; color: rgb(51,51,51);"));
-    auto* field = new QLineEdit(row);
+    auto* field = new TextField(row);
     field->setPlaceholderText(placeholder);
     field->setEchoMode(QLineEdit::Password);
     field->setFrame(false);

@@ -7,10 +7,12 @@
 #include "platform/foundation/NSText.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/StringOps.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/KeyboardManager.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/ScreenTimer.h"
+#include "platform/uikit/TextField.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -33,7 +35,7 @@ QFrame* formRow(QWidget* parent) {
 }
 
 QLineEdit* formField(const QString& placeholder, QWidget* parent) {
-    auto* field = new QLineEdit(parent);
+    auto* field = new TextField(parent);
     field->setPlaceholderText(placeholder);
     field->setFrame(false);
     field->setStyleSheet(QStringLiteral(
@@ -95,7 +97,7 @@ void MobileBindViewController::viewDidLoad() {
     codeLayout->setSpacing(1);
     QFrame* codeRow = formRow(m_codeBackView);
     m_code = formField(QStringLiteral("请输入短信验证码"), codeRow);
-    m_checkBtn = new QPushButton(QStringLiteral("获取验证码"), codeRow);
+    m_checkBtn = new Button(QStringLiteral("获取验证码"), codeRow);
     m_checkBtn->setFixedSize(110, 32);
     m_checkBtn->setStyleSheet(
         QStringLiteral(
@@ -137,7 +139,7 @@ void MobileBindViewController::viewDidLoad() {
 
     auto* buttonRow = new QHBoxLayout;
     buttonRow->setContentsMargins(15, 0, 15, 0);
-    m_tijiaoBtn = new QPushButton(QStringLiteral("提交"), this);
+    m_tijiaoBtn = new Button(QStringLiteral("提交"), this);
     m_tijiaoBtn->setFixedHeight(44);
     m_tijiaoBtn->setStyleSheet(
         QStringLiteral(

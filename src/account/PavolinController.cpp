@@ -14,6 +14,7 @@
 #include "platform/net/StringOps.h"
 #include "platform/sdk/WXApi.h"
 #include "platform/uikit/Alert.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/ClearWhileEditing.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/Label.h"
@@ -21,6 +22,7 @@
 #include "platform/uikit/ScreenTimer.h"
 #include "platform/uikit/Storyboard.h"
 #include "platform/uikit/TabBarController.h"
+#include "platform/uikit/TextField.h"
 #include "platform/uikit/Window.h"
 
 #include <QAbstractAnimation>
@@ -170,7 +172,7 @@ private:
 };
 
 QPushButton* makeButton(QWidget* parent, const QString& title, const QString& css) {
-    auto* b = new QPushButton(title, parent);
+    auto* b = new Button(title, parent);
     b->setStyleSheet(css);
     b->setCursor(Qt::PointingHandCursor);
     b->setFocusPolicy(Qt::NoFocus);
@@ -185,11 +187,13 @@ QString fontCss(const QFont& f) {
 }
 
 QLineEdit* makeField(QWidget* parent, const QString& icon, bool clearButton) {
-    auto* f = new QLineEdit(parent);
+    auto* f = new TextField(parent);
     f->setFrame(false);
     f->setStyleSheet(QStringLiteral("QLineEdit { background: rgba(0,0,0,51); color: white; border: "
-                                    "none; border-radius: 2px; padding: 0 6px; %1 }")
-                         .arg(fontCss(PavolinStyle::font("Helvetica", 17))));
+                                    "none; border-radius: 2px; padding: 0 6px; }"));
+    // Its font is the field's own, not the sheet's, so that a long text can shrink it to fit.
+    f->setFont(PavolinStyle::font("Helvetica", 17));
+    f->setShrinks(true);
     QPalette pal = f->palette();
     pal.setColor(QPalette::PlaceholderText, QColor(255, 255, 255, 200));
     pal.setColor(QPalette::Text, Qt::white);

@@ -3,6 +3,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/uikit/ActivityIndicatorView.h"
 #include "platform/uikit/Application.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/PhotoAlbum.h"
 #include "platform/uikit/Style.h"
@@ -25,7 +26,7 @@ QWidget* keyWindowOr(QWidget* fallback) {
 
 Ruvane::Ruvane(const ImageInfo& info, bool blurredBackground, QWidget* parent)
     : ImageViewer(info, blurredBackground, parent) {
-    m_baocunB = new QPushButton(QStringLiteral("保存"), this);
+    m_baocunB = new Button(QStringLiteral("保存"), this);
     m_baocunB->setCursor(Qt::PointingHandCursor);
     m_baocunB->setStyleSheet(QStringLiteral(
         "QPushButton { color: white; background: rgb(0,122,255); border: none;"

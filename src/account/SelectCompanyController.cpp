@@ -3,6 +3,7 @@
 #include "account/CompanyRegistration.h"
 #include "platform/uikit/BarButtonItem.h"
 #include "platform/uikit/Label.h"
+#include "platform/uikit/TextField.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -10,8 +11,8 @@
 #include <QVBoxLayout>
 
 SelectCompanyController::SelectCompanyController(QWidget* parent)
-    : CompanyScreen(parent), m_companyname(new QLineEdit(this)),
-      m_companycode(new QLineEdit(this)) {}
+    : CompanyScreen(parent), m_companyname(new TextField(this)),
+      m_companycode(new TextField(this)) {}
 
 void SelectCompanyController::viewDidLoad() {
     setTitle("填写渠道");

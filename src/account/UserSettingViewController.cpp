@@ -8,6 +8,7 @@
 #include "platform/net/HttpManager.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/uikit/Alert.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
@@ -69,7 +70,7 @@ void UserSettingViewController::viewDidLoad() {
     footer->setFixedHeight(44);
     auto* layout = new QHBoxLayout(footer);
     layout->setContentsMargins(15, 0, 15, 0);
-    m_signOut = new QPushButton(QStringLiteral("退出登录"), footer);
+    m_signOut = new Button(QStringLiteral("退出登录"), footer);
     m_signOut->setFixedHeight(44);
     m_signOut->setStyleSheet(QStringLiteral(
         "QPushButton { color: white; background: rgb(255,41,104); border-radius: 5px; }"));

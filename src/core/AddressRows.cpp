@@ -2,6 +2,7 @@
 
 #include "core/FormRows.h"
 #include "core/PickCustomView.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/InputViewHost.h"
 #include "platform/uikit/PickerView.h"
 #include "platform/uikit/Style.h"
@@ -17,7 +18,7 @@ Fields addFields(QVBoxLayout* column, const Look& look) {
     f.paste = FormRows::textBox(look.pasteHeight);
     f.paste->setProperty("tag", 101);
     f.pasteHint = FormRows::placeholder(f.paste->viewport(), look.pasteHint, look.pasteHintWidth);
-    f.analyse = new QPushButton(look.analyseTitle);
+    f.analyse = new Button(look.analyseTitle);
     f.analyse->setFixedSize(look.analyseSize);
     f.analyse->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgb(0,122,255);"
                                             " border-radius: 4px; font-size: 14px; }"));

@@ -1,7 +1,9 @@
 #include "core/FormRows.h"
 
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/Style.h"
+#include "platform/uikit/TextField.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QHBoxLayout>
@@ -21,7 +23,7 @@ Label* titleLabel(const QString& text) {
 }
 
 QLineEdit* field(const QString& placeholder) {
-    auto* f = new QLineEdit;
+    auto* f = new TextField;
     f->setPlaceholderText(placeholder);
     f->setFrame(false);
     f->setFixedHeight(kFieldHeight);
@@ -73,7 +75,7 @@ QWidget* row(QWidget* title, QWidget* value, int padding) {
 }
 
 QPushButton* addWideButton(QVBoxLayout* column, const QString& title) {
-    auto* save = new QPushButton(title);
+    auto* save = new Button(title);
     save->setFixedHeight(44);
     save->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgb(255,41,104);"
                                        " border-radius: 5px; font-size: 17px; }"

@@ -1,5 +1,6 @@
 #include "core/RecordRowLook.h"
 
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
@@ -46,7 +47,7 @@ Label* state(QWidget* parent) {
 QWidget* gap(QWidget* parent) { return new ColorView(Style::groupedBackground(), parent); }
 
 QPushButton* button(QWidget* parent, const QString& sheet) {
-    auto* b = new QPushButton(parent);
+    auto* b = new Button(parent);
     QFont f = b->font();
     f.setPixelSize(14);
     b->setFont(f);

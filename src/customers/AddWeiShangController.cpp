@@ -5,11 +5,13 @@
 #include "core/PickerSView.h"
 #include "customers/RelationArt.h"
 #include "platform/foundation/NSText.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/InputViewHost.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/PickerView.h"
 #include "platform/uikit/Style.h"
+#include "platform/uikit/TextField.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QClipboard>
@@ -22,7 +24,7 @@ namespace {
 constexpr int kRow = 50;
 
 QLineEdit* pickField(QWidget* parent, const QString& placeholder) {
-    auto* field = new QLineEdit(parent);
+    auto* field = new TextField(parent);
     field->setPlaceholderText(placeholder);
     field->setFrame(false);
     auto* arrow = new Label(field);
@@ -73,7 +75,7 @@ AddWeiShangController::AddWeiShangController(QWidget* parent) : ViewController(p
     gongYingText = pickField(group, QStringLiteral("请选择供应商"));
     levelText = pickField(group, QStringLiteral("请选择代理等级"));
     validityTextField = pickField(group, QStringLiteral("请选择有效时间"));
-    num = new QLineEdit(group);
+    num = new TextField(group);
     num->setFrame(false);
     num->setPlaceholderText(QStringLiteral("请输入使用次数"));
     num->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -93,8 +95,8 @@ AddWeiShangController::AddWeiShangController(QWidget* parent) : ViewController(p
     yaoQingMa->setCursor(Qt::PointingHandCursor);
     yaoQingMa->installEventFilter(new TapFilter([this] { clickMa(); }, yaoQingMa));
 
-    shengChengButton = new QPushButton(QStringLiteral("生成邀请码"), m_content);
-    yaoQingButton = new QPushButton(QStringLiteral("邀请"), m_content);
+    shengChengButton = new Button(QStringLiteral("生成邀请码"), m_content);
+    yaoQingButton = new Button(QStringLiteral("邀请"), m_content);
     shengChengButton->setStyleSheet(QStringLiteral(
         "QPushButton { color: white; background: rgb(0,122,255); border-radius: 5px; font-size: 16px; }"));
     yaoQingButton->setStyleSheet(QStringLiteral(

@@ -2,9 +2,11 @@
 
 #include "core/Envelope.h"
 #include "core/NetApi.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/Style.h"
+#include "platform/uikit/TextField.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QLabel>
@@ -16,13 +18,13 @@ JiaRuViewController::JiaRuViewController(QWidget* parent) : ViewController(paren
     m_box = new QWidget(this);
     m_box->setAutoFillBackground(true);
     ViewColors::setBackgroundColor(m_box, Qt::white);
-    textfield = new QLineEdit(m_box);
+    textfield = new TextField(m_box);
     textfield->setFrame(false);
     textfield->setPlaceholderText(QStringLiteral("请输入邀请码"));
     QFont f = textfield->font();
     f.setPixelSize(17);
     textfield->setFont(f);
-    submitButton = new QPushButton(QStringLiteral("确定"), this);
+    submitButton = new Button(QStringLiteral("确定"), this);
     submitButton->setStyleSheet(QStringLiteral(
         "QPushButton { color: white; background: rgb(0,122,255); border-radius: 5px; font-size: 16px; }"));
     auto* hint = new Label(QStringLiteral("输入其他卖家发给您的邀请码，加入其供应商"), this);

@@ -2,13 +2,14 @@
 
 #include "customers/RelationLabel.h"
 #include "customers/RemarkNameLabel.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/RoundedImageView.h"
 #include "platform/uikit/Switch.h"
 
 namespace {
 QPushButton* smallButton(QWidget* parent, const QString& text, const QColor& color) {
-    auto* b = new QPushButton(text, parent);
+    auto* b = new Button(text, parent);
     b->setFocusPolicy(Qt::NoFocus);
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: white; border: 1px solid %1;"

@@ -10,6 +10,7 @@
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/RoundedImageView.h"
@@ -50,7 +51,7 @@ void KeHuTableViewController::viewDidLoad() {
         footer->setPalette(pal);
         auto* row = new QHBoxLayout(footer); // the button follows the table's width
         row->setContentsMargins(10, 3, 10, 3);
-        m_removeButton = new QPushButton(QStringLiteral("从分组下删除"), footer);
+        m_removeButton = new Button(QStringLiteral("从分组下删除"), footer);
         m_removeButton->setFixedHeight(44);
         row->addWidget(m_removeButton);
         m_removeButton->setCursor(Qt::PointingHandCursor);

@@ -13,6 +13,7 @@
 #include "platform/foundation/NSText.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/DropDownMenu.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/Label.h"
@@ -88,7 +89,7 @@ void NewContactsViewController::viewDidLoad() {
     connect(m_sectionIndex, &SectionIndexView::touched, this,
             &NewContactsViewController::sectionIndexTouched);
 
-    m_contactTypeButton = new QPushButton(this);
+    m_contactTypeButton = new Button(this);
     m_contactTypeButton->setFlat(true);
     m_contactTypeButton->setCursor(Qt::PointingHandCursor);
     m_contactTypeButton->setStyleSheet(

@@ -4,6 +4,7 @@
 #include "core/PayStatus.h"
 #include "finance/MoneyForm.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 
@@ -47,7 +48,7 @@ private:
 QPushButton* statusRow(QVBoxLayout* layout, QWidget* parent, const QString& caption) {
     QFrame* row = MoneyForm::row(parent, caption);
     static_cast<QHBoxLayout*>(row->layout())->addStretch(1);
-    auto* button = new QPushButton(row);
+    auto* button = new Button(row);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     row->layout()->addWidget(button);

@@ -3,6 +3,7 @@
 #include "core/NetApi.h"
 #include "finance/CollectionQuery.h"
 #include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
@@ -43,7 +44,7 @@ void CollectionController::viewDidLoad() {
     auto* titleView = new TitleView;
     titleView->resize(65, 44);
     m_titleView = titleView;
-    m_titleButton = new QPushButton(kindTitle(QStringLiteral("1")), titleView);
+    m_titleButton = new Button(kindTitle(QStringLiteral("1")), titleView);
     m_titleButton->setGeometry(0, 0, 50, 44);
     m_titleButton->setFlat(true);
     m_titleButton->setStyleSheet(QStringLiteral(

@@ -4,6 +4,7 @@
 #include "core/NetApi.h"
 #include "core/SessionHooks.h"
 #include "platform/foundation/NSText.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Storyboard.h"
@@ -184,7 +185,7 @@ void HmoeViewController::viewDidLoad() {
     for (int i = 0; i < 6; ++i) {
         const Shortcut& s = shortcuts()[i];
         const int tag = kFirstTag + i;
-        auto* b = new QPushButton(m_bottom);
+        auto* b = new Button(m_bottom);
         b->setFlat(true);
         b->setIcon(QIcon(QStringLiteral(":/images/%1.png").arg(QLatin1String(s.image))));
         b->setIconSize(QSize(40, 40));

@@ -1,5 +1,7 @@
 #include "finance/MoneyForm.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
+#include "platform/uikit/TextField.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -36,7 +38,7 @@ QFrame* row(QWidget* parent, const QString& caption, Label** captionLabel) {
 }
 
 QLineEdit* field(QFrame* row, const QString& placeholder, bool secret) {
-    auto* f = new QLineEdit(row);
+    auto* f = new TextField(row);
     f->setPlaceholderText(placeholder);
     f->setFrame(false);
     if (secret)
@@ -50,7 +52,7 @@ QLineEdit* field(QFrame* row, const QString& placeholder, bool secret) {
 }
 
 QPushButton* codeButton(QFrame* row, const QString& title) {
-    auto* b = new QPushButton(title, row);
+    auto* b = new Button(title, row);
     b->setFixedSize(110, 32);
     b->setStyleSheet(QStringLiteral(
         "QPushButton { color: white; background: rgb(44,178,247); border-radius: 4px; font-size: 13px; }"
@@ -74,7 +76,7 @@ CodeRow addCodeRow(QVBoxLayout* column, const QString& placeholder, const QStrin
 }
 
 QPushButton* wideButton(const QString& title, QWidget* parent, const QColor& color) {
-    auto* b = new QPushButton(title, parent);
+    auto* b = new Button(title, parent);
     b->setFixedHeight(44);
     b->setStyleSheet(QStringLiteral(
                          "QPushButton { color: white; background: %1; border-radius: 5px; font-size: 16px; }"

@@ -4,6 +4,7 @@
 #include "core/NetApi.h"
 #include "finance/MoneyForm.h"
 #include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/NavigationController.h"
 
 #include <QHBoxLayout>
@@ -23,7 +24,7 @@ void ReviseCodeViewController::viewDidLoad() {
     auto* forgotRow = new QHBoxLayout;
     forgotRow->setContentsMargins(15, 10, 15, 0);
     forgotRow->addStretch(1);
-    m_forgot = new QPushButton(QStringLiteral("忘记支付密码？"), this);
+    m_forgot = new Button(QStringLiteral("忘记支付密码？"), this);
     m_forgot->setFlat(true);
     m_forgot->setCursor(Qt::PointingHandCursor);
     m_forgot->setStyleSheet(QStringLiteral("QPushButton { color: rgb(44,178,247); font-size: 13px; border: none; }"));

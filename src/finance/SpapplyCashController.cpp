@@ -8,6 +8,7 @@
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Storyboard.h"
@@ -30,7 +31,7 @@ void SpapplyCashController::viewDidLoad() {
     layout->addSpacing(15);
 
     QFrame* cardRow = MoneyForm::row(this, QStringLiteral("提现到"));
-    m_cardId = new QPushButton(QStringLiteral("点击选择银行卡"), cardRow);
+    m_cardId = new Button(QStringLiteral("点击选择银行卡"), cardRow);
     m_cardId->setFlat(true);
     m_cardId->setCursor(Qt::PointingHandCursor);
     m_cardId->setStyleSheet(QStringLiteral(

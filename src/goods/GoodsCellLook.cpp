@@ -4,7 +4,9 @@
 #include "goods/GoodsText.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
+#include "platform/uikit/TextField.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -55,7 +57,7 @@ Label* goodsName(QWidget* parent) {
 }
 
 QPushButton* button(const QString& title, QWidget* parent, const QString& icon) {
-    auto* b = new QPushButton(title, parent);
+    auto* b = new Button(title, parent);
     if (!icon.isEmpty())
         b->setIcon(QIcon(QStringLiteral(":/images/%1.png").arg(icon)));
     b->setCursor(Qt::PointingHandCursor);
@@ -117,7 +119,7 @@ int Headline::layout(int w, int side, int titleTop, int titleHeight, int priceTo
 } // namespace GoodsCellLook
 
 QLineEdit* GoodsCellLook::formField(QWidget* parent, const QString& placeholder) {
-    auto* f = new QLineEdit(parent);
+    auto* f = new TextField(parent);
     f->setPlaceholderText(placeholder);
     f->setFrame(false);
     f->setStyleSheet(QStringLiteral("font-size: 14px;"));

@@ -2,6 +2,7 @@
 
 #include "goods/FaBuForm.h"
 #include "goods/GoodsCellLook.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
 
 #include <QDoubleValidator>
@@ -23,7 +24,7 @@ GoodsGuiGeTableViewCell::GoodsGuiGeTableViewCell(const QString& reuseIdentifier)
     m_skunum = GoodsCellLook::formField(this, QStringLiteral("请输入库存"));
     m_price->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_skunum->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_delete = new QPushButton(QStringLiteral("删除"), this);
+    m_delete = new Button(QStringLiteral("删除"), this);
     m_delete->setIcon(QIcon(QStringLiteral(":/images/shanchu.png")));
     m_delete->setFlat(true);
     m_delete->setStyleSheet(QStringLiteral("color: rgb(255,41,104); border: none; font-size: 13px;"));

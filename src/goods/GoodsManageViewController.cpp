@@ -13,6 +13,7 @@
 #include "goods/SearchViewController.h"
 #include "platform/foundation/NSText.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Popover.h"
@@ -38,7 +39,7 @@ public:
         setStyleSheet(QStringLiteral("background: rgba(0,0,0,77);"));
     }
     QPushButton* entry(const QString& title, int y) {
-        auto* b = new QPushButton(title, this);
+        auto* b = new Button(title, this);
         b->setGeometry(0, y, 100, 30);
         b->setFlat(true);
         b->setCursor(Qt::PointingHandCursor);

@@ -3,6 +3,7 @@
 #include "core/NetApi.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/RoundedImageView.h"
 #include "platform/uikit/Style.h"
@@ -54,7 +55,7 @@ HeadView::HeadView(const QRect& frame, QWidget* parent) : QWidget(parent) {
     m_logo->setGeometry(20, (h - 90) / 2, 60, 60);
     m_logo->setCursor(Qt::PointingHandCursor);
     m_logo->installEventFilter(this);
-    m_share = new QPushButton(this);
+    m_share = new Button(this);
     m_share->setGeometry(w - 60, (h - 70) / 2, 40, 40);
     m_share->setFlat(true);
     m_share->setIcon(QIcon(::Style::picture("fenxiang1")));

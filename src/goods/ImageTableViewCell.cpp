@@ -1,6 +1,7 @@
 #include "goods/ImageTableViewCell.h"
 
 #include "platform/net/ImageLoader.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/Style.h"
 
@@ -41,7 +42,7 @@ void ImageTableViewCell::setData(const QList<FaBuForm::Picture>& pictures, Block
             ImageLoader::shared().setImage(tile, pictures[i].address, ::Style::picture("addgood"));
         else
             tile->setPixmap(QPixmap::fromImage(pictures[i].image));
-        auto* del = new QPushButton(tile);
+        auto* del = new Button(tile);
         del->setGeometry(40, 0, 30, 40);
         del->setFlat(true);
         del->setIcon(::Style::picture("shanchu"));
@@ -53,7 +54,7 @@ void ImageTableViewCell::setData(const QList<FaBuForm::Picture>& pictures, Block
         m_deletes.append(del);
     }
     if (layout.addTile) {
-        m_add = new QPushButton(strip);
+        m_add = new Button(strip);
         m_add->setGeometry(*layout.addTile);
         m_add->setIcon(::Style::picture("addgood"));
         m_add->setIconSize(QSize(70, 70));

@@ -1,6 +1,7 @@
 #include "orders/CameraView.h"
 
 #include "platform/net/ImageLoader.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
 
 #include <QIcon>
@@ -57,7 +58,7 @@ void CameraView::layout(const QVariantList& items, bool withAdd) {
     }
     if (!withAdd || items.size() >= kMaxPictures)
         return;
-    m_add = new QPushButton(this);
+    m_add = new Button(this);
     m_add->setGeometry(itemFrame(width(), int(items.size())));
     m_add->setIcon(QIcon(QStringLiteral(":/images/addgood.png")));
     m_add->setIconSize(QSize(kItem, kItem));

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/Pasteboard.h"
@@ -133,7 +134,7 @@ void DingDanView::layoutLines(int count) {
         profit->setText(QString::asprintf("收益:￥%.2f", ns::doubleValue(line.profit)));
 
         const auto lineButton = [this, &line, b](const QString& title, int x) {
-            auto* button = new QPushButton(title, this);
+            auto* button = new Button(title, this);
             button->setGeometry(x, b - 39, 60, 26);
             QFont f = button->font();
             f.setPixelSize(12);
@@ -162,7 +163,7 @@ void DingDanView::layoutLines(int count) {
     }
     m_shown = std::min(count, int(m_resultArray.size()));
     if (!m_expanded) {
-        m_more = new QPushButton(QStringLiteral("显示更多"), this);
+        m_more = new Button(QStringLiteral("显示更多"), this);
         m_more->setGeometry(20, 183, w - 20, 30);
         QFont f = m_more->font();
         f.setPixelSize(15);

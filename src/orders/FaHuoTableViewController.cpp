@@ -6,11 +6,13 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/StringOps.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/InputViewHost.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/PickerView.h"
+#include "platform/uikit/TextField.h"
 #include "platform/uikit/ViewColors.h"
 
 #include <QHBoxLayout>
@@ -26,7 +28,7 @@ Label* shipRowTitle(QWidget* parent, const QString& text) {
 }
 
 QLineEdit* rowField(QWidget* parent, const QString& placeholder) {
-    auto* f = new QLineEdit(parent);
+    auto* f = new TextField(parent);
     f->setFrame(false);
     f->setPlaceholderText(placeholder);
     return f;
@@ -113,7 +115,7 @@ void FaHuoTableViewController::viewDidLoad() {
     });
     auto* footer = new QWidget;
     footer->setFixedHeight(80);
-    m_confirm = new QPushButton(QStringLiteral("确认发货"), footer);
+    m_confirm = new Button(QStringLiteral("确认发货"), footer);
     m_confirm->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgb(0,122,255);"
                                             " border-radius: 5px; font-size: 16px; }"));
     m_confirm->setFixedHeight(40);

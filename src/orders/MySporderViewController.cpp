@@ -10,6 +10,7 @@
 #include "platform/net/StringOps.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
@@ -118,7 +119,7 @@ void MySporderViewController::viewDidLoad() {
     // Title: the kind button and its arrow.
     m_titleView = new QWidget;
     m_titleView->setFixedSize(94, 44);
-    m_titleButton = new QPushButton(m_titleView);
+    m_titleButton = new Button(m_titleView);
     m_titleButton->setGeometry(0, 0, 80, 44);
     m_titleButton->setFlat(true);
     m_titleButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));

@@ -1,5 +1,6 @@
 #include "orders/OrderBlocks.h"
 
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
@@ -57,7 +58,7 @@ void addRow(QWidget* blockView, const QString& title, Label* value, const QColor
 }
 
 QPushButton* outlineButton(const QColor& color) {
-    auto* b = new QPushButton;
+    auto* b = new Button;
     // The sheet's size wins over the font's: the application's sheet sets buttons in 17 px.
     b->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 3px;"
                                     " background: white; font-size: 14px; padding: 0px; }")

@@ -4,6 +4,7 @@
 #include "orders/SkuView.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
@@ -70,7 +71,7 @@ void ProductListView::setListViewWithData(const QList<SporderProduct>& lines, Bl
     m_block = std::move(block);
     drawLines(lines, 2);
     const int w = width();
-    m_expand = new QPushButton(QStringLiteral("展开全部"), this);
+    m_expand = new Button(QStringLiteral("展开全部"), this);
     m_expand->setGeometry(20, 2 * kLineHeight, w - 20, 30);
     m_expand->setFont(systemFont(15));
     m_expand->setFlat(true);

@@ -3,6 +3,7 @@
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/uikit/Alert.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/ViewColors.h"
 
@@ -65,7 +66,7 @@ void ProductView::setImageViewWithData(const QList<ShopCarProduct>& lines, BackL
         picture->setStyleSheet(QStringLiteral("Label#productCell { border: 0.5px solid lightgray; background: white; }"));
         ImageLoader::shared().setImage(picture, line.product_pic);
 
-        auto* remove = new QPushButton(picture);
+        auto* remove = new Button(picture);
         remove->setGeometry(25, -10, 60, 60);
         remove->setFlat(true);
         remove->setIcon(QIcon(QStringLiteral(":/images/shanchu.png")));
@@ -84,7 +85,7 @@ void ProductView::setImageViewWithData(const QList<ShopCarProduct>& lines, BackL
         caption->setText(captionText(line, caption->fontMetrics(), kCell));
         picture->show();
     }
-    auto* add = new QPushButton(this);
+    auto* add = new Button(this);
     add->setObjectName(QLatin1String(kAddName));
     add->setGeometry(cellFrame(int(lines.size()), w).toRect());
     add->setFlat(true);

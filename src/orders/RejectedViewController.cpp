@@ -12,6 +12,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/net/StringOps.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/CropQueue.h"
 #include "platform/uikit/InputViewHost.h"
 #include "platform/uikit/Label.h"
@@ -50,7 +51,7 @@ Label* valueLabel() {
 }
 
 QPushButton* redButton(const QString& title) {
-    auto* b = new QPushButton(title);
+    auto* b = new Button(title);
     b->setFixedHeight(44);
     b->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgb(255,41,104); border-radius: 5px;"
                                     " font-size: 17px; }"));

@@ -1,6 +1,7 @@
 #include "orders/SkuView.h"
 
 #include "platform/foundation/NSText.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/Style.h"
 
@@ -44,7 +45,7 @@ QList<AddStock> distinct(const QList<AddStock>& rows, int level,
 
 // A value's button: its title, in the system font of 15, shrinks to fit the button's width.
 QPushButton* valueButton(const QString& value, const QRect& frame, QWidget* parent) {
-    auto* b = new QPushButton(parent);
+    auto* b = new Button(parent);
     b->setGeometry(frame);
     b->setAccessibleName(value);
     auto* title = new Label(value, b);

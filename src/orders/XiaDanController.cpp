@@ -9,6 +9,7 @@
 #include "orders/ProductView.h"
 #include "orders/XiaDanRules.h"
 #include "platform/uikit/Alert.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/InputViewHost.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/PickerView.h"
@@ -56,7 +57,7 @@ Label* orderRowTitle(const QString& text) {
 }
 
 QPushButton* smallButton(const QString& title, const QColor& color) {
-    auto* b = new QPushButton(title);
+    auto* b = new Button(title);
     b->setFixedHeight(32);
     b->setMinimumWidth(90);
     b->setCursor(Qt::PointingHandCursor);

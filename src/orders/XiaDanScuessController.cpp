@@ -17,6 +17,7 @@
 #include "platform/sdk/WXPayClient.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Application.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/KeyboardManager.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/StoryboardSegue.h"
@@ -60,7 +61,7 @@ std::optional<qint64> centsOf(const QString& text) {
 }
 
 QPushButton* payButton(const QString& title, const QColor& text, const QColor& background, bool border) {
-    auto* b = new QPushButton(title);
+    auto* b = new Button(title);
     b->setFixedHeight(kChannelHeight);
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border-radius: 5px; font-size: 16px;"

@@ -9,10 +9,12 @@
 #include "orders/SkuView.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/SemiModalSheet.h"
 #include "platform/uikit/Style.h"
+#include "platform/uikit/TextField.h"
 #include "platform/uikit/Window.h"
 
 #include <QLabel>
@@ -37,7 +39,7 @@ Label* makeLabel(QWidget* parent, int px, const QColor& color = Qt::black) {
 }
 
 QPushButton* typeButton(const QString& title, QWidget* parent) {
-    auto* b = new QPushButton(title, parent);
+    auto* b = new Button(title, parent);
     b->setCursor(Qt::PointingHandCursor);
     return b;
 }
@@ -139,7 +141,7 @@ void XianShiController::viewDidLoad() {
     m_retail->setShrinks(true);
     m_agent = new Label(this);
     m_agent->setShrinks(true);
-    m_customPrice = new QLineEdit(this);
+    m_customPrice = new TextField(this);
     m_customPrice->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d{0,2}")), m_customPrice));
     QPushButton* buttons[] = {m_retailButton, m_agentButton, m_customButton};
     QWidget* displays[] = {m_retail, m_agent, m_customPrice};
@@ -161,7 +163,7 @@ void XianShiController::viewDidLoad() {
     auto* minus = typeButton(QStringLiteral("－"), this);
     minus->setGeometry(90, 330, 34, 30);
     paintType(minus, false);
-    m_num = new QLineEdit(this);
+    m_num = new TextField(this);
     m_num->setGeometry(126, 330, 56, 30);
     m_num->setAlignment(Qt::AlignCenter);
     m_num->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), m_num));
@@ -187,7 +189,7 @@ void XianShiController::viewDidLoad() {
     m_income = makeLabel(this, 16, QColor(0, 122, 255));
     m_income->setGeometry(w / 2 + 50, 372, w / 2 - 65, 26);
 
-    m_addButton = new QPushButton(QStringLiteral("加入购物车"), this);
+    m_addButton = new Button(QStringLiteral("加入购物车"), this);
     m_addButton->setGeometry(15, 420, w - 30, 44);
     m_addButton->setCursor(Qt::PointingHandCursor);
     m_addButton->setStyleSheet(QStringLiteral("QPushButton { background: rgb(255,41,104); color: white;"

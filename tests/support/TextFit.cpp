@@ -1,4 +1,5 @@
 #include "support/TextFit.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
 
 
@@ -41,14 +42,20 @@ struct Text {
     QRegion where; // in the window's coordinates, as far as it is not hidden
 };
 
-// The title of a button as it is laid out: its text's width beside its icon, centred.
-QRect titleRect(const QAbstractButton* b) {
+// The title of a button as it is drawn: the app's button says so; another is taken to draw its
+// whole text beside its icon, centred.
+QRect titleRect(const QAbstractButton* b, QString* shownTitle, int* room) {
     const QFontMetricsF fm(b->font());
-    int width = int(std::ceil(fm.horizontalAdvance(b->text())));
-    if (!b->icon().isNull())
-        width += b->iconSize().width() + 4;
-    const QRect area = b->contentsRect();
-    width = std::min(width, area.width());
+    QRect area = b->contentsRect();
+    *shownTitle = b->text();
+    if (const auto* button = qobject_cast<const Button*>(b)) {
+        area = button->titleArea();
+        *shownTitle = button->shownTitle();
+    } else if (!b->icon().isNull()) {
+        area.setLeft(area.left() + b->iconSize().width() + 4);
+    }
+    *room = area.width();
+    const int width = std::min(int(std::ceil(fm.horizontalAdvance(*shownTitle))), area.width());
     return QRect(area.left() + (area.width() - width) / 2, area.top() + (area.height() - int(fm.height())) / 2, width,
                  int(fm.height()));
 }
@@ -126,11 +133,12 @@ QStringList problems(QWidget* window) {
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
         if (!shown(b, window) || b->text().isEmpty())
             continue;
-        const QFontMetricsF fm(b->font());
-        const QRect title = titleRect(b);
-        if (fm.horizontalAdvance(b->text()) > b->contentsRect().width())
-            out << describe(b, b->text()) + QStringLiteral(" has a title wider than its %1").arg(b->width());
-        place(b, title, b->text());
+        QString title;
+        int room = 0;
+        const QRect drawn = titleRect(b, &title, &room);
+        if (QFontMetricsF(b->font()).horizontalAdvance(title) > room + 0.5)
+            out << describe(b, b->text()) + QStringLiteral(" draws a title \"%1\" wider than its %2").arg(title).arg(room);
+        place(b, drawn, b->text());
     }
 
     for (QLineEdit* e : window->findChildren<QLineEdit*>()) {

@@ -1,5 +1,6 @@
 #include "platform/uikit/ActionSheet.h"
 
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/ModalOverlay.h"
 
@@ -64,7 +65,7 @@ void ActionSheet::showInView(QWidget* view) {
         layout->addWidget(title);
     }
     for (int i = 0; i < m_buttons.size(); ++i) {
-        auto* button = new QPushButton(m_buttons.at(i));
+        auto* button = new Button(m_buttons.at(i));
         button->setObjectName(i == m_cancelIndex        ? "actionSheetCancelButton"
                               : i == m_destructiveIndex ? "actionSheetDestructiveButton"
                                                         : "actionSheetButton");

@@ -1,7 +1,9 @@
 #include "platform/uikit/Alert.h"
 
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/ModalOverlay.h"
+#include "platform/uikit/TextField.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -95,7 +97,7 @@ void Alert::show() {
         layout->addWidget(message);
     }
     if (m_style != Style::Default) {
-        m_field = new QLineEdit(m_text);
+        m_field = new TextField(m_text);
         m_field->setObjectName("alertTextField");
         m_field->setPlaceholderText(m_placeholder);
         if (m_style == Style::SecureTextInput)
@@ -108,7 +110,7 @@ void Alert::show() {
         m_buttons.size() == 2 ? static_cast<QBoxLayout*>(new QHBoxLayout) : new QVBoxLayout;
     buttons->setSpacing(0);
     for (int i = 0; i < m_buttons.size(); ++i) {
-        auto* button = new QPushButton(m_buttons.at(i));
+        auto* button = new Button(m_buttons.at(i));
         button->setObjectName(i == m_cancelIndex ? "alertCancelButton" : "alertButton");
         button->setFlat(true);
         button->setMinimumHeight(44);

@@ -1,5 +1,6 @@
 #include "platform/uikit/ImageCropperViewController.h"
 
+#include "platform/uikit/Button.h"
 #include "platform/uikit/PickerPage.h"
 
 #include <QMouseEvent>
@@ -37,8 +38,8 @@ ImageCropperViewController::~ImageCropperViewController() {
 void ImageCropperViewController::viewDidLoad() {
     setObjectName(QStringLiteral("imageCropper"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_cancelButton = new QPushButton(QStringLiteral("取消"), this);
-    m_confirmButton = new QPushButton(QStringLiteral("确定"), this);
+    m_cancelButton = new Button(QStringLiteral("取消"), this);
+    m_confirmButton = new Button(QStringLiteral("确定"), this);
     for (QPushButton* button : {m_cancelButton, m_confirmButton}) {
         button->setObjectName(QStringLiteral("imageCropperButton"));
         button->setFlat(true);

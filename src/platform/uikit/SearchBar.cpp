@@ -1,4 +1,5 @@
 #include "platform/uikit/SearchBar.h"
+#include "platform/uikit/TextField.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -23,7 +24,7 @@ QIcon magnifierIcon() {
 
 SearchBar::SearchBar(QWidget* parent) : QWidget(parent) {
     setObjectName("searchBar");
-    m_field = new QLineEdit(this);
+    m_field = new TextField(this);
     m_field->setObjectName("searchField");
     m_field->setClearButtonEnabled(true);
     m_field->addAction(magnifierIcon(), QLineEdit::LeadingPosition);

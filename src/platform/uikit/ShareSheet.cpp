@@ -1,4 +1,5 @@
 #include "platform/uikit/ShareSheet.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
 
 #include <QGridLayout>
@@ -72,7 +73,7 @@ ShareSheet::ShareSheet(const QList<int>& targets, const NameOf& nameOf, QWidget*
         grid->addWidget(b, i / kColumns, i % kColumns);
     }
     layout->addLayout(grid);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    auto* cancel = new Button(QStringLiteral("取消"), this);
     cancel->setObjectName("shareCancel");
     cancel->setFocusPolicy(Qt::NoFocus);
     connect(cancel, &QPushButton::clicked, this, &ShareSheet::cancelled);

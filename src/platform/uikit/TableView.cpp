@@ -1,6 +1,7 @@
 #include "platform/uikit/TableView.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
@@ -114,7 +115,7 @@ Label* TableViewCell::imageView() {
 void TableViewCell::setAccessoryType(Accessory a) {
     m_accessory = a;
     if (a == Accessory::DetailButton && !m_detailButton) {
-        m_detailButton = new QPushButton(QStringLiteral("i"), this);
+        m_detailButton = new Button(QStringLiteral("i"), this);
         m_detailButton->setFocusPolicy(Qt::NoFocus);
         m_detailButton->setCursor(Qt::PointingHandCursor);
         m_detailButton->setStyleSheet(QStringLiteral(
@@ -1115,7 +1116,7 @@ void TableView::showDeleteConfirmation(const IndexPath& ip) {
     if (!m_dataSource || rectForRow(ip).isNull() || !m_dataSource->canEditRow(this, ip))
         return;
     if (!m_deleteButton) {
-        m_deleteButton = new QPushButton(viewport());
+        m_deleteButton = new Button(viewport());
         m_deleteButton->setFocusPolicy(Qt::NoFocus);
         m_deleteButton->setStyleSheet(
             "QPushButton{background:rgb(255,59,48);color:white;border:none;font-size:16px}");

@@ -1,0 +1,54 @@
+#include "platform/uikit/TextField.h"
+
+#include <QFontMetricsF>
+#include <QStyleOptionFrame>
+#include <algorithm>
+
+TextField::TextField(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        fit();
+        if (!hasFocus())
+            showStart();
+    });
+}
+
+TextField::TextField(const QString& text, QWidget* parent) : TextField(parent) { setText(text); }
+
+void TextField::setShrinks(bool shrinks) {
+    m_shrinks = shrinks;
+    m_font = font();
+    fit();
+}
+
+void TextField::showStart() {
+    if (!hasSelectedText())
+        setCursorPosition(0);
+}
+
+void TextField::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    showStart();
+}
+
+void TextField::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    fit();
+}
+
+void TextField::fit() {
+    if (!m_shrinks)
+        return;
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const QMargins margins = textMargins();
+    const double room = area.width() - margins.left() - margins.right() - 4; // the caret's own margin
+    QFont f = m_font;
+    double size = f.pointSizeF() > 0 ? f.pointSizeF() : QFontInfo(f).pointSizeF();
+    const double natural = size;
+    while (size > kMinimumPointSize && QFontMetricsF(f).horizontalAdvance(displayText()) > room) {
+        size = std::max(kMinimumPointSize, size - 0.5);
+        f.setPointSizeF(size);
+    }
+    setFont(size < natural ? f : m_font);
+}

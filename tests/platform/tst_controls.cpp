@@ -1,0 +1,129 @@
+// The app's button and text field with texts longer than they are: a button's title ends in "…"
+// in its middle, a field not being edited shows the start of its text, a shrinking field draws
+// its text smaller down to 9 points, and neither widens a row it is laid out in.
+#include "platform/uikit/Button.h"
+#include "platform/uikit/TextField.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QTest>
+
+namespace {
+const QChar kEllipsis(0x2026);
+const QString kBankAndHolder = QStringLiteral("中国工商银行股份有限公司深圳市南山区科技园支行/欧阳长名字的持卡人");
+} // namespace
+
+class TestControls : public QObject {
+    Q_OBJECT
+private slots:
+    // A title too long keeps its start and its end, "…" between; one that fits is drawn whole.
+    void aLongTitleEndsInTheMiddle_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<bool>("cut");
+        const QString padded = QStringLiteral("QPushButton { padding: 0 20px; border: 1px solid gray; font-size: 17px; }");
+        QTest::newRow("bank and holder") << kBankAndHolder << QString() << true;
+        QTest::newRow("bank and holder, styled") << kBankAndHolder << padded << true;
+        QTest::newRow("one long word") << QString(120, QLatin1Char('w')) + QStringLiteral("END") << QString() << true;
+        QTest::newRow("short") << QStringLiteral("提现") << padded << false;
+    }
+    void aLongTitleEndsInTheMiddle() {
+        QFETCH(QString, title);
+        QFETCH(QString, sheet);
+        QFETCH(bool, cut);
+        QWidget window;
+        auto* button = new Button(title, &window);
+        button->setStyleSheet(sheet);
+        button->setGeometry(10, 10, 250, 44);
+        window.resize(375, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString shown = button->shownTitle();
+        QCOMPARE(button->text(), title);
+        QVERIFY(QFontMetricsF(button->font()).horizontalAdvance(shown) <= button->titleArea().width());
+        QCOMPARE(shown.contains(kEllipsis), cut);
+        if (cut) { // the start and the end both in sight
+            const qsizetype at = shown.indexOf(kEllipsis);
+            QVERIFY(at > 0 && at < shown.size() - 1);
+            QVERIFY(title.startsWith(shown.left(at)));
+            QVERIFY(title.endsWith(shown.mid(at + 1)));
+        } else {
+            QCOMPARE(shown, title);
+        }
+    }
+
+    // A long title gives way in a row instead of pushing its neighbour out of the window.
+    void aLongTitleDoesNotWidenItsRow() {
+        QWidget row;
+        auto* layout = new QHBoxLayout(&row);
+        auto* title = new Button(kBankAndHolder);
+        auto* next = new Button(QStringLiteral("确定"));
+        layout->addWidget(title);
+        layout->addWidget(next);
+        row.resize(375, 50);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QVERIFY(row.minimumSizeHint().width() <= 375);
+        QVERIFY(next->geometry().right() < 375);
+        QCOMPARE(next->shownTitle(), next->text());
+    }
+
+    // Filled by the app or typed and left, a field shows the start of its text; while it is
+    // being edited the caret stays where the typing is.
+    void aFieldNotBeingEditedShowsItsStart() {
+        QWidget window;
+        auto* field = new TextField(&window);
+        auto* other = new TextField(&window);
+        field->setGeometry(10, 10, 120, 30);
+        other->setGeometry(10, 50, 120, 30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        field->setText(kBankAndHolder);
+        QCOMPARE(field->cursorPosition(), 0);
+
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        field->end(false);
+        QTest::keyClicks(field, QStringLiteral("x"));
+        QCOMPARE(field->cursorPosition(), field->text().size());
+        other->setFocus();
+        QTRY_VERIFY(!field->hasFocus());
+        QCOMPARE(field->cursorPosition(), 0);
+        QCOMPARE(field->text(), kBankAndHolder + QStringLiteral("x"));
+    }
+
+    // A shrinking field draws a long text smaller until it fits, not below 9 points; a short
+    // one keeps its font.
+    void aShrinkingFieldFitsItsText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("shrunk");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("short") << QStringLiteral("13600029334") << false << true;
+        QTest::newRow("longer") << QStringLiteral("seller.name@example.com") << true << true;
+        QTest::newRow("too long") << kBankAndHolder + kBankAndHolder << true << false;
+    }
+    void aShrinkingFieldFitsItsText() {
+        QFETCH(QString, text);
+        QFETCH(bool, shrunk);
+        QFETCH(bool, fits);
+        TextField field;
+        QFont font = field.font();
+        font.setPixelSize(17);
+        field.setFont(font);
+        field.setShrinks(true);
+        field.resize(220, 40);
+        field.setText(text);
+        QCOMPARE(QFontInfo(field.font()).pixelSize() < 17, shrunk);
+        QVERIFY(QFontInfo(field.font()).pointSizeF() >= TextField::kMinimumPointSize - 0.01);
+        QCOMPARE(QFontMetricsF(field.font()).horizontalAdvance(text) <= field.width() - 8, fits);
+        field.setText(QStringLiteral("1"));
+        QCOMPARE(QFontInfo(field.font()).pixelSize(), 17);
+    }
+};
+
+QTEST_MAIN(TestControls)
+#include "tst_controls.moc"
