@@ -1083,6 +1083,10 @@ void PavolinController::registerSeller() {
             return;
         }
         if (!Envelope::isSuccess(reply)) {
+            // A refused code is spent or wrong: the next one is typed into an empty field,
+            // not after it.
+            if (self)
+                self->m_checkTextField->clear();
             const QString msg = Envelope::message(reply);
             if (msg == QStringLiteral("注册成功，请等待审核"))
                 Hud::showSuccess("注册成功,请等待审核!", Hud::Touches::Block);
@@ -1132,7 +1136,10 @@ void PavolinController::resetPassword() {
         [self](bool ok, const QJsonObject& reply) {
             if (self)
                 self->m_requestRunning = false;
-            if (Envelope::acceptOrShowError(ok, reply, Envelope::networkError())) {
+            if (!Envelope::acceptOrShowError(ok, reply, Envelope::networkError())) {
+                if (ok && self)
+                    self->m_checkTextField->clear(); // refused: the next code starts afresh
+            } else {
                 Hud::showSuccess("重置成功");
                 if (self) {
                     self->m_checkTextField->clear();

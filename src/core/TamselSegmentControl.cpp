@@ -88,7 +88,9 @@ void TamselSegmentControl::build() {
     m_contentView = new QWidget(this);
     m_leftShadow = colouredView(this, kEdgeLine);
     m_rightShadow = colouredView(this, kEdgeLine);
-    m_bottomLine = colouredView(this, kBottomLine);
+    // The bottom line runs along the content rather than the bar: a background the screens
+    // give the bar paints the content view, and the titles in it, over anything beneath.
+    m_bottomLine = colouredView(m_contentView, kBottomLine);
     m_leftShadow->hide();
     m_rightShadow->hide();
 
@@ -107,12 +109,15 @@ void TamselSegmentControl::placeChrome() {
     m_leftShadow->setGeometry(pixels(QRectF(0, 0, 0.5, h)));
     // The right line stands inside the bar, on its last point.
     m_rightShadow->setGeometry(pixels(QRectF(w - 0.5, 0, 0.5, h)));
-    m_bottomLine->setGeometry(pixels(QRectF(0, h - 0.5, w, 0.5)));
-    m_contentView->setGeometry(int(std::lround(-m_shownOffset)), 0,
-                               std::max(int(std::ceil(contentWidth())), int(w)), int(h));
-    // The bottom line lies under the content, so the underline on the same last row shows
-    // both its points; the edge lines stand over it.
-    m_bottomLine->stackUnder(m_contentView);
+    const int contentW = std::max(int(std::ceil(contentWidth())), int(w));
+    m_contentView->setGeometry(int(std::lround(-m_shownOffset)), 0, contentW, int(h));
+    // As wide as the content, it stays under the whole bar however the content scrolls. It
+    // lies over the titles and under the underline, so the underline on the same last row
+    // shows both its points; the edge lines stand over all.
+    m_bottomLine->setGeometry(pixels(QRectF(0, h - 0.5, contentW, 0.5)));
+    m_bottomLine->raise();
+    if (m_lineView)
+        m_lineView->raise();
     m_leftShadow->raise();
     m_rightShadow->raise();
 }

@@ -5,8 +5,8 @@
 #include "core/ModelList.h"
 #include "core/NetApi.h"
 #include "core/SessionHooks.h"
-#include "core/TamselSegmentControl.h"
 #include "goods/AllGoodsViewCell.h"
+#include "goods/BrandBar.h"
 #include "goods/GoodManagerViewCell.h"
 #include "goods/GoodsEmptyView.h"
 #include "goods/GoodsRowActions.h"
@@ -205,12 +205,9 @@ void GoodsManageViewController::handleBrandList(bool own, bool ok, const QJsonOb
     m_brands = list;
     if (m_segmentControl)
         m_segmentControl->deleteLater();
-    QStringList titles;
-    for (const CatList& c : list)
-        titles << c.cat_name;
     QPointer<GoodsManageViewController> self(this);
-    m_segmentControl = new TamselSegmentControl(
-        QRectF(0, 0, m_titleView->width(), 36), titles,
+    m_segmentControl = BrandBar::make(
+        list, QRectF(0, 0, m_titleView->width(), 36),
         [self](int i) {
             if (!self || i < 0 || i >= self->m_brands.size())
                 return;
@@ -219,9 +216,6 @@ void GoodsManageViewController::handleBrandList(bool own, bool ok, const QJsonOb
             self->HandleData();
         },
         m_titleView);
-    m_segmentControl->setAttribute(Qt::WA_StyledBackground);
-    m_segmentControl->setStyleSheet(QStringLiteral("background: white;"));
-    m_segmentControl->show();
     if (!list.isEmpty()) {
         m_catId = list.first().cat_id;
         // Only while on top: a covered tab loads its list without blocking the screen above.

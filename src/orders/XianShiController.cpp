@@ -127,7 +127,10 @@ void XianShiController::viewDidLoad() {
 
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(false);
+    // The grid is as wide as the area beside its vertical scroll bar and only scrolls up and
+    // down; its height is the one it reports (rowChosen).
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setGeometry(0, 100, w, 150);
     m_skuView = new SkuView;
     m_skuView->resize(w, 50);
@@ -224,6 +227,7 @@ void XianShiController::createUI() {
 }
 
 void XianShiController::rowChosen(const std::optional<AddStock>& row, int height) {
+    m_skuView->setMinimumHeight(height);
     m_skuView->resize(m_skuView->width(), height);
     if (!row) {
         m_remaining->setText(QStringLiteral("剩余0"));

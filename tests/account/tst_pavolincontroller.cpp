@@ -725,6 +725,46 @@ private slots:
         verifyNothingBlocks();
     }
 
+    // The back-end judges a code it kept to itself; the code it refuses does not stay in the
+    // field for the next one to be typed after it. A reply that never came refused nothing.
+    void codeRefusedByTheBackEnd_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("left");
+        const QByteArray refused(R"({"code":1,"msg":"验证码错误或已过期"})");
+        QTest::newRow("registration refused") << int(PavolinController::Register) << refused << "";
+        QTest::newRow("reset refused") << int(PavolinController::Reset) << refused << "";
+        QTest::newRow("registration, no reply") << int(PavolinController::Register) << QByteArray() << "111111";
+        QTest::newRow("reset, no reply") << int(PavolinController::Reset) << QByteArray() << "111111";
+    }
+    void codeRefusedByTheBackEnd() {
+        QFETCH(int, mode);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, left);
+        const QString action = mode == PavolinController::Register ? "register" : "repass";
+        launch();
+        open(mode);
+        m_screen->userTextField()->setText(kMobile);
+        requestCode();
+        backend().enqueueReply(action, reply.isEmpty() ? FakeReply::dropped()
+                                                       : FakeReply::raw(reply, "application/json"));
+        fill(kMobile, "pw", "111111");
+        m_screen->submitButtonClick();
+        QTRY_VERIFY(Hud::lastShown().kind == Hud::Kind::Error && settled());
+        QCOMPARE(m_screen->checkTextField()->text(), left);
+        if (!left.isEmpty())
+            return;
+
+        // The right code typed next is the one sent.
+        QTest::keyClicks(m_screen->checkTextField(), "222222");
+        QCOMPARE(m_screen->checkTextField()->text(), QStringLiteral("222222"));
+        backend().enqueueReply(action, FakeReply::codeEnvelope(1, {}, "稍后再试"));
+        m_screen->submitButtonClick();
+        QTRY_COMPARE(backend().requestsFor(action).size(), 2);
+        QCOMPARE(backend().lastRequest(action).param("sms_code"), QStringLiteral("222222"));
+        verifyNothingBlocks();
+    }
+
     // ---- mobile-number check ------------------------------------------------------------------------
 
     void mobileCheck() {

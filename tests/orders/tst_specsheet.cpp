@@ -12,6 +12,8 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -316,6 +318,45 @@ private slots:
         QCOMPARE(f->app->tabBar()->tabBarItems().at(1)->badgeValue(), QStringLiteral("4"));
         QCOMPARE(listener.told, 1);
         QVERIFY(!SemiModalSheet::lastShown());
+    }
+
+    // Values enough to scroll: the grid scrolls up and down only, as wide as its view beside the
+    // vertical scroll bar, and again as wide as the whole view once fewer values need no bar.
+    void theGridScrollsOnlyUpAndDown() {
+        Listener listener;
+        QJsonArray rows;
+        for (int i = 0; i < 24; ++i) {
+            QJsonObject r = stockJson("红", "", "", 5);
+            r["style2_value"] = QStringLiteral("尺码%1").arg(i);
+            r["sku_id"] = QStringLiteral("k%1").arg(i);
+            rows.append(r);
+        }
+        rows.append(stockJson("蓝", "S", "kb", 5));
+        XianShiController* sheet = openSheet(rows, &listener);
+        QVERIFY(sheet);
+        QTRY_COMPARE(sheet->num_text()->text(), QStringLiteral("1"));
+        SkuView* grid = sheet->size_view();
+        auto* area = qobject_cast<QScrollArea*>(grid->parentWidget()->parentWidget());
+        QVERIFY(area);
+        const auto fitsBeside = [&] {
+            QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+            QVERIFY(!area->horizontalScrollBar()->isVisibleTo(area));
+            QCOMPARE(grid->width(), area->viewport()->width());
+            for (int level = 0; level < SkuView::kLevels; ++level)
+                for (QPushButton* b : grid->levelButtons(level))
+                    QVERIFY(b->mapTo(grid, QPoint(b->width(), 0)).x() <= area->viewport()->width());
+        };
+        QTRY_VERIFY(area->viewport()->width() < area->width());
+        QVERIFY(area->verticalScrollBar()->isVisibleTo(area));
+        QVERIFY(area->verticalScrollBar()->maximum() > 0);
+        fitsBeside();
+        if (QTest::currentTestFailed())
+            return;
+
+        grid->clickButton(0, 1); // 蓝: one size, no scrolling
+        QTRY_COMPARE(area->viewport()->width(), area->width()); // the bar goes on the next turn
+        QCOMPARE(area->verticalScrollBar()->maximum(), 0);
+        fitsBeside();
     }
 
     void anAddOfAnotherSupplierOrBrandChangesNothing_data() {

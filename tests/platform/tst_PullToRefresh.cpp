@@ -1,8 +1,10 @@
 #include "platform/foundation/UserDefaults.h"
+#include "platform/uikit/ActivityIndicatorView.h"
 #include "platform/uikit/PullToRefresh.h"
 #include "platform/uikit/TableView.h"
 #include "support/FakeClock.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +29,19 @@ class PullToRefreshTest : public QObject {
         t->show();
         return t;
     }
+    // Where a label draws its text, in its parent's coordinates.
+    static QRect textRect(const QLabel* l) {
+        return l->fontMetrics()
+            .boundingRect(l->contentsRect(), int(l->alignment()), l->text())
+            .translated(l->pos());
+    }
+    static QLabel* labelShowing(const PullToRefresh* control, const QString& text) {
+        for (QLabel* l : control->findChildren<QLabel*>())
+            if (l->text() == text)
+                return l;
+        return nullptr;
+    }
+
     static void pull(TableView* t, double distance) {
         t->beginDragging();
         t->dragBy(distance);
@@ -84,6 +99,48 @@ private slots:
         QVERIFY(!other.lastUpdated().isValid());
         same.setParent(nullptr);
         other.setParent(nullptr);
+    }
+
+    // The arrow and the spinner stand beside the texts, never over them, whatever the state
+    // and the date shown.
+    void indicatorsLeaveTheTextsClear_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("refreshed"); // a refresh has finished: a date is shown
+        QTest::addColumn<bool>("refreshing");
+        QTest::addColumn<int>("width");
+        QTest::newRow("dated, refreshing") << "table" << true << true << 375;
+        QTest::newRow("dated, at rest") << "table" << true << false << 375;
+        QTest::newRow("no record yet, refreshing") << "table" << false << true << 375;
+        QTest::newRow("no date kept, refreshing") << "" << false << true << 375;
+        QTest::newRow("dated, narrow, refreshing") << "table" << true << true << 320;
+    }
+    void indicatorsLeaveTheTextsClear() {
+        QFETCH(QString, key);
+        QFETCH(bool, refreshed);
+        QFETCH(bool, refreshing);
+        QFETCH(int, width);
+        auto t = makeTable();
+        t->resize(width, 500);
+        auto* control = new PullToRefresh(t.get(), key);
+        if (refreshed) {
+            control->beginRefreshing();
+            control->endRefreshing();
+        }
+        if (refreshing)
+            control->beginRefreshing();
+        QList<QRect> texts{textRect(labelShowing(control, control->stateText()))};
+        if (!key.isEmpty())
+            texts << textRect(labelShowing(control, control->lastUpdatedText()));
+        auto* spinner = control->findChild<ActivityIndicatorView*>();
+        QVERIFY(spinner);
+        QLabel* arrow = labelShowing(control, QStringLiteral("↓"));
+        QVERIFY(arrow);
+        for (const QRect& text : texts) {
+            QVERIFY(control->rect().contains(text));
+            QVERIFY2(!spinner->geometry().intersects(text), qPrintable(QStringLiteral("spinner over %1").arg(text.x())));
+            QVERIFY2(!textRect(arrow).intersects(text), qPrintable(QStringLiteral("arrow over %1").arg(text.x())));
+        }
+        QVERIFY(control->rect().contains(spinner->geometry()));
     }
 
     void beginRefreshingByCodeDoesNotAskForARefresh() {

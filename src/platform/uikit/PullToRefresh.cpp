@@ -10,12 +10,14 @@
 #include <QEvent>
 #include <QJsonValue>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 const QString kDefaultTitle = QStringLiteral("下拉刷新");
 const QString kReleaseText = QStringLiteral("松开立即刷新");
 const QString kRefreshingText = QStringLiteral("正在刷新...");
+constexpr int kIndicatorGap = 10;
 } // namespace
 
 PullToRefresh::PullToRefresh(TableView* table, const QString& lastUpdateKey)
@@ -144,8 +146,13 @@ void PullToRefresh::place() {
     const bool dated = !m_key.isEmpty();
     m_stateLabel->setGeometry(0, dated ? 12 : 20, w, 18);
     m_dateLabel->setGeometry(0, 32, w, 16);
-    m_arrow->setGeometry(w / 2 - 90, 15, 30, 30);
-    m_spinner->setGeometry(w / 2 - 85, 20, 20, 20);
+    // The arrow and the spinner stand left of the centred texts, clear of the wider one shown.
+    int textWidth = m_stateLabel->fontMetrics().horizontalAdvance(m_stateLabel->text());
+    if (dated)
+        textWidth = std::max(textWidth, m_dateLabel->fontMetrics().horizontalAdvance(m_dateLabel->text()));
+    const int indicatorRight = w / 2 - (textWidth + 1) / 2 - kIndicatorGap;
+    m_arrow->setGeometry(indicatorRight - 30, 15, 30, 30);
+    m_spinner->setGeometry(indicatorRight - 25, 20, 20, 20);
     raise();
 }
 
