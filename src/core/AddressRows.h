@@ -3,9 +3,10 @@
 // completion both lay them out: a box for a pasted text over its analyse button, the name,
 // mobile, province, city and district fields and the street in a text box, each beside its
 // title; and the area picker that stands in for the keyboard of the three area fields.
+#include "platform/uikit/TextView.h"
+
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSize>
 #include <QStringList>
@@ -29,7 +30,7 @@ struct Look {
 };
 
 struct Fields {
-    QPlainTextEdit* paste;
+    TextView* paste;
     QLabel* pasteHint;
     QPushButton* analyse;
     QLineEdit* name;
@@ -37,7 +38,7 @@ struct Fields {
     QLineEdit* province;
     QLineEdit* city;
     QLineEdit* district;
-    QPlainTextEdit* street;
+    TextView* street;
     QLabel* streetHint;
 };
 

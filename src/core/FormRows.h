@@ -2,9 +2,10 @@
 // The rows of the app's plain forms (orders, returns, a customer's address): a grey title on the
 // left, a field on white.
 
+#include "platform/uikit/TextView.h"
+
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -17,7 +18,7 @@ constexpr int kRowPadding = 5;
 
 QLabel* titleLabel(const QString& text);
 QLineEdit* field(const QString& placeholder);
-QPlainTextEdit* textBox(int height);
+TextView* textBox(int height);
 // The grey hint inside an empty text box; the owner hides it once text is typed. A wrapWidth
 // above 0 wraps it at that width.
 QLabel* placeholder(QWidget* box, const QString& text, int wrapWidth = 0);

@@ -18,9 +18,9 @@
 class CameraView;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
+class TextView;
 
 class RejectedViewController : public ViewBaseController {
     Q_OBJECT
@@ -71,7 +71,7 @@ public:
     QLineEdit* because = nullptr;
     QLineEdit* user = nullptr;
     QLineEdit* moblie = nullptr;
-    QPlainTextEdit* remark = nullptr;
+    TextView* remark = nullptr;
     QPushButton* button_shen = nullptr;
     // Waiting view
     QLabel* shenqingTime = nullptr;
