@@ -6,9 +6,9 @@
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Style.h"
+#include "platform/uikit/TextView.h"
 
 #include <QEvent>
-#include <QPlainTextEdit>
 #include <QPointer>
 
 namespace {
@@ -31,7 +31,7 @@ private:
 } // namespace
 
 OpinionViewController::OpinionViewController(QWidget* parent)
-    : ViewBaseController(parent), m_textview(new QPlainTextEdit(this)) {
+    : ViewBaseController(parent), m_textview(new TextView(this)) {
     // The scene's text view starts with the hint.
     setText(hint());
 }

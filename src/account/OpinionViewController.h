@@ -4,7 +4,7 @@
 #include "core/ScreenHud.h"
 #include "core/ViewBaseController.h"
 
-class QPlainTextEdit;
+class TextView;
 
 class OpinionViewController : public ViewBaseController {
     Q_OBJECT
@@ -15,7 +15,7 @@ public:
 
     void viewDidLoad() override;
 
-    QPlainTextEdit* textview() const { return m_textview; }
+    TextView* textview() const { return m_textview; }
 
     // The text view gained and lost the keyboard.
     void textViewDidBeginEditing();
@@ -33,7 +33,7 @@ protected:
 private:
     void setText(const QString& text);
 
-    QPlainTextEdit* m_textview;
+    TextView* m_textview;
     bool m_submitting = false;
     ScreenHud m_hud{this};
 };

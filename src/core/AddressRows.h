@@ -4,10 +4,10 @@
 // mobile, province, city and district fields and the street in a text box, each beside its
 // title; and the area picker that stands in for the keyboard of the three area fields.
 #include "platform/uikit/Label.h"
+#include "platform/uikit/TextView.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSize>
 #include <QStringList>
@@ -31,7 +31,7 @@ struct Look {
 };
 
 struct Fields {
-    QPlainTextEdit* paste;
+    TextView* paste;
     Label* pasteHint;
     QPushButton* analyse;
     QLineEdit* name;
@@ -39,7 +39,7 @@ struct Fields {
     QLineEdit* province;
     QLineEdit* city;
     QLineEdit* district;
-    QPlainTextEdit* street;
+    TextView* street;
     Label* streetHint;
 };
 

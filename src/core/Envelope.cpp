@@ -3,6 +3,8 @@
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/Hud.h"
 
+#include <QRegularExpression>
+
 namespace Envelope {
 namespace {
 
@@ -34,17 +36,22 @@ bool decidingKind(const QJsonObject& reply, Kind expected, Kind* kind) {
     return false;
 }
 
+// Only the number 0, or a text that is wholly a whole number equal to 0 ("0", "00", "-0"),
+// means success. Reading the leading number would take "ERR", "", "0.4" or "0x1" for 0.
+bool isZero(const QJsonValue& v) {
+    if (v.isDouble())
+        return v.toDouble() == 0;
+    static const QRegularExpression zero(QStringLiteral("\\A[+-]?0+\\z"));
+    return v.isString() && zero.match(v.toString()).hasMatch();
+}
+
 } // namespace
 
 bool isSuccess(const QJsonObject& reply, Kind expected) {
     Kind kind;
     if (!decidingKind(reply, expected, &kind))
         return false;
-    const QJsonValue v = reply.value(fieldName(kind));
-    // An empty text would read as 0; it says nothing, so it is not a success.
-    if (v.isString() && v.toString().trimmed().isEmpty())
-        return false;
-    return ns::longText(v) == QLatin1String("0");
+    return isZero(reply.value(fieldName(kind)));
 }
 
 bool isSuccess(const QJsonValue& reply, Kind expected) {

@@ -4,7 +4,8 @@
 //   code envelope:  {"code", "msg", "data"}         answers signed and open actions, uploads
 //   error envelope: {"error", "error_info", "data"} answers cached queries and a few actions
 //
-// A reply succeeds when the field of the envelope the caller expects is present and reads 0;
+// A reply succeeds when the field of the envelope the caller expects is present and is 0: the
+// number 0 or a text that is wholly a whole number equal to 0 ("ERR" or 0.4 is a refusal);
 // when that field is absent but the other envelope's field is present, the other one
 // decides. A reply with neither field (or an empty reply after a failed request) fails.
 #include "platform/uikit/Hud.h"

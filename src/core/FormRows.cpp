@@ -31,10 +31,9 @@ QLineEdit* field(const QString& placeholder) {
     return f;
 }
 
-QPlainTextEdit* textBox(int height) {
-    auto* t = new QPlainTextEdit;
+TextView* textBox(int height) {
+    auto* t = new TextView;
     t->setFixedHeight(height);
-    t->setFrameShape(QFrame::NoFrame);
     t->setStyleSheet(QStringLiteral("QPlainTextEdit { color: black; background: white; font-size: 15px; }"));
     return t;
 }

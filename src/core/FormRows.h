@@ -3,10 +3,10 @@
 // left, a field on white.
 
 #include "platform/uikit/Label.h"
+#include "platform/uikit/TextView.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -19,7 +19,7 @@ constexpr int kRowPadding = 5;
 
 Label* titleLabel(const QString& text);
 QLineEdit* field(const QString& placeholder);
-QPlainTextEdit* textBox(int height);
+TextView* textBox(int height);
 // The grey hint inside an empty text box; the owner hides it once text is typed. A wrapWidth
 // above 0 wraps it at that width.
 Label* placeholder(QWidget* box, const QString& text, int wrapWidth = 0);

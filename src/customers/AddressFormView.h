@@ -8,7 +8,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -33,7 +32,7 @@ private:
 
 public:
     // The form's widgets by the names the screens use.
-    QPlainTextEdit*& income_text = m_fields.paste;
+    TextView*& income_text = m_fields.paste;
     Label*& incomePlaceHoner = m_fields.pasteHint;
     QPushButton*& fenxi = m_fields.analyse;
     QLineEdit*& name_text = m_fields.name;
@@ -41,7 +40,7 @@ public:
     QLineEdit*& sheng_label = m_fields.province;
     QLineEdit*& shi_label = m_fields.city;
     QLineEdit*& qu_label = m_fields.district;
-    QPlainTextEdit*& address = m_fields.street;
+    TextView*& address = m_fields.street;
     Label*& adressPlaceHoner = m_fields.streetHint;
     QPushButton* baocun = nullptr;
     PickCustomView* picker() const { return m_picker; }

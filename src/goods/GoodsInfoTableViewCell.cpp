@@ -8,11 +8,11 @@
 #include "platform/uikit/InputViewHost.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/PickerView.h"
+#include "platform/uikit/TextView.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 
 namespace {
@@ -49,7 +49,7 @@ GoodsInfoTableViewCell::GoodsInfoTableViewCell(const QString& reuseIdentifier)
     m_lei->setReadOnly(true);
     m_pai->setReadOnly(true);
     m_pai->setFocusPolicy(Qt::NoFocus);
-    m_info = new QPlainTextEdit(this);
+    m_info = new TextView(this);
     m_info->setPlaceholderText(QStringLiteral("请输入商品描述"));
     m_info->setStyleSheet(QStringLiteral("font-size: 14px; border: 1px solid rgb(224,225,225);"
                                          " border-radius: 4px;"));

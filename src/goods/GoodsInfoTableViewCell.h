@@ -14,7 +14,7 @@
 class PickerSView;
 class Label;
 class QLineEdit;
-class QPlainTextEdit;
+class TextView;
 
 class GoodsInfoTableViewCell : public TableViewCell {
     Q_OBJECT
@@ -41,7 +41,7 @@ public:
     QLineEdit* pro_name() const { return m_name; }
     QLineEdit* pro_lei() const { return m_lei; }
     QLineEdit* pro_pai() const { return m_pai; }
-    QPlainTextEdit* pro_info() const { return m_info; }
+    TextView* pro_info() const { return m_info; }
     QLineEdit* shiChangPrice() const { return m_price; }
     QList<Reason> leiMuArray() const { return m_leiMuArray; }
     QList<Reason> pinPaiArray() const { return m_pinPaiArray; }
@@ -63,7 +63,7 @@ private:
     QLineEdit* m_price;
     QLineEdit* m_lei;
     QLineEdit* m_pai;
-    QPlainTextEdit* m_info;
+    TextView* m_info;
     PickerSView* m_leiPicker = nullptr;
     PickerSView* m_paiPicker = nullptr;
     QList<Reason> m_leiMuArray;

@@ -10,7 +10,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 class PickCustomView;
@@ -41,7 +40,7 @@ private:
 
 public:
     // The form's widgets by the names the screen uses (none before viewDidLoad).
-    QPlainTextEdit*& incomeText = m_fields.paste;
+    TextView*& incomeText = m_fields.paste;
     Label*& incomePlaceHoner = m_fields.pasteHint;
     QPushButton*& fenxi = m_fields.analyse;
     QLineEdit*& name_Text = m_fields.name;
@@ -49,7 +48,7 @@ public:
     QLineEdit*& sheng_label = m_fields.province;
     QLineEdit*& shi_label = m_fields.city;
     QLineEdit*& qu_label = m_fields.district;
-    QPlainTextEdit*& addres_Text = m_fields.street;
+    TextView*& addres_Text = m_fields.street;
     Label*& adressPlaceHoner = m_fields.streetHint;
     QPushButton* baocun = nullptr;
     PickCustomView* picker() const { return m_picker; }

@@ -19,9 +19,9 @@
 class CameraView;
 class Label;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
+class TextView;
 
 class RejectedViewController : public ViewBaseController {
     Q_OBJECT
@@ -72,7 +72,7 @@ public:
     QLineEdit* because = nullptr;
     QLineEdit* user = nullptr;
     QLineEdit* moblie = nullptr;
-    QPlainTextEdit* remark = nullptr;
+    TextView* remark = nullptr;
     QPushButton* button_shen = nullptr;
     // Waiting view
     Label* shenqingTime = nullptr;

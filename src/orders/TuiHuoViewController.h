@@ -14,8 +14,8 @@
 
 class CropQueue;
 class QLineEdit;
-class QPlainTextEdit;
 class QScrollArea;
+class TextView;
 
 class TuiHuoViewController : public ViewController {
     Q_OBJECT
@@ -47,7 +47,7 @@ public:
     QLineEdit* returnCause() const { return m_returnCause; }
     QLineEdit* returnPrice() const { return m_returnPrice; }
     QLineEdit* return_yunfei() const { return m_returnYunfeiField; }
-    QPlainTextEdit* beizhu() const { return m_beizhu; }
+    TextView* beizhu() const { return m_beizhu; }
     PickerSView* typePicker() const { return m_typePicker; }
     PickerSView* causePicker() const { return m_causePicker; }
     CameraView* cameraView() const { return m_camera; }
@@ -79,7 +79,7 @@ private:
     QLineEdit* m_returnCause = nullptr;
     QLineEdit* m_returnPrice = nullptr;
     QLineEdit* m_returnYunfeiField = nullptr;
-    QPlainTextEdit* m_beizhu = nullptr;
+    TextView* m_beizhu = nullptr;
     QWidget* m_imageBack = nullptr;
     QPointer<CameraView> m_camera;
     QPointer<PickerSView> m_typePicker;

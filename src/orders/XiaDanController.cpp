@@ -29,6 +29,8 @@ namespace {
 
 TextView* textView(int height, const QString& placeholder, bool framed) {
     auto* t = new TextView;
+    t->setReturnEndsEditing(true);
+    t->setTabChangesFocus(true);
     t->setFixedHeight(height);
     QFont f = t->font();
     f.setPixelSize(15);

@@ -64,6 +64,8 @@ public:
         m_page = new Page(sharedProfile(), this, &m_handlers);
         m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
         m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        // A page that fails to load leaves the view as it is, with no page of the engine's own.
+        m_page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
         m_view->setPage(m_page);
         layout->addWidget(m_view);
         QObject::connect(m_page, &QWebEnginePage::loadStarted, this, [this] {

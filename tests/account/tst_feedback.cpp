@@ -8,6 +8,7 @@
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Style.h"
 #include "support/MessageScreens.h"
+#include "support/UnownedClipboard.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -49,6 +50,10 @@ private slots:
         screen->textViewDidEndEditing();
         screen->textViewDidBeginEditing();
         QCOMPARE(text->toPlainText(), QString("好用"));
+    }
+
+    void aPasteWithNothingToPasteChangesNothing() {
+        QCOMPARE(pasteNothingInto(openOpinion()), QStringList());
     }
 
     void touchOutsideEndsEditing() {

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -268,6 +269,22 @@ private slots:
         b->webView()->loadRequest(at("/p1"));
         WAIT_FOR_PAGE(b, "/p1", "第一页");
         QVERIFY(m_opened.isEmpty());
+    }
+
+    // A page that cannot be reached leaves the view as it is: no page of the engine's own
+    // ("This site can't be reached") and no message.
+    void aFailedLoadShowsNoPageOfTheEngine() {
+        QTcpServer closed; // a loopback port that refuses: opened, noted, closed again
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const QUrl refused(QStringLiteral("http://127.0.0.1:%1/p").arg(closed.serverPort()));
+        closed.close();
+        Hud::reset();
+        auto* b = open(refused);
+        QSignalSpy failed(b->webView(), &WebView::didFailLoad);
+        QTRY_VERIFY_WITH_TIMEOUT(failed.size() >= 1, kPageTimeout);
+        QCOMPARE(evaluate(b, QStringLiteral("document.body ? document.body.innerText : ''")), QVariant(QString()));
+        QCOMPARE(b->title(), QString());
+        QVERIFY(Hud::shown().isEmpty());
     }
 
     void leavingWhileLoadingStopsAndHidesTheIndicator() {

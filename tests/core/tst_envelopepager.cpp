@@ -76,6 +76,20 @@ void TestEnvelopePager::envelopeSuccess_data() {
     QTest::newRow("code null") << QByteArray(R"({"code":null})") << false << false << qint64(0);
     QTest::newRow("code empty text") << QByteArray(R"({"code":""})") << false << false << qint64(0);
     QTest::newRow("code object") << QByteArray(R"({"code":{}})") << false << false << qint64(0);
+    // Only a zero is a success: nothing else reads as one, though its leading number may be 0
+    QTest::newRow("code \"ERR\"") << QByteArray(R"({"code":"ERR","msg":"x"})") << false << false << qint64(0);
+    QTest::newRow("code 0.4") << QByteArray(R"({"code":0.4})") << false << false << qint64(0);
+    QTest::newRow("code \"0.4\"") << QByteArray(R"({"code":"0.4"})") << false << false << qint64(0);
+    QTest::newRow("code \"0x1\"") << QByteArray(R"({"code":"0x1"})") << false << false << qint64(0);
+    QTest::newRow("code \" 0\"") << QByteArray(R"({"code":" 0"})") << false << false << qint64(0);
+    QTest::newRow("code \"0 \"") << QByteArray(R"({"code":"0 "})") << false << false << qint64(0);
+    QTest::newRow("code -0") << QByteArray(R"({"code":-0})") << true << true << qint64(0);
+    QTest::newRow("code 0.0") << QByteArray(R"({"code":0.0})") << true << true << qint64(0);
+    QTest::newRow("code \"00\"") << QByteArray(R"({"code":"00"})") << true << true << qint64(0);
+    QTest::newRow("code \"-0\"") << QByteArray(R"({"code":"-0"})") << true << true << qint64(0);
+    QTest::newRow("error \"ERR\"") << QByteArray(R"({"error":"ERR"})") << false << false << qint64(0);
+    QTest::newRow("code \"ERR\", error 0") << QByteArray(R"({"code":"ERR","error":0})") << false << true
+                                             << qint64(0);
     QTest::newRow("code null, error 0") << QByteArray(R"({"code":null,"error":0})") << true << true << qint64(0);
 }
 

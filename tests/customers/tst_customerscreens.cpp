@@ -31,6 +31,7 @@
 #include "platform/uikit/Switch.h"
 #include "support/FakeClock.h"
 #include "support/TestEnv.h"
+#include "support/UnownedClipboard.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -128,6 +129,10 @@ private slots:
     }
 
     // ---- the grouped list ----------------------------------------------------------------------
+    void aPasteWithNothingToPasteChangesNothing() {
+        QCOMPARE(pasteNothingInto(host->push<AddKehuController>("addkehuabc")), QStringList());
+    }
+
     void listLoadsGroupsThenEveryMemberAndOpensAGroup() {
         auto* list = host->push<ContactsViewController>("contactsVC");
         QTRY_COMPARE(list->contents().value(0).size(), 4);

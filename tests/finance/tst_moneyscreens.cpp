@@ -75,6 +75,17 @@ class TestMoneyScreens : public QObject {
         QTRY_VERIFY(hud(Hud::Kind::Success, "验证码已成功发送"));
     }
 
+    // A withdrawal of `amount` with every other field filled in, the code asked for.
+    SpapplyCashController* filledWithdrawal(const QString& amount) {
+        auto* cash = host->push<SpapplyCashController>(FinanceScenes::kWithdraw, {{"moneyMax", "100.00"}});
+        sendCode(cash->check_B(), QJsonValue("0123"));
+        cash->selectBank(BankInfo::setDataSource(QJsonObject{{"data", QJsonArray{::account(4, "1", "6225880112346688")}}}).first());
+        cash->checkF()->setText("0123");
+        cash->passWord()->setText("pw");
+        cash->moneyField()->setText(amount);
+        return cash;
+    }
+
 private slots:
     void init() {
         env = std::make_unique<TestEnv>();
@@ -519,17 +530,30 @@ private slots:
     void withdrawalSendsTheAmountAsTyped() {
         QFETCH(QString, amount);
         backend().setReply("cashapply", FakeReply::codeEnvelope(1, {}, "金额格式不正确"));
-        auto* cash = host->push<SpapplyCashController>(FinanceScenes::kWithdraw, {{"moneyMax", "100.00"}});
-        sendCode(cash->check_B(), QJsonValue("0123"));
-        cash->selectBank(BankInfo::setDataSource(QJsonObject{{"data", QJsonArray{::account(4, "1", "6225880112346688")}}}).first());
-        cash->checkF()->setText("0123");
-        cash->passWord()->setText("pw");
-        cash->moneyField()->setText(amount);
+        SpapplyCashController* cash = filledWithdrawal(amount);
         cash->doneToDo();
         QTRY_COMPARE(requests("cashapply"), 1);
         QCOMPARE(backend().lastRequest("cashapply").param("money"), amount);
         QTRY_COMPARE(Hud::lastShown().text, QString("金额格式不正确"));
         QCOMPARE(Hud::lastShown().kind, Hud::Kind::Error);
+    }
+
+    // Only a code of 0 is a success: a code that merely starts like 0, or is no number, is
+    // the refusal it says, never "恭喜".
+    void withdrawalRefusedByAnyOtherCode_data() {
+        QTest::addColumn<QJsonValue>("code");
+        QTest::newRow("text") << QJsonValue("ERR");
+        QTest::newRow("fraction") << QJsonValue(0.4);
+    }
+    void withdrawalRefusedByAnyOtherCode() {
+        QFETCH(QJsonValue, code);
+        backend().setReply("cashapply", FakeReply::json(QJsonObject{{"code", code}, {"msg", "提现失败"}}));
+        SpapplyCashController* cash = filledWithdrawal("12");
+        cash->doneToDo();
+        QTRY_COMPARE(Hud::lastShown().text, QString("提现失败"));
+        QCOMPARE(Hud::lastShown().kind, Hud::Kind::Error);
+        QVERIFY(!Alert::lastShown());
+        QVERIFY(cash->submitButton()->isEnabled());
     }
 
     void withdrawalSendsItsBodyAndKeepsItsFields() {

@@ -15,6 +15,7 @@
 #include "platform/foundation/NSText.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "support/TestEnv.h"
+#include "support/UnownedClipboard.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -164,6 +165,12 @@ private slots:
     }
 
     // --- rules -----------------------------------------------------------------------------
+
+    void aPasteWithNothingToPasteChangesNothing() {
+        open();
+        QVERIFY(infoCell());
+        QCOMPARE(pasteNothingInto(infoCell()), QStringList());
+    }
 
     void checksRunInOrder_data() {
         QTest::addColumn<QList<Picture>>("pictures");

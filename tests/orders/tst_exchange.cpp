@@ -15,6 +15,7 @@
 #include "platform/uikit/ImagePickerController.h"
 #include "support/FakeClock.h"
 #include "support/TestEnv.h"
+#include "support/UnownedClipboard.h"
 
 #include <QBuffer>
 #include <QJsonArray>
@@ -87,6 +88,10 @@ private slots:
         host.reset();
         env.reset();
         Clock::setInstance(nullptr);
+    }
+
+    void aPasteWithNothingToPasteChangesNothing() {
+        QCOMPARE(pasteNothingInto(apply()), QStringList());
     }
 
     void picturesGetTheAttachmentsBase() {

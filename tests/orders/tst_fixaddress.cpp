@@ -11,6 +11,7 @@
 #include "platform/uikit/InputViewHost.h"
 #include "platform/uikit/PickerView.h"
 #include "support/TestEnv.h"
+#include "support/UnownedClipboard.h"
 
 #include <QTest>
 #include <memory>
@@ -50,6 +51,10 @@ private slots:
         Alert::clearShown();
         host.reset();
         env.reset();
+    }
+
+    void aPasteWithNothingToPasteChangesNothing() {
+        QCOMPARE(pasteNothingInto(open()), QStringList());
     }
 
     void checkOrder_data() {

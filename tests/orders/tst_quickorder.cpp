@@ -18,6 +18,7 @@
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/TabBarItem.h"
 #include "platform/uikit/TextView.h"
+#include "support/UnownedClipboard.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -309,6 +310,12 @@ private slots:
         QTRY_VERIFY(!s->delivery().hasType());
         QVERIFY(!s->kuaidi_label()->isEnabled());
         QCOMPARE(s->kuaidi_label()->text(), QString());
+    }
+
+    void aPasteWithNothingToPasteChangesNothing() {
+        auto* s = openQuickOrder();
+        s->inComeText()->setText(QStringLiteral("王五"));
+        QCOMPARE(pasteNothingInto(s), QStringList());
     }
 
     void pastedTextAnalysis() {

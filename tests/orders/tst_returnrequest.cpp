@@ -12,6 +12,7 @@
 #include "platform/uikit/PickerView.h"
 #include "support/FakeClock.h"
 #include "support/TestEnv.h"
+#include "support/UnownedClipboard.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
@@ -74,6 +75,10 @@ private slots:
         host.reset();
         env.reset();
         Clock::setInstance(nullptr);
+    }
+
+    void aPasteWithNothingToPasteChangesNothing() {
+        QCOMPARE(pasteNothingInto(open()), QStringList());
     }
 
     void checks_data() {

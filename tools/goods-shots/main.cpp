@@ -34,11 +34,11 @@
 #include "platform/uikit/SegmentedControl.h"
 #include "platform/uikit/SemiModalSheet.h"
 #include "platform/uikit/TabBarController.h"
+#include "platform/uikit/TextView.h"
 #include "platform/uikit/Window.h"
 
 #include <QDir>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTemporaryDir>

@@ -29,12 +29,12 @@
 #include "platform/uikit/SegmentedControl.h"
 #include "platform/uikit/Storyboard.h"
 #include "platform/uikit/TabBarController.h"
+#include "platform/uikit/TextView.h"
 #include "platform/uikit/Window.h"
 
 #include <QLinearGradient>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>

@@ -5,10 +5,18 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
+
+namespace {
+// A clipboard that no program owns hands over data without a single format; the text control
+// beneath reads its first format without looking and crashes. Nothing to paste is no paste.
+bool hasSomethingToPaste(const QMimeData* source) {
+    return source && !source->formats().isEmpty();
+}
+} // namespace
 
 TextView::TextView(QWidget* parent) : QPlainTextEdit(parent), m_placeholder(new Label(viewport())) {
     setFrameShape(QFrame::NoFrame);
-    setTabChangesFocus(true);
     ViewColors::setTextColor(m_placeholder, QColor(199, 199, 205));
     m_placeholder->setWordWrap(true);
     m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -39,7 +47,7 @@ void TextView::layoutPlaceholder() {
 }
 
 void TextView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (m_returnEndsEditing && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         clearFocus();
         event->accept();
         return;
@@ -55,4 +63,9 @@ void TextView::focusOutEvent(QFocusEvent* event) {
 void TextView::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
     layoutPlaceholder();
+}
+
+void TextView::insertFromMimeData(const QMimeData* source) {
+    if (hasSomethingToPaste(source))
+        QPlainTextEdit::insertFromMimeData(source);
 }

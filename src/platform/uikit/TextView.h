@@ -1,12 +1,13 @@
 #pragma once
-// The phone's multi-line text view as the order forms use it: a grey placeholder inside that
-// shows exactly while the text is empty, and a typed return that ends editing instead of
-// breaking the line (didEndEditing follows whenever the view loses the focus).
+// The app's multi-line text field, as the phone's text view: every multi-line field of a screen
+// is one. A paste with nothing to paste does nothing (the engine underneath would crash on a
+// clipboard that no program owns). As the order forms use it: a grey placeholder inside that
+// shows exactly while the text is empty, and, when asked, a typed return that ends editing
+// instead of breaking the line (didEndEditing follows whenever the view loses the focus).
 #include "platform/uikit/Label.h"
 
 #include <QPlainTextEdit>
 
-class Label;
 
 class TextView : public QPlainTextEdit {
     Q_OBJECT
@@ -20,6 +21,7 @@ public:
     QString text() const { return toPlainText(); }
     void setText(const QString& text) { setPlainText(text); }
     void endEditing() { clearFocus(); }
+    void setReturnEndsEditing(bool ends) { m_returnEndsEditing = ends; }
 
 signals:
     void didEndEditing();
@@ -28,9 +30,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
     void layoutPlaceholder();
 
     Label* m_placeholder;
+    bool m_returnEndsEditing = false;
 };

@@ -1,0 +1,73 @@
+// The app's multi-line field: a paste with nothing to paste, and what a typed return does.
+#include "platform/uikit/TextView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTest>
+
+class TestTextView : public QObject {
+    Q_OBJECT
+    enum Clipboard { Nothing, NoFormat, Text };
+
+private slots:
+    void aPasteWithNothingToPasteChangesNothing_data() {
+        QTest::addColumn<int>("clipboard");
+        QTest::addColumn<bool>("byKey"); // Ctrl+V, or the edit menu's paste
+        QTest::addColumn<QString>("expected");
+        // A clipboard that no program owns answers with data of no format at all.
+        QTest::newRow("unowned clipboard, Ctrl+V") << int(NoFormat) << true << "写了";
+        QTest::newRow("unowned clipboard, paste") << int(NoFormat) << false << "写了";
+        QTest::newRow("cleared clipboard") << int(Nothing) << true << "写了";
+        QTest::newRow("text") << int(Text) << true << "写了粘贴";
+    }
+    void aPasteWithNothingToPasteChangesNothing() {
+        QFETCH(int, clipboard);
+        QFETCH(bool, byKey);
+        QFETCH(QString, expected);
+        QClipboard* board = QApplication::clipboard();
+        if (clipboard == Nothing) {
+            board->clear();
+        } else {
+            auto* data = new QMimeData;
+            if (clipboard == Text)
+                data->setText(QStringLiteral("粘贴"));
+            board->setMimeData(data);
+        }
+        TextView view;
+        view.setText(QStringLiteral("写了"));
+        view.moveCursor(QTextCursor::End);
+        if (byKey)
+            QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+        else
+            view.paste();
+        QCOMPARE(view.text(), expected);
+        board->clear();
+    }
+
+    void aReturnBreaksTheLineUnlessItEndsEditing_data() {
+        QTest::addColumn<bool>("endsEditing");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("by default") << false << "一\n";
+        QTest::newRow("asked to end editing") << true << "一";
+    }
+    void aReturnBreaksTheLineUnlessItEndsEditing() {
+        QFETCH(bool, endsEditing);
+        QFETCH(QString, expected);
+        QWidget window;
+        auto* view = new TextView(&window);
+        view->setReturnEndsEditing(endsEditing);
+        view->setText(QStringLiteral("一"));
+        window.show();
+        window.activateWindow();
+        view->setFocus();
+        QTRY_VERIFY(view->hasFocus());
+        view->moveCursor(QTextCursor::End);
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(view->text(), expected);
+        QCOMPARE(view->hasFocus(), !endsEditing);
+    }
+};
+
+QTEST_MAIN(TestTextView)
+#include "tst_textview.moc"
