@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 const QChar kEllipsis(0x2026);
@@ -114,12 +115,20 @@ private slots:
         QFont font = field.font();
         font.setPixelSize(17);
         field.setFont(font);
+        QPixmap icon(27, 27);
+        icon.fill(Qt::white);
+        field.addAction(QIcon(icon), QLineEdit::LeadingPosition); // as the sign-in fields have
         field.setShrinks(true);
         field.resize(220, 40);
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
         field.setText(text);
         QCOMPARE(QFontInfo(field.font()).pixelSize() < 17, shrunk);
         QVERIFY(QFontInfo(field.font()).pointSizeF() >= TextField::kMinimumPointSize - 0.01);
-        QCOMPARE(QFontMetricsF(field.font()).horizontalAdvance(text) <= field.width() - 8, fits);
+        const auto* side = field.findChild<QToolButton*>();
+        QVERIFY(side);
+        const int room = field.width() - side->geometry().right() - 1 - 8;
+        QCOMPARE(QFontMetricsF(field.font()).horizontalAdvance(text) <= room, fits);
         field.setText(QStringLiteral("1"));
         QCOMPARE(QFontInfo(field.font()).pixelSize(), 17);
     }

@@ -36,7 +36,7 @@ int main(int argc, char* argv[]) {
 
     screen->didClickOnButton2();
     screen->finishAnimations();
-    screen->userTextField()->setText("13800138000");
+    screen->userTextField()->setText(QStringLiteral("seller.with.a.long.name@example.com"));
     screen->keytextField()->setText("secret");
     ok &= shots::save(&window, out, "signin.png");
 

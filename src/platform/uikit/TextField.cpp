@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QStyleOptionFrame>
+#include <QToolButton>
 #include <algorithm>
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent) {
@@ -40,7 +41,16 @@ void TextField::fit() {
         return;
     QStyleOptionFrame option;
     initStyleOption(&option);
-    const QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    // The icons and clear button of the field's actions stand at its sides, beside the text.
+    for (const QToolButton* side : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+        if (!side->isVisibleTo(this))
+            continue;
+        if (side->geometry().center().x() < width() / 2)
+            area.setLeft(std::max(area.left(), side->geometry().right() + 1));
+        else
+            area.setRight(std::min(area.right(), side->geometry().left() - 1));
+    }
     const QMargins margins = textMargins();
     const double room = area.width() - margins.left() - margins.right() - 4; // the caret's own margin
     QFont f = m_font;
