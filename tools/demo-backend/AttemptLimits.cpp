@@ -10,6 +10,35 @@ void AttemptLimits::dropOlderThan(QList<qint64>* times, qint64 limit)
                  times->end());
 }
 
+namespace {
+void hold(const AttemptLimits::Hold& by, std::function<void()> undo)
+{
+    if (by)
+        by(std::move(undo));
+}
+} // namespace
+
+void AttemptLimits::addFailure(QList<qint64>* failures, qint64* blockedUntil, qint64 now, int limit, qint64 blockMs)
+{
+    failures->append(now);
+    if (failures->size() >= limit) {
+        *blockedUntil = now + blockMs;
+        failures->clear();
+    }
+}
+
+void AttemptLimits::takeBackFailure(QList<qint64>* failures, qint64* blockedUntil, qint64 at,
+                                    const QList<qint64>& before, qint64 blockMs)
+{
+    if (failures->removeOne(at))
+        return;
+    // It was the one that blocked: the block goes, and the failures it ended count again.
+    if (*blockedUntil == at + blockMs) {
+        *blockedUntil = 0;
+        *failures = before + *failures;
+    }
+}
+
 void AttemptLimits::forgetPassed(qint64 now)
 {
     if (now - m_lastSweep < 60 * 1000 && now >= m_lastSweep)
@@ -17,7 +46,7 @@ void AttemptLimits::forgetPassed(qint64 now)
     m_lastSweep = now;
     m_passwords.removeIf([now](const QHash<QString, Password>::iterator& it) {
         return it->checking == 0 && it->lockedUntil <= now &&
-               (it->failures == 0 || now - it->firstFailure >= kPasswordLockMs);
+               (it->failures.isEmpty() || now - it->failures.first() >= kPasswordLockMs);
     });
     m_codes.removeIf([now](const QHash<QString, Code>::iterator& it) {
         dropOlderThan(&it->sends, now - kHourMs);
@@ -43,9 +72,9 @@ AttemptLimits::PasswordAttempt AttemptLimits::beginPasswordAttempt(const QString
         if (p.lockedUntil > now)
             return PasswordAttempt(nullptr, account, p.lockedUntil - now);
         // Failures long apart are a forgetful user, not a guesser.
-        if (p.failures > 0 && now - p.firstFailure >= kPasswordLockMs)
-            p.failures = 0;
-        if (p.failures + p.checking < kPasswordFailures) {
+        if (!p.failures.isEmpty() && now - p.failures.first() >= kPasswordLockMs)
+            p.failures.clear();
+        if (p.failures.size() + p.checking < kPasswordFailures) {
             ++p.checking;
             return PasswordAttempt(this, account, 0);
         }
@@ -56,23 +85,27 @@ AttemptLimits::PasswordAttempt AttemptLimits::beginPasswordAttempt(const QString
 
 void AttemptLimits::endPasswordAttempt(const QString& account, Ending how)
 {
-    const QMutexLocker lock(&m_mutex);
+    QMutexLocker lock(&m_mutex);
     const qint64 now = m_clock();
     Password& p = m_passwords[account];
     --p.checking;
-    if (how == Ending::Succeeded) {
-        p.failures = 0;
-    } else if (how == Ending::Failed) {
-        if (p.failures > 0 && now - p.firstFailure >= kPasswordLockMs)
-            p.failures = 0;
-        if (p.failures == 0)
-            p.firstFailure = now;
-        if (++p.failures >= kPasswordFailures) {
-            p.lockedUntil = now + kPasswordLockMs;
-            p.failures = 0;
-        }
-    }
     m_attemptEnded.wakeAll();
+    if (how == Ending::Succeeded)
+        p.failures.clear();
+    if (how != Ending::Failed)
+        return;
+    if (!p.failures.isEmpty() && now - p.failures.first() >= kPasswordLockMs)
+        p.failures.clear();
+    const QList<qint64> before = p.failures;
+    addFailure(&p.failures, &p.lockedUntil, now, kPasswordFailures, kPasswordLockMs);
+    lock.unlock();
+    hold(m_holds.asKept, [this, account, now, before] {
+        const QMutexLocker lock(&m_mutex);
+        if (const auto it = m_passwords.find(account); it != m_passwords.end()) {
+            takeBackFailure(&it->failures, &it->lockedUntil, now, before, kPasswordLockMs);
+            m_attemptEnded.wakeAll(); // the try it held is free again
+        }
+    });
 }
 
 AttemptLimits::PasswordAttempt::PasswordAttempt(PasswordAttempt&& other) noexcept
@@ -87,9 +120,9 @@ void AttemptLimits::PasswordAttempt::end(Ending how)
         limits->endPasswordAttempt(m_account, how);
 }
 
-AttemptLimits::Send AttemptLimits::mayCodeBeSent(const QString& key, qint64* sentAt)
+AttemptLimits::Send AttemptLimits::mayCodeBeSent(const QString& key)
 {
-    const QMutexLocker lock(&m_mutex);
+    QMutexLocker lock(&m_mutex);
     const qint64 now = m_clock();
     forgetPassed(now);
     Code& c = m_codes[key];
@@ -101,16 +134,13 @@ AttemptLimits::Send AttemptLimits::mayCodeBeSent(const QString& key, qint64* sen
     if (c.sends.size() >= kCodesPerHour)
         return Send::TooMany;
     c.sends.append(now);
-    if (sentAt)
-        *sentAt = now;
+    lock.unlock();
+    hold(m_holds.withWrites, [this, key, now] {
+        const QMutexLocker lock(&m_mutex);
+        if (const auto it = m_codes.find(key); it != m_codes.end())
+            it->sends.removeOne(now);
+    });
     return Send::Ok;
-}
-
-void AttemptLimits::codeNotSent(const QString& key, qint64 sentAt)
-{
-    const QMutexLocker lock(&m_mutex);
-    if (const auto it = m_codes.find(key); it != m_codes.end())
-        it->sends.removeOne(sentAt);
 }
 
 qint64 AttemptLimits::codesBlockedFor(const QString& key)
@@ -122,14 +152,17 @@ qint64 AttemptLimits::codesBlockedFor(const QString& key)
 
 void AttemptLimits::codeGuessFailed(const QString& key)
 {
-    const QMutexLocker lock(&m_mutex);
+    QMutexLocker lock(&m_mutex);
     const qint64 now = m_clock();
     forgetPassed(now);
     Code& c = m_codes[key];
     dropOlderThan(&c.failures, now - kHourMs);
-    c.failures.append(now);
-    if (c.failures.size() >= kCodeFailuresPerHour) {
-        c.blockedUntil = now + kHourMs;
-        c.failures.clear();
-    }
+    const QList<qint64> before = c.failures;
+    addFailure(&c.failures, &c.blockedUntil, now, kCodeFailuresPerHour, kHourMs);
+    lock.unlock();
+    hold(m_holds.asKept, [this, key, now, before] {
+        const QMutexLocker lock(&m_mutex);
+        if (const auto it = m_codes.find(key); it != m_codes.end())
+            takeBackFailure(&it->failures, &it->blockedUntil, now, before, kHourMs);
+    });
 }

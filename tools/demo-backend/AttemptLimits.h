@@ -1,7 +1,8 @@
 #pragma once
 // How often one may guess a password or an SMS code, or have a code sent, before the demo
 // back-end makes them wait. Safe to call from several threads; time comes from the clock
-// handed in, so tests drive it.
+// handed in, so tests drive it. A count made inside a request's transaction lives as a write
+// made there does (see Holds), so no caller takes one back by hand.
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -20,7 +21,17 @@ public:
     static constexpr int kCodeFailuresPerHour = 10;
     static constexpr qint64 kHourMs = 60 * 60 * 1000;
 
-    explicit AttemptLimits(Clock clock) : m_clock(std::move(clock)) {}
+    // Takes what undoes a count just made, to run it when the count is to be taken back.
+    using Hold = std::function<void(std::function<void()> undo)>;
+    // What the counts are held by. A code sent is taken back with the writes around it (the
+    // code never went out); a failure, a wrong guess, stands through a refusal as a kept change
+    // does and goes only with the whole transaction. Counts made without a hold stand.
+    struct Holds {
+        Hold withWrites; // DemoStore::afterRollback
+        Hold asKept;     // DemoStore::afterKeptLost
+    };
+
+    explicit AttemptLimits(Clock clock, Holds holds = {}) : m_clock(std::move(clock)), m_holds(std::move(holds)) {}
 
     enum class Ending { Failed, Succeeded, Uncounted };
 
@@ -57,10 +68,8 @@ public:
 
     // A code for one number and purpose ("13800138000/1").
     enum class Send { Ok, TooSoon, TooMany, Blocked };
-    // Ok counts the send, at `*sentAt`; anything else says why not.
-    Send mayCodeBeSent(const QString& key, qint64* sentAt = nullptr);
-    // Takes back the send counted at `sentAt`: the code never went out.
-    void codeNotSent(const QString& key, qint64 sentAt);
+    // Ok counts the send; anything else says why not.
+    Send mayCodeBeSent(const QString& key);
     // Milliseconds the number's codes stay blocked by wrong guesses, 0 when not.
     qint64 codesBlockedFor(const QString& key);
     void codeGuessFailed(const QString& key);
@@ -71,8 +80,7 @@ public:
 
 private:
     struct Password {
-        int failures = 0;
-        qint64 firstFailure = 0;
+        QList<qint64> failures; // since the first of them, within kPasswordLockMs
         qint64 lockedUntil = 0;
         int checking = 0; // tries begun and not yet ended
     };
@@ -82,11 +90,17 @@ private:
         qint64 blockedUntil = 0;
     };
     static void dropOlderThan(QList<qint64>* times, qint64 limit);
+    // Counts a failure at `now`: the `limit`th blocks until now + `blockMs` and starts afresh.
+    static void addFailure(QList<qint64>* failures, qint64* blockedUntil, qint64 now, int limit, qint64 blockMs);
+    // Takes back the failure counted at `at`, over the `before` it was counted on.
+    static void takeBackFailure(QList<qint64>* failures, qint64* blockedUntil, qint64 at,
+                                const QList<qint64>& before, qint64 blockMs);
     void endPasswordAttempt(const QString& account, Ending how);
     // Forgets what no longer counts; at most once a minute of the clock. Under the mutex.
     void forgetPassed(qint64 now);
 
     Clock m_clock;
+    Holds m_holds;
     QMutex m_mutex;
     QWaitCondition m_attemptEnded;
     QHash<QString, Password> m_passwords;

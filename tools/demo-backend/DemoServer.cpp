@@ -139,7 +139,11 @@ std::optional<QString> morePicturesThanFields(const DemoServer::ApiRequest& r, c
 } // namespace
 
 DemoServer::DemoServer(QObject* parent)
-    : QObject(parent), m_clock(&demo::nowMs), m_limits([this] { return now(); })
+    : QObject(parent), m_clock(&demo::nowMs),
+      // The counts made in a request live as its writes do.
+      m_limits([this] { return now(); },
+               {[this](std::function<void()> undo) { m_store.afterRollback(std::move(undo)); },
+                [this](std::function<void()> undo) { m_store.afterKeptLost(std::move(undo)); }})
 {
     registerActions();
 }
@@ -595,8 +599,9 @@ QJsonObject DemoServer::sessionData(qint64 userId, const QString& token)
 std::optional<QString> DemoServer::sendCode(const QString& mobile, const QString& msgType)
 {
     const QString limitKey = mobile + QLatin1Char('/') + msgType;
-    qint64 sentAt = 0;
-    switch (m_limits.mayCodeBeSent(limitKey, &sentAt)) {
+    // A send counted here is taken back with the request's writes: a code not stored, or not
+    // committed, never goes out and does not hold the number's next request back.
+    switch (m_limits.mayCodeBeSent(limitKey)) {
     case AttemptLimits::Send::Ok: break;
     case AttemptLimits::Send::TooSoon: return QStringLiteral("验证码已发送，请60秒后再获取");
     case AttemptLimits::Send::TooMany: return QStringLiteral("验证码获取次数过多，请一小时后再试");
@@ -608,8 +613,6 @@ std::optional<QString> DemoServer::sendCode(const QString& mobile, const QString
                                       " VALUES (?, ?, ?, ?, 0)"),
                        {mobile, msgType, code, now() + kCodeLifetimeMs}) != 1)
         return demo::writeFailedMessage();
-    // A code that never goes out does not hold the number's next request back.
-    m_store.afterRollback([this, limitKey, sentAt] { m_limits.codeNotSent(limitKey, sentAt); });
     // It goes out once it is committed: a code the store lost (the request's commit failed)
     // would only be refused when typed.
     m_store.afterCommit([this, mobile, msgType, code] {
@@ -644,7 +647,8 @@ std::optional<QString> DemoServer::takeCode(const QString& mobile, const QString
         // Counted across codes too, so asking a fresh code does not buy fresh guesses.
         m_limits.codeGuessFailed(limitKey);
         // A wrong guess uses up the code after a few tries, so six digits cannot be walked. The
-        // count stands though the request is refused.
+        // counts stand though the request is refused; when this one cannot be written, the
+        // request fails whole and neither stands.
         const bool last = row->value("attempts").toString().toInt() + 1 >= kMaxCodeAttempts;
         const QString count = last ? QStringLiteral("DELETE FROM sms_codes WHERE mobile = ? AND msg_type = ?")
                                    : QStringLiteral("UPDATE sms_codes SET attempts = attempts + 1"
