@@ -49,6 +49,7 @@ private slots:
     void codesAreSentAtMostOncePerMinuteAndTenPerHour();
     void wrongCodesCountAcrossCodes();
     void passwordResetEndsOldSessions();
+    void aResetByTextCodeLiftsTheSignInLock();
     void refreshForgetAndLogout();
     void pagingOfMessagesAndOrders();
     void pictureUploads();
@@ -438,6 +439,28 @@ void TestDemoBackend::passwordResetEndsOldSessions()
     QVERIFY(m_client->signIn(m_server->sellerLogin(), "s3cret-pw").isEmpty());
     QVERIFY(!m_client->signIn(m_server->sellerLogin(), "n3w").isEmpty());
     QCOMPARE(signedPost("userinfo", {}, oldToken).value("code").toInt(), 403);
+}
+
+// The code proves the phone, and the new password has never been guessed: a reset by text code
+// lifts the account's sign-in lock; one refused for its code does not.
+void TestDemoBackend::aResetByTextCodeLiftsTheSignInLock()
+{
+    QSignalSpy sms(m_server.get(), &DemoServer::smsSent);
+    const auto signIn = [&](const QString& password) {
+        return open("login", {{"username", m_server->sellerLogin()}, {"password", password}, {"device", "D"}});
+    };
+    const auto reset = [&](const QString& code) {
+        return open("repass", {{"login_name", m_server->sellerMobile()}, {"new_password", "n3w-pw"}, {"sms_code", code}});
+    };
+    for (int i = 0; i < AttemptLimits::kPasswordFailures; ++i)
+        QCOMPARE(signIn("wrong").value("code").toInt(), 1);
+    QCOMPARE(open("msg", {{"mobile", m_server->sellerMobile()}, {"msg_type", "2"}}).value("code").toInt(), 0);
+    const QString code = sms.last().at(2).toString();
+    QCOMPARE(reset(code == "000000" ? "111111" : "000000").value("code").toInt(), 1);
+    QVERIFY(signIn("s3cret-pw").value("msg").toString().contains("分钟后再试"));
+    QCOMPARE(reset(code).value("msg").toString(), QStringLiteral("重置成功"));
+    const QJsonObject signedIn = signIn("n3w-pw");
+    QCOMPARE(signedIn.value("msg").toString(), QStringLiteral("登录成功"));
 }
 
 void TestDemoBackend::refreshForgetAndLogout()

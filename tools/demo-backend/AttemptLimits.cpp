@@ -108,6 +108,16 @@ void AttemptLimits::endPasswordAttempt(const QString& account, Ending how)
     });
 }
 
+void AttemptLimits::passwordReset(const QString& account)
+{
+    const QMutexLocker lock(&m_mutex);
+    if (const auto it = m_passwords.find(account); it != m_passwords.end()) {
+        it->failures.clear();
+        it->lockedUntil = 0;
+        m_attemptEnded.wakeAll();
+    }
+}
+
 AttemptLimits::PasswordAttempt::PasswordAttempt(PasswordAttempt&& other) noexcept
     : m_limits(std::exchange(other.m_limits, nullptr)), m_account(std::move(other.m_account)),
       m_lockedFor(other.m_lockedFor)

@@ -65,6 +65,9 @@ public:
     };
     // Waits while every try the account has left is being checked.
     PasswordAttempt beginPasswordAttempt(const QString& account);
+    // The account's password was set anew by a code sent to its phone: its failures and lock
+    // are forgotten, as the new password has never been guessed.
+    void passwordReset(const QString& account);
 
     // A code for one number and purpose ("13800138000/1").
     enum class Send { Ok, TooSoon, TooMany, Blocked };

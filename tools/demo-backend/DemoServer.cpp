@@ -859,6 +859,8 @@ DemoServer::Prepared DemoServer::repass(ApiRequest& r)
         if (replacePassword(Secret::Login, userId, hash) != 1 ||
             m_store.change(QStringLiteral("DELETE FROM sessions WHERE user_id = ?"), {userId}) < 0)
             return json(refuse(r, demo::writeFailedMessage()));
+        // The code proved the phone: wrong passwords tried before do not lock out the new one.
+        m_store.afterCommit([this, userId] { m_limits.passwordReset(signInAccount(userId)); });
         return json(ok(r, QJsonValue(), QStringLiteral("重置成功")));
     });
 }
