@@ -52,6 +52,7 @@ private slots:
     void detailNamesTheChosenDeliveryType();
     void newWaybillIsTrackedFromItsShipping();
     void attemptLimitsForgetPassedWindows();
+    void attemptLimitsRememberABoundedNumber();
     void aTransactionInsideAnotherIsPartOfIt();
     void aRolledBackSavepointKeepsOnlyItsKeptChanges();
     void whatIsKeptOutsideTheDatabaseGoesWithTheKeptChanges();
@@ -638,6 +639,22 @@ void TestDemoConsistency::attemptLimitsForgetPassedWindows()
     QCOMPARE(limits.remembered(), 1); // the code sent since still counts
     now += AttemptLimits::kHourMs;
     QCOMPARE(limits.remembered(), 0);
+}
+
+// Names a client makes up fill a bounded table, where a lock stands longest.
+void TestDemoConsistency::attemptLimitsRememberABoundedNumber()
+{
+    qint64 now = 1'000'000'000;
+    AttemptLimits limits([&now] { return now; });
+    for (int i = 0; i < AttemptLimits::kPasswordFailures; ++i)
+        limits.beginPasswordAttempt(QStringLiteral("locked"));
+    for (int i = 0; i < AttemptLimits::kMaxRemembered + 100; ++i) {
+        ++now;
+        limits.beginPasswordAttempt(QStringLiteral("made-up-%1").arg(i));
+        limits.codeGuessFailed(QStringLiteral("1%1/1").arg(i, 10, 10, QChar('0')));
+    }
+    QCOMPARE(limits.remembered(), 2 * AttemptLimits::kMaxRemembered);
+    QVERIFY(limits.beginPasswordAttempt(QStringLiteral("locked")).lockedFor() > 0);
 }
 
 // An action's own transaction inside the one its request runs in: its refusal takes back only

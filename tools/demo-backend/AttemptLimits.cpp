@@ -1,7 +1,9 @@
 #include "demo-backend/AttemptLimits.h"
 
+#include <QCryptographicHash>
 #include <QMutexLocker>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 void AttemptLimits::dropOlderThan(QList<qint64>* times, qint64 limit)
@@ -16,7 +18,55 @@ void hold(const AttemptLimits::Hold& by, std::function<void()> undo)
     if (by)
         by(std::move(undo));
 }
+
+// The entry of `key` in `table`, made when missing. A full table first loses the entry whose
+// loss matters least: `rank` orders them (nothing for one that must stay), lowest first.
+template <typename Entry, typename Rank>
+Entry& entryIn(QHash<QByteArray, Entry>& table, const QByteArray& key, Rank rank)
+{
+    if (table.size() >= AttemptLimits::kMaxRemembered && !table.contains(key)) {
+        auto victim = table.end();
+        std::pair<bool, qint64> lowest;
+        for (auto it = table.begin(); it != table.end(); ++it) {
+            const std::optional<std::pair<bool, qint64>> r = rank(*it);
+            if (r && (victim == table.end() || *r < lowest)) {
+                victim = it;
+                lowest = *r;
+            }
+        }
+        if (victim != table.end())
+            table.erase(victim);
+    }
+    return table[key];
+}
 } // namespace
+
+QByteArray AttemptLimits::digest(const QString& name)
+{
+    return QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256);
+}
+
+AttemptLimits::Password& AttemptLimits::password(const QByteArray& key, qint64 now)
+{
+    // Locked before unlocked, then by when it would be forgotten; none while a try is checked.
+    return entryIn(m_passwords, key, [now](const Password& p) -> std::optional<std::pair<bool, qint64>> {
+        if (p.checking > 0)
+            return std::nullopt;
+        if (p.lockedUntil > now)
+            return std::pair(true, p.lockedUntil);
+        return std::pair(false, p.failures.isEmpty() ? 0 : p.failures.first() + kPasswordLockMs);
+    });
+}
+
+AttemptLimits::Code& AttemptLimits::code(const QByteArray& key, qint64 now)
+{
+    return entryIn(m_codes, key, [now](const Code& c) -> std::optional<std::pair<bool, qint64>> {
+        if (c.blockedUntil > now)
+            return std::pair(true, c.blockedUntil);
+        const qint64 last = std::max(c.sends.isEmpty() ? 0 : c.sends.last(), c.failures.isEmpty() ? 0 : c.failures.last());
+        return std::pair(false, last + kHourMs);
+    });
+}
 
 void AttemptLimits::addFailure(QList<qint64>* failures, qint64* blockedUntil, qint64 now, int limit, qint64 blockMs)
 {
@@ -44,11 +94,11 @@ void AttemptLimits::forgetPassed(qint64 now)
     if (now - m_lastSweep < 60 * 1000 && now >= m_lastSweep)
         return;
     m_lastSweep = now;
-    m_passwords.removeIf([now](const QHash<QString, Password>::iterator& it) {
+    m_passwords.removeIf([now](const QHash<QByteArray, Password>::iterator& it) {
         return it->checking == 0 && it->lockedUntil <= now &&
                (it->failures.isEmpty() || now - it->failures.first() >= kPasswordLockMs);
     });
-    m_codes.removeIf([now](const QHash<QString, Code>::iterator& it) {
+    m_codes.removeIf([now](const QHash<QByteArray, Code>::iterator& it) {
         dropOlderThan(&it->sends, now - kHourMs);
         dropOlderThan(&it->failures, now - kHourMs);
         return it->blockedUntil <= now && it->sends.isEmpty() && it->failures.isEmpty();
@@ -62,13 +112,14 @@ qsizetype AttemptLimits::remembered()
     return m_passwords.size() + m_codes.size();
 }
 
-AttemptLimits::PasswordAttempt AttemptLimits::beginPasswordAttempt(const QString& account)
+AttemptLimits::PasswordAttempt AttemptLimits::beginPasswordAttempt(const QString& name)
 {
+    const QByteArray account = digest(name);
     QMutexLocker lock(&m_mutex);
     for (;;) {
         const qint64 now = m_clock();
         forgetPassed(now);
-        Password& p = m_passwords[account];
+        Password& p = password(account, now);
         if (p.lockedUntil > now)
             return PasswordAttempt(nullptr, account, p.lockedUntil - now);
         // Failures long apart are a forgetful user, not a guesser.
@@ -83,7 +134,7 @@ AttemptLimits::PasswordAttempt AttemptLimits::beginPasswordAttempt(const QString
     }
 }
 
-void AttemptLimits::endPasswordAttempt(const QString& account, Ending how)
+void AttemptLimits::endPasswordAttempt(const QByteArray& account, Ending how)
 {
     QMutexLocker lock(&m_mutex);
     const qint64 now = m_clock();
@@ -111,7 +162,7 @@ void AttemptLimits::endPasswordAttempt(const QString& account, Ending how)
 void AttemptLimits::passwordReset(const QString& account)
 {
     const QMutexLocker lock(&m_mutex);
-    if (const auto it = m_passwords.find(account); it != m_passwords.end()) {
+    if (const auto it = m_passwords.find(digest(account)); it != m_passwords.end()) {
         it->failures.clear();
         it->lockedUntil = 0;
         m_attemptEnded.wakeAll();
@@ -130,12 +181,13 @@ void AttemptLimits::PasswordAttempt::end(Ending how)
         limits->endPasswordAttempt(m_account, how);
 }
 
-AttemptLimits::Send AttemptLimits::mayCodeBeSent(const QString& key)
+AttemptLimits::Send AttemptLimits::mayCodeBeSent(const QString& name)
 {
+    const QByteArray key = digest(name);
     QMutexLocker lock(&m_mutex);
     const qint64 now = m_clock();
     forgetPassed(now);
-    Code& c = m_codes[key];
+    Code& c = code(key, now);
     if (c.blockedUntil > now)
         return Send::Blocked;
     dropOlderThan(&c.sends, now - kHourMs);
@@ -156,16 +208,17 @@ AttemptLimits::Send AttemptLimits::mayCodeBeSent(const QString& key)
 qint64 AttemptLimits::codesBlockedFor(const QString& key)
 {
     const QMutexLocker lock(&m_mutex);
-    const auto it = m_codes.constFind(key);
+    const auto it = m_codes.constFind(digest(key));
     return it == m_codes.constEnd() ? 0 : std::max<qint64>(0, it->blockedUntil - m_clock());
 }
 
-void AttemptLimits::codeGuessFailed(const QString& key)
+void AttemptLimits::codeGuessFailed(const QString& name)
 {
+    const QByteArray key = digest(name);
     QMutexLocker lock(&m_mutex);
     const qint64 now = m_clock();
     forgetPassed(now);
-    Code& c = m_codes[key];
+    Code& c = code(key, now);
     dropOlderThan(&c.failures, now - kHourMs);
     const QList<qint64> before = c.failures;
     addFailure(&c.failures, &c.blockedUntil, now, kCodeFailuresPerHour, kHourMs);

@@ -2,7 +2,10 @@
 // How often one may guess a password or an SMS code, or have a code sent, before the demo
 // back-end makes them wait. Safe to call from several threads; time comes from the clock
 // handed in, so tests drive it. A count made inside a request's transaction lives as a write
-// made there does (see Holds), so no caller takes one back by hand.
+// made there does (see Holds), so no caller takes one back by hand. Accounts and numbers are
+// remembered by a digest of their names, at most kMaxRemembered of each, so names a client
+// makes up (signing in as anyone) cost little and cannot pile up.
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -20,6 +23,9 @@ public:
     static constexpr int kCodesPerHour = 10;
     static constexpr int kCodeFailuresPerHour = 10;
     static constexpr qint64 kHourMs = 60 * 60 * 1000;
+    // Accounts, and numbers, remembered at once. Those really in use are far fewer; past it, an
+    // entry that is not locked goes first, the one forgotten soonest anyway.
+    static constexpr qsizetype kMaxRemembered = 10000;
 
     // Takes what undoes a count just made, to run it when the count is to be taken back.
     using Hold = std::function<void(std::function<void()> undo)>;
@@ -56,11 +62,11 @@ public:
 
     private:
         friend class AttemptLimits;
-        PasswordAttempt(AttemptLimits* limits, QString account, qint64 lockedFor)
+        PasswordAttempt(AttemptLimits* limits, QByteArray account, qint64 lockedFor)
             : m_limits(limits), m_account(std::move(account)), m_lockedFor(lockedFor) {}
         void end(Ending how);
         AttemptLimits* m_limits; // null once ended, or when it never held a try
-        QString m_account;
+        QByteArray m_account;
         qint64 m_lockedFor;
     };
     // Waits while every try the account has left is being checked.
@@ -77,8 +83,7 @@ public:
     qint64 codesBlockedFor(const QString& key);
     void codeGuessFailed(const QString& key);
 
-    // Accounts and numbers remembered: those whose every window has passed are forgotten, so
-    // names a client makes up do not pile up.
+    // Accounts and numbers remembered: those whose every window has passed are forgotten.
     qsizetype remembered();
 
 private:
@@ -98,7 +103,12 @@ private:
     // Takes back the failure counted at `at`, over the `before` it was counted on.
     static void takeBackFailure(QList<qint64>* failures, qint64* blockedUntil, qint64 at,
                                 const QList<qint64>& before, qint64 blockMs);
-    void endPasswordAttempt(const QString& account, Ending how);
+    static QByteArray digest(const QString& name);
+    // The entry of `key`, made when missing: in a full table, the entry that matters least
+    // goes to make room for it.
+    Password& password(const QByteArray& key, qint64 now);
+    Code& code(const QByteArray& key, qint64 now);
+    void endPasswordAttempt(const QByteArray& account, Ending how);
     // Forgets what no longer counts; at most once a minute of the clock. Under the mutex.
     void forgetPassed(qint64 now);
 
@@ -106,7 +116,7 @@ private:
     Holds m_holds;
     QMutex m_mutex;
     QWaitCondition m_attemptEnded;
-    QHash<QString, Password> m_passwords;
-    QHash<QString, Code> m_codes;
+    QHash<QByteArray, Password> m_passwords;
+    QHash<QByteArray, Code> m_codes;
     qint64 m_lastSweep = 0;
 };

@@ -608,6 +608,8 @@ std::optional<QString> DemoServer::sendCode(const QString& mobile, const QString
     case AttemptLimits::Send::Blocked: return kCodeBlocked;
     }
     const QString code = QString::asprintf("%06u", QRandomGenerator::system()->bounded(1000000u));
+    // Codes whose time is up, spent or not, can serve no one any more.
+    m_store.exec(QStringLiteral("DELETE FROM sms_codes WHERE expires_at <= ?"), {now()});
     // A code that was not stored could never be taken: nothing is sent.
     if (m_store.change(QStringLiteral("INSERT OR REPLACE INTO sms_codes (mobile, msg_type, code, expires_at, attempts)"
                                       " VALUES (?, ?, ?, ?, 0)"),
@@ -871,6 +873,9 @@ DemoReply DemoServer::msg(ApiRequest& r)
     const QString type = r.field("msg_type").isEmpty() ? QStringLiteral("1") : r.field("msg_type");
     if (!isPhoneNumber(mobile))
         return json(refuse(r, QStringLiteral("手机号格式错误")));
+    // Only what the app asks codes for: nothing is counted or stored for any other.
+    if (!m_codeTypes.contains(type))
+        return json(refuse(r, QStringLiteral("验证码类型错误")));
     const bool known = m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE mobile = ?"), {mobile}).toInt() > 0;
     if (type == QLatin1String("1") && known)
         return json(refuse(r, QStringLiteral("该手机号已注册")));

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -106,8 +107,12 @@ public:
     void addPath(const QString& path, PathHandler handler) { m_paths.insert(path, std::move(handler)); }
     QString dataDir() const { return m_dataDir; }
 
+    // What a "msg" may ask a text code for ("msg_type"), beside registration ("1") and password
+    // reset ("2"): a subsystem adds the purposes of its own. Any other is refused.
+    void addCodeType(const QString& msgType) { m_codeTypes.insert(msgType); }
     // SMS codes; each returns why it refused, nothing when it did its work. A code is stored in
-    // the caller's write transaction and goes out only once that commits.
+    // the caller's write transaction and goes out only once that commits; codes whose time is
+    // up go then.
     std::optional<QString> sendCode(const QString& mobile, const QString& msgType);
     // Checks a code inside the request's write transaction, which lets one check run at a time,
     // so guesses sent together are each counted before the next is tried; no other lock is
@@ -196,6 +201,7 @@ private:
     QHash<QString, Action> m_actions; // "c" or "c\na"
     QHash<QString, PathHandler> m_paths;
     QList<Seeder> m_seeders;
+    QSet<QString> m_codeTypes{QStringLiteral("1"), QStringLiteral("2")};
     QString m_dataDir;
     QString m_sellerLogin;
     QString m_sellerPassword;

@@ -386,6 +386,8 @@ void DemoStore::createSchema()
     // Data folders of earlier runs have sessions without a family: each is its own.
     if (scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('sessions') WHERE name = 'family'")).toInt() == 0)
         exec(QStringLiteral("ALTER TABLE sessions ADD COLUMN family TEXT"));
+    // Every sign-in deletes the sessions whose time is up.
+    exec(QStringLiteral("CREATE INDEX IF NOT EXISTS sessions_expiry ON sessions (expires_at)"));
 }
 
 void DemoStore::seed(const QString& sellerLogin)
