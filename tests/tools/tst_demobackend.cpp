@@ -53,6 +53,7 @@ private slots:
     void codesAreSentOnlyForWhatTheAppAsks_data();
     void codesAreSentOnlyForWhatTheAppAsks();
     void codesAndSessionsWhoseTimeIsUpAreRemoved();
+    void theStepBeforeTheTransactionOnlyReads();
     void refreshForgetAndLogout();
     void pagingOfMessagesAndOrders();
     void pictureUploads();
@@ -530,6 +531,28 @@ void TestDemoBackend::codesAndSessionsWhoseTimeIsUpAreRemoved()
     m_now += 7LL * 24 * 3600 * 1000; // every session's time is up
     QVERIFY(!m_client->signIn(m_server->sellerLogin(), "s3cret-pw").isEmpty());
     QCOMPARE(rows("sessions"), 1);
+}
+
+// The step an action takes before its write transaction runs as a read action does: a write there
+// is refused. So it is no read action: registered as one, it is refused at once.
+void TestDemoBackend::theStepBeforeTheTransactionOnlyReads()
+{
+    QTemporaryDir dir;
+    DemoServer server;
+    const auto step = [&server](DemoServer::ApiRequest& r) -> DemoServer::Prepared {
+        const int written = server.store().change(
+            QStringLiteral("INSERT INTO feedback (user_id, content, created_at) VALUES (0, 'from the step', 0)"));
+        return DemoReply(DemoServer::ok(r, QString::number(written)));
+    };
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             server.addPreparedAction(QStringLiteral("probe"), DemoServer::Open | DemoServer::ReadOnly,
+                                                      DemoServer::Envelope::Code, step));
+    server.addPreparedAction(QStringLiteral("probe"), DemoServer::Open, DemoServer::Envelope::Code, step);
+    QString error;
+    QVERIFY2(server.start({dir.path(), 0, QStringLiteral("pw")}, &error), qPrintable(error));
+    DemoClient client(server.endpoint());
+    QCOMPARE(client.open("probe", {}).value("data").toString(), QStringLiteral("-1"));
+    QCOMPARE(server.store().scalar(QStringLiteral("SELECT COUNT(*) FROM feedback")).toInt(), 0);
 }
 
 void TestDemoBackend::refreshForgetAndLogout()

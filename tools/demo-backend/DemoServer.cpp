@@ -17,6 +17,7 @@
 #include <QTextStream>
 #include <QUrl>
 #include <cstdio>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace {
@@ -469,7 +470,10 @@ DemoReply DemoServer::handleApi(const HttpRequest& request)
     if (action.prepare) {
         if (tokenGiven && !findSession())
             return fail(&action, 403, kExpired);
+        // Outside the transaction, nothing may be written: the step reads, as a read action does.
+        m_store.refuseWrites(true);
         Prepared step = action.prepare(r);
+        m_store.refuseWrites(false);
         if (auto* answer = std::get_if<DemoReply>(&step))
             return *answer;
         write = std::get<Handler>(std::move(step));
@@ -544,11 +548,18 @@ void DemoServer::registerActions()
 
 void DemoServer::addAction(const QString& key, unsigned forms, Envelope envelope, Handler handler, bool html)
 {
+    if (!handler)
+        throw std::invalid_argument("demo back-end: action without a handler: " + key.toStdString());
     m_actions.insert(key, Action{forms, envelope, html, std::move(handler), {}});
 }
 
 void DemoServer::addPreparedAction(const QString& key, unsigned forms, Envelope envelope, Preparer prepare)
 {
+    // A read action runs its handler whole on a connection that refuses writes; this one has
+    // none, only a step and what the step hands on to run in a write.
+    if (!prepare || (forms & ReadOnly))
+        throw std::invalid_argument("demo back-end: an action with a step before its write cannot read only: " +
+                                    key.toStdString());
     m_actions.insert(key, Action{forms, envelope, false, {}, std::move(prepare)});
 }
 

@@ -88,6 +88,9 @@ public:
     // wait for a password attempt and the decoding of uploaded pictures (UploadedPictures), which
     // must never hold the write lock. The step answers at once (a refusal) or hands on the rest
     // of the action, which runs inside the transaction and must confirm there what the step read.
+    // The step runs on a connection that refuses writes, as a read action does; an action
+    // registered ReadOnly, or without a step, is refused here (std::invalid_argument), as is
+    // one of addAction without a handler.
     using Prepared = std::variant<DemoReply, Handler>;
     using Preparer = std::function<Prepared(ApiRequest&)>;
     void addPreparedAction(const QString& key, unsigned forms, Envelope envelope, Preparer prepare);
