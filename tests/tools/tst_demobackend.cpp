@@ -49,6 +49,11 @@ private slots:
     void codesAreSentAtMostOncePerMinuteAndTenPerHour();
     void wrongCodesCountAcrossCodes();
     void passwordResetEndsOldSessions();
+    void aResetByTextCodeLiftsTheSignInLock();
+    void codesAreSentOnlyForWhatTheAppAsks_data();
+    void codesAreSentOnlyForWhatTheAppAsks();
+    void codesAndSessionsWhoseTimeIsUpAreRemoved();
+    void theStepBeforeTheTransactionOnlyReads();
     void refreshForgetAndLogout();
     void pagingOfMessagesAndOrders();
     void pictureUploads();
@@ -438,6 +443,116 @@ void TestDemoBackend::passwordResetEndsOldSessions()
     QVERIFY(m_client->signIn(m_server->sellerLogin(), "s3cret-pw").isEmpty());
     QVERIFY(!m_client->signIn(m_server->sellerLogin(), "n3w").isEmpty());
     QCOMPARE(signedPost("userinfo", {}, oldToken).value("code").toInt(), 403);
+}
+
+// The code proves the phone, and the new password has never been guessed: a reset by text code
+// lifts the account's sign-in lock; one refused for its code does not.
+void TestDemoBackend::aResetByTextCodeLiftsTheSignInLock()
+{
+    QSignalSpy sms(m_server.get(), &DemoServer::smsSent);
+    const auto signIn = [&](const QString& password) {
+        return open("login", {{"username", m_server->sellerLogin()}, {"password", password}, {"device", "D"}});
+    };
+    const auto reset = [&](const QString& code) {
+        return open("repass", {{"login_name", m_server->sellerMobile()}, {"new_password", "n3w-pw"}, {"sms_code", code}});
+    };
+    for (int i = 0; i < AttemptLimits::kPasswordFailures; ++i)
+        QCOMPARE(signIn("wrong").value("code").toInt(), 1);
+    QCOMPARE(open("msg", {{"mobile", m_server->sellerMobile()}, {"msg_type", "2"}}).value("code").toInt(), 0);
+    const QString code = sms.last().at(2).toString();
+    QCOMPARE(reset(code == "000000" ? "111111" : "000000").value("code").toInt(), 1);
+    QVERIFY(signIn("s3cret-pw").value("msg").toString().contains("分钟后再试"));
+    QCOMPARE(reset(code).value("msg").toString(), QStringLiteral("重置成功"));
+    const QJsonObject signedIn = signIn("n3w-pw");
+    QCOMPARE(signedIn.value("msg").toString(), QStringLiteral("登录成功"));
+}
+
+void TestDemoBackend::codesAreSentOnlyForWhatTheAppAsks_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::newRow("another number") << "3";
+    QTest::newRow("a withdrawal's, in other digits") << "011";
+    QTest::newRow("words") << "login";
+    QTest::newRow("long") << QString(20000, u'7');
+}
+
+// Each purpose is a count and a stored code of its own: one the app never asks for is refused
+// before anything is counted or stored.
+void TestDemoBackend::codesAreSentOnlyForWhatTheAppAsks()
+{
+    QFETCH(QString, type);
+    QSignalSpy sms(m_server.get(), &DemoServer::smsSent);
+    const qsizetype remembered = m_server->limits().remembered();
+    const QJsonObject reply = open("msg", {{"mobile", "13912340020"}, {"msg_type", type}});
+    QCOMPARE(reply.value("code").toInt(), 1);
+    QCOMPARE(reply.value("msg").toString(), QStringLiteral("验证码类型错误"));
+    QCOMPARE(sms.count(), 0);
+    QCOMPARE(m_server->store().scalar(QStringLiteral("SELECT COUNT(*) FROM sms_codes")).toInt(), 0);
+    QCOMPARE(m_server->limits().remembered(), remembered);
+}
+
+// Codes and sessions whose time is up are deleted as new ones are made, through an index on the
+// sessions' end that a data folder of an earlier run gets at the start.
+void TestDemoBackend::codesAndSessionsWhoseTimeIsUpAreRemoved()
+{
+    DemoStore& store = m_server->store();
+    const auto rows = [this](const QString& table) {
+        return m_server->store().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+    };
+    const QString token = m_client->signIn(m_server->sellerLogin(), "s3cret-pw");
+    store.exec(QStringLiteral("DROP INDEX IF EXISTS sessions_expiry"));
+    const int sessions = rows("sessions");
+    QVERIFY(sessions > 0);
+    m_client.reset();
+    m_server = std::make_unique<DemoServer>();
+    m_server->setClock([this] { return qint64(m_now); });
+    QString error;
+    QVERIFY2(m_server->start({m_dir->path(), 0, QStringLiteral("s3cret-pw")}, &error), qPrintable(error));
+    m_client = std::make_unique<DemoClient>(m_server->endpoint());
+    QCOMPARE(rows("sessions"), sessions);
+    QCOMPARE(signedPost("userinfo", {}, token).value("code").toInt(), 0);
+    QStringList plan;
+    for (const QJsonValue& step : m_server->store().rows(QStringLiteral("EXPLAIN QUERY PLAN DELETE FROM sessions"
+                                                                        " WHERE expires_at <= ?"), {m_now.load()}))
+        plan << step[u"detail"].toString();
+    QVERIFY2(plan.join(' ').contains("INDEX sessions_expiry"), qPrintable(plan.join(' ')));
+
+    QSignalSpy sms(m_server.get(), &DemoServer::smsSent);
+    const QString taken = QStringLiteral("13912340030");
+    QCOMPARE(open("msg", {{"mobile", taken}, {"msg_type", "1"}}).value("code").toInt(), 0);
+    QCOMPARE(open("register", {{"username", taken}, {"password", "pw"}, {"sms_code", sms.last().at(2).toString()},
+                               {"device", "D"}}).value("code").toInt(), 0);
+    QCOMPARE(open("msg", {{"mobile", "13912340031"}, {"msg_type", "1"}}).value("code").toInt(), 0);
+    QCOMPARE(rows("sms_codes"), 2);
+    m_now += 10 * 60 * 1000; // both codes' time is up, the spent one's too
+    QCOMPARE(open("msg", {{"mobile", "13912340032"}, {"msg_type", "1"}}).value("code").toInt(), 0);
+    QCOMPARE(rows("sms_codes"), 1);
+
+    m_now += 7LL * 24 * 3600 * 1000; // every session's time is up
+    QVERIFY(!m_client->signIn(m_server->sellerLogin(), "s3cret-pw").isEmpty());
+    QCOMPARE(rows("sessions"), 1);
+}
+
+// The step an action takes before its write transaction runs as a read action does: a write there
+// is refused. So it is no read action: registered as one, it is refused at once.
+void TestDemoBackend::theStepBeforeTheTransactionOnlyReads()
+{
+    QTemporaryDir dir;
+    DemoServer server;
+    const auto step = [&server](DemoServer::ApiRequest& r) -> DemoServer::Prepared {
+        const int written = server.store().change(
+            QStringLiteral("INSERT INTO feedback (user_id, content, created_at) VALUES (0, 'from the step', 0)"));
+        return DemoReply(DemoServer::ok(r, QString::number(written)));
+    };
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             server.addPreparedAction(QStringLiteral("probe"), DemoServer::Open | DemoServer::ReadOnly,
+                                                      DemoServer::Envelope::Code, step));
+    server.addPreparedAction(QStringLiteral("probe"), DemoServer::Open, DemoServer::Envelope::Code, step);
+    QString error;
+    QVERIFY2(server.start({dir.path(), 0, QStringLiteral("pw")}, &error), qPrintable(error));
+    DemoClient client(server.endpoint());
+    QCOMPARE(client.open("probe", {}).value("data").toString(), QStringLiteral("-1"));
+    QCOMPARE(server.store().scalar(QStringLiteral("SELECT COUNT(*) FROM feedback")).toInt(), 0);
 }
 
 void TestDemoBackend::refreshForgetAndLogout()

@@ -52,8 +52,10 @@ private slots:
     void detailNamesTheChosenDeliveryType();
     void newWaybillIsTrackedFromItsShipping();
     void attemptLimitsForgetPassedWindows();
+    void attemptLimitsRememberABoundedNumber();
     void aTransactionInsideAnotherIsPartOfIt();
     void aRolledBackSavepointKeepsOnlyItsKeptChanges();
+    void whatIsKeptOutsideTheDatabaseGoesWithTheKeptChanges();
     void earlierDuplicateReturnRequestsKeepTheFirst();
 
 private:
@@ -639,6 +641,22 @@ void TestDemoConsistency::attemptLimitsForgetPassedWindows()
     QCOMPARE(limits.remembered(), 0);
 }
 
+// Names a client makes up fill a bounded table, where a lock stands longest.
+void TestDemoConsistency::attemptLimitsRememberABoundedNumber()
+{
+    qint64 now = 1'000'000'000;
+    AttemptLimits limits([&now] { return now; });
+    for (int i = 0; i < AttemptLimits::kPasswordFailures; ++i)
+        limits.beginPasswordAttempt(QStringLiteral("locked"));
+    for (int i = 0; i < AttemptLimits::kMaxRemembered + 100; ++i) {
+        ++now;
+        limits.beginPasswordAttempt(QStringLiteral("made-up-%1").arg(i));
+        limits.codeGuessFailed(QStringLiteral("1%1/1").arg(i, 10, 10, QChar('0')));
+    }
+    QCOMPARE(limits.remembered(), 2 * AttemptLimits::kMaxRemembered);
+    QVERIFY(limits.beginPasswordAttempt(QStringLiteral("locked")).lockedFor() > 0);
+}
+
 // An action's own transaction inside the one its request runs in: its refusal takes back only
 // what it wrote, its commit keeps its writes for the outer one, and nothing is stored before the
 // outer one commits.
@@ -740,6 +758,47 @@ void TestDemoConsistency::aRolledBackSavepointKeepsOnlyItsKeptChanges()
         QCOMPARE(count(100), 1);
     } // the outermost rolled back: nothing of it stands
     QCOMPARE(counted(), 11);
+}
+
+// What is undone outside the database with the writes (afterRollback) goes with the savepoint
+// it was made in; what is kept (afterKeptLost) stands through that rollback, as the kept
+// changes do, and goes only with the outermost transaction. A kept change that cannot be made
+// fails the transactions around it, so nothing kept beside it stands.
+void TestDemoConsistency::whatIsKeptOutsideTheDatabaseGoesWithTheKeptChanges()
+{
+    QTemporaryDir dir;
+    DemoStore store;
+    QString error;
+    QVERIFY2(store.open(dir.filePath("kept.sqlite"), &error), qPrintable(error));
+    QCOMPARE(store.change(QStringLiteral("CREATE TABLE n (k INTEGER CHECK (k < 100))")), 0);
+    QCOMPARE(store.change(QStringLiteral("INSERT INTO n VALUES (0)")), 1);
+    const auto count = [&store](int by) { return store.keptChange(QStringLiteral("UPDATE n SET k = k + ?"), {by}); };
+    QStringList undone;
+    {
+        DemoTransaction outer(store);
+        {
+            DemoTransaction refused(store);
+            store.afterRollback([&undone] { undone << "written"; });
+            store.afterKeptLost([&undone] { undone << "kept"; });
+            QCOMPARE(count(1), 1);
+            QVERIFY(refused.rollback());
+        }
+        QCOMPARE(undone, QStringList{"written"});
+        QVERIFY(outer.commit());
+    }
+    QCOMPARE(undone, QStringList{"written"});
+    {
+        DemoTransaction outer(store);
+        {
+            DemoTransaction refused(store);
+            store.afterKeptLost([&undone] { undone << "lost"; });
+            QCOMPARE(count(1000), -1); // past the check: not made
+            QVERIFY(!refused.rollback());
+        }
+        QVERIFY(!outer.commit());
+    }
+    QCOMPARE(undone, (QStringList{"written", "lost"}));
+    QCOMPARE(store.scalar(QStringLiteral("SELECT k FROM n")).toInt(), 1);
 }
 
 void TestDemoConsistency::earlierDuplicateReturnRequestsKeepTheFirst()

@@ -120,6 +120,11 @@ private slots:
         QCOMPARE(reply["msg"].toString(), kNotWritten);
         QFile log(QDir(m_server.dataDir()).filePath("sms_codes.log"));
         QVERIFY(!log.open(QIODevice::ReadOnly) || !log.readAll().contains("13700001234"));
+        log.close();
+        // Nothing went out, so nothing holds the number back: asked again, a code is sent.
+        allowWrites();
+        QCOMPARE(m_client->open("msg", {{"mobile", "13700001234"}, {"msg_type", "1"}})["code"].toInt(), 0);
+        QVERIFY(log.open(QIODevice::ReadOnly) && log.readAll().contains("13700001234"));
     }
 
     // What a request's writes touch here, as text: equal before and after, nothing stood.
@@ -197,14 +202,21 @@ private slots:
                                                {"device", "Desktop"}});
         };
         QVERIFY(refuseWrites("UPDATE", "sms_codes"));
-        const QJsonObject uncounted = guess();
-        QCOMPARE(uncounted["code"].toInt(), 1);
-        QCOMPARE(uncounted["msg"].toString(), kNotWritten);
+        // As many as would block the number's codes, had they counted.
+        for (int i = 0; i < 10; ++i) {
+            const QJsonObject uncounted = guess();
+            QCOMPARE(uncounted["code"].toInt(), 1);
+            QCOMPARE(uncounted["msg"].toString(), kNotWritten);
+        }
         allowWrites();
         QCOMPARE(guess()["msg"].toString(), QStringLiteral("验证码错误或已过期"));
         QSqlQuery q(QSqlDatabase::database(m_db));
-        QVERIFY(q.exec(QStringLiteral("SELECT attempts FROM sms_codes WHERE mobile = '%1'").arg(mobile)) && q.next());
+        QVERIFY(q.exec(QStringLiteral("SELECT attempts, code FROM sms_codes WHERE mobile = '%1'").arg(mobile)) && q.next());
         QCOMPARE(q.value(0).toInt(), 1);
+        // Only that one counted: the right code is still taken.
+        const QJsonObject right = m_client->open("register", {{"username", mobile}, {"password", "pw-5678"},
+                                                              {"sms_code", q.value(1).toString()}, {"device", "Desktop"}});
+        QCOMPARE(right["msg"].toString(), QStringLiteral("注册成功"));
     }
 
     void aRechargeNoticeIsAnsweredFailUntilItIsBooked()

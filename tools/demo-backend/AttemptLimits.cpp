@@ -1,7 +1,9 @@
 #include "demo-backend/AttemptLimits.h"
 
+#include <QCryptographicHash>
 #include <QMutexLocker>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 void AttemptLimits::dropOlderThan(QList<qint64>* times, qint64 limit)
@@ -10,16 +12,93 @@ void AttemptLimits::dropOlderThan(QList<qint64>* times, qint64 limit)
                  times->end());
 }
 
+namespace {
+void hold(const AttemptLimits::Hold& by, std::function<void()> undo)
+{
+    if (by)
+        by(std::move(undo));
+}
+
+// The entry of `key` in `table`, made when missing. A full table first loses the entry whose
+// loss matters least: `rank` orders them (nothing for one that must stay), lowest first.
+template <typename Entry, typename Rank>
+Entry& entryIn(QHash<QByteArray, Entry>& table, const QByteArray& key, Rank rank)
+{
+    if (table.size() >= AttemptLimits::kMaxRemembered && !table.contains(key)) {
+        auto victim = table.end();
+        std::pair<bool, qint64> lowest;
+        for (auto it = table.begin(); it != table.end(); ++it) {
+            const std::optional<std::pair<bool, qint64>> r = rank(*it);
+            if (r && (victim == table.end() || *r < lowest)) {
+                victim = it;
+                lowest = *r;
+            }
+        }
+        if (victim != table.end())
+            table.erase(victim);
+    }
+    return table[key];
+}
+} // namespace
+
+QByteArray AttemptLimits::digest(const QString& name)
+{
+    return QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256);
+}
+
+AttemptLimits::Password& AttemptLimits::password(const QByteArray& key, qint64 now)
+{
+    // Locked before unlocked, then by when it would be forgotten; none while a try is checked.
+    return entryIn(m_passwords, key, [now](const Password& p) -> std::optional<std::pair<bool, qint64>> {
+        if (p.checking > 0)
+            return std::nullopt;
+        if (p.lockedUntil > now)
+            return std::pair(true, p.lockedUntil);
+        return std::pair(false, p.failures.isEmpty() ? 0 : p.failures.first() + kPasswordLockMs);
+    });
+}
+
+AttemptLimits::Code& AttemptLimits::code(const QByteArray& key, qint64 now)
+{
+    return entryIn(m_codes, key, [now](const Code& c) -> std::optional<std::pair<bool, qint64>> {
+        if (c.blockedUntil > now)
+            return std::pair(true, c.blockedUntil);
+        const qint64 last = std::max(c.sends.isEmpty() ? 0 : c.sends.last(), c.failures.isEmpty() ? 0 : c.failures.last());
+        return std::pair(false, last + kHourMs);
+    });
+}
+
+void AttemptLimits::addFailure(QList<qint64>* failures, qint64* blockedUntil, qint64 now, int limit, qint64 blockMs)
+{
+    failures->append(now);
+    if (failures->size() >= limit) {
+        *blockedUntil = now + blockMs;
+        failures->clear();
+    }
+}
+
+void AttemptLimits::takeBackFailure(QList<qint64>* failures, qint64* blockedUntil, qint64 at,
+                                    const QList<qint64>& before, qint64 blockMs)
+{
+    if (failures->removeOne(at))
+        return;
+    // It was the one that blocked: the block goes, and the failures it ended count again.
+    if (*blockedUntil == at + blockMs) {
+        *blockedUntil = 0;
+        *failures = before + *failures;
+    }
+}
+
 void AttemptLimits::forgetPassed(qint64 now)
 {
     if (now - m_lastSweep < 60 * 1000 && now >= m_lastSweep)
         return;
     m_lastSweep = now;
-    m_passwords.removeIf([now](const QHash<QString, Password>::iterator& it) {
+    m_passwords.removeIf([now](const QHash<QByteArray, Password>::iterator& it) {
         return it->checking == 0 && it->lockedUntil <= now &&
-               (it->failures == 0 || now - it->firstFailure >= kPasswordLockMs);
+               (it->failures.isEmpty() || now - it->failures.first() >= kPasswordLockMs);
     });
-    m_codes.removeIf([now](const QHash<QString, Code>::iterator& it) {
+    m_codes.removeIf([now](const QHash<QByteArray, Code>::iterator& it) {
         dropOlderThan(&it->sends, now - kHourMs);
         dropOlderThan(&it->failures, now - kHourMs);
         return it->blockedUntil <= now && it->sends.isEmpty() && it->failures.isEmpty();
@@ -33,19 +112,20 @@ qsizetype AttemptLimits::remembered()
     return m_passwords.size() + m_codes.size();
 }
 
-AttemptLimits::PasswordAttempt AttemptLimits::beginPasswordAttempt(const QString& account)
+AttemptLimits::PasswordAttempt AttemptLimits::beginPasswordAttempt(const QString& name)
 {
+    const QByteArray account = digest(name);
     QMutexLocker lock(&m_mutex);
     for (;;) {
         const qint64 now = m_clock();
         forgetPassed(now);
-        Password& p = m_passwords[account];
+        Password& p = password(account, now);
         if (p.lockedUntil > now)
             return PasswordAttempt(nullptr, account, p.lockedUntil - now);
         // Failures long apart are a forgetful user, not a guesser.
-        if (p.failures > 0 && now - p.firstFailure >= kPasswordLockMs)
-            p.failures = 0;
-        if (p.failures + p.checking < kPasswordFailures) {
+        if (!p.failures.isEmpty() && now - p.failures.first() >= kPasswordLockMs)
+            p.failures.clear();
+        if (p.failures.size() + p.checking < kPasswordFailures) {
             ++p.checking;
             return PasswordAttempt(this, account, 0);
         }
@@ -54,25 +134,39 @@ AttemptLimits::PasswordAttempt AttemptLimits::beginPasswordAttempt(const QString
     }
 }
 
-void AttemptLimits::endPasswordAttempt(const QString& account, Ending how)
+void AttemptLimits::endPasswordAttempt(const QByteArray& account, Ending how)
 {
-    const QMutexLocker lock(&m_mutex);
+    QMutexLocker lock(&m_mutex);
     const qint64 now = m_clock();
     Password& p = m_passwords[account];
     --p.checking;
-    if (how == Ending::Succeeded) {
-        p.failures = 0;
-    } else if (how == Ending::Failed) {
-        if (p.failures > 0 && now - p.firstFailure >= kPasswordLockMs)
-            p.failures = 0;
-        if (p.failures == 0)
-            p.firstFailure = now;
-        if (++p.failures >= kPasswordFailures) {
-            p.lockedUntil = now + kPasswordLockMs;
-            p.failures = 0;
-        }
-    }
     m_attemptEnded.wakeAll();
+    if (how == Ending::Succeeded)
+        p.failures.clear();
+    if (how != Ending::Failed)
+        return;
+    if (!p.failures.isEmpty() && now - p.failures.first() >= kPasswordLockMs)
+        p.failures.clear();
+    const QList<qint64> before = p.failures;
+    addFailure(&p.failures, &p.lockedUntil, now, kPasswordFailures, kPasswordLockMs);
+    lock.unlock();
+    hold(m_holds.asKept, [this, account, now, before] {
+        const QMutexLocker lock(&m_mutex);
+        if (const auto it = m_passwords.find(account); it != m_passwords.end()) {
+            takeBackFailure(&it->failures, &it->lockedUntil, now, before, kPasswordLockMs);
+            m_attemptEnded.wakeAll(); // the try it held is free again
+        }
+    });
+}
+
+void AttemptLimits::passwordReset(const QString& account)
+{
+    const QMutexLocker lock(&m_mutex);
+    if (const auto it = m_passwords.find(digest(account)); it != m_passwords.end()) {
+        it->failures.clear();
+        it->lockedUntil = 0;
+        m_attemptEnded.wakeAll();
+    }
 }
 
 AttemptLimits::PasswordAttempt::PasswordAttempt(PasswordAttempt&& other) noexcept
@@ -87,12 +181,13 @@ void AttemptLimits::PasswordAttempt::end(Ending how)
         limits->endPasswordAttempt(m_account, how);
 }
 
-AttemptLimits::Send AttemptLimits::mayCodeBeSent(const QString& key, qint64* sentAt)
+AttemptLimits::Send AttemptLimits::mayCodeBeSent(const QString& name)
 {
-    const QMutexLocker lock(&m_mutex);
+    const QByteArray key = digest(name);
+    QMutexLocker lock(&m_mutex);
     const qint64 now = m_clock();
     forgetPassed(now);
-    Code& c = m_codes[key];
+    Code& c = code(key, now);
     if (c.blockedUntil > now)
         return Send::Blocked;
     dropOlderThan(&c.sends, now - kHourMs);
@@ -101,35 +196,36 @@ AttemptLimits::Send AttemptLimits::mayCodeBeSent(const QString& key, qint64* sen
     if (c.sends.size() >= kCodesPerHour)
         return Send::TooMany;
     c.sends.append(now);
-    if (sentAt)
-        *sentAt = now;
+    lock.unlock();
+    hold(m_holds.withWrites, [this, key, now] {
+        const QMutexLocker lock(&m_mutex);
+        if (const auto it = m_codes.find(key); it != m_codes.end())
+            it->sends.removeOne(now);
+    });
     return Send::Ok;
-}
-
-void AttemptLimits::codeNotSent(const QString& key, qint64 sentAt)
-{
-    const QMutexLocker lock(&m_mutex);
-    if (const auto it = m_codes.find(key); it != m_codes.end())
-        it->sends.removeOne(sentAt);
 }
 
 qint64 AttemptLimits::codesBlockedFor(const QString& key)
 {
     const QMutexLocker lock(&m_mutex);
-    const auto it = m_codes.constFind(key);
+    const auto it = m_codes.constFind(digest(key));
     return it == m_codes.constEnd() ? 0 : std::max<qint64>(0, it->blockedUntil - m_clock());
 }
 
-void AttemptLimits::codeGuessFailed(const QString& key)
+void AttemptLimits::codeGuessFailed(const QString& name)
 {
-    const QMutexLocker lock(&m_mutex);
+    const QByteArray key = digest(name);
+    QMutexLocker lock(&m_mutex);
     const qint64 now = m_clock();
     forgetPassed(now);
-    Code& c = m_codes[key];
+    Code& c = code(key, now);
     dropOlderThan(&c.failures, now - kHourMs);
-    c.failures.append(now);
-    if (c.failures.size() >= kCodeFailuresPerHour) {
-        c.blockedUntil = now + kHourMs;
-        c.failures.clear();
-    }
+    const QList<qint64> before = c.failures;
+    addFailure(&c.failures, &c.blockedUntil, now, kCodeFailuresPerHour, kHourMs);
+    lock.unlock();
+    hold(m_holds.asKept, [this, key, now, before] {
+        const QMutexLocker lock(&m_mutex);
+        if (const auto it = m_codes.find(key); it != m_codes.end())
+            takeBackFailure(&it->failures, &it->blockedUntil, now, before, kHourMs);
+    });
 }

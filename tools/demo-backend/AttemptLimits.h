@@ -1,7 +1,11 @@
 #pragma once
 // How often one may guess a password or an SMS code, or have a code sent, before the demo
 // back-end makes them wait. Safe to call from several threads; time comes from the clock
-// handed in, so tests drive it.
+// handed in, so tests drive it. A count made inside a request's transaction lives as a write
+// made there does (see Holds), so no caller takes one back by hand. Accounts and numbers are
+// remembered by a digest of their names, at most kMaxRemembered of each, so names a client
+// makes up (signing in as anyone) cost little and cannot pile up.
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -19,8 +23,21 @@ public:
     static constexpr int kCodesPerHour = 10;
     static constexpr int kCodeFailuresPerHour = 10;
     static constexpr qint64 kHourMs = 60 * 60 * 1000;
+    // Accounts, and numbers, remembered at once. Those really in use are far fewer; past it, an
+    // entry that is not locked goes first, the one forgotten soonest anyway.
+    static constexpr qsizetype kMaxRemembered = 10000;
 
-    explicit AttemptLimits(Clock clock) : m_clock(std::move(clock)) {}
+    // Takes what undoes a count just made, to run it when the count is to be taken back.
+    using Hold = std::function<void(std::function<void()> undo)>;
+    // What the counts are held by. A code sent is taken back with the writes around it (the
+    // code never went out); a failure, a wrong guess, stands through a refusal as a kept change
+    // does and goes only with the whole transaction. Counts made without a hold stand.
+    struct Holds {
+        Hold withWrites; // DemoStore::afterRollback
+        Hold asKept;     // DemoStore::afterKeptLost
+    };
+
+    explicit AttemptLimits(Clock clock, Holds holds = {}) : m_clock(std::move(clock)), m_holds(std::move(holds)) {}
 
     enum class Ending { Failed, Succeeded, Uncounted };
 
@@ -45,34 +62,33 @@ public:
 
     private:
         friend class AttemptLimits;
-        PasswordAttempt(AttemptLimits* limits, QString account, qint64 lockedFor)
+        PasswordAttempt(AttemptLimits* limits, QByteArray account, qint64 lockedFor)
             : m_limits(limits), m_account(std::move(account)), m_lockedFor(lockedFor) {}
         void end(Ending how);
         AttemptLimits* m_limits; // null once ended, or when it never held a try
-        QString m_account;
+        QByteArray m_account;
         qint64 m_lockedFor;
     };
     // Waits while every try the account has left is being checked.
     PasswordAttempt beginPasswordAttempt(const QString& account);
+    // The account's password was set anew by a code sent to its phone: its failures and lock
+    // are forgotten, as the new password has never been guessed.
+    void passwordReset(const QString& account);
 
     // A code for one number and purpose ("13800138000/1").
     enum class Send { Ok, TooSoon, TooMany, Blocked };
-    // Ok counts the send, at `*sentAt`; anything else says why not.
-    Send mayCodeBeSent(const QString& key, qint64* sentAt = nullptr);
-    // Takes back the send counted at `sentAt`: the code never went out.
-    void codeNotSent(const QString& key, qint64 sentAt);
+    // Ok counts the send; anything else says why not.
+    Send mayCodeBeSent(const QString& key);
     // Milliseconds the number's codes stay blocked by wrong guesses, 0 when not.
     qint64 codesBlockedFor(const QString& key);
     void codeGuessFailed(const QString& key);
 
-    // Accounts and numbers remembered: those whose every window has passed are forgotten, so
-    // names a client makes up do not pile up.
+    // Accounts and numbers remembered: those whose every window has passed are forgotten.
     qsizetype remembered();
 
 private:
     struct Password {
-        int failures = 0;
-        qint64 firstFailure = 0;
+        QList<qint64> failures; // since the first of them, within kPasswordLockMs
         qint64 lockedUntil = 0;
         int checking = 0; // tries begun and not yet ended
     };
@@ -82,14 +98,25 @@ private:
         qint64 blockedUntil = 0;
     };
     static void dropOlderThan(QList<qint64>* times, qint64 limit);
-    void endPasswordAttempt(const QString& account, Ending how);
+    // Counts a failure at `now`: the `limit`th blocks until now + `blockMs` and starts afresh.
+    static void addFailure(QList<qint64>* failures, qint64* blockedUntil, qint64 now, int limit, qint64 blockMs);
+    // Takes back the failure counted at `at`, over the `before` it was counted on.
+    static void takeBackFailure(QList<qint64>* failures, qint64* blockedUntil, qint64 at,
+                                const QList<qint64>& before, qint64 blockMs);
+    static QByteArray digest(const QString& name);
+    // The entry of `key`, made when missing: in a full table, the entry that matters least
+    // goes to make room for it.
+    Password& password(const QByteArray& key, qint64 now);
+    Code& code(const QByteArray& key, qint64 now);
+    void endPasswordAttempt(const QByteArray& account, Ending how);
     // Forgets what no longer counts; at most once a minute of the clock. Under the mutex.
     void forgetPassed(qint64 now);
 
     Clock m_clock;
+    Holds m_holds;
     QMutex m_mutex;
     QWaitCondition m_attemptEnded;
-    QHash<QString, Password> m_passwords;
-    QHash<QString, Code> m_codes;
+    QHash<QByteArray, Password> m_passwords;
+    QHash<QByteArray, Code> m_codes;
     qint64 m_lastSweep = 0;
 };

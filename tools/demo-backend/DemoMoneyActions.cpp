@@ -476,6 +476,7 @@ void registerMoneyActions(DemoServer& server)
                              [&server, useredit](Request& r) {
                                  return r.has("old_pay_password") ? changePayPassword(server, r) : useredit(r);
                              });
+    server.addCodeType(kWithdrawCode);
     const DemoServer::Handler msg = server.actionHandler(QStringLiteral("msg"));
     server.addAction(QStringLiteral("msg"), DemoServer::Open | DemoServer::Signed, DemoServer::Envelope::Code,
                      [&store, msg](Request& r) -> DemoReply {

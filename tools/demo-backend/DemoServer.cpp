@@ -17,6 +17,7 @@
 #include <QTextStream>
 #include <QUrl>
 #include <cstdio>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace {
@@ -139,7 +140,11 @@ std::optional<QString> morePicturesThanFields(const DemoServer::ApiRequest& r, c
 } // namespace
 
 DemoServer::DemoServer(QObject* parent)
-    : QObject(parent), m_clock(&demo::nowMs), m_limits([this] { return now(); })
+    : QObject(parent), m_clock(&demo::nowMs),
+      // The counts made in a request live as its writes do.
+      m_limits([this] { return now(); },
+               {[this](std::function<void()> undo) { m_store.afterRollback(std::move(undo)); },
+                [this](std::function<void()> undo) { m_store.afterKeptLost(std::move(undo)); }})
 {
     registerActions();
 }
@@ -465,7 +470,10 @@ DemoReply DemoServer::handleApi(const HttpRequest& request)
     if (action.prepare) {
         if (tokenGiven && !findSession())
             return fail(&action, 403, kExpired);
+        // Outside the transaction, nothing may be written: the step reads, as a read action does.
+        m_store.refuseWrites(true);
         Prepared step = action.prepare(r);
+        m_store.refuseWrites(false);
         if (auto* answer = std::get_if<DemoReply>(&step))
             return *answer;
         write = std::get<Handler>(std::move(step));
@@ -540,11 +548,18 @@ void DemoServer::registerActions()
 
 void DemoServer::addAction(const QString& key, unsigned forms, Envelope envelope, Handler handler, bool html)
 {
+    if (!handler)
+        throw std::invalid_argument("demo back-end: action without a handler: " + key.toStdString());
     m_actions.insert(key, Action{forms, envelope, html, std::move(handler), {}});
 }
 
 void DemoServer::addPreparedAction(const QString& key, unsigned forms, Envelope envelope, Preparer prepare)
 {
+    // A read action runs its handler whole on a connection that refuses writes; this one has
+    // none, only a step and what the step hands on to run in a write.
+    if (!prepare || (forms & ReadOnly))
+        throw std::invalid_argument("demo back-end: an action with a step before its write cannot read only: " +
+                                    key.toStdString());
     m_actions.insert(key, Action{forms, envelope, false, {}, std::move(prepare)});
 }
 
@@ -595,21 +610,22 @@ QJsonObject DemoServer::sessionData(qint64 userId, const QString& token)
 std::optional<QString> DemoServer::sendCode(const QString& mobile, const QString& msgType)
 {
     const QString limitKey = mobile + QLatin1Char('/') + msgType;
-    qint64 sentAt = 0;
-    switch (m_limits.mayCodeBeSent(limitKey, &sentAt)) {
+    // A send counted here is taken back with the request's writes: a code not stored, or not
+    // committed, never goes out and does not hold the number's next request back.
+    switch (m_limits.mayCodeBeSent(limitKey)) {
     case AttemptLimits::Send::Ok: break;
     case AttemptLimits::Send::TooSoon: return QStringLiteral("验证码已发送，请60秒后再获取");
     case AttemptLimits::Send::TooMany: return QStringLiteral("验证码获取次数过多，请一小时后再试");
     case AttemptLimits::Send::Blocked: return kCodeBlocked;
     }
     const QString code = QString::asprintf("%06u", QRandomGenerator::system()->bounded(1000000u));
+    // Codes whose time is up, spent or not, can serve no one any more.
+    m_store.exec(QStringLiteral("DELETE FROM sms_codes WHERE expires_at <= ?"), {now()});
     // A code that was not stored could never be taken: nothing is sent.
     if (m_store.change(QStringLiteral("INSERT OR REPLACE INTO sms_codes (mobile, msg_type, code, expires_at, attempts)"
                                       " VALUES (?, ?, ?, ?, 0)"),
                        {mobile, msgType, code, now() + kCodeLifetimeMs}) != 1)
         return demo::writeFailedMessage();
-    // A code that never goes out does not hold the number's next request back.
-    m_store.afterRollback([this, limitKey, sentAt] { m_limits.codeNotSent(limitKey, sentAt); });
     // It goes out once it is committed: a code the store lost (the request's commit failed)
     // would only be refused when typed.
     m_store.afterCommit([this, mobile, msgType, code] {
@@ -644,7 +660,8 @@ std::optional<QString> DemoServer::takeCode(const QString& mobile, const QString
         // Counted across codes too, so asking a fresh code does not buy fresh guesses.
         m_limits.codeGuessFailed(limitKey);
         // A wrong guess uses up the code after a few tries, so six digits cannot be walked. The
-        // count stands though the request is refused.
+        // counts stand though the request is refused; when this one cannot be written, the
+        // request fails whole and neither stands.
         const bool last = row->value("attempts").toString().toInt() + 1 >= kMaxCodeAttempts;
         const QString count = last ? QStringLiteral("DELETE FROM sms_codes WHERE mobile = ? AND msg_type = ?")
                                    : QStringLiteral("UPDATE sms_codes SET attempts = attempts + 1"
@@ -855,6 +872,8 @@ DemoServer::Prepared DemoServer::repass(ApiRequest& r)
         if (replacePassword(Secret::Login, userId, hash) != 1 ||
             m_store.change(QStringLiteral("DELETE FROM sessions WHERE user_id = ?"), {userId}) < 0)
             return json(refuse(r, demo::writeFailedMessage()));
+        // The code proved the phone: wrong passwords tried before do not lock out the new one.
+        m_store.afterCommit([this, userId] { m_limits.passwordReset(signInAccount(userId)); });
         return json(ok(r, QJsonValue(), QStringLiteral("重置成功")));
     });
 }
@@ -865,6 +884,9 @@ DemoReply DemoServer::msg(ApiRequest& r)
     const QString type = r.field("msg_type").isEmpty() ? QStringLiteral("1") : r.field("msg_type");
     if (!isPhoneNumber(mobile))
         return json(refuse(r, QStringLiteral("手机号格式错误")));
+    // Only what the app asks codes for: nothing is counted or stored for any other.
+    if (!m_codeTypes.contains(type))
+        return json(refuse(r, QStringLiteral("验证码类型错误")));
     const bool known = m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE mobile = ?"), {mobile}).toInt() > 0;
     if (type == QLatin1String("1") && known)
         return json(refuse(r, QStringLiteral("该手机号已注册")));

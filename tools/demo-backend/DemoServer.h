@@ -12,6 +12,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -87,6 +88,9 @@ public:
     // wait for a password attempt and the decoding of uploaded pictures (UploadedPictures), which
     // must never hold the write lock. The step answers at once (a refusal) or hands on the rest
     // of the action, which runs inside the transaction and must confirm there what the step read.
+    // The step runs on a connection that refuses writes, as a read action does; an action
+    // registered ReadOnly, or without a step, is refused here (std::invalid_argument), as is
+    // one of addAction without a handler.
     using Prepared = std::variant<DemoReply, Handler>;
     using Preparer = std::function<Prepared(ApiRequest&)>;
     void addPreparedAction(const QString& key, unsigned forms, Envelope envelope, Preparer prepare);
@@ -106,13 +110,18 @@ public:
     void addPath(const QString& path, PathHandler handler) { m_paths.insert(path, std::move(handler)); }
     QString dataDir() const { return m_dataDir; }
 
+    // What a "msg" may ask a text code for ("msg_type"), beside registration ("1") and password
+    // reset ("2"): a subsystem adds the purposes of its own. Any other is refused.
+    void addCodeType(const QString& msgType) { m_codeTypes.insert(msgType); }
     // SMS codes; each returns why it refused, nothing when it did its work. A code is stored in
-    // the caller's write transaction and goes out only once that commits.
+    // the caller's write transaction and goes out only once that commits; codes whose time is
+    // up go then.
     std::optional<QString> sendCode(const QString& mobile, const QString& msgType);
     // Checks a code inside the request's write transaction, which lets one check run at a time,
     // so guesses sent together are each counted before the next is tried; no other lock is
-    // taken. A wrong guess is counted so that the count stands when the request is refused (or
-    // the refusal says the write failed); a code taken is spent when the request commits.
+    // taken. A wrong guess is counted so that the count stands when the request is refused; one
+    // that cannot be counted fails the request whole. A code taken is spent when the request
+    // commits.
     std::optional<QString> takeCode(const QString& mobile, const QString& msgType, const QString& code);
 
     // A password kept as a hash in the users table: the one signing in takes, or the pay password.
@@ -195,6 +204,7 @@ private:
     QHash<QString, Action> m_actions; // "c" or "c\na"
     QHash<QString, PathHandler> m_paths;
     QList<Seeder> m_seeders;
+    QSet<QString> m_codeTypes{QStringLiteral("1"), QStringLiteral("2")};
     QString m_dataDir;
     QString m_sellerLogin;
     QString m_sellerPassword;

@@ -57,6 +57,10 @@ struct Pending {
     QList<QPair<int, std::function<void()>>> afterRollback;
     // Changes that stand through a rollback: made again in the transaction that remains.
     QList<QPair<int, QPair<QString, QVariantList>>> kept;
+    // What undoes, outside the database, what is kept beside them; run when they are lost.
+    QList<std::function<void()>> keptLost;
+    // The depth of the transaction where a kept change could not be made, 0 when none.
+    int keptFailedAt = 0;
 };
 thread_local QHash<QString, Pending> t_pending;
 
@@ -167,6 +171,8 @@ bool DemoStore::commit()
     int& open = depth();
     if (open == 0)
         return false;
+    if (open == 1 && t_pending.value(m_connection).keptFailedAt > 0)
+        return false;
     const QString sql = open == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE tx%1").arg(open - 1);
     if (exec(sql).lastError().isValid())
         return false;
@@ -179,6 +185,7 @@ bool DemoStore::commit()
         lowerTo(pending->afterCommit, open);
         lowerTo(pending->afterRollback, open);
         lowerTo(pending->kept, open);
+        pending->keptFailedAt = std::min(pending->keptFailedAt, open);
     }
     return true;
 }
@@ -193,6 +200,8 @@ bool DemoStore::rollback()
         const Pending pending = t_pending.take(m_connection);
         for (const auto& [queuedAt, undo] : pending.afterRollback)
             undo();
+        for (const auto& undo : pending.keptLost)
+            undo();
         return !exec(QStringLiteral("ROLLBACK")).lastError().isValid();
     }
     Pending& pending = t_pending[m_connection];
@@ -206,13 +215,16 @@ bool DemoStore::rollback()
     if (exec(QStringLiteral("ROLLBACK TO tx%1").arg(open)).lastError().isValid() ||
         exec(QStringLiteral("RELEASE tx%1").arg(open)).lastError().isValid())
         return false;
-    bool kept = true;
+    bool kept = pending.keptFailedAt <= open;
     for (auto& [madeAt, statement] : pending.kept) {
         if (madeAt > open) {
             madeAt = open;
             kept = change(statement.first, statement.second) >= 0 && kept;
         }
     }
+    // What could not be kept in the savepoint cannot be in the one around it either.
+    if (!kept)
+        pending.keptFailedAt = pending.keptFailedAt == 0 ? open : std::min(pending.keptFailedAt, open);
     return kept;
 }
 
@@ -231,11 +243,22 @@ void DemoStore::afterRollback(std::function<void()> then)
         t_pending[m_connection].afterRollback.append({open, std::move(then)});
 }
 
+void DemoStore::afterKeptLost(std::function<void()> then)
+{
+    if (depth() > 0)
+        t_pending[m_connection].keptLost.append(std::move(then));
+}
+
 int DemoStore::keptChange(const QString& sql, const QVariantList& binds)
 {
     const int changed = change(sql, binds);
-    if (const int open = depth(); changed >= 0 && open > 0)
-        t_pending[m_connection].kept.append({open, {sql, binds}});
+    if (const int open = depth(); open > 0) {
+        Pending& pending = t_pending[m_connection];
+        if (changed >= 0)
+            pending.kept.append({open, {sql, binds}});
+        else if (pending.keptFailedAt == 0 || pending.keptFailedAt > open)
+            pending.keptFailedAt = open;
+    }
     return changed;
 }
 
@@ -363,6 +386,8 @@ void DemoStore::createSchema()
     // Data folders of earlier runs have sessions without a family: each is its own.
     if (scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('sessions') WHERE name = 'family'")).toInt() == 0)
         exec(QStringLiteral("ALTER TABLE sessions ADD COLUMN family TEXT"));
+    // Every sign-in deletes the sessions whose time is up.
+    exec(QStringLiteral("CREATE INDEX IF NOT EXISTS sessions_expiry ON sessions (expires_at)"));
 }
 
 void DemoStore::seed(const QString& sellerLogin)

@@ -48,15 +48,19 @@ public:
     // A change that stands when the transaction it is made in is rolled back (a wrong guess
     // counted stays counted when its request is refused): made now, and made again after each
     // rollback of a savepoint around it. Like any write, it is lost when the outermost
-    // transaction is not committed.
+    // transaction is not committed. One that fails cannot stand: the transaction it is made in
+    // can then be neither rolled back to keep it nor committed (rollback() and commit() say
+    // false), so what was counted beside it goes with the whole.
     int keptChange(const QString& sql, const QVariantList& binds = {});
 
     // Takes the write lock at once, so two threads' transactions queue instead of failing. Begun
     // while this thread's connection has one open, it is a savepoint of that one: its commit
     // keeps its writes for the outer one to commit, its rollback undoes only them.
     bool transaction();
+    // False when it failed, or when the outermost has a kept change that could not be made.
     bool commit();
-    // False when it failed, or a kept change (keptChange) could not be made again after it.
+    // False when it failed, or a kept change (keptChange) made in it could not be made, or be
+    // made again after it.
     bool rollback();
     // While on, this thread's connection refuses every write: a read action runs so.
     void refuseWrites(bool on);
@@ -68,6 +72,11 @@ public:
     // or savepoint it is queued in is rolled back (a failed commit included); never once its
     // outermost transaction commits. Outside a transaction it does nothing.
     void afterRollback(std::function<void()> then);
+    // Runs `then` when the kept changes made so far are lost: when the outermost transaction is
+    // rolled back (a failed commit included), not when only a savepoint around them is. What is
+    // kept outside the database (a wrong guess counted in memory) lives so. Outside a
+    // transaction it does nothing.
+    void afterKeptLost(std::function<void()> then);
 
 private:
     QSqlDatabase database(); // the calling thread's connection
