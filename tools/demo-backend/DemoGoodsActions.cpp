@@ -715,6 +715,8 @@ DemoReply productpicdel(DemoServer& server, Request& r) {
         store.change(QStringLiteral("DELETE FROM goods_pictures WHERE id = ? AND path = ?"), {pic->value("id").toString(), path}) == 1
         && store.change(QStringLiteral("UPDATE goods_products SET pic = COALESCE((SELECT path FROM goods_pictures"
                                        " WHERE product_id = ? ORDER BY id LIMIT 1), '') WHERE id = ?"), {product, product}) == 1;
+    if (written)
+        UploadedPictures::removeOnCommit(store, server.dataDir(), path);
     if (!written || !tx.commit())
         return DemoServer::refuse(r, demo::writeFailedMessage());
     return DemoServer::ok(r);

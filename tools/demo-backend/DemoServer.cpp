@@ -1024,6 +1024,10 @@ DemoServer::Prepared DemoServer::editPicture(ApiRequest& r)
     if (!stored)
         return json(refuse(r, QStringLiteral("图片格式错误")));
     return Handler([this, pictures, portrait, file = stored->first()](ApiRequest& r) {
+        const QString replaced =
+            portrait ? m_store.scalar(QStringLiteral("SELECT portrait FROM users WHERE id = ?"), {r.userId}).toString()
+                     : m_store.scalar(QStringLiteral("SELECT shop_background FROM merchants WHERE id = ?"),
+                                      {r.merchantId}).toString();
         const qint64 changed =
             portrait ? m_store.change(QStringLiteral("UPDATE users SET portrait = ? WHERE id = ?"), {file, r.userId})
                      : m_store.change(QStringLiteral("UPDATE merchants SET shop_background = ? WHERE id = ?"),
@@ -1031,6 +1035,7 @@ DemoServer::Prepared DemoServer::editPicture(ApiRequest& r)
         if (changed != 1)
             return json(refuse(r, demo::writeFailedMessage()));
         pictures->keepOnCommit(m_store);
+        UploadedPictures::removeOnCommit(m_store, m_dataDir, replaced);
         return json(ok(r, QJsonObject{{"url", attachmentUrl(file)}}, QStringLiteral("上传成功")));
     });
 }
@@ -1104,11 +1109,20 @@ DemoServer::Prepared DemoServer::merchantedit(ApiRequest& r)
         // All of the edit or none of it.
         DemoTransaction tx(m_store);
         bool written = bool(tx);
-        for (const auto& [column, value] : std::as_const(changes))
+        // The pictures the edit replaces.
+        QStringList replaced;
+        for (const auto& [column, value] : std::as_const(changes)) {
+            if (written && (column == u"shop_logo" || column == u"shop_background"))
+                replaced << m_store.scalar(QStringLiteral("SELECT %1 FROM merchants WHERE id = ?").arg(column),
+                                           {r.merchantId}).toString();
             written = written && m_store.change(QStringLiteral("UPDATE merchants SET %1 = ? WHERE id = ?").arg(column),
                                                 {value, r.merchantId}) == 1;
-        if (written)
+        }
+        if (written) {
             pictures->keepOnCommit(m_store);
+            for (const QString& file : std::as_const(replaced))
+                UploadedPictures::removeOnCommit(m_store, m_dataDir, file);
+        }
         if (!written || !tx.commit())
             return json(refuse(r, demo::writeFailedMessage()));
         return json(ok(r, QJsonValue(), QStringLiteral("修改成功")));

@@ -1,17 +1,43 @@
 #include "demo-backend/UploadedPictures.h"
 
 #include "demo-backend/DemoUtil.h"
+#include "demo-backend/SampleArt.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
 
+namespace {
+
+QString attachedDir(const QString& dataDir) { return QDir(dataDir).filePath(QStringLiteral("attached")); }
+
+// Whether a record names the attached file: every column a picture's name is kept in, or copied
+// to (an order takes its goods' cover), and the after-sales requests' lists of photos.
+bool named(DemoStore& store, const QString& file)
+{
+    static const QString anyNaming = QStringLiteral(
+        "SELECT EXISTS (SELECT 1 FROM users WHERE portrait = ?)"
+        " OR EXISTS (SELECT 1 FROM merchants WHERE shop_logo = ? OR shop_background = ?)"
+        " OR EXISTS (SELECT 1 FROM goods_pictures WHERE path = ?)"
+        " OR EXISTS (SELECT 1 FROM goods_products WHERE pic = ?)"
+        " OR EXISTS (SELECT 1 FROM orders WHERE product_thumb = ?)"
+        " OR EXISTS (SELECT 1 FROM order_products WHERE thumb = ?)"
+        " OR EXISTS (SELECT 1 FROM order_returns WHERE instr(pics, ?) > 0)"
+        " OR EXISTS (SELECT 1 FROM exchanges WHERE instr(pics, ?) > 0)");
+    // A failed look-up counts as named: the file stays.
+    const QVariant found = store.scalar(anyNaming, QVariantList(anyNaming.count(u'?'), file));
+    return !found.isValid() || found.toInt() != 0;
+}
+
+} // namespace
+
 std::shared_ptr<UploadedPictures> UploadedPictures::create(const QString& dataDir)
 {
-    return std::shared_ptr<UploadedPictures>(new UploadedPictures(QDir(dataDir).filePath(QStringLiteral("attached"))));
+    return std::shared_ptr<UploadedPictures>(new UploadedPictures(attachedDir(dataDir)));
 }
 
 UploadedPictures::~UploadedPictures()
@@ -59,4 +85,13 @@ std::optional<QStringList> UploadedPictures::store(const QList<const httpform::P
 void UploadedPictures::keepOnCommit(DemoStore& store)
 {
     store.afterCommit([self = shared_from_this()] { self->m_kept = true; });
+}
+
+void UploadedPictures::removeOnCommit(DemoStore& store, const QString& dataDir, const QString& file)
+{
+    // Only a file of the attachments folder itself.
+    if (file.isEmpty() || file.startsWith(u'.') || QFileInfo(file).fileName() != file || sampleart::drawn(file) ||
+        named(store, file))
+        return;
+    store.afterCommit([path = QDir(attachedDir(dataDir)).filePath(file)] { QFile::remove(path); });
 }
