@@ -69,22 +69,6 @@ QString contactTypeName(int type)
 
 DemoReply json(const QJsonObject& o) { return DemoReply(o); }
 
-QByteArray htmlBytes(const QString& title, const QString& body)
-{
-    return QStringLiteral(
-        "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-        "<title>%1</title><style>body{font-family:sans-serif;margin:12px;color:#2b2f45}"
-        "table{width:100%;border-collapse:collapse}td,th{border-bottom:1px solid #d8d8d8;padding:6px;"
-        "font-size:14px;text-align:left}h1{font-size:18px}</style></head><body>%2</body></html>")
-        .arg(title.toHtmlEscaped(), body).toUtf8();
-}
-
-DemoReply htmlPage(const QString& title, const QString& body, int status = 200)
-{
-    return DemoReply::html(htmlBytes(title, body), status);
-}
-
 // Whether a reply refuses: an HTTP error, or a JSON answer whose "code" or "error" is not 0.
 bool refused(const DemoReply& reply)
 {
@@ -293,7 +277,7 @@ DemoReply DemoServer::servePath(const QString& path)
             const QString body = QStringLiteral("<img src=\"%1\" width=\"80\"><h1>%2</h1><p>%3</p>")
                 .arg(attachmentUrl(shop->value("shop_logo").toString()).toHtmlEscaped(), name.toHtmlEscaped(),
                      shop->value("shop_desc").toString().toHtmlEscaped());
-            return htmlPage(name, body);
+            return DemoReply::page(name, body);
         }
     }
     DemoReply missing;
@@ -338,8 +322,7 @@ QJsonObject DemoServer::failure(Envelope envelope, int code, const QString& msg)
 DemoReply DemoServer::fail(const Action* action, int code, const QString& msg) const
 {
     if (action && action->html)
-        return htmlPage(msg, QStringLiteral("<h1>%1</h1>").arg(msg.toHtmlEscaped()),
-                        403);
+        return DemoReply::page(msg, QStringLiteral("<h1>%1</h1>").arg(msg.toHtmlEscaped()), 403);
     return json(failure(Envelope::Both, code, msg));
 }
 
@@ -1161,5 +1144,5 @@ DemoReply DemoServer::orderhistory(ApiRequest& r)
     body += QStringLiteral("</table>");
     if (rows.isEmpty())
         body += QStringLiteral("<p>暂无历史订单</p>");
-    return htmlPage(QStringLiteral("历史订单"), body);
+    return DemoReply::page(QStringLiteral("历史订单"), body);
 }
