@@ -1,10 +1,11 @@
 // The demo back-end's picture uploads (a product's pictures, the shop's logo and background, the
 // head picture, an after-sales request's photos): the pictures are decoded and re-encoded before
-// the request's write, so another seller's write is answered at once while a big upload decodes;
-// counts, one part per field that holds one picture, and what each part is are checked before
-// anything is decoded; the files of a request that is refused, or whose write fails, are not
+// the request's write, so another seller's write is answered at once while a big upload decodes,
+// and only a few at once; counts, one part per field that holds one picture, and what each part
+// is are checked before anything is decoded; the files of a request that is refused, or whose write fails, are not
 // left behind, and a picture replaced or deleted leaves with its record once that write commits.
 #include "demo-backend/PasswordHash.h"
+#include "demo-backend/UploadedPictures.h"
 #include "support/DemoInProcess.h"
 #include "support/DemoWriteGate.h"
 #include "support/HeldPictures.h"
@@ -241,6 +242,25 @@ private slots:
         const QString named = namedFiles();
         for (const QString& file : std::as_const(added))
             QVERIFY2(named.contains(file), qPrintable(file));
+    }
+
+    // However many uploads come together, only a few pictures are decoded at once: the others wait
+    // for their turn, and are decoded and answered once it comes.
+    void onlyAFewPicturesDecodeAtOnce()
+    {
+        const int atOnce = UploadedPictures::kDecodingAtOnce;
+        heldpictures::hold();
+        QList<QNetworkReply*> uploads;
+        for (int i = 0; i <= atOnce; ++i)
+            uploads << send(Upload::HeadPicture, picturesIn({"portrait"}, heldpictures::picture()));
+        QTRY_COMPARE(heldpictures::begun() + UploadedPictures::waitingToDecode(), atOnce + 1);
+        QCOMPARE(heldpictures::begun(), atOnce);
+
+        heldpictures::release();
+        for (QNetworkReply* upload : std::as_const(uploads))
+            QCOMPARE(codeOf(demo().client->finish(upload)), 0);
+        QCOMPARE(heldpictures::begun(), atOnce + 1);
+        QCOMPARE(UploadedPictures::waitingToDecode(), 0);
     }
 
     // Refused for the count or the fields of its parts, or for a part that is no picture, before

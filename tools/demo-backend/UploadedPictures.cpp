@@ -9,7 +9,12 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QSemaphore>
 #include <algorithm>
+#include <atomic>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -33,7 +38,45 @@ bool named(DemoStore& store, const QString& file)
     return !found.isValid() || found.toInt() != 0;
 }
 
+// A big block (a decoded picture) is mapped of its own and unmapped when freed. Left to itself,
+// the allocator raises that bound up to the size of the blocks freed (32 MB at most), and keeps
+// such blocks in the top of each thread's arena, which trimming does not reach: with many
+// threads, gigabytes held once the pictures are long gone.
+void mapBigBlocksApart()
+{
+#ifdef __GLIBC__
+    static const bool once = mallopt(M_MMAP_THRESHOLD, 1024 * 1024) == 1;
+    Q_UNUSED(once);
+#endif
+}
+
+// Freed memory stays with the allocator's arenas: give what is free back to the system.
+void giveBackFreeMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+QSemaphore s_decodingTurns(UploadedPictures::kDecodingAtOnce);
+std::atomic<int> s_waiting{0};
+
+// The decoded picture, re-encoded into `path`; false when the bytes are no picture or the file
+// was not written. Waits for its turn first.
+bool reencode(const QByteArray& bytes, const QString& path)
+{
+    mapBigBlocksApart();
+    ++s_waiting;
+    s_decodingTurns.acquire();
+    --s_waiting;
+    const QSemaphoreReleaser turn(s_decodingTurns);
+    const QImage image = QImage::fromData(bytes);
+    return !image.isNull() && image.convertToFormat(QImage::Format_RGB32).save(path, "JPEG", 90);
+}
+
 } // namespace
+
+int UploadedPictures::waitingToDecode() { return s_waiting; }
 
 std::shared_ptr<UploadedPictures> UploadedPictures::create(const QString& dataDir)
 {
@@ -68,17 +111,17 @@ std::optional<QStringList> UploadedPictures::store(const QList<const httpform::P
         return std::nullopt;
     QStringList names;
     for (const httpform::Part* part : parts) {
-        const QImage image = QImage::fromData(part->data);
-        if (image.isNull())
-            return std::nullopt;
         // Stored under a name of our own, re-encoded: nothing of the client's file name or bytes
         // decides where or what is written.
         const QString name = QStringLiteral("%1_%2.jpg").arg(prefix, demo::randomHex(8));
         m_files << name;
-        if (!image.convertToFormat(QImage::Format_RGB32).save(QDir(m_dir).filePath(name), "JPEG", 90))
-            return std::nullopt;
+        if (!reencode(part->data, QDir(m_dir).filePath(name)))
+            break;
         names << name;
     }
+    giveBackFreeMemory();
+    if (names.size() != parts.size())
+        return std::nullopt;
     return names;
 }
 

@@ -26,8 +26,13 @@ public:
     static bool readable(const httpform::Part& part);
     // Stores the parts, in order, once every one of them is readable: nothing is decoded for a
     // request that is refused for one of them. Their file names, or nothing when one is not a
-    // picture or could not be written.
+    // picture or could not be written. A big picture takes far more memory decoded than sent: at
+    // most kDecodingAtOnce pictures are decoded at once, on every request together, and the rest
+    // wait their turn; the memory they took goes back to the system after.
     std::optional<QStringList> store(const QList<const httpform::Part*>& parts, const QString& prefix);
+    static constexpr int kDecodingAtOnce = 2;
+    // The pictures that wait for their turn to be decoded now.
+    static int waitingToDecode();
     // Called inside the write that refers to the files: they stay once it commits.
     void keepOnCommit(DemoStore& store);
     // Called inside the write that stops a record referring to `file` (a picture replaced or
