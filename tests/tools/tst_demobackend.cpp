@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -58,6 +59,8 @@ private slots:
     void pagingOfMessagesAndOrders();
     void pictureUploads();
     void orderHistoryPage();
+    void theDemosPagesFitThePhone_data();
+    void theDemosPagesFitThePhone();
     void dataSurvivesRestart();
     void aRestartAfterTheLoginNameChangedGivesWorkingCredentials();
     void idleAndTricklingConnectionsAreClosed_data();
@@ -661,6 +664,46 @@ void TestDemoBackend::orderHistoryPage()
     page = m_client->fetch(m_server->endpoint() + "?c=orderhistory&sign=" + sign + "&token=ffff", &status);
     QCOMPARE(status, 403);
     QVERIFY(!page.contains("MV2024"));
+}
+
+void TestDemoBackend::theDemosPagesFitThePhone_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("longWord"); // the statement that puts the long word (the first bound value) in it
+    QTest::newRow("历史订单") << "history" << "UPDATE orders SET product_name = ? WHERE merchant_id = ?";
+    QTest::newRow("goods page") << "goods" << "UPDATE goods_products SET name = ? WHERE owner_id = ?";
+    QTest::newRow("shop preview") << "shop" << "UPDATE merchants SET merchant_name = ? WHERE id = ?";
+    QTest::newRow("pay page") << "pay" << "UPDATE merchants SET merchant_name = ? WHERE id = ?";
+}
+
+// The demo's own pages are laid out at the phone's width, and a long unbroken word (a goods
+// name, an address) wraps at its edge instead of widening the page.
+void TestDemoBackend::theDemosPagesFitThePhone()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, longWord);
+    DemoStore& store = m_server->store();
+    const QString shop = store.scalar("SELECT id FROM merchants WHERE user_id = (SELECT MIN(id) FROM users)").toString();
+    const QString word = QString(300, u'W');
+    QVERIFY(store.change(longWord, {word, shop}) > 0);
+    const QString base = m_server->endpoint().section("/wsapi.php", 0, 0);
+    const QString token = m_client->signIn(m_server->sellerLogin(), "s3cret-pw");
+    const QString url =
+        page == u"history" ? m_server->endpoint() + "?c=orderhistory&sign=" +
+                                 DemoClient::md5Upper(token + "corderhistorytoken" + token + token) + "&token=" + token
+        : page == u"goods" ? m_server->endpoint() + "?c=goodspage&id=" +
+                                 store.scalar("SELECT MIN(id) FROM goods_products WHERE owner_id = ?", {shop}).toString()
+        : page == u"shop"  ? base + "/shop/" + shop
+                           : base + "/pay_order.php?order_sn=" +
+                                 store.scalar("SELECT MIN(order_sn) FROM orders WHERE merchant_id = ?", {shop}).toString();
+    int status = 0;
+    const QString html = QString::fromUtf8(m_client->fetch(url, &status));
+    QCOMPARE(status, 200);
+    QVERIFY2(html.contains(word), qPrintable(html.left(400)));
+    QVERIFY2(html.contains(R"(<meta name="viewport" content="width=device-width, initial-scale=1">)"),
+             qPrintable(html.left(400)));
+    static const QRegularExpression wrapping(QStringLiteral("body\\{[^}]*overflow-wrap:anywhere"));
+    QVERIFY2(wrapping.match(html).hasMatch(), qPrintable(html.left(600)));
 }
 
 void TestDemoBackend::dataSurvivesRestart()

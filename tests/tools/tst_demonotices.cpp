@@ -7,6 +7,7 @@
 #include "demo-backend/DemoActions.h"
 #include "demo-backend/DemoUtil.h"
 #include "support/DemoInProcess.h"
+#include "support/DemoServerProcess.h"
 #include "support/RsaKeyPair.h"
 
 #include <QCryptographicHash>
@@ -35,62 +36,29 @@ QString sha1(const QString& text)
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
-} // namespace
+// What the app and the WeChat stand-in ask of a demo server's WeChat open API (at `base`).
+struct WeChatCalls {
+    DemoClient& client;
+    QString base;
 
-class TestDemoNotices : public QObject {
-    Q_OBJECT
-private slots:
-    void init();
-    void cleanup();
-
-    void aVerifiedNoticeIsRecordedOnceAppliedOrNot_data();
-    void aVerifiedNoticeIsRecordedOnceAppliedOrNot();
-
-private:
-    using Fields = DemoClient::Fields;
-    QString base() const { return m_demo->server->endpoint().section("/wsapi.php", 0, 0); }
-    DemoStore& store() { return m_demo->server->store(); }
-    // The Alipay stand-in's notice to `path`, signed with its key or, when `forged`, another.
-    int alipayNotice(const QString& path, const QString& tradeNo, qint64 cents, bool forged = false);
-    // A WeChat prepay order of an order's payment, made while the order is open; its id.
-    QString prepay(const QString& tradeNo, qint64 cents);
+    QString accessToken() const;
+    // A prepay order of an order's payment, made while the order is open, with a new token or the
+    // one given; its id, empty when refused.
+    QString prepay(const QString& tradeNo, qint64 cents, const QString& token = QString()) const;
     // The WeChat stand-in's confirmation that the prepay order was paid: the answer's "errmsg".
-    QString confirm(const QString& prepayId, bool forged = false);
-
-    std::unique_ptr<DemoInProcess> m_demo;
-    std::optional<RsaKeyPair> m_standIn;
+    QString confirm(const QString& prepayId, bool forged = false) const;
 };
 
-void TestDemoNotices::init()
+QString WeChatCalls::accessToken() const
 {
-    m_demo = std::make_unique<DemoInProcess>(QStringLiteral("notices-pw"));
-    QString error;
-    QVERIFY2(m_demo->start(&error), qPrintable(error));
-    m_standIn = RsaKeyPair::generate();
-    const QDir dir(m_demo->dir.path());
-    QVERIFY(writeFile(dir.filePath("alipay_standin_public.pem"), m_standIn->publicKey.toLatin1()));
-    const QJsonObject wechat{{"wechat_app_id", kAppId}, {"wechat_app_secret", kAppSecret},
-                             {"wxpay_partner_id", kPartnerId}, {"wxpay_partner_key", kPartnerKey},
-                             {"wxpay_app_key", kAppKey}};
-    QVERIFY(writeFile(dir.filePath("wechat_pay.json"), QJsonDocument(wechat).toJson()));
+    return QJsonDocument::fromJson(client.fetch(base + "/wxapi/cgi-bin/token?grant_type=client_credential&appid=" +
+                                                kAppId + "&secret=" + kAppSecret))
+        .object()["access_token"].toString();
 }
 
-void TestDemoNotices::cleanup()
+QString WeChatCalls::prepay(const QString& tradeNo, qint64 cents, const QString& token) const
 {
-    m_demo.reset();
-}
-
-int TestDemoNotices::alipayNotice(const QString& path, const QString& tradeNo, qint64 cents, bool forged)
-{
-    const Fields notice{{"out_trade_no", tradeNo}, {"total_fee", demo::money(cents)}, {"trade_status", "TRADE_SUCCESS"}};
-    return m_demo->client->postNotice(base() + path, notice, forged ? RsaKeyPair::generate() : *m_standIn);
-}
-
-QString TestDemoNotices::prepay(const QString& tradeNo, qint64 cents)
-{
-    const QJsonObject token = QJsonDocument::fromJson(m_demo->client->fetch(
-        base() + "/wxapi/cgi-bin/token?grant_type=client_credential&appid=" + kAppId + "&secret=" + kAppSecret)).object();
-    const QMap<QString, QString> fields{{"notify_url", base() + "/wx_app_order_notify.php"}, {"out_trade_no", tradeNo},
+    const QMap<QString, QString> fields{{"notify_url", base + "/wx_app_order_notify.php"}, {"out_trade_no", tradeNo},
                                         {"partner", kPartnerId}, {"total_fee", QString::number(cents)}};
     QString signedText;
     QStringList package;
@@ -105,18 +73,73 @@ QString TestDemoNotices::prepay(const QString& tradeNo, qint64 cents)
     for (auto it = body.constBegin(); it != body.constEnd(); ++it)
         six << it.key() + '=' + it.value().toString();
     body.insert("app_signature", sha1(six.join('&')));
-    const QJsonObject answer = m_demo->client->post(base() + "/wxapi/pay/genprepay?access_token=" +
-                                                        token["access_token"].toString(),
-                                                    QJsonDocument(body).toJson(QJsonDocument::Compact));
+    const QJsonObject answer = client.post(base + "/wxapi/pay/genprepay?access_token=" +
+                                               (token.isEmpty() ? accessToken() : token),
+                                           QJsonDocument(body).toJson(QJsonDocument::Compact));
     return answer["prepayid"].toString();
 }
 
-QString TestDemoNotices::confirm(const QString& prepayId, bool forged)
+QString WeChatCalls::confirm(const QString& prepayId, bool forged) const
 {
     const QString sign = demo::md5Upper("prepayid=" + prepayId + "&key=" + (forged ? "not-the-key" : kPartnerKey));
-    return QJsonDocument::fromJson(m_demo->client->fetch(base() + "/wxapi/pay/confirm?prepayid=" + prepayId +
-                                                         "&sign=" + sign))
+    return QJsonDocument::fromJson(client.fetch(base + "/wxapi/pay/confirm?prepayid=" + prepayId + "&sign=" + sign))
         .object()["errmsg"].toString();
+}
+
+// The WeChat values of the tests, in a data folder.
+bool writeWeChatSettings(const QString& dataDir)
+{
+    const QJsonObject wechat{{"wechat_app_id", kAppId}, {"wechat_app_secret", kAppSecret},
+                             {"wxpay_partner_id", kPartnerId}, {"wxpay_partner_key", kPartnerKey},
+                             {"wxpay_app_key", kAppKey}};
+    return writeFile(QDir(dataDir).filePath("wechat_pay.json"), QJsonDocument(wechat).toJson());
+}
+
+} // namespace
+
+class TestDemoNotices : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void aVerifiedNoticeIsRecordedOnceAppliedOrNot_data();
+    void aVerifiedNoticeIsRecordedOnceAppliedOrNot();
+    void aWeChatPaymentConfirmedAfterARestartIsBooked();
+    void expiredWeChatTokensAndPrepaysAreRemoved();
+
+private:
+    using Fields = DemoClient::Fields;
+    QString base() const { return m_demo->server->endpoint().section("/wsapi.php", 0, 0); }
+    DemoStore& store() { return m_demo->server->store(); }
+    // The Alipay stand-in's notice to `path`, signed with its key or, when `forged`, another.
+    int alipayNotice(const QString& path, const QString& tradeNo, qint64 cents, bool forged = false);
+    WeChatCalls openApi() { return {*m_demo->client, base()}; }
+
+    std::unique_ptr<DemoInProcess> m_demo;
+    std::optional<RsaKeyPair> m_standIn;
+};
+
+void TestDemoNotices::init()
+{
+    m_demo = std::make_unique<DemoInProcess>(QStringLiteral("notices-pw"));
+    QString error;
+    QVERIFY2(m_demo->start(&error), qPrintable(error));
+    m_standIn = RsaKeyPair::generate();
+    const QDir dir(m_demo->dir.path());
+    QVERIFY(writeFile(dir.filePath("alipay_standin_public.pem"), m_standIn->publicKey.toLatin1()));
+    QVERIFY(writeWeChatSettings(dir.path()));
+}
+
+void TestDemoNotices::cleanup()
+{
+    m_demo.reset();
+}
+
+int TestDemoNotices::alipayNotice(const QString& path, const QString& tradeNo, qint64 cents, bool forged)
+{
+    const Fields notice{{"out_trade_no", tradeNo}, {"total_fee", demo::money(cents)}, {"trade_status", "TRADE_SUCCESS"}};
+    return m_demo->client->postNotice(base() + path, notice, forged ? RsaKeyPair::generate() : *m_standIn);
 }
 
 void TestDemoNotices::aVerifiedNoticeIsRecordedOnceAppliedOrNot_data()
@@ -163,12 +186,12 @@ void TestDemoNotices::aVerifiedNoticeIsRecordedOnceAppliedOrNot()
                                      : QStringLiteral("支付宝支付");
     // Both WeChat prepay orders are made while the order is open, as when two people pay one
     // shared pay request.
-    const QString prepayId = wechat ? prepay(tradeNo, cents) : QString();
+    const QString prepayId = wechat ? openApi().prepay(tradeNo, cents) : QString();
     QVERIFY(!wechat || !prepayId.isEmpty());
     if (before == u"paid") {
         const QString first = QStringLiteral("%1-20261216090000").arg(order);
         if (wechat)
-            QCOMPARE(confirm(prepay(first, *due)), QStringLiteral("Success"));
+            QCOMPARE(openApi().confirm(openApi().prepay(first, *due)), QStringLiteral("Success"));
         else
             QCOMPARE(alipayNotice("/alipay_app_order_notify.php", first, *due), 200);
     } else if (before == u"cancelled") {
@@ -185,7 +208,7 @@ void TestDemoNotices::aVerifiedNoticeIsRecordedOnceAppliedOrNot()
     const QString path = recharge ? "/alipay_app_recharge_notify.php" : "/alipay_app_order_notify.php";
     const auto tell = [&](bool forged) {
         if (wechat)
-            return confirm(prepayId, forged) == u"Success" ? 200 : 0;
+            return openApi().confirm(prepayId, forged) == u"Success" ? 200 : 0;
         return alipayNotice(path, tradeNo, cents, forged);
     };
 
@@ -206,6 +229,60 @@ void TestDemoNotices::aVerifiedNoticeIsRecordedOnceAppliedOrNot()
     else
         QCOMPARE(orderState(), orderBefore);
     QCOMPARE(ledgerBalance(store(), shop), balanceBefore);
+}
+
+// A prepay order outlives a restart of the server's process: its confirmation then is booked as
+// any other.
+void TestDemoNotices::aWeChatPaymentConfirmedAfterARestartIsBooked()
+{
+    DemoServerProcess server;
+    QVERIFY2(server.start(QStringLiteral("restart-pw")), qPrintable(server.error()));
+    QVERIFY(writeWeChatSettings(server.dataDir()));
+    DemoStore store;
+    QString error;
+    QVERIFY2(store.open(QDir(server.dataDir()).filePath("demo.sqlite"), &error), qPrintable(error));
+    const qint64 order = store.scalar("SELECT id FROM orders WHERE order_sn = 'MP202600002'").toLongLong();
+    const std::optional<qint64> due = payableCents(store, order);
+    QVERIFY(due);
+    const QString tradeNo = QStringLiteral("%1-20261216100000").arg(order);
+    DemoClient before(server.endpoint());
+    const QString prepayId = WeChatCalls{before, server.endpoint().section("/wsapi.php", 0, 0)}.prepay(tradeNo, *due);
+    QVERIFY(!prepayId.isEmpty());
+
+    QVERIFY(server.stop());
+    QVERIFY2(server.start(QStringLiteral("restart-pw")), qPrintable(server.error()));
+    DemoClient after(server.endpoint());
+    const WeChatCalls calls{after, server.endpoint().section("/wsapi.php", 0, 0)};
+    QCOMPARE(calls.confirm(prepayId), QStringLiteral("Success"));
+    QCOMPARE(store.scalar("SELECT outcome FROM payment_notices WHERE trade_no = ?", {tradeNo}).toString(),
+             QStringLiteral("booked"));
+    QCOMPARE(store.scalar("SELECT pay_type FROM orders WHERE id = ?", {order}).toString(), QStringLiteral("微信支付"));
+    QVERIFY(!payableCents(store, order));
+}
+
+// Tokens and prepay orders live two hours: past that they are refused, and the next ones written
+// take their rows away.
+void TestDemoNotices::expiredWeChatTokensAndPrepaysAreRemoved()
+{
+    auto now = std::make_shared<qint64>(demo::nowMs());
+    m_demo->clock = [now] { return *now; };
+    QString error;
+    QVERIFY2(m_demo->restart(&error), qPrintable(error));
+    const qint64 order = store().scalar("SELECT id FROM orders WHERE order_sn = 'MP202600002'").toLongLong();
+    const std::optional<qint64> due = payableCents(store(), order);
+    QVERIFY(due);
+    const QString oldToken = openApi().accessToken();
+    const QString oldPrepay = openApi().prepay(QStringLiteral("%1-20261216100000").arg(order), *due, oldToken);
+    QVERIFY(!oldPrepay.isEmpty());
+
+    *now += 2 * 3600 * 1000 + 1;
+    QCOMPARE(openApi().prepay(QStringLiteral("%1-20261216110000").arg(order), *due, oldToken), QString());
+    QCOMPARE(openApi().confirm(oldPrepay), QStringLiteral("unknown prepayid"));
+    const QString newPrepay = openApi().prepay(QStringLiteral("%1-20261216120000").arg(order), *due);
+    QVERIFY(!newPrepay.isEmpty());
+    QCOMPARE(store().scalar("SELECT group_concat(prepay_id) FROM wechat_prepays").toString(), newPrepay);
+    QCOMPARE(store().scalar("SELECT COUNT(*) FROM wechat_tokens").toInt(), 1);
+    QCOMPARE(openApi().confirm(newPrepay), QStringLiteral("Success"));
 }
 
 QTEST_MAIN(TestDemoNotices)

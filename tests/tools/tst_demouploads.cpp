@@ -1,15 +1,17 @@
 // The demo back-end's picture uploads (a product's pictures, the shop's logo and background, the
 // head picture, an after-sales request's photos): the pictures are decoded and re-encoded before
-// the request's write, so another seller's write is answered at once while a big upload decodes;
-// counts, one part per field that holds one picture, and what each part is are checked before
-// anything is decoded; and the files of a request that is refused, or whose write fails, are not
-// left behind.
+// the request's write, so another seller's write is answered at once while a big upload decodes,
+// and only a few at once; counts, one part per field that holds one picture, and what each part
+// is are checked before anything is decoded; the files of a request that is refused, or whose write fails, are not
+// left behind, and a picture replaced or deleted leaves with its record once that write commits.
 #include "demo-backend/PasswordHash.h"
+#include "demo-backend/UploadedPictures.h"
 #include "support/DemoInProcess.h"
 #include "support/DemoWriteGate.h"
 #include "support/HeldPictures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QTest>
@@ -21,6 +23,8 @@ const QString kSecondPassword = QStringLiteral("second-shop-pw");
 
 // The actions that take pictures.
 enum class Upload { Product, ShopPictures, HeadPicture, Refund, Exchange };
+// The actions that stop a record referring to a picture.
+enum class Drop { HeadPicture, ShopLogo, ShopBackground, ProductPicture };
 
 // The answer's code and text, whichever envelope the action answers in.
 int codeOf(const QJsonObject& answer) { return answer.value(answer.contains("code") ? "code" : "error").toInt(-1); }
@@ -32,6 +36,7 @@ QString messageOf(const QJsonObject& answer)
 } // namespace
 
 Q_DECLARE_METATYPE(Upload)
+Q_DECLARE_METATYPE(Drop)
 
 class TestDemoUploads : public QObject {
     Q_OBJECT
@@ -122,6 +127,54 @@ class TestDemoUploads : public QObject {
         return out.join(',');
     }
 
+    bool attached(const QString& file) { return QFile::exists(QDir(demo().dir.filePath("attached")).filePath(file)); }
+    // An upload of the picture's field with a small JPEG, and text fields; its answer.
+    QJsonObject uploadJpeg(const QString& c, const QString& field, const DemoInProcess::Fields& fields = {})
+    {
+        return demo().client->finish(demo().client->startSignedUpload(
+            c, fields, demo().token, {{field, QStringLiteral("p.jpg"), DemoClient::smallJpeg()}}));
+    }
+    // The file the record names now that `drop` takes away (an uploaded one: the samples stay).
+    QString fileToDrop(Drop drop)
+    {
+        switch (drop) {
+        case Drop::HeadPicture:
+            return codeOf(uploadJpeg("useredit", "portrait")) == 0
+                       ? scalar(QStringLiteral("SELECT portrait FROM users WHERE id = ?"), {demo().user}) : QString();
+        case Drop::ShopLogo:
+        case Drop::ShopBackground: {
+            const bool logo = drop == Drop::ShopLogo;
+            return codeOf(uploadJpeg("merchantedit", logo ? "shop_logo" : "background")) == 0
+                       ? scalar(QStringLiteral("SELECT %1 FROM merchants WHERE id = ?").arg(logo ? "shop_logo" : "shop_background"),
+                                {demo().shop})
+                       : QString();
+        }
+        case Drop::ProductPicture: {
+            QList<DemoClient::FilePart> files;
+            for (const char* name : {"a.jpg", "b.jpg"})
+                files.append({"product_pics[]", QLatin1String(name), DemoClient::smallJpeg()});
+            if (codeOf(demo().client->finish(demo().client->startSignedUpload(
+                    "addproduct", fieldsOf(Upload::Product, QString()), demo().token, files))) != 0)
+                return {};
+            return scalar(QStringLiteral("SELECT path FROM goods_pictures WHERE product_id = (SELECT MAX(id) FROM goods_products)"
+                                         " ORDER BY id LIMIT 1"));
+        }
+        }
+        return {};
+    }
+    // Replaces the picture (the shop's name with the logo) or deletes it; the answer.
+    QJsonObject dropPicture(Drop drop, const QString& file)
+    {
+        switch (drop) {
+        case Drop::HeadPicture: return uploadJpeg("useredit", "portrait");
+        case Drop::ShopLogo: return uploadJpeg("merchantedit", "shop_logo", {{"merchant_name", QStringLiteral("换了标志的店")}});
+        case Drop::ShopBackground: return uploadJpeg("merchantedit", "background");
+        case Drop::ProductPicture:
+            return demo().call("productpicdel", {{"path", demo().server->attachmentUrl(file)}});
+        }
+        return {};
+    }
+
 private slots:
     // One server for every case: each takes an order line no request names yet.
     void initTestCase()
@@ -145,6 +198,7 @@ private slots:
         heldpictures::release();
         WriteGate::release();
         demo().store().exec(QStringLiteral("DROP TRIGGER IF EXISTS refused_write"));
+        demo().store().exec(QStringLiteral("DROP TABLE IF EXISTS refused_commit"));
     }
 
     void anotherSellersWriteIsAnsweredWhileAnUploadDecodes_data()
@@ -188,6 +242,25 @@ private slots:
         const QString named = namedFiles();
         for (const QString& file : std::as_const(added))
             QVERIFY2(named.contains(file), qPrintable(file));
+    }
+
+    // However many uploads come together, only a few pictures are decoded at once: the others wait
+    // for their turn, and are decoded and answered once it comes.
+    void onlyAFewPicturesDecodeAtOnce()
+    {
+        const int atOnce = UploadedPictures::kDecodingAtOnce;
+        heldpictures::hold();
+        QList<QNetworkReply*> uploads;
+        for (int i = 0; i <= atOnce; ++i)
+            uploads << send(Upload::HeadPicture, picturesIn({"portrait"}, heldpictures::picture()));
+        QTRY_COMPARE(heldpictures::begun() + UploadedPictures::waitingToDecode(), atOnce + 1);
+        QCOMPARE(heldpictures::begun(), atOnce);
+
+        heldpictures::release();
+        for (QNetworkReply* upload : std::as_const(uploads))
+            QCOMPARE(codeOf(demo().client->finish(upload)), 0);
+        QCOMPARE(heldpictures::begun(), atOnce + 1);
+        QCOMPARE(UploadedPictures::waitingToDecode(), 0);
     }
 
     // Refused for the count or the fields of its parts, or for a part that is no picture, before
@@ -275,6 +348,48 @@ private slots:
         QCOMPARE(messageOf(answer), refusal);
         QCOMPARE(codeOf(answer), 1);
         QCOMPARE(attachedFiles(), before);
+    }
+
+    // A picture replaced or deleted leaves the attachments once the write that stops referring
+    // to it commits; it stays when that write is not committed, or while another record names it.
+    void aPictureNoRecordNamesGoesOnceItsWriteCommits_data()
+    {
+        QTest::addColumn<Drop>("drop");
+        QTest::addColumn<QString>("uncommitted"); // the picture's own write, which the commit then refuses
+        QTest::addColumn<QString>("alsoNaming");  // a statement that has another record name the file
+        QTest::newRow("head picture replaced") << Drop::HeadPicture << "" << "";
+        QTest::newRow("shop logo replaced") << Drop::ShopLogo << "" << "";
+        QTest::newRow("shop background replaced") << Drop::ShopBackground << "" << "";
+        QTest::newRow("product picture deleted") << Drop::ProductPicture << "" << "";
+        QTest::newRow("head picture replaced, not committed") << Drop::HeadPicture << "UPDATE OF portrait ON users" << "";
+        QTest::newRow("shop logo replaced, not committed") << Drop::ShopLogo << "UPDATE OF shop_logo ON merchants" << "";
+        QTest::newRow("product picture deleted, not committed") << Drop::ProductPicture << "DELETE ON goods_pictures" << "";
+        QTest::newRow("product picture deleted that an order line shows")
+            << Drop::ProductPicture << ""
+            << "UPDATE order_products SET thumb = ? WHERE id = (SELECT MIN(id) FROM order_products)";
+    }
+    void aPictureNoRecordNamesGoesOnceItsWriteCommits()
+    {
+        QFETCH(Drop, drop);
+        QFETCH(QString, uncommitted);
+        QFETCH(QString, alsoNaming);
+        const QString file = fileToDrop(drop);
+        QVERIFY(!file.isEmpty());
+        QVERIFY(attached(file));
+        if (!alsoNaming.isEmpty())
+            QCOMPARE(demo().store().change(alsoNaming, {file}), 1);
+        // The write goes through, and leaves a row that breaks a deferred reference: its commit is
+        // refused, and the request's transaction rolled back.
+        if (!uncommitted.isEmpty())
+            for (const QString& sql : {QStringLiteral("CREATE TABLE refused_commit (merchant_id INTEGER"
+                                                      " REFERENCES merchants(id) DEFERRABLE INITIALLY DEFERRED)"),
+                                       QStringLiteral("CREATE TRIGGER refused_write AFTER %1 BEGIN"
+                                                      " INSERT INTO refused_commit VALUES (-1); END").arg(uncommitted)})
+                QVERIFY(demo().store().change(sql) >= 0);
+        const QJsonObject answer = dropPicture(drop, file);
+        QCOMPARE(codeOf(answer), uncommitted.isEmpty() ? 0 : 1);
+        QCOMPARE(namedFiles().contains(file), !uncommitted.isEmpty());
+        QCOMPARE(attached(file), !uncommitted.isEmpty() || !alsoNaming.isEmpty());
     }
 };
 

@@ -715,6 +715,8 @@ DemoReply productpicdel(DemoServer& server, Request& r) {
         store.change(QStringLiteral("DELETE FROM goods_pictures WHERE id = ? AND path = ?"), {pic->value("id").toString(), path}) == 1
         && store.change(QStringLiteral("UPDATE goods_products SET pic = COALESCE((SELECT path FROM goods_pictures"
                                        " WHERE product_id = ? ORDER BY id LIMIT 1), '') WHERE id = ?"), {product, product}) == 1;
+    if (written)
+        UploadedPictures::removeOnCommit(store, server.dataDir(), path);
     if (!written || !tx.commit())
         return DemoServer::refuse(r, demo::writeFailedMessage());
     return DemoServer::ok(r);
@@ -924,16 +926,12 @@ DemoReply goodspage(DemoServer& server, Request& r) {
     const auto p = ok ? server.store().row(QStringLiteral("SELECT name, detail, pic FROM goods_products WHERE id = ?"), {id})
                       : std::nullopt;
     if (!p)
-        return DemoReply::html("<!DOCTYPE html><html><body><h1>404</h1></body></html>", 404);
+        return DemoReply::page(QStringLiteral("404"), QStringLiteral("<h1>404</h1>"), 404);
     const QString name = p->value("name").toString().toHtmlEscaped();
-    const QString body = QStringLiteral(
-        "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title>"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"></head>"
-        "<body style=\"font-family:sans-serif;margin:12px\"><img src=\"%2\" style=\"width:100%\">"
-        "<h1 style=\"font-size:18px\">%1</h1><p>%3</p></body></html>")
-        .arg(name, server.attachmentUrl(p->value("pic").toString()).toHtmlEscaped(),
-             p->value("detail").toString().toHtmlEscaped());
-    return DemoReply::html(body.toUtf8());
+    return DemoReply::page(p->value("name").toString(),
+                           QStringLiteral("<img src=\"%1\" style=\"width:100%\"><h1>%2</h1><p>%3</p>")
+                               .arg(server.attachmentUrl(p->value("pic").toString()).toHtmlEscaped(), name,
+                                    p->value("detail").toString().toHtmlEscaped()));
 }
 
 } // namespace

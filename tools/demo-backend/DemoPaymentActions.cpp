@@ -192,16 +192,14 @@ DemoReply payPage(DemoServer& server, const HttpRequest& request) {
         QStringLiteral("SELECT o.id, o.state_text, o.pay_status, m.merchant_name FROM orders o"
                        " JOIN merchants m ON m.id = o.merchant_id WHERE o.order_sn = ?"), {sn});
     if (!order)
-        return DemoReply::html(QByteArrayLiteral("<!doctype html><meta charset=\"utf-8\"><p>订单不存在</p>"), 404);
+        return DemoReply::page(QStringLiteral("订单不存在"), QStringLiteral("<p>订单不存在</p>"), 404);
     const qint64 id = order->value("id").toString().toLongLong();
     const auto due = payableCents(server.store(), id);
     const QString state = due ? QStringLiteral("待支付 ￥%1").arg(money(*due)) : order->value("pay_status").toString();
-    const QString page = QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\">"
-                                        "<meta name=\"viewport\" content=\"width=device-width\"><title>订单支付</title>"
-                                        "</head><body><h1>订单支付</h1><p>%1</p><p>订单号 %2</p><p>%3</p></body></html>")
-                             .arg(order->value("merchant_name").toString().toHtmlEscaped(), sn.toHtmlEscaped(),
-                                  state.toHtmlEscaped());
-    return DemoReply::html(page.toUtf8());
+    return DemoReply::page(QStringLiteral("订单支付"),
+                           QStringLiteral("<h1>订单支付</h1><p>%1</p><p>订单号 %2</p><p>%3</p>")
+                               .arg(order->value("merchant_name").toString().toHtmlEscaped(), sn.toHtmlEscaped(),
+                                    state.toHtmlEscaped()));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QString>
 
 struct DemoReply {
     int status = 200;
@@ -19,5 +20,21 @@ struct DemoReply {
         r.contentType = "text/html; charset=utf-8";
         r.body = page;
         return r;
+    }
+    // One of the demo's own pages, `body` being markup and `title` text: laid out at the device's
+    // width, and a long word (a goods name, an address) broken where it meets the edge, so that
+    // nothing widens the page past the phone's screen and its text is never zoomed out to fit.
+    static DemoReply page(const QString& title, const QString& body, int status = 200)
+    {
+        return html(QStringLiteral(
+                        "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+                        "<title>%1</title><style>body{font-family:sans-serif;margin:12px;color:#2b2f45;"
+                        "overflow-wrap:anywhere;word-break:break-word}img{max-width:100%}"
+                        "table{width:100%;border-collapse:collapse}td,th{border-bottom:1px solid #d8d8d8;padding:6px;"
+                        "font-size:14px;text-align:left}h1{font-size:18px}</style></head><body>%2</body></html>")
+                        .arg(title.toHtmlEscaped(), body)
+                        .toUtf8(),
+                    status);
     }
 };

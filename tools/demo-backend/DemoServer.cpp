@@ -70,22 +70,6 @@ QString contactTypeName(int type)
 
 DemoReply json(const QJsonObject& o) { return DemoReply(o); }
 
-QByteArray htmlBytes(const QString& title, const QString& body)
-{
-    return QStringLiteral(
-        "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-        "<title>%1</title><style>body{font-family:sans-serif;margin:12px;color:#2b2f45}"
-        "table{width:100%;border-collapse:collapse}td,th{border-bottom:1px solid #d8d8d8;padding:6px;"
-        "font-size:14px;text-align:left}h1{font-size:18px}</style></head><body>%2</body></html>")
-        .arg(title.toHtmlEscaped(), body).toUtf8();
-}
-
-DemoReply htmlPage(const QString& title, const QString& body, int status = 200)
-{
-    return DemoReply::html(htmlBytes(title, body), status);
-}
-
 // Whether a reply refuses: an HTTP error, or a JSON answer whose "code" or "error" is not 0.
 bool refused(const DemoReply& reply)
 {
@@ -298,7 +282,7 @@ DemoReply DemoServer::servePath(const QString& path)
             const QString body = QStringLiteral("<img src=\"%1\" width=\"80\"><h1>%2</h1><p>%3</p>")
                 .arg(attachmentUrl(shop->value("shop_logo").toString()).toHtmlEscaped(), name.toHtmlEscaped(),
                      shop->value("shop_desc").toString().toHtmlEscaped());
-            return htmlPage(name, body);
+            return DemoReply::page(name, body);
         }
     }
     DemoReply missing;
@@ -343,8 +327,7 @@ QJsonObject DemoServer::failure(Envelope envelope, int code, const QString& msg)
 DemoReply DemoServer::fail(const Action* action, int code, const QString& msg) const
 {
     if (action && action->html)
-        return htmlPage(msg, QStringLiteral("<h1>%1</h1>").arg(msg.toHtmlEscaped()),
-                        403);
+        return DemoReply::page(msg, QStringLiteral("<h1>%1</h1>").arg(msg.toHtmlEscaped()), 403);
     return json(failure(Envelope::Both, code, msg));
 }
 
@@ -1046,6 +1029,10 @@ DemoServer::Prepared DemoServer::editPicture(ApiRequest& r)
     if (!stored)
         return json(refuse(r, QStringLiteral("图片格式错误")));
     return Handler([this, pictures, portrait, file = stored->first()](ApiRequest& r) {
+        const QString replaced =
+            portrait ? m_store.scalar(QStringLiteral("SELECT portrait FROM users WHERE id = ?"), {r.userId}).toString()
+                     : m_store.scalar(QStringLiteral("SELECT shop_background FROM merchants WHERE id = ?"),
+                                      {r.merchantId}).toString();
         const qint64 changed =
             portrait ? m_store.change(QStringLiteral("UPDATE users SET portrait = ? WHERE id = ?"), {file, r.userId})
                      : m_store.change(QStringLiteral("UPDATE merchants SET shop_background = ? WHERE id = ?"),
@@ -1053,6 +1040,7 @@ DemoServer::Prepared DemoServer::editPicture(ApiRequest& r)
         if (changed != 1)
             return json(refuse(r, demo::writeFailedMessage()));
         pictures->keepOnCommit(m_store);
+        UploadedPictures::removeOnCommit(m_store, m_dataDir, replaced);
         return json(ok(r, QJsonObject{{"url", attachmentUrl(file)}}, QStringLiteral("上传成功")));
     });
 }
@@ -1126,11 +1114,20 @@ DemoServer::Prepared DemoServer::merchantedit(ApiRequest& r)
         // All of the edit or none of it.
         DemoTransaction tx(m_store);
         bool written = bool(tx);
-        for (const auto& [column, value] : std::as_const(changes))
+        // The pictures the edit replaces.
+        QStringList replaced;
+        for (const auto& [column, value] : std::as_const(changes)) {
+            if (written && (column == u"shop_logo" || column == u"shop_background"))
+                replaced << m_store.scalar(QStringLiteral("SELECT %1 FROM merchants WHERE id = ?").arg(column),
+                                           {r.merchantId}).toString();
             written = written && m_store.change(QStringLiteral("UPDATE merchants SET %1 = ? WHERE id = ?").arg(column),
                                                 {value, r.merchantId}) == 1;
-        if (written)
+        }
+        if (written) {
             pictures->keepOnCommit(m_store);
+            for (const QString& file : std::as_const(replaced))
+                UploadedPictures::removeOnCommit(m_store, m_dataDir, file);
+        }
         if (!written || !tx.commit())
             return json(refuse(r, demo::writeFailedMessage()));
         return json(ok(r, QJsonValue(), QStringLiteral("修改成功")));
@@ -1169,5 +1166,5 @@ DemoReply DemoServer::orderhistory(ApiRequest& r)
     body += QStringLiteral("</table>");
     if (rows.isEmpty())
         body += QStringLiteral("<p>暂无历史订单</p>");
-    return htmlPage(QStringLiteral("历史订单"), body);
+    return DemoReply::page(QStringLiteral("历史订单"), body);
 }

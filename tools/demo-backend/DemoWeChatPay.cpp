@@ -3,6 +3,8 @@
 // and, when the WeChat stand-in is answered "paid", the confirmation that books a recharge or
 // pays an order once per trade number. The WeChat values are the ones scripts/run.sh gave the
 // app, read from "wechat_pay.json" in the data folder; without that file every call is refused.
+// Tokens and prepay orders are rows, so a payment confirmed after a restart is still booked;
+// each lives two hours, and the expired ones go as new ones are written.
 #include "demo-backend/DemoActions.h"
 #include "demo-backend/DemoServer.h"
 #include "demo-backend/DemoUtil.h"
@@ -10,17 +12,15 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QJsonDocument>
-#include <QMutex>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
 
 namespace {
 
-constexpr qint64 kTokenLifetimeMs = 7200 * 1000;
+// An access token's life, and a prepay order's: WeChat's own two hours.
+constexpr qint64 kLifetimeMs = 7200 * 1000;
 
 struct Prepay {
     QString tradeNo;
@@ -28,16 +28,26 @@ struct Prepay {
     bool recharge = false;
 };
 
-struct State {
-    QMutex mutex;
-    QHash<QString, qint64> tokens; // token → expiry
-    QHash<QString, Prepay> prepays;
-};
-
-State& state()
+void createWeChatTables(DemoStore& store)
 {
-    static State s;
-    return s;
+    for (const char* sql : {"CREATE TABLE IF NOT EXISTS wechat_tokens (token TEXT PRIMARY KEY,"
+                            " expires_at INTEGER NOT NULL)",
+                            "CREATE INDEX IF NOT EXISTS wechat_tokens_expiry ON wechat_tokens (expires_at)",
+                            "CREATE TABLE IF NOT EXISTS wechat_prepays (prepay_id TEXT PRIMARY KEY,"
+                            " trade_no TEXT NOT NULL, cents INTEGER NOT NULL, recharge INTEGER NOT NULL,"
+                            " expires_at INTEGER NOT NULL)",
+                            "CREATE INDEX IF NOT EXISTS wechat_prepays_expiry ON wechat_prepays (expires_at)"})
+        store.exec(QLatin1String(sql));
+}
+
+// Writes a token's or a prepay order's row by `insert`, its expiry bound last, in one write with
+// the removal of the rows of `table` expired by now; false when it was not written.
+bool addLiving(DemoStore& store, const QString& table, const QString& insert, QVariantList binds, qint64 now)
+{
+    binds << now + kLifetimeMs;
+    DemoTransaction tx(store);
+    return tx && store.change(QStringLiteral("DELETE FROM %1 WHERE expires_at < ?").arg(table), {now}) >= 0 &&
+           store.change(insert, binds) == 1 && tx.commit();
 }
 
 // The shop a recharge's trade number names ("(<shop id>)<stamp>_<random>"), 0 when it is not one.
@@ -68,7 +78,7 @@ QString sha1(const QString& text)
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
-DemoReply token(const DemoServer& server, const HttpRequest& request)
+DemoReply token(DemoServer& server, const HttpRequest& request)
 {
     const QJsonObject s = settings(server);
     const QUrlQuery q(QString::fromUtf8(request.rawQuery));
@@ -77,9 +87,10 @@ DemoReply token(const DemoServer& server, const HttpRequest& request)
         q.queryItemValue("secret") != s.value("wechat_app_secret").toString())
         return refused(40013, QStringLiteral("invalid appid or secret"));
     const QString t = demo::randomHex(16);
-    const QMutexLocker lock(&state().mutex);
-    state().tokens.insert(t, demo::nowMs() + kTokenLifetimeMs);
-    return answer({{"access_token", t}, {"expires_in", 7200}});
+    if (!addLiving(server.store(), QStringLiteral("wechat_tokens"),
+                   QStringLiteral("INSERT INTO wechat_tokens (token, expires_at) VALUES (?, ?)"), {t}, server.now()))
+        return refused(-1, QStringLiteral("system busy"));
+    return answer({{"access_token", t}, {"expires_in", kLifetimeMs / 1000}});
 }
 
 // The package's fields and whether its sign holds: every "k=v" but the last unescaped, the
@@ -105,11 +116,10 @@ DemoReply genprepay(DemoServer& server, const HttpRequest& request)
 {
     const QJsonObject s = settings(server);
     const QString t = QUrlQuery(QString::fromUtf8(request.rawQuery)).queryItemValue("access_token");
-    {
-        const QMutexLocker lock(&state().mutex);
-        if (s.isEmpty() || state().tokens.value(t, 0) < demo::nowMs())
-            return refused(40001, QStringLiteral("invalid credential, access_token is invalid or not latest"));
-    }
+    if (s.isEmpty() || server.store().scalar(QStringLiteral("SELECT COUNT(*) FROM wechat_tokens"
+                                                            " WHERE token = ? AND expires_at >= ?"),
+                                             {t, server.now()}).toInt() == 0)
+        return refused(40001, QStringLiteral("invalid credential, access_token is invalid or not latest"));
     const QJsonObject body = QJsonDocument::fromJson(request.body).object();
     QMap<QString, QString> six;
     for (const char* key : {"appid", "appkey", "noncestr", "package", "timestamp", "traceid"})
@@ -145,8 +155,11 @@ DemoReply genprepay(DemoServer& server, const HttpRequest& request)
             return refused(49006, QStringLiteral("order not payable or total_fee mismatch"));
     }
     const QString id = QStringLiteral("wx%1").arg(demo::randomHex(14));
-    const QMutexLocker lock(&state().mutex);
-    state().prepays.insert(id, p);
+    if (!addLiving(server.store(), QStringLiteral("wechat_prepays"),
+                   QStringLiteral("INSERT INTO wechat_prepays (prepay_id, trade_no, cents, recharge, expires_at)"
+                                  " VALUES (?, ?, ?, ?, ?)"),
+                   {id, p.tradeNo, p.cents, int(p.recharge)}, server.now()))
+        return refused(-1, QStringLiteral("system busy"));
     return answer({{"prepayid", id}, {"errcode", 0}, {"errmsg", "Success"}});
 }
 
@@ -162,14 +175,13 @@ DemoReply confirm(DemoServer& server, const HttpRequest& request)
     if (s.isEmpty() || demo::md5Upper(QStringLiteral("prepayid=%1&key=%2").arg(id, s.value("wxpay_partner_key").toString())) !=
                            q.queryItemValue("sign"))
         return refused(49004, QStringLiteral("sign mismatch"));
-    Prepay p;
-    {
-        const QMutexLocker lock(&state().mutex);
-        if (!state().prepays.contains(id))
-            return refused(49005, QStringLiteral("unknown prepayid"));
-        p = state().prepays.value(id);
-    }
     DemoStore& store = server.store();
+    const auto row = store.row(QStringLiteral("SELECT trade_no, cents, recharge FROM wechat_prepays"
+                                              " WHERE prepay_id = ? AND expires_at >= ?"), {id, server.now()});
+    if (!row)
+        return refused(49005, QStringLiteral("unknown prepayid"));
+    const Prepay p{row->value("trade_no").toString(), row->value("cents").toString().toLongLong(),
+                   row->value("recharge").toString() == u"1"};
     const QString payType = p.recharge ? QStringLiteral("微信充值") : QStringLiteral("微信支付");
     const NoticeReceipt receipt = receivePaymentNotice(store, p.tradeNo, p.cents, payType, [&] {
         return p.recharge ? bookRecharge(store, rechargeShop(p.tradeNo), p.tradeNo, p.cents, payType)
@@ -187,6 +199,7 @@ DemoReply confirm(DemoServer& server, const HttpRequest& request)
 
 void registerWeChatPay(DemoServer& server)
 {
+    server.addSeeder([](DemoStore& store, qint64) { createWeChatTables(store); });
     server.addPath(QStringLiteral("/wxapi/cgi-bin/token"), [&server](const HttpRequest& r) { return token(server, r); });
     server.addPath(QStringLiteral("/wxapi/pay/genprepay"), [&server](const HttpRequest& r) { return genprepay(server, r); });
     server.addPath(QStringLiteral("/wxapi/pay/confirm"), [&server](const HttpRequest& r) { return confirm(server, r); });

@@ -7,6 +7,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -99,6 +100,12 @@ bool ensure(const QString& attachedDir)
             return false;
     }
     return true;
+}
+
+bool drawn(const QString& file)
+{
+    const QList<Picture> all = pictures();
+    return std::any_of(all.cbegin(), all.cend(), [&file](const Picture& p) { return p.name == file; });
 }
 
 QStringList productPictures()

@@ -1,17 +1,86 @@
 #include "demo-backend/UploadedPictures.h"
 
 #include "demo-backend/DemoUtil.h"
+#include "demo-backend/SampleArt.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QSemaphore>
 #include <algorithm>
+#include <atomic>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+QString attachedDir(const QString& dataDir) { return QDir(dataDir).filePath(QStringLiteral("attached")); }
+
+// Whether a record names the attached file: every column a picture's name is kept in, or copied
+// to (an order takes its goods' cover), and the after-sales requests' lists of photos.
+bool named(DemoStore& store, const QString& file)
+{
+    static const QString anyNaming = QStringLiteral(
+        "SELECT EXISTS (SELECT 1 FROM users WHERE portrait = ?)"
+        " OR EXISTS (SELECT 1 FROM merchants WHERE shop_logo = ? OR shop_background = ?)"
+        " OR EXISTS (SELECT 1 FROM goods_pictures WHERE path = ?)"
+        " OR EXISTS (SELECT 1 FROM goods_products WHERE pic = ?)"
+        " OR EXISTS (SELECT 1 FROM orders WHERE product_thumb = ?)"
+        " OR EXISTS (SELECT 1 FROM order_products WHERE thumb = ?)"
+        " OR EXISTS (SELECT 1 FROM order_returns WHERE instr(pics, ?) > 0)"
+        " OR EXISTS (SELECT 1 FROM exchanges WHERE instr(pics, ?) > 0)");
+    // A failed look-up counts as named: the file stays.
+    const QVariant found = store.scalar(anyNaming, QVariantList(anyNaming.count(u'?'), file));
+    return !found.isValid() || found.toInt() != 0;
+}
+
+// A big block (a decoded picture) is mapped of its own and unmapped when freed. Left to itself,
+// the allocator raises that bound up to the size of the blocks freed (32 MB at most), and keeps
+// such blocks in the top of each thread's arena, which trimming does not reach: with many
+// threads, gigabytes held once the pictures are long gone.
+void mapBigBlocksApart()
+{
+#ifdef __GLIBC__
+    static const bool once = mallopt(M_MMAP_THRESHOLD, 1024 * 1024) == 1;
+    Q_UNUSED(once);
+#endif
+}
+
+// Freed memory stays with the allocator's arenas: give what is free back to the system.
+void giveBackFreeMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+QSemaphore s_decodingTurns(UploadedPictures::kDecodingAtOnce);
+std::atomic<int> s_waiting{0};
+
+// The decoded picture, re-encoded into `path`; false when the bytes are no picture or the file
+// was not written. Waits for its turn first.
+bool reencode(const QByteArray& bytes, const QString& path)
+{
+    mapBigBlocksApart();
+    ++s_waiting;
+    s_decodingTurns.acquire();
+    --s_waiting;
+    const QSemaphoreReleaser turn(s_decodingTurns);
+    const QImage image = QImage::fromData(bytes);
+    return !image.isNull() && image.convertToFormat(QImage::Format_RGB32).save(path, "JPEG", 90);
+}
+
+} // namespace
+
+int UploadedPictures::waitingToDecode() { return s_waiting; }
 
 std::shared_ptr<UploadedPictures> UploadedPictures::create(const QString& dataDir)
 {
-    return std::shared_ptr<UploadedPictures>(new UploadedPictures(QDir(dataDir).filePath(QStringLiteral("attached"))));
+    return std::shared_ptr<UploadedPictures>(new UploadedPictures(attachedDir(dataDir)));
 }
 
 UploadedPictures::~UploadedPictures()
@@ -42,21 +111,30 @@ std::optional<QStringList> UploadedPictures::store(const QList<const httpform::P
         return std::nullopt;
     QStringList names;
     for (const httpform::Part* part : parts) {
-        const QImage image = QImage::fromData(part->data);
-        if (image.isNull())
-            return std::nullopt;
         // Stored under a name of our own, re-encoded: nothing of the client's file name or bytes
         // decides where or what is written.
         const QString name = QStringLiteral("%1_%2.jpg").arg(prefix, demo::randomHex(8));
         m_files << name;
-        if (!image.convertToFormat(QImage::Format_RGB32).save(QDir(m_dir).filePath(name), "JPEG", 90))
-            return std::nullopt;
+        if (!reencode(part->data, QDir(m_dir).filePath(name)))
+            break;
         names << name;
     }
+    giveBackFreeMemory();
+    if (names.size() != parts.size())
+        return std::nullopt;
     return names;
 }
 
 void UploadedPictures::keepOnCommit(DemoStore& store)
 {
     store.afterCommit([self = shared_from_this()] { self->m_kept = true; });
+}
+
+void UploadedPictures::removeOnCommit(DemoStore& store, const QString& dataDir, const QString& file)
+{
+    // Only a file of the attachments folder itself.
+    if (file.isEmpty() || file.startsWith(u'.') || QFileInfo(file).fileName() != file || sampleart::drawn(file) ||
+        named(store, file))
+        return;
+    store.afterCommit([path = QDir(attachedDir(dataDir)).filePath(file)] { QFile::remove(path); });
 }
