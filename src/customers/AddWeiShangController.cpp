@@ -204,7 +204,7 @@ void AddWeiShangController::numEdited() {
 }
 
 void AddWeiShangController::refreshLabels() {
-    selectLabel->setText(m_form.summary());
+    selectLabel->setText(m_form.summary(selectLabel->fontMetrics(), selectLabel->contentsRect().width()));
     validityLabel->setText(m_form.validityLabel());
     yaoQingMa->setText(m_form.codeLabel());
 }
@@ -310,4 +310,5 @@ void AddWeiShangController::layoutForm() {
     yaoQingMa->setGeometry(15, 15 + 4 * kRow + 64, w - 30, 70);
     shengChengButton->setGeometry(15, 15 + 4 * kRow + 150, w - 30, 44);
     yaoQingButton->setGeometry(15, 15 + 4 * kRow + 206, w - 30, 44);
+    refreshLabels(); // the summary is fitted to its width
 }

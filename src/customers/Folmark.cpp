@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
+#include <algorithm>
 
 namespace {
 
@@ -158,8 +159,12 @@ void FolmarkCell::prepareForReuse() {
 
 void FolmarkCell::layoutDefaultViews() {
     TableViewCell::layoutDefaultViews();
-    if (numLab)
+    if (numLab) {
         numLab->setGeometry(width() - 110, 12, 70, 20); // clear of the expand button
+        // The group's name ends before the count instead of running under it.
+        Label* name = textLabel();
+        name->setGeometry(name->x(), name->y(), std::max(0, numLab->x() - 8 - name->x()), name->height());
+    }
     if (m_expanded && accessoryView() && accessoryView()->isVisible())
         addIndicatorView();
 }

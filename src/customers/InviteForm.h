@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariantMap>
 
+class QFontMetrics;
+
 class InviteForm {
 public:
     enum class Missing { None, Supplier, Level, Validity, Num };
@@ -39,6 +41,9 @@ public:
     QString link() const { return m_link; } // empty while none
 
     QString summary() const;       // "已选择:" / "已选择:<supplier>" / "已选择:<supplier>/<level>"
+    // The summary fitted to one line of `width`: a long supplier is shortened with "…" so that
+    // the level still shows, whole when it leaves the supplier room for a glyph and "…".
+    QString summary(const QFontMetrics& metrics, int width) const;
     QString validityLabel() const; // "有效时间:<validity>"
     QString codeLabel() const;     // the code, or "待生成"
 

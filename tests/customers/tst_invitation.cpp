@@ -69,6 +69,42 @@ private slots:
         QCOMPARE(env->backend().lastRequest("agentlevel").param("supplier_id"), QString("1"));
     }
 
+    // A summary too long for its line shortens the supplier so that the level still shows:
+    // whole when it leaves the supplier a glyph and "…", else the two share the line; also
+    // once the screen is wider.
+    void summaryShowsTheLevelAfterALongSupplier_data() {
+        QTest::addColumn<QString>("supplier");
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<bool>("levelWhole");
+        const QString han = QString("美颜供应链臻选旗舰店").repeated(4);
+        QTest::newRow("long supplier") << han << "至尊钻石级别高级合伙人" << true;
+        QTest::newRow("long latin supplier") << QString("Supercalifragilisticexpialidocious").repeated(3) << "L1" << true;
+        QTest::newRow("both long") << han << han << false;
+    }
+    void summaryShowsTheLevelAfterALongSupplier() {
+        QFETCH(QString, supplier);
+        QFETCH(QString, level);
+        QFETCH(bool, levelWhole);
+        env->backend().setReply("choosesuppliers", options("merchant_id", "merchant_name", {supplier}));
+        env->backend().setResponder("agentlevel", [level](const RecordedRequest&) {
+            return options("agent_level", "agent_level_name", {level});
+        });
+        auto* form = openForm();
+        const QString ellipsis(QChar(0x2026));
+        for (int width : {375, 500}) {
+            host->window.resize(width, 667);
+            QTRY_COMPARE(form->width(), width);
+            const QString shown = form->selectLabel->shownText();
+            const qsizetype slash = shown.lastIndexOf('/');
+            QVERIFY2(shown.startsWith("已选择:" + supplier.left(1)) && slash > 0 && shown.left(slash).endsWith(ellipsis),
+                     qPrintable(shown));
+            if (levelWhole)
+                QCOMPARE(shown.mid(slash + 1), level);
+            else
+                QVERIFY2(shown.endsWith(ellipsis) && shown.size() - slash > 2, qPrintable(shown)); // some of it shows
+        }
+    }
+
     // The screen opens with nothing being edited, though the screen it came from had the
     // focus on the button that opened it: no picker stands over its buttons.
     void openingEditsNothing() {
