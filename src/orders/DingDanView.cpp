@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QResizeEvent>
+#include <algorithm>
 
 namespace {
 
@@ -109,9 +110,6 @@ void DingDanView::layoutLines(int count) {
         pic->show();
         ImageLoader::shared().setImage(pic, line.pic_path);
 
-        auto* name = dingDanLabel<Label>(this, {85, b - 83, w - 160, 40}, 13, QColor(0, 3, 51), false);
-        name->setNumberOfLines(2);
-        name->setText(ns::labelText(line.product_name));
 
         // The size stops short of the line's buttons where they show, rather than run under them.
         const int sizeRight = line.canReturn() ? w - kButtonsLeft - 5 : w - 30;
@@ -128,6 +126,13 @@ void DingDanView::layoutLines(int count) {
         num->setShrinks(true);
         num->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         num->setText(QStringLiteral("x") + ns::labelText(line.num));
+
+        // The name's two lines stop short of the price and the quantity beside them.
+        const int figuresLeft = w - 120 + std::min(price->shownTextRect().left(), num->shownTextRect().left());
+        auto* name = dingDanLabel<Label>(this, {85, b - 83, std::min(w - 160, figuresLeft - 6 - 85), 40}, 13,
+                                         QColor(0, 3, 51), false);
+        name->setNumberOfLines(2);
+        name->setText(ns::labelText(line.product_name));
 
         auto* profit = dingDanLabel<Label>(this, {85, b - 36, w - 200, 30}, 12, QColor(0, 122, 255), true);
         profit->setShrinks(true);

@@ -9,6 +9,7 @@
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QResizeEvent>
@@ -47,6 +48,29 @@ int ProductListView::heightFor(int lines, bool expanded) {
 
 QString ProductListView::profitText(const SporderProduct& line) {
     return QString::asprintf("收益:￥%.2f", ns::doubleValue(line.profit));
+}
+
+QString ProductListView::sizeText(const QString& spec, const QString& num, const QFont& font, int width) {
+    const QString head = QStringLiteral("规格:");
+    const QString tail = QStringLiteral("  数量:") + num;
+    // The label shrinks no further than this; whatever does not fit then is the spec's to give up.
+    QFont smallest = font;
+    if (QFontInfo(font).pointSizeF() > Label::kMinimumPointSize)
+        smallest.setPointSizeF(Label::kMinimumPointSize);
+    const auto fits = [&](const QString& text) {
+        bool cut = false;
+        Label::layOut(text, {}, smallest, width, -1, 1, false, &cut);
+        return !cut;
+    };
+    if (fits(head + spec + tail))
+        return head + spec + tail;
+    const QFontMetricsF fm(smallest);
+    for (qreal room = width - fm.horizontalAdvance(head + tail); room > 0; room -= 1) {
+        const QString shortened = fm.elidedText(spec, Qt::ElideRight, room);
+        if (!shortened.isEmpty() && fits(head + shortened + tail))
+            return head + shortened + tail;
+    }
+    return head + spec + tail; // not even the quantity fits: the label ends it in "…"
 }
 
 void ProductListView::clear() {
@@ -128,7 +152,7 @@ void ProductListView::drawLines(const QList<SporderProduct>& lines, int count) {
 
         auto* size = productLabel<Label>(this, {80, top + 32, w - 90, 20}, systemFont(12), QColor(153, 153, 153));
         size->setShrinks(true);
-        size->setText(QStringLiteral("规格:%1  数量:%2").arg(line.true_size, ns::labelText(line.num)));
+        size->setText(sizeText(line.true_size, ns::labelText(line.num), size->font(), size->contentsRect().width()));
 
         auto* price = productLabel<Label>(this, {80, top + 45, half, 30}, systemFont(14), QColor(255, 41, 104));
         price->setShrinks(true);

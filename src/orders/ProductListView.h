@@ -5,6 +5,7 @@
 // grow the view's height.
 #include "orders/SporderProduct.h"
 
+#include <QFont>
 #include <QList>
 #include <QPushButton>
 #include <QWidget>
@@ -28,6 +29,9 @@ public:
     static int heightFor(int lines, bool expanded);
     // "收益:￥%.2f" of a line's profit (not a number counts as 0).
     static QString profitText(const SporderProduct& line);
+    // "规格:%@  数量:%@" for a label of `width` in `font` that shrinks: the spec shortened with
+    // "…" as far as the label at its smallest size needs, so that the quantity shows whole.
+    static QString sizeText(const QString& spec, const QString& num, const QFont& font, int width);
 
     const QList<SporderProduct>& resultArray() const { return m_resultArray; }
     bool hasBlock() const { return bool(m_block); }

@@ -79,36 +79,42 @@ private slots:
             QCOMPARE(qobject_cast<Label*>(label)->shownLines().size(), lines);
     }
 
-    // The placed order's size line shrinks until the whole of it shows: the quantity after long
-    // spec values too.
+    // The placed order's size line shows its quantity whole: long spec values are shortened
+    // with "…" before it, short ones show whole.
     void specLinesShrinkToShowWhole_data() {
         QTest::addColumn<QString>("spec1");
         QTest::addColumn<QString>("spec2");
         QTest::addColumn<QString>("num");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("shrinks");
-        const QString both = kLongSpec + QLatin1Char('/') + kShortSpec;
-        QTest::newRow("two long values") << kLongSpec << kShortSpec << "12" << QStringLiteral("规格:%1  数量:12").arg(both)
-                                         << false;
-        QTest::newRow("one long value") << kLongSpec << "" << "1" << QStringLiteral("规格:%1  数量:1").arg(kLongSpec) << false;
-        QTest::newRow("short values") << "红" << "L" << "2" << QStringLiteral("规格:红/L  数量:2") << false;
+        QTest::addColumn<QString>("spec"); // shown whole, or empty when it is shortened
+        QTest::newRow("two long values") << kLongSpec << kShortSpec << "12" << QString();
+        QTest::newRow("one long value") << kLongSpec << "" << "1" << QString();
+        QTest::newRow("a long quantity") << kLongSpec << kShortSpec << "1234567890" << QString();
+        QTest::newRow("short values") << "红" << "L" << "2" << QStringLiteral("红/L");
     }
     void specLinesShrinkToShowWhole() {
         QFETCH(QString, spec1);
         QFETCH(QString, spec2);
         QFETCH(QString, num);
-        QFETCH(QString, text);
-        QFETCH(bool, shrinks);
+        QFETCH(QString, spec);
         const QList<SporderProduct> lines = SporderProduct::setDataSource(
             QJsonObject{{"products", QJsonArray{productLine(QStringLiteral("面膜"), spec1, spec2, num)}}});
         ProductListView view;
         view.resize(375, ProductListView::heightFor(1, true));
         view.setListViewWithData(lines, {});
-        QLabel* label = labelShowing(&view, text);
-        const QString problem = shrunkProblem(label, !text.contains(kLongSpec));
+        Label* label = nullptr;
+        for (Label* l : view.findChildren<Label*>())
+            if (l->text().startsWith(QStringLiteral("规格:")))
+                label = l;
+        QVERIFY(label);
+        const QString problem = shrunkProblem(label, true);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        const auto* fitting = qobject_cast<Label*>(label);
-        QCOMPARE(QFontInfo(fitting->fittedFont()).pixelSize() < QFontInfo(fitting->font()).pixelSize(), shrinks);
+        const QString tail = QStringLiteral("  数量:") + num;
+        QVERIFY2(label->shownText().endsWith(tail), qPrintable(label->shownText()));
+        const QString shownSpec = label->shownText().chopped(tail.size()).mid(3);
+        if (spec.isEmpty())
+            QVERIFY2(shownSpec.endsWith(kEllipsis) && spec1.startsWith(shownSpec.chopped(1)), qPrintable(shownSpec));
+        else
+            QCOMPARE(shownSpec, spec);
     }
 
     // The order detail's size of a line with after-sales buttons stops short of them, a long
