@@ -60,14 +60,29 @@ QRect titleRect(const QAbstractButton* b, QString* shownTitle, int* room) {
                  int(fm.height()));
 }
 
-// Where `rect` of `w` is cut by the edge of `w` or of a parent: horizontally by any, vertically
-// by all but a scrolled view (whose content slides past its edges on purpose).
+// A strip that scrolls its content sideways by an offset of its own (the brand bar), not being
+// a scroll area: its titles slide past its edges on purpose, as a scroll view's page does.
+bool slidesSideways(const QWidget* w) {
+    return w && !qobject_cast<const QAbstractScrollArea*>(w) && w->metaObject()->indexOfProperty("contentOffset") >= 0;
+}
+
+const QWidget* slidingStripOf(const QWidget* w, const QWidget* window) {
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (slidesSideways(p))
+            return p;
+    return nullptr;
+}
+
+// Where `rect` of `w` is cut by the edge of `w` or of a parent: horizontally by any but a strip
+// that slides sideways, vertically by all but a scrolled view (whose content slides past its
+// edges on purpose).
 QString cutByEdge(const QWidget* w, QRect rect, const QWidget* window) {
     const QWidget* at = w;
     while (at && at != window) {
         const QRect inside = at->rect().adjusted(-1, -1, 1, 1);
         const bool scrolled = qobject_cast<const QAbstractScrollArea*>(at->parentWidget()) != nullptr;
-        if (rect.left() < inside.left() || rect.right() > inside.right())
+        const bool slides = slidesSideways(at->parentWidget());
+        if (!slides && (rect.left() < inside.left() || rect.right() > inside.right()))
             return QStringLiteral("cut at the %1's side (%2..%3 of 0..%4)")
                 .arg(QString::fromLatin1(at->metaObject()->className()))
                 .arg(rect.left())
@@ -79,7 +94,7 @@ QString cutByEdge(const QWidget* w, QRect rect, const QWidget* window) {
                 .arg(rect.top())
                 .arg(rect.bottom())
                 .arg(at->height());
-        if (scrolled)
+        if (scrolled || slides)
             return {}; // past a scrolled view its page decides, which is checked on its own
         rect.translate(at->pos());
         at = at->parentWidget();
@@ -94,7 +109,10 @@ QStringList problems(QWidget* window) {
     QList<Text> texts;
     const int right = window->width();
     auto place = [&](const QWidget* w, const QRect& local, const QString& text) {
-        const QRect inWindow(w->mapTo(window, local.topLeft()), local.size());
+        QRect inWindow(w->mapTo(window, local.topLeft()), local.size());
+        // In a sliding strip, only what shows through the strip can reach anywhere.
+        if (const QWidget* strip = slidingStripOf(w, window))
+            inWindow &= QRect(strip->mapTo(window, QPoint()), strip->size());
         if (inWindow.right() >= right + 1)
             out << describe(w, text) + QStringLiteral(" reaches %1, past the window's right edge %2")
                                                 .arg(inWindow.right() + 1)
