@@ -34,7 +34,24 @@ QString describe(const QWidget* w, const QString& text) {
     return QStringLiteral("%1 \"%2\"").arg(name, shown);
 }
 
-bool shown(const QWidget* w, const QWidget* window) { return w->isVisible() && w->window() == window; }
+// Parked wholly beyond its parent's side, to slide in when its turn comes (the sign-in panel's
+// fields and buttons of the other modes): none of it is drawn. A scroll view's rows are not
+// parked, only scrolled away, and are checked all the same.
+bool parked(const QWidget* w, const QWidget* window) {
+    for (const QWidget* at = w; at != window; at = at->parentWidget()) {
+        const QWidget* parent = at->parentWidget();
+        if (!parent)
+            break;
+        const bool scrolled = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) != nullptr;
+        if (!scrolled && (at->geometry().left() >= parent->width() || at->geometry().right() < 0))
+            return true;
+    }
+    return false;
+}
+
+bool shown(const QWidget* w, const QWidget* window) {
+    return w->isVisible() && w->window() == window && !parked(w, window);
+}
 
 struct Text {
     const QWidget* widget;
