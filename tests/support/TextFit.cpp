@@ -53,6 +53,14 @@ bool shown(const QWidget* w, const QWidget* window) {
     return w->isVisible() && w->window() == window && !parked(w, window);
 }
 
+// The layer of the window a widget is in: the screen, or what is shown over it (a popover, a
+// sheet, an alert), which draws its own background under its texts.
+const QWidget* layerOf(const QWidget* w, const QWidget* window) {
+    while (w->parentWidget() && w->parentWidget() != window)
+        w = w->parentWidget();
+    return w;
+}
+
 struct Text {
     const QWidget* widget;
     QString text;
@@ -198,7 +206,7 @@ QStringList problems(QWidget* window) {
         for (int j = i + 1; j < texts.size(); ++j) {
             const QWidget* a = texts[i].widget;
             const QWidget* b = texts[j].widget;
-            if (a->isAncestorOf(b) || b->isAncestorOf(a))
+            if (a->isAncestorOf(b) || b->isAncestorOf(a) || layerOf(a, window) != layerOf(b, window))
                 continue;
             if (texts[i].where.intersects(texts[j].where))
                 out << describe(a, texts[i].text) + QStringLiteral(" and ") + describe(b, texts[j].text) +
