@@ -9,9 +9,12 @@
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
+#include <QFontMetricsF>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 const QString kKeFuCellId = QStringLiteral("kefutel");
@@ -50,18 +53,28 @@ KeFuCell::KeFuCell(const QString& reuseIdentifier)
         l->setStyleSheet(QStringLiteral("color: %1;").arg(::Style::systemBlue().name()));
     }
     mobileLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A number cut short dials another: it shrinks to show itself whole before it is cut.
+    mobileLabel->setShrinks(true);
 }
 
 void KeFuCell::setTele(const KeFuTele& tele) {
     nameLabel->setText(ns::labelText(tele.merchant_name));
     mobileLabel->setText(ns::labelText(tele.mobile));
+    layoutDefaultViews();
 }
 
 void KeFuCell::layoutDefaultViews() {
+    constexpr int kMargin = 15;
+    constexpr int kGap = 10;
     const int w = width();
     const int h = height();
-    nameLabel->setGeometry(15, 0, w / 2 - 15, h);
-    mobileLabel->setGeometry(w / 2, 0, w / 2 - 15, h);
+    const int room = std::max(0, w - 2 * kMargin - kGap);
+    // The number takes what it needs, up to three quarters of the row; the name has the rest.
+    const int wanted = int(std::ceil(QFontMetricsF(mobileLabel->font()).horizontalAdvance(mobileLabel->text())));
+    const int numberWidth = std::min(wanted, room * 3 / 4);
+    const int nameWidth = room - numberWidth;
+    nameLabel->setGeometry(kMargin, 0, nameWidth, h);
+    mobileLabel->setGeometry(w - kMargin - numberWidth, 0, numberWidth, h);
 }
 
 KeFuViewController::KeFuViewController(QWidget* parent)

@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace {
 
@@ -130,8 +131,8 @@ void MsgKeHuTableViewCell::setOrder(const SporderList& order) {
 void MsgKeHuTableViewCell::layoutDefaultViews() {
     const int w = width();
     const bool right = bubbleOnRight();
-    timeLab->adjustSize();
-    const int tw = timeLab->width() + 8;
+    // The pill fits its time, but no wider than the row: a longer time ends in "…".
+    const int tw = std::min(timeLab->sizeHint().width() + 8, w - 20);
     timeLab->setGeometry((w - tw) / 2, 10, tw, 18);
     headLeft->setGeometry(10, 40, 40, 40);
     headRight->setGeometry(w - 50, 40, 40, 40);

@@ -250,6 +250,36 @@ private slots:
         }
     }
 
+    void numberShowsWholeApartFromTheName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("number");
+        const QString longName = QStringLiteral("深圳市南山区科技园南区高新南七道数字技术园区售后服务中心");
+        QTest::newRow("extension, long name") << longName << "0755-12345678901234567890";
+        QTest::newRow("thirty digits") << longName << "136000293341360002933413600029";
+        QTest::newRow("shrinks to show itself") << longName << "+86-0755-12345678901234567890123";
+        QTest::newRow("short") << "售后" << "400-800-1234";
+    }
+    void numberShowsWholeApartFromTheName() {
+        QFETCH(QString, name);
+        QFETCH(QString, number);
+        env->backend().setReply("customer", FakeReply::codeEnvelope(0, QJsonArray{QJsonObject{
+                                                                          {"merchant_name", name}, {"mobile", number}}}));
+        auto* screen = openKeFu();
+        QTRY_COMPARE(screen->telephoneArray().size(), 1);
+        auto* cell = qobject_cast<KeFuCell*>(screen->tableView()->cellForRow({0, 0}));
+        QVERIFY(cell);
+        QCOMPARE(cell->width(), host->window.width());
+        // The number is what is dialled: all of it, never its end or its start alone.
+        QCOMPARE(cell->mobileLabel->shownText(), number);
+        const QString shownName = cell->nameLabel->shownText();
+        QVERIFY2(shownName == name || shownName.endsWith(QStringLiteral("…")), qPrintable(shownName));
+        const QRect nameText = cell->nameLabel->shownTextRect().translated(cell->nameLabel->pos());
+        const QRect numberText = cell->mobileLabel->shownTextRect().translated(cell->mobileLabel->pos());
+        QVERIFY2(numberText.left() - nameText.right() >= 10,
+                 qPrintable(QStringLiteral("name ends at %1, number starts at %2").arg(nameText.right()).arg(numberText.left())));
+        QVERIFY(numberText.right() <= cell->width() - 15);
+    }
+
 private:
     OpinionViewController* openOpinion() {
         return host->push<OpinionViewController>(MessageScenes::kOpinion);

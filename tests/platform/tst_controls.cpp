@@ -85,6 +85,8 @@ private slots:
         QTRY_VERIFY(other->hasFocus());
         field->setText(kBankAndHolder);
         QCOMPARE(field->cursorPosition(), 0);
+        field->setText(kBankAndHolder); // filled again with what it holds, as a form reloading its rows
+        QCOMPARE(field->cursorPosition(), 0);
 
         field->setFocus();
         QTRY_VERIFY(field->hasFocus());

@@ -34,7 +34,32 @@ QString describe(const QWidget* w, const QString& text) {
     return QStringLiteral("%1 \"%2\"").arg(name, shown);
 }
 
-bool shown(const QWidget* w, const QWidget* window) { return w->isVisible() && w->window() == window; }
+// Parked wholly beyond its parent's side, to slide in when its turn comes (the sign-in panel's
+// fields and buttons of the other modes): none of it is drawn. A scroll view's rows are not
+// parked, only scrolled away, and are checked all the same.
+bool parked(const QWidget* w, const QWidget* window) {
+    for (const QWidget* at = w; at != window; at = at->parentWidget()) {
+        const QWidget* parent = at->parentWidget();
+        if (!parent)
+            break;
+        const bool scrolled = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) != nullptr;
+        if (!scrolled && (at->geometry().left() >= parent->width() || at->geometry().right() < 0))
+            return true;
+    }
+    return false;
+}
+
+bool shown(const QWidget* w, const QWidget* window) {
+    return w->isVisible() && w->window() == window && !parked(w, window);
+}
+
+// The layer of the window a widget is in: the screen, or what is shown over it (a popover, a
+// sheet, an alert), which draws its own background under its texts.
+const QWidget* layerOf(const QWidget* w, const QWidget* window) {
+    while (w->parentWidget() && w->parentWidget() != window)
+        w = w->parentWidget();
+    return w;
+}
 
 struct Text {
     const QWidget* widget;
@@ -60,14 +85,29 @@ QRect titleRect(const QAbstractButton* b, QString* shownTitle, int* room) {
                  int(fm.height()));
 }
 
-// Where `rect` of `w` is cut by the edge of `w` or of a parent: horizontally by any, vertically
-// by all but a scrolled view (whose content slides past its edges on purpose).
+// A strip that scrolls its content sideways by an offset of its own (the brand bar), not being
+// a scroll area: its titles slide past its edges on purpose, as a scroll view's page does.
+bool slidesSideways(const QWidget* w) {
+    return w && !qobject_cast<const QAbstractScrollArea*>(w) && w->metaObject()->indexOfProperty("contentOffset") >= 0;
+}
+
+const QWidget* slidingStripOf(const QWidget* w, const QWidget* window) {
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (slidesSideways(p))
+            return p;
+    return nullptr;
+}
+
+// Where `rect` of `w` is cut by the edge of `w` or of a parent: horizontally by any but a strip
+// that slides sideways, vertically by all but a scrolled view (whose content slides past its
+// edges on purpose).
 QString cutByEdge(const QWidget* w, QRect rect, const QWidget* window) {
     const QWidget* at = w;
     while (at && at != window) {
         const QRect inside = at->rect().adjusted(-1, -1, 1, 1);
         const bool scrolled = qobject_cast<const QAbstractScrollArea*>(at->parentWidget()) != nullptr;
-        if (rect.left() < inside.left() || rect.right() > inside.right())
+        const bool slides = slidesSideways(at->parentWidget());
+        if (!slides && (rect.left() < inside.left() || rect.right() > inside.right()))
             return QStringLiteral("cut at the %1's side (%2..%3 of 0..%4)")
                 .arg(QString::fromLatin1(at->metaObject()->className()))
                 .arg(rect.left())
@@ -79,7 +119,7 @@ QString cutByEdge(const QWidget* w, QRect rect, const QWidget* window) {
                 .arg(rect.top())
                 .arg(rect.bottom())
                 .arg(at->height());
-        if (scrolled)
+        if (scrolled || slides)
             return {}; // past a scrolled view its page decides, which is checked on its own
         rect.translate(at->pos());
         at = at->parentWidget();
@@ -94,7 +134,10 @@ QStringList problems(QWidget* window) {
     QList<Text> texts;
     const int right = window->width();
     auto place = [&](const QWidget* w, const QRect& local, const QString& text) {
-        const QRect inWindow(w->mapTo(window, local.topLeft()), local.size());
+        QRect inWindow(w->mapTo(window, local.topLeft()), local.size());
+        // In a sliding strip, only what shows through the strip can reach anywhere.
+        if (const QWidget* strip = slidingStripOf(w, window))
+            inWindow &= QRect(strip->mapTo(window, QPoint()), strip->size());
         if (inWindow.right() >= right + 1)
             out << describe(w, text) + QStringLiteral(" reaches %1, past the window's right edge %2")
                                                 .arg(inWindow.right() + 1)
@@ -163,7 +206,7 @@ QStringList problems(QWidget* window) {
         for (int j = i + 1; j < texts.size(); ++j) {
             const QWidget* a = texts[i].widget;
             const QWidget* b = texts[j].widget;
-            if (a->isAncestorOf(b) || b->isAncestorOf(a))
+            if (a->isAncestorOf(b) || b->isAncestorOf(a) || layerOf(a, window) != layerOf(b, window))
                 continue;
             if (texts[i].where.intersects(texts[j].where))
                 out << describe(a, texts[i].text) + QStringLiteral(" and ") + describe(b, texts[j].text) +

@@ -11,6 +11,12 @@ TextField::TextField(QWidget* parent) : QLineEdit(parent) {
         if (!hasFocus())
             showStart();
     });
+    // Filled again with the text it holds (a form reloading its rows), the field says nothing
+    // of a change but still puts its caret at the end.
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this] {
+        if (!hasFocus())
+            showStart();
+    });
 }
 
 TextField::TextField(const QString& text, QWidget* parent) : TextField(parent) { setText(text); }
