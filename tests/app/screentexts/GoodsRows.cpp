@@ -1,5 +1,7 @@
 #include "app/screentexts/ScreenTexts.h"
 
+#include "platform/uikit/TextView.h"
+
 #include "goods/AllGoodsTableViewController.h"
 #include "goods/FaBuTableViewController.h"
 #include "goods/GoodsGuiGeTableViewCell.h"
