@@ -3,12 +3,15 @@
 // phone's fields do, whether the app filled it or the person typed it (a plain line edit keeps
 // its end in sight, a long name losing its start and half a glyph at the left edge). A field
 // told to shrink (setShrinks) draws its text smaller, down to 9 points, until it fits.
+#include "platform/uikit/Label.h"
+
 #include <QLineEdit>
 
 class TextField : public QLineEdit {
     Q_OBJECT
 public:
-    static constexpr double kMinimumPointSize = 9;
+    // The smallest size a text shrinks to, as for the labels.
+    static constexpr double kMinimumPointSize = Label::kMinimumPointSize;
 
     explicit TextField(QWidget* parent = nullptr);
     explicit TextField(const QString& text, QWidget* parent = nullptr);
