@@ -8,6 +8,7 @@
 #include "platform/net/HttpManager.h"
 #include "platform/uikit/InputViewHost.h"
 #include "platform/uikit/PickerView.h"
+#include "support/PickedFieldText.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -103,6 +104,33 @@ private slots:
             else
                 QVERIFY2(shown.endsWith(ellipsis) && shown.size() - slash > 2, qPrintable(shown)); // some of it shows
         }
+    }
+
+    // A long supplier and level show their start and end in "…"; typing into their fields
+    // changes neither what they show nor what is chosen.
+    void pickFieldsShowALongChoiceFromItsStartAndTakeNoTyping() {
+        const QString supplier("Industrial and Commercial Bank of China Shenzhen Futian Branch Supply Chain Co Ltd");
+        const QString level = QString("至尊钻石级别高级合伙人").repeated(2);
+        env->backend().setReply("choosesuppliers", options("merchant_id", "merchant_name", {supplier}));
+        env->backend().setResponder("agentlevel", [level](const RecordedRequest&) {
+            return options("agent_level", "agent_level_name", {level});
+        });
+        auto* form = openForm();
+        host->window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&host->window));
+        for (QLineEdit* field : {form->gongYingText, form->levelText}) {
+            const QString problem = PickedFieldText::problem(field, true);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            field->setFocus();
+            QTRY_VERIFY(field->hasFocus());
+            field->end(false);
+            QTest::keyClicks(field, "X");
+            QTest::keyClick(field, Qt::Key_Backspace);
+        }
+        QCOMPARE(form->gongYingText->text(), supplier);
+        QCOMPARE(form->levelText->text(), level);
+        QCOMPARE(form->form().supplierName(), supplier);
+        QCOMPARE(form->form().levelName(), level);
     }
 
     // The screen opens with nothing being edited, though the screen it came from had the

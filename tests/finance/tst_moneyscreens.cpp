@@ -21,6 +21,7 @@
 #include "platform/uikit/PickerView.h"
 #include "platform/uikit/SegmentedControl.h"
 #include "support/FakeClock.h"
+#include "support/PickedFieldText.h"
 #include "support/TestEnv.h"
 
 #include <QFontMetricsF>
@@ -419,6 +420,25 @@ private slots:
         }
         QVERIFY(hud(Hud::Kind::Error, message));
         QCOMPARE(requests("bindingcard"), 0);
+    }
+
+    // A long bank's name, chosen on the picker, shows its start and ends in "…".
+    void aLongBankShowsItsStartAndEndsInAnEllipsis_data() {
+        QTest::addColumn<QString>("bank");
+        QTest::newRow("Latin") << "Industrial and Commercial Bank of China Shenzhen Futian Branch";
+        QTest::newRow("Chinese") << "中国工商银行股份有限公司深圳市南山区科技园支行营业部";
+    }
+    void aLongBankShowsItsStartAndEndsInAnEllipsis() {
+        QFETCH(QString, bank);
+        backend().setReply("banklist",
+                           FakeReply::codeEnvelope(0, QJsonArray{QJsonObject{{"id", "1"}, {"bank_name", "招商银行"}},
+                                                                 QJsonObject{{"id", "3"}, {"bank_name", bank}}}));
+        auto* form = host->push<BindCardViewController>(FinanceScenes::kBindCard);
+        QTRY_VERIFY(form->bankPicker());
+        form->bankPicker()->picker()->userSelectRow(1, 0);
+        QCOMPARE(form->card_from()->text(), bank);
+        const QString problem = PickedFieldText::problem(form->card_from(), true);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     void bindingWithoutBanksNeedsABank() {

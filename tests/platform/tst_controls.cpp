@@ -1,9 +1,14 @@
 // The app's button and text field with texts longer than they are: a button's title ends in "…"
 // in its middle, a field not being edited shows the start of its text, a shrinking field draws
-// its text smaller down to 9 points, and neither widens a row it is laid out in.
+// its text smaller down to 9 points, and neither widens a row it is laid out in. A field whose
+// input is a picker takes no typing and ends a long text in "…".
 #include "platform/uikit/Button.h"
+#include "platform/uikit/InputViewHost.h"
 #include "platform/uikit/TextField.h"
+#include "support/PickedFieldText.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QTest>
@@ -12,6 +17,7 @@
 namespace {
 const QChar kEllipsis(0x2026);
 const QString kBankAndHolder = QStringLiteral("中国工商银行股份有限公司深圳市南山区科技园支行/欧阳长名字的持卡人");
+const QString kLongSupplier = QStringLiteral("Industrial and Commercial Bank of China Shenzhen Futian Branch Supply Chain Co Ltd");
 } // namespace
 
 class TestControls : public QObject {
@@ -133,6 +139,76 @@ private slots:
         QCOMPARE(QFontMetricsF(field.font()).horizontalAdvance(text) <= room, fits);
         field.setText(QStringLiteral("1"));
         QCOMPARE(QFontInfo(field.font()).pixelSize(), 17);
+    }
+
+    // A field whose input is a picker keeps what the picker chose: typing, deleting, pasting and
+    // cutting change nothing, with the focus that brings the picker up. Without its picker it
+    // takes typing again.
+    void aPickersFieldTakesNoTyping() {
+        QWidget window;
+        auto* field = new TextField(&window);
+        field->setGeometry(10, 10, 200, 30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        InputViewHost& host = InputViewHost::instance();
+        host.setInputView(field, new QWidget);
+        field->setText(QStringLiteral("招商银行"));
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QVERIFY(host.shownInputView());
+        QApplication::clipboard()->setText(QStringLiteral("X"));
+        field->end(false);
+        QTest::keyClicks(field, QStringLiteral("X"));
+        QTest::keyClick(field, Qt::Key_Backspace);
+        field->home(false);
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keySequence(field, QKeySequence::Paste);
+        field->selectAll();
+        QTest::keySequence(field, QKeySequence::Cut);
+        QCOMPARE(field->text(), QStringLiteral("招商银行"));
+
+        host.setInputView(field, nullptr);
+        field->end(false);
+        QTest::keyClicks(field, QStringLiteral("X"));
+        QCOMPARE(field->text(), QStringLiteral("招商银行X"));
+    }
+
+    // A picker's field shows the start of its text and ends in "…" at a glyph's edge, also
+    // beside an arrow at its end and in a font the screen sets; a short text is drawn whole.
+    void aPickersFieldEndsALongTextInAnEllipsis_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("arrowRoom");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("long Latin supplier") << kLongSupplier << 0 << 15 << true;
+        QTest::newRow("long Latin supplier, arrow") << kLongSupplier << 22 << 17 << true;
+        QTest::newRow("long Chinese bank, arrow") << kBankAndHolder << 22 << 15 << true;
+        QTest::newRow("short") << QStringLiteral("招商银行") << 22 << 15 << false;
+    }
+    void aPickersFieldEndsALongTextInAnEllipsis() {
+        QFETCH(QString, text);
+        QFETCH(int, arrowRoom);
+        QFETCH(int, pixelSize);
+        QFETCH(bool, cut);
+        QWidget window;
+        window.setStyleSheet(QStringLiteral("background: white;"));
+        auto* field = new TextField(&window);
+        field->setFrame(false);
+        QFont font = field->font();
+        font.setPixelSize(pixelSize);
+        field->setFont(font);
+        field->setTextMargins(0, 0, arrowRoom, 0);
+        field->setGeometry(100, 10, 260, 40);
+        InputViewHost::instance().setInputView(field, new QWidget);
+        window.resize(375, 60);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        field->setText(text);
+        QCOMPARE(field->text(), text);
+        const QString problem = PickedFieldText::problem(field, cut);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 };
 

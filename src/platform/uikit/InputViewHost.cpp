@@ -1,5 +1,7 @@
 #include "platform/uikit/InputViewHost.h"
 
+#include "platform/uikit/TextField.h"
+
 #include <QApplication>
 #include <QEvent>
 
@@ -38,6 +40,9 @@ void InputViewHost::setInputView(QWidget* field, QWidget* inputView) {
             hide();
         old->deleteLater();
     }
+    // What a picker chose is not typed over.
+    if (auto* textField = qobject_cast<TextField*>(field))
+        textField->setPickerInput(inputView != nullptr);
     if (!inputView) {
         m_views.remove(field);
         disconnect(m_watches.take(field));

@@ -2,7 +2,8 @@
 // Input views: a view that rises at the bottom of the window in place of the keyboard while
 // its text field is being edited (has the focus), and goes away when the editing ends. The
 // field owns its input view: it is deleted with the field. Clicking inside the input view
-// does not end the editing; it takes no focus.
+// does not end the editing; it takes no focus. A TextField with an input view takes no typing
+// (TextField::setPickerInput).
 #include <QHash>
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,7 @@
 #include "platform/uikit/TextField.h"
 
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QStyleOptionFrame>
 #include <QToolButton>
 #include <algorithm>
@@ -27,6 +28,21 @@ void TextField::setShrinks(bool shrinks) {
     fit();
 }
 
+void TextField::setPickerInput(bool on) {
+    if (on == m_pickerInput)
+        return;
+    m_pickerInput = on;
+    // Read-only refuses typing, pasting, cutting, deleting and dropping alike, and still takes
+    // the focus that brings the picker up.
+    if (on) {
+        m_readOnlyBefore = isReadOnly();
+        setReadOnly(true);
+    } else {
+        setReadOnly(m_readOnlyBefore);
+    }
+    update();
+}
+
 void TextField::showStart() {
     if (!hasSelectedText())
         setCursorPosition(0);
@@ -42,9 +58,12 @@ void TextField::resizeEvent(QResizeEvent* event) {
     fit();
 }
 
-void TextField::fit() {
-    if (!m_shrinks)
-        return;
+namespace {
+// The room QLineEdit keeps between its contents' edges and the text, for the caret.
+constexpr int kCaretMargin = 2;
+} // namespace
+
+QRect TextField::textRect() const {
     QStyleOptionFrame option;
     initStyleOption(&option);
     QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
@@ -57,8 +76,54 @@ void TextField::fit() {
         else
             area.setRight(std::min(area.right(), side->geometry().left() - 1));
     }
-    const QMargins margins = textMargins();
-    const double room = area.width() - margins.left() - margins.right() - 4; // the caret's own margin
+    return area.marginsRemoved(textMargins()).adjusted(kCaretMargin, 0, -kCaretMargin, 0);
+}
+
+QString TextField::shownText() const {
+    if (!m_pickerInput)
+        return displayText();
+    const QString whole = text().isEmpty() ? placeholderText() : displayText();
+    const QList<Label::Line> lines = Label::layOut(whole, {}, font(), textRect().width(), -1, 1, false);
+    return lines.isEmpty() ? QString() : lines.first().text;
+}
+
+void TextField::paintEvent(QPaintEvent* event) {
+    if (!m_pickerInput) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    // A plain line edit draws the whole text and lets its edge cut through a glyph; a picker's
+    // field draws what fits, as a label does.
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    const QString shown = shownText();
+    if (shown.isEmpty())
+        return;
+    const QRect area = textRect();
+    const QFontMetricsF fm(font());
+    const qreal w = fm.horizontalAdvance(shown);
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+    qreal x = area.left();
+    if (align & Qt::AlignRight)
+        x = area.right() + 1 - w;
+    else if (align & Qt::AlignHCenter)
+        x = area.left() + (area.width() - w) / 2;
+    qreal y = area.top() + (area.height() - fm.height()) / 2;
+    if (align & Qt::AlignTop)
+        y = area.top();
+    else if (align & Qt::AlignBottom)
+        y = area.bottom() + 1 - fm.height();
+    painter.setFont(font());
+    painter.setPen(panel.palette.color(text().isEmpty() ? QPalette::PlaceholderText : QPalette::Text));
+    painter.drawText(QPointF(x, y + fm.ascent()), shown);
+}
+
+void TextField::fit() {
+    if (!m_shrinks)
+        return;
+    const double room = textRect().width();
     QFont f = m_font;
     double size = f.pointSizeF() > 0 ? f.pointSizeF() : QFontInfo(f).pointSizeF();
     const double natural = size;

@@ -19,14 +19,29 @@ public:
     bool shrinks() const { return m_shrinks; }
     void setShrinks(bool shrinks);
 
+    // A field whose input is a picker (InputViewHost gives it its input view) takes no typing,
+    // pasting or deleting: its text is what the picker chose. It shows the start of that text
+    // and ends in "…" at a glyph's edge where the text does not fit, as a label does.
+    bool isPickerInput() const { return m_pickerInput; }
+    void setPickerInput(bool on);
+
+    // The text as drawn while the field is not being typed in: for a picker's field its start,
+    // ending in "…" when it does not fit (the placeholder when it is empty); else the text.
+    QString shownText() const;
+    // Where the text is drawn, in the field's coordinates.
+    QRect textRect() const;
+
 protected:
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void showStart();
     void fit();
 
     bool m_shrinks = false;
+    bool m_pickerInput = false;
+    bool m_readOnlyBefore = false; // as the screen had it before a picker came
     QFont m_font; // the font to shrink from
 };
