@@ -8,6 +8,10 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+namespace {
+const QString kNoFigure = QStringLiteral("0"); // what a figure shows before any data
+} // namespace
+
 MyListTableViewCell::MyListTableViewCell(const QString& reuseIdentifier)
     : TableViewCell(reuseIdentifier) {
     setSelectionHighlight(false);
@@ -23,7 +27,7 @@ MyListTableViewCell::MyListTableViewCell(const QString& reuseIdentifier)
         auto* column = new QVBoxLayout(area);
         column->setContentsMargins(0, 4, 0, 4);
         column->setSpacing(2);
-        auto* value = new Label(QStringLiteral("0"), area);
+        auto* value = new Label(kNoFigure, area);
         value->setAlignment(Qt::AlignCenter);
         value->setStyleSheet(QStringLiteral("color: rgb(43,47,69); font-size: 15px;"));
         auto* caption = new Label(captions[i], area);
@@ -49,6 +53,13 @@ void MyListTableViewCell::setData(const QJsonObject& data, Block block) {
     m_onscaleNum->setText(figure("total_order"));
     m_wuscaleNum->setText(figure("kehu_weishang"));
     m_block = std::move(block);
+}
+
+void MyListTableViewCell::prepareForReuse() {
+    for (Label* value : {m_totalMoney, m_onscaleNum, m_wuscaleNum})
+        value->setText(kNoFigure);
+    m_tappable = false;
+    m_block = nullptr;
 }
 
 void MyListTableViewCell::touchNUM(int area) {

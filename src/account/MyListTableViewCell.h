@@ -28,6 +28,9 @@ public:
     // What a tap on area 0, 1 or 2 does.
     void touchNUM(int area);
 
+    // Back to the figures of no data yet, taking no taps, before the cell shows another's.
+    void prepareForReuse() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -6,6 +6,8 @@
 #include "core/DravikWebViewController.h"
 #include "core/Envelope.h"
 #include "core/NetApi.h"
+#include "core/SessionHooks.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/uikit/Hud.h"
@@ -108,10 +110,25 @@ MyTableViewController::MyTableViewController(QWidget* parent)
 void MyTableViewController::viewDidLoad() {
     setTitle(QStringLiteral("我的"));
     m_accoutDic = QJsonObject();
+    m_session = SessionHooks::sessionGeneration();
+    // The profile read afresh (after a sign-in, say) shows in the header at once.
+    QPointer<MyTableViewController> self(this);
+    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("image_resh"), [self](const Notification&) {
+        if (self)
+            self->tableView()->reloadData();
+    });
 }
 
 void MyTableViewController::viewWillAppear(bool animated) {
     TableViewController::viewWillAppear(animated);
+    if (m_session != SessionHooks::sessionGeneration()) {
+        // Another seller's (or a signed-out) session: the last one's logo and figures go, and
+        // the header shows who is signed in now.
+        m_session = SessionHooks::sessionGeneration();
+        m_accoutDic = QJsonObject();
+        m_picUrl.clear();
+        tableView()->reloadData();
+    }
     requestMerchantinfo();
     requestStat();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The My page, root of the "我的" tab: the seller's header row, the three figures and the rows
 // that lead to the account's other screens. The figures are asked again on every appearance.
+// The page outlives a sign-out (its tab does): the next seller finds none of the last one's
+// logo and figures, and the header is drawn from the profile of the seller signed in.
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/TableViewController.h"
@@ -77,5 +79,6 @@ private:
 
     QJsonObject m_accoutDic;
     QString m_picUrl;
+    quint64 m_session = 0; // the session whose logo and figures the page holds
     Hud::Token m_hud; // the last message this page showed
 };
