@@ -96,6 +96,38 @@ bool shootLongMember(shots::DemoApp& demo, Window* window, NavigationController*
                   old.value("street").toVariant(), id});
     return ok;
 }
+
+// The invitation with the seller's first supplier and its first level renamed on the back-end
+// with long names: both pick fields show their start and "…". The names go back after the shot.
+bool shootLongInvitation(shots::DemoApp& demo, Window* window, NavigationController* nav, NewContactsViewController* hub,
+                         const QString& out) {
+    DemoStore& store = demo.server().store();
+    const QVariant supplier = store.scalar(
+        QStringLiteral("SELECT MIN(ss.supplier_id) FROM rel_seller_suppliers ss JOIN users u ON u.id = ss.user_id"
+                       " WHERE u.login_name = ?"),
+        {demo.server().sellerLogin()});
+    const QVariant level = store.scalar(
+        QStringLiteral("SELECT MIN(agent_level) FROM rel_agent_levels WHERE supplier_id = ?"), {supplier});
+    const QVariant supplierName = store.scalar(QStringLiteral("SELECT name FROM rel_suppliers WHERE id = ?"), {supplier});
+    const QVariant levelName = store.scalar(
+        QStringLiteral("SELECT name FROM rel_agent_levels WHERE supplier_id = ? AND agent_level = ?"), {supplier, level});
+    const auto rename = [&](const QVariant& supplierTo, const QVariant& levelTo) {
+        store.change(QStringLiteral("UPDATE rel_suppliers SET name = ? WHERE id = ?"), {supplierTo, supplier});
+        store.change(QStringLiteral("UPDATE rel_agent_levels SET name = ? WHERE supplier_id = ? AND agent_level = ?"),
+                     {levelTo, supplier, level});
+    };
+    rename(QStringLiteral("Industrial and Commercial Bank of China Shenzhen Futian Branch Supply Chain Co Ltd"),
+           QStringLiteral("至尊钻石级别高级合伙人至尊钻石级别高级合伙人"));
+    hub->addButton()->trigger();
+    bool ok = false;
+    if (auto* form = qobject_cast<AddWeiShangController*>(nav->topViewController()))
+        ok = shots::waitFor([form] { return !form->levelArray().isEmpty() && !form->isBusy(); },
+                            "the invitation's long choices");
+    ok &= shots::save(window, out, "invitation-long.png", 400);
+    nav->popToRootViewController(false);
+    rename(supplierName, levelName);
+    return ok;
+}
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -166,6 +198,7 @@ int main(int argc, char* argv[]) {
     }
     ok &= shots::save(window, out, "invitation.png", 400);
     nav->popToRootViewController(false);
+    ok &= shootLongInvitation(demo, window, nav, hub, out);
 
     // The customer list from the customer tab, the distributors' first group open.
     hub->chooseType(NewContactsViewController::Customers);

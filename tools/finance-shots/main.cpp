@@ -64,6 +64,29 @@ bool shootLongAccount(shots::DemoApp& demo, Window* window, MycardViewController
     return ok;
 }
 
+// The binding form for a new account, which starts on the first bank, with that bank renamed on
+// the back-end with a long name: the bank field shows its start and "…". The name goes back
+// after the shot.
+bool shootLongBank(shots::DemoApp& demo, Window* window, NavigationController* nav, MycardViewController* list,
+                   const QString& out) {
+    DemoStore& store = demo.server().store();
+    const QVariant bank = store.scalar(QStringLiteral("SELECT MIN(id) FROM banks"));
+    const QVariant name = store.scalar(QStringLiteral("SELECT bank_name FROM banks WHERE id = ?"), {bank});
+    store.change(QStringLiteral("UPDATE banks SET bank_name = ? WHERE id = ?"),
+                 {QStringLiteral("Industrial and Commercial Bank of China Shenzhen Futian Branch"), bank});
+    list->addButton()->click();
+    bool ok = false;
+    if (auto* bind = qobject_cast<BindCardViewController*>(nav->topViewController())) {
+        ok = shots::waitFor([bind] { return bind->bankPicker() && !bind->card_from()->text().isEmpty(); },
+                            "the long bank");
+        bind->card_host()->setText(QStringLiteral("王小明"));
+    }
+    ok &= shots::save(window, out, "bind-form-long.png", 300);
+    nav->popToViewController(list, false);
+    store.change(QStringLiteral("UPDATE banks SET bank_name = ? WHERE id = ?"), {name, bank});
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -170,6 +193,8 @@ int main(int argc, char* argv[]) {
             ok &= shots::save(window, out, "bind-form.png", 500);
             InputViewHost::instance().hide();
         }
+        myNav->popToViewController(list, false);
+        ok &= shootLongBank(demo, window, myNav, list, out);
     }
     myNav->popToViewController(status, false);
     status->tixiaCodeAction();
