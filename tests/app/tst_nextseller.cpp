@@ -12,6 +12,7 @@
 #include "finance/HmoeViewController.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/TabBarController.h"
+#include "TabTops.h"
 #include "platform/uikit/Window.h"
 
 #include <QBuffer>
@@ -44,18 +45,6 @@ bool isRed(const QLabel* picture) {
         return false;
     const QColor c = image.pixelColor(image.width() / 2, image.height() / 2);
     return c.red() > 200 && c.green() < 60 && c.blue() < 60;
-}
-
-template <typename T>
-T* topOf(TabBarController* tabs) {
-    auto* nav = qobject_cast<NavigationController*>(tabs->selectedViewController());
-    return nav ? qobject_cast<T*>(nav->topViewController()) : nullptr;
-}
-
-template <typename T>
-T* rootOf(TabBarController* tabs, int index) {
-    auto* nav = qobject_cast<NavigationController*>(tabs->viewControllers().value(index));
-    return nav ? qobject_cast<T*>(nav->rootViewController()) : nullptr;
 }
 
 // The texts the seller's page shows now.

@@ -8,6 +8,7 @@
 #include "finance/AppScenes.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/TabBarController.h"
+#include "TabTops.h"
 #include "platform/uikit/Window.h"
 #include "support/DemoServerProcess.h"
 
@@ -24,11 +25,6 @@ namespace {
 const QString kSellerPassword = QStringLiteral("quit-keeps-9");
 constexpr int kTab = 3;
 
-template <typename T>
-T* topOf(TabBarController* tabs) {
-    auto* nav = qobject_cast<NavigationController*>(tabs->selectedViewController());
-    return nav ? qobject_cast<T*>(nav->topViewController()) : nullptr;
-}
 } // namespace
 
 class TestQuitKeepsTab : public QObject {
