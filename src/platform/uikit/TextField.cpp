@@ -60,11 +60,9 @@ void TextField::fit() {
     const QMargins margins = textMargins();
     const double room = area.width() - margins.left() - margins.right() - 4; // the caret's own margin
     QFont f = m_font;
-    double size = f.pointSizeF() > 0 ? f.pointSizeF() : QFontInfo(f).pointSizeF();
-    const double natural = size;
-    while (size > kMinimumPointSize && QFontMetricsF(f).horizontalAdvance(displayText()) > room) {
-        size = std::max(kMinimumPointSize, size - 0.5);
-        f.setPointSizeF(size);
-    }
+    int size = QFontInfo(f).pixelSize();
+    const int natural = size;
+    while (size > kMinimumPointSize && QFontMetricsF(f).horizontalAdvance(displayText()) > room)
+        f.setPixelSize(--size);
     setFont(size < natural ? f : m_font);
 }
