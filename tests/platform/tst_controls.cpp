@@ -3,6 +3,7 @@
 // its text smaller down to 9 points, and neither widens a row it is laid out in.
 #include "platform/uikit/Button.h"
 #include "platform/uikit/TextField.h"
+#include "support/AppStyleSheet.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -51,6 +52,43 @@ private slots:
         } else {
             QCOMPARE(shown, title);
         }
+    }
+
+    // Under the app's sheet a button's title is in the font its screen sets (17 px where it sets
+    // none), laid out in the whole button less the border and padding the screen's sheet gives.
+    void theScreensFontAndInsetsAreTheTitles_data() {
+        QTest::addColumn<int>("pixelSize"); // set by font, 0 for none
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<int>("shownSize");
+        QTest::addColumn<QMargins>("insets");
+        QTest::newRow("no font") << 0 << QString() << 17 << QMargins();
+        QTest::newRow("a font of 14") << 14 << QString() << 14 << QMargins();
+        QTest::newRow("a font of 14, bordered")
+            << 14 << QStringLiteral("QPushButton { border: 1px solid red; border-radius: 5px; }") << 14
+            << QMargins(1, 1, 1, 1);
+        QTest::newRow("the sheet's 13 and padding")
+            << 0 << QStringLiteral("QPushButton { font-size: 13px; padding: 0 6px; }") << 13 << QMargins(6, 0, 6, 0);
+    }
+    void theScreensFontAndInsetsAreTheTitles() {
+        QFETCH(int, pixelSize);
+        QFETCH(QString, sheet);
+        QFETCH(int, shownSize);
+        QFETCH(QMargins, insets);
+        const auto app = appStyleSheet();
+        QWidget window;
+        auto* button = new Button(QStringLiteral("查看物流"), &window);
+        if (pixelSize > 0) {
+            QFont f = button->font();
+            f.setPixelSize(pixelSize);
+            button->setFont(f);
+        }
+        button->setStyleSheet(sheet);
+        button->setGeometry(10, 10, 85, 32);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(QFontInfo(button->font()).pixelSize(), shownSize);
+        QCOMPARE(button->titleArea(), button->rect() - insets);
+        QCOMPARE(button->shownTitle(), button->text());
     }
 
     // A long title gives way in a row instead of pushing its neighbour out of the window.

@@ -6,6 +6,11 @@
 Button::Button(QWidget* parent) : QPushButton(parent) {
     // A long title gives way to its neighbours rather than pushing them out of sight.
     setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
+    // The size of a title whose screen sets none; a screen's font, or its sheet's font-size,
+    // replaces it.
+    QFont f;
+    f.setPixelSize(kDefaultPixelSize);
+    setFont(f);
 }
 
 Button::Button(const QString& title, QWidget* parent) : Button(parent) { setText(title); }
