@@ -53,6 +53,7 @@ QLineEdit* field(QFrame* row, const QString& placeholder, bool secret) {
 
 QPushButton* codeButton(QFrame* row, const QString& title) {
     auto* b = new Button(title, row);
+    b->setShrinks(true);
     b->setFixedSize(110, 32);
     b->setStyleSheet(QStringLiteral(
         "QPushButton { color: white; background: rgb(44,178,247); border-radius: 4px; font-size: 13px; }"

@@ -31,7 +31,9 @@ void SpapplyCashController::viewDidLoad() {
     layout->addSpacing(15);
 
     QFrame* cardRow = MoneyForm::row(this, QStringLiteral("提现到"));
-    m_cardId = new Button(QStringLiteral("点击选择银行卡"), cardRow);
+    auto* card = new Button(QStringLiteral("点击选择银行卡"), cardRow);
+    card->setTitleFromData(true); // the chosen bank and holder, "…" in their middle when long
+    m_cardId = card;
     m_cardId->setFlat(true);
     m_cardId->setCursor(Qt::PointingHandCursor);
     m_cardId->setStyleSheet(QStringLiteral(

@@ -57,7 +57,7 @@ void addRow(QWidget* blockView, const QString& title, Label* value, const QColor
     static_cast<QVBoxLayout*>(blockView->layout())->addWidget(row);
 }
 
-QPushButton* outlineButton(const QColor& color) {
+Button* outlineButton(const QColor& color) {
     auto* b = new Button;
     b->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 3px;"
                                     " background: white; font-size: 14px; }")

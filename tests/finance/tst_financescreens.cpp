@@ -503,7 +503,7 @@ private slots:
         QVERIFY(title);
         QVERIFY(title->isVisible());
         QCOMPARE(title->shownTitle(), kind == u"1" ? QStringLiteral("自己") : QStringLiteral("代理"));
-        QVERIFY(QFontMetricsF(title->font()).horizontalAdvance(title->text()) <= title->titleArea().width());
+        QVERIFY(QFontMetricsF(title->fittedFont()).horizontalAdvance(title->text()) <= title->titleArea().width());
         QVERIFY(title->geometry().right() < 50);
     }
 

@@ -1,12 +1,13 @@
-// The app's button and text field with texts longer than they are: a button's title ends in "…"
-// in its middle, a field not being edited shows the start of its text, a shrinking field draws
-// its text smaller down to 9 points, and neither widens a row it is laid out in.
+// The app's button and text field with texts longer than they are: a button's title of data ends
+// in "…" in its middle, a field not being edited shows the start of its text, a shrinking title or
+// field draws its text smaller down to 9, and neither widens a row it is laid out in.
 #include "platform/uikit/Button.h"
 #include "platform/uikit/TextField.h"
 #include "support/AppStyleSheet.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QTest>
 #include <QToolButton>
 
@@ -18,23 +19,29 @@ const QString kBankAndHolder = QStringLiteral("中国工商银行股份有限公
 class TestControls : public QObject {
     Q_OBJECT
 private slots:
-    // A title too long keeps its start and its end, "…" between; one that fits is drawn whole.
+    // A title of data too long keeps its start and its end, "…" between; one that fits is
+    // drawn whole. The app's own titles never end in "…".
     void aLongTitleEndsInTheMiddle_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("sheet");
+        QTest::addColumn<bool>("fromData");
         QTest::addColumn<bool>("cut");
         const QString padded = QStringLiteral("QPushButton { padding: 0 20px; border: 1px solid gray; font-size: 17px; }");
-        QTest::newRow("bank and holder") << kBankAndHolder << QString() << true;
-        QTest::newRow("bank and holder, styled") << kBankAndHolder << padded << true;
-        QTest::newRow("one long word") << QString(120, QLatin1Char('w')) + QStringLiteral("END") << QString() << true;
-        QTest::newRow("short") << QStringLiteral("提现") << padded << false;
+        QTest::newRow("bank and holder") << kBankAndHolder << QString() << true << true;
+        QTest::newRow("bank and holder, styled") << kBankAndHolder << padded << true << true;
+        QTest::newRow("one long word") << QString(120, QLatin1Char('w')) + QStringLiteral("END") << QString() << true
+                                       << true;
+        QTest::newRow("short") << QStringLiteral("提现") << padded << true << false;
+        QTest::newRow("the app's own, too long") << kBankAndHolder << padded << false << false;
     }
     void aLongTitleEndsInTheMiddle() {
         QFETCH(QString, title);
         QFETCH(QString, sheet);
+        QFETCH(bool, fromData);
         QFETCH(bool, cut);
         QWidget window;
         auto* button = new Button(title, &window);
+        button->setTitleFromData(fromData);
         button->setStyleSheet(sheet);
         button->setGeometry(10, 10, 250, 44);
         window.resize(375, 100);
@@ -42,7 +49,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QString shown = button->shownTitle();
         QCOMPARE(button->text(), title);
-        QVERIFY(QFontMetricsF(button->font()).horizontalAdvance(shown) <= button->titleArea().width());
+        if (fromData)
+            QVERIFY(QFontMetricsF(button->font()).horizontalAdvance(shown) <= button->titleArea().width());
         QCOMPARE(shown.contains(kEllipsis), cut);
         if (cut) { // the start and the end both in sight
             const qsizetype at = shown.indexOf(kEllipsis);
@@ -89,6 +97,47 @@ private slots:
         QCOMPARE(QFontInfo(button->font()).pixelSize(), shownSize);
         QCOMPARE(button->titleArea(), button->rect() - insets);
         QCOMPARE(button->shownTitle(), button->text());
+    }
+
+    // A button told to shrink draws its title smaller until it fits, down to 9; then a title of
+    // data ends in "…" in its middle.
+    void aShrinkingTitleShrinksToNineThenEnds_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("shrunk");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("fits") << QStringLiteral("获取验证码") << false << false;
+        QTest::newRow("shrinks") << QStringLiteral("获取验证码获取验证码") << true << false;
+        QTest::newRow("too long even at 9") << kBankAndHolder << true << true;
+    }
+    void aShrinkingTitleShrinksToNineThenEnds() {
+        QFETCH(QString, title);
+        QFETCH(bool, shrunk);
+        QFETCH(bool, cut);
+        const auto app = appStyleSheet();
+        QWidget window;
+        auto* button = new Button(title, &window);
+        button->setTitleFromData(true);
+        button->setShrinks(true);
+        button->setStyleSheet(QStringLiteral("QPushButton { font-size: 18px; color: white; background: rgb(1,150,219); }"));
+        button->setGeometry(0, 0, 133, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QFont fitted = button->fittedFont();
+        QCOMPARE(QFontInfo(fitted).pixelSize() < 18, shrunk);
+        QVERIFY(QFontInfo(fitted).pixelSize() >= Label::kMinimumPointSize);
+        const QString shown = button->shownTitle();
+        QVERIFY(QFontMetricsF(fitted).horizontalAdvance(shown) <= button->titleArea().width());
+        QCOMPARE(shown.contains(kEllipsis), cut);
+        if (cut)
+            QCOMPARE(QFontInfo(fitted).pixelSize(), Label::kMinimumPointSize);
+        // Drawn in the sheet's colour, within the button.
+        QImage shot(button->size(), QImage::Format_RGB32);
+        button->render(&shot);
+        int white = 0;
+        for (int x = 0; x < shot.width(); ++x)
+            for (int y = 0; y < shot.height(); ++y)
+                white += qGray(shot.pixel(x, y)) > 230;
+        QVERIFY(white > 20);
     }
 
     // A long title gives way in a row instead of pushing its neighbour out of the window.
