@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -97,6 +98,40 @@ private slots:
         QCOMPARE(QFontInfo(button->font()).pixelSize(), shownSize);
         QCOMPARE(button->titleArea(), button->rect() - insets);
         QCOMPARE(button->shownTitle(), button->text());
+    }
+
+    // A '&' in a title is drawn as a character, not taken as a shortcut marker.
+    void anAmpersandIsACharacter() {
+        QWidget window;
+        auto* button = new Button(QStringLiteral("S&M"), &window);
+        button->setTitleFromData(true);
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: white; color: black; }"));
+        button->setGeometry(0, 0, 120, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(button->shownTitle(), QStringLiteral("S&M"));
+        QImage shot(button->size(), QImage::Format_RGB32);
+        shot.fill(Qt::white);
+        button->render(&shot);
+        int left = shot.width(), right = -1;
+        for (int x = 0; x < shot.width(); ++x)
+            for (int y = 0; y < shot.height(); ++y)
+                if (qGray(shot.pixel(x, y)) < 160) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        const QFontMetricsF metrics(button->font());
+        // "SM" with an underline is narrower by the '&' it leaves out.
+        QVERIFY2(right - left + 1 > metrics.horizontalAdvance(QStringLiteral("SM")) + metrics.horizontalAdvance(QLatin1Char('&')) / 2,
+                 qPrintable(QString::number(right - left + 1)));
+        QVERIFY(button->sizeHint().width() >= metrics.horizontalAdvance(QStringLiteral("S&M")));
+        // Nor does it make a key press click the button.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        QTest::keyClick(&window, Qt::Key_M, Qt::AltModifier);
+        QVERIFY(!button->isDown()); // a shortcut would press it at once, to click it shortly
+        QCOMPARE(clicked.count(), 0);
     }
 
     // A button told to shrink draws its title smaller until it fits, down to 9; then a title of

@@ -2,6 +2,7 @@
 
 #include "platform/uikit/Label.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -10,6 +11,9 @@
 namespace {
 // The style's own gap between a button's icon and its title.
 constexpr int kIconSpacing = 4;
+
+// The style reads '&' as a shortcut marker; "&&" draws one '&'.
+QString escaped(QString title) { return title.replace(QLatin1Char('&'), QLatin1String("&&")); }
 } // namespace
 
 Button::Button(QWidget* parent) : QPushButton(parent) {
@@ -62,11 +66,28 @@ QString Button::shownTitle() const {
     return metrics.elidedText(text(), Qt::ElideMiddle, room);
 }
 
+QSize Button::sizeHint() const {
+    QSize hint = QPushButton::sizeHint();
+    // The push button measures its title with '&' read as a marker; here it is a character.
+    if (text().contains(QLatin1Char('&'))) {
+        const QFontMetrics metrics(font());
+        hint.rwidth() += metrics.horizontalAdvance(text()) - metrics.size(Qt::TextShowMnemonic, text()).width();
+    }
+    return hint;
+}
+
 QSize Button::minimumSizeHint() const {
     const QSize whole = QPushButton::minimumSizeHint();
     if (text().isEmpty())
         return whole;
     return {whole.width() - fontMetrics().horizontalAdvance(text()), whole.height()};
+}
+
+bool Button::event(QEvent* event) {
+    // A '&' in the title is no shortcut: a key press never clicks the button.
+    if (event->type() == QEvent::Shortcut)
+        return false;
+    return QPushButton::event(event);
 }
 
 void Button::paintEvent(QPaintEvent*) {
@@ -76,7 +97,7 @@ void Button::paintEvent(QPaintEvent*) {
     const QFont fitted = fittedFont();
     const QString title = shownTitle();
     if (QFontInfo(fitted).pixelSize() == QFontInfo(font()).pixelSize()) {
-        option.text = title;
+        option.text = escaped(title);
         painter.drawControl(QStyle::CE_PushButton, option);
         return;
     }

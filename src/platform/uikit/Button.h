@@ -6,7 +6,8 @@
 // - the app's own titles are drawn whole; a button told to shrink (setShrinks) draws its title
 //   smaller, down to Label::kMinimumPointSize, until it fits;
 // - only a title made of data (setTitleFromData: a bank and its card holder) that does not fit
-//   ends in "…" in its middle, so both its start and its end stay in sight ("招商…/张三").
+//   ends in "…" in its middle, so both its start and its end stay in sight ("招商…/张三");
+// - '&' is a character of the title, not a shortcut marker.
 // text() keeps the title whole. Like the labels, it never asks its parent for more width than it
 // is given.
 #include <QPushButton>
@@ -31,9 +32,11 @@ public:
     // the icon.
     QRect titleArea() const;
 
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
