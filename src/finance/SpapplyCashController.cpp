@@ -39,9 +39,7 @@ void SpapplyCashController::viewDidLoad() {
     m_cardId->setStyleSheet(QStringLiteral(
         "QPushButton { text-align: left; font-size: 15px; color: rgb(51,51,51); border: none; background: transparent; }"));
     cardRow->layout()->addWidget(m_cardId);
-    auto* arrow = new Label(QStringLiteral("›"), cardRow);
-    arrow->setStyleSheet(QStringLiteral("font-size: 20px; color: rgb(199,199,204);"));
-    cardRow->layout()->addWidget(arrow);
+    MoneyForm::arrow(cardRow);
     layout->addWidget(cardRow);
     connect(m_cardId, &QPushButton::clicked, this, &SpapplyCashController::chooseAccount);
 
