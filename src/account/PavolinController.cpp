@@ -171,7 +171,7 @@ private:
     std::function<void()> m_ended;
 };
 
-QPushButton* makeButton(QWidget* parent, const QString& title, const QString& css) {
+Button* makeButton(QWidget* parent, const QString& title, const QString& css) {
     auto* b = new Button(title, parent);
     b->setStyleSheet(css);
     b->setCursor(Qt::PointingHandCursor);
@@ -267,11 +267,13 @@ void PavolinController::setupView() {
     m_yaoQingTexield = makeField(this, "code.png", true);
     m_checkTextField = makeField(this, QString(), false);
     const QString heiti = fontCss(PavolinStyle::font("STHeitiSC-Light", 18));
-    m_chekCodeButton = makeButton(this, "获取验证码",
-                                  QStringLiteral("QPushButton { background: rgb(1,150,219); color: white; "
-                                                 "border: none; border-radius: 2px; %1 }"
-                                                 "QPushButton:disabled { background: rgb(120,170,200); }")
-                                      .arg(heiti));
+    Button* code = makeButton(this, "获取验证码",
+                              QStringLiteral("QPushButton { background: rgb(1,150,219); color: white; "
+                                             "border: none; border-radius: 2px; %1 }"
+                                             "QPushButton:disabled { background: rgb(120,170,200); }")
+                                  .arg(heiti));
+    code->setShrinks(true);
+    m_chekCodeButton = code;
     m_findButton = makeButton(this, "忘记密码？",
                               QStringLiteral("QPushButton { background: transparent; color: white; "
                                              "border: none; padding: 0; text-align: right; %1 }")

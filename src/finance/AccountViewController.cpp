@@ -53,9 +53,7 @@ QPushButton* statusRow(QVBoxLayout* layout, QWidget* parent, const QString& capt
     button->setCursor(Qt::PointingHandCursor);
     row->layout()->addWidget(button);
     new StatusRowTaps(row, button);
-    auto* arrow = new Label(QStringLiteral("›"), row);
-    arrow->setStyleSheet(QStringLiteral("font-size: 20px; color: rgb(199,199,204);"));
-    row->layout()->addWidget(arrow);
+    MoneyForm::arrow(row);
     layout->addWidget(row);
     return button;
 }

@@ -44,7 +44,9 @@ void CollectionController::viewDidLoad() {
     auto* titleView = new TitleView;
     titleView->resize(65, 44);
     m_titleView = titleView;
-    m_titleButton = new Button(kindTitle(QStringLiteral("1")), titleView);
+    auto* titleButton = new Button(kindTitle(QStringLiteral("1")), titleView);
+    titleButton->setShrinks(true);
+    m_titleButton = titleButton;
     m_titleButton->setGeometry(0, 0, 50, 44);
     m_titleButton->setFlat(true);
     m_titleButton->setStyleSheet(QStringLiteral(

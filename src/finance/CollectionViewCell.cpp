@@ -21,7 +21,9 @@ Label* column(QWidget* parent, int px, const QColor& color) {
 
 std::array<QRectF, 4> CollectionViewCell::columns(double width) {
     const double first = width - 210;
-    return {QRectF(5, 0, first, 0), QRectF(5 + first, 0, 80, 0), QRectF(5 + first + 80, 0, 70, 0),
+    // The third stops where the fourth starts (65 wide, not 70 over the fourth's first 5), so two
+    // long figures that fill their columns are not drawn over each other.
+    return {QRectF(5, 0, first, 0), QRectF(5 + first, 0, 80, 0), QRectF(5 + first + 80, 0, 65, 0),
             QRectF(width - 60, 0, 60, 0)};
 }
 

@@ -51,8 +51,17 @@ QLineEdit* field(QFrame* row, const QString& placeholder, bool secret) {
     return f;
 }
 
+Label* arrow(QFrame* row) {
+    auto* a = new Label(QStringLiteral("›"), row);
+    a->setStyleSheet(QStringLiteral("font-size: 20px; color: rgb(199,199,204);"));
+    a->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    row->layout()->addWidget(a);
+    return a;
+}
+
 QPushButton* codeButton(QFrame* row, const QString& title) {
     auto* b = new Button(title, row);
+    b->setShrinks(true);
     b->setFixedSize(110, 32);
     b->setStyleSheet(QStringLiteral(
         "QPushButton { color: white; background: rgb(44,178,247); border-radius: 4px; font-size: 13px; }"

@@ -19,7 +19,10 @@ QVBoxLayout* page(QWidget* screen);
 QFrame* row(QWidget* parent, const QString& caption = {}, Label** captionLabel = nullptr);
 // A field in a row; secret fields hide what is typed.
 QLineEdit* field(QFrame* row, const QString& placeholder, bool secret = false);
-// The "获取验证码" button at the end of a code row.
+// The "›" at the end of a row that opens another screen. It keeps its width, whatever the row's
+// other texts ask for.
+Label* arrow(QFrame* row);
+// The "获取验证码" button at the end of a code row; its title shrinks to fit.
 QPushButton* codeButton(QFrame* row, const QString& title);
 // A captioned row of one field added to a page's column.
 QLineEdit* addFieldRow(QVBoxLayout* column, const QString& caption, const QString& placeholder, bool secret = false);

@@ -31,15 +31,15 @@ void SpapplyCashController::viewDidLoad() {
     layout->addSpacing(15);
 
     QFrame* cardRow = MoneyForm::row(this, QStringLiteral("提现到"));
-    m_cardId = new Button(QStringLiteral("点击选择银行卡"), cardRow);
+    auto* card = new Button(QStringLiteral("点击选择银行卡"), cardRow);
+    card->setTitleFromData(true); // the chosen bank and holder, "…" in their middle when long
+    m_cardId = card;
     m_cardId->setFlat(true);
     m_cardId->setCursor(Qt::PointingHandCursor);
     m_cardId->setStyleSheet(QStringLiteral(
         "QPushButton { text-align: left; font-size: 15px; color: rgb(51,51,51); border: none; background: transparent; }"));
     cardRow->layout()->addWidget(m_cardId);
-    auto* arrow = new Label(QStringLiteral("›"), cardRow);
-    arrow->setStyleSheet(QStringLiteral("font-size: 20px; color: rgb(199,199,204);"));
-    cardRow->layout()->addWidget(arrow);
+    MoneyForm::arrow(cardRow);
     layout->addWidget(cardRow);
     connect(m_cardId, &QPushButton::clicked, this, &SpapplyCashController::chooseAccount);
 

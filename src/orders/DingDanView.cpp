@@ -140,6 +140,7 @@ void DingDanView::layoutLines(int count) {
 
         const auto lineButton = [this, &line, b](const QString& title, int x) {
             auto* button = new Button(title, this);
+            button->setShrinks(true);
             button->setGeometry(x, b - 39, 60, 26);
             QFont f = button->font();
             f.setPixelSize(12);

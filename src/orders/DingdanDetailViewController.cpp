@@ -143,7 +143,9 @@ void DingdanDetailViewController::viewDidLoad() {
     toolBackView = new QWidget(this);
     ViewColors::setBackgroundColor(toolBackView, Qt::white);
     botomLeftBtn = OrderBlocks::outlineButton(kDark);
-    botomRightBtn = OrderBlocks::outlineButton(::Style::pink());
+    Button* right = OrderBlocks::outlineButton(::Style::pink());
+    right->setShrinks(true);
+    botomRightBtn = right;
     botomLeftBtn->setParent(toolBackView);
     botomRightBtn->setParent(toolBackView);
     toolBackView->hide();

@@ -57,11 +57,10 @@ void addRow(QWidget* blockView, const QString& title, Label* value, const QColor
     static_cast<QVBoxLayout*>(blockView->layout())->addWidget(row);
 }
 
-QPushButton* outlineButton(const QColor& color) {
+Button* outlineButton(const QColor& color) {
     auto* b = new Button;
-    // The sheet's size wins over the font's: the application's sheet sets buttons in 17 px.
     b->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 3px;"
-                                    " background: white; font-size: 14px; padding: 0px; }")
+                                    " background: white; font-size: 14px; }")
                          .arg(ViewColors::css(color)));
     b->setCursor(Qt::PointingHandCursor);
     return b;

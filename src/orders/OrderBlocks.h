@@ -1,6 +1,7 @@
 #pragma once
 // The pieces the order screens are built of: white blocks of titled rows on the grouped
 // background, labels in pixel sizes, and outlined buttons.
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
 
 #include <QColor>
@@ -38,7 +39,7 @@ QWidget* block(const QColor& background = Qt::white);
 // A titled row of a block: the title (80 wide), then the value.
 void addRow(QWidget* block, const QString& title, Label* value, const QColor& titleColor = QColor(102, 102, 102));
 // A white button outlined and lettered in one colour.
-QPushButton* outlineButton(const QColor& color);
+Button* outlineButton(const QColor& color);
 
 // The consignee block of an order: name (bold) and phone on one line, the address below it,
 // and at the right the button that completes a partial address.

@@ -55,8 +55,8 @@ QString ProductListView::sizeText(const QString& spec, const QString& num, const
     const QString tail = QStringLiteral("  数量:") + num;
     // The label shrinks no further than this; whatever does not fit then is the spec's to give up.
     QFont smallest = font;
-    if (QFontInfo(font).pointSizeF() > Label::kMinimumPointSize)
-        smallest.setPointSizeF(Label::kMinimumPointSize);
+    if (QFontInfo(font).pixelSize() > Label::kMinimumPointSize)
+        smallest.setPixelSize(Label::kMinimumPointSize);
     const auto fits = [&](const QString& text) {
         bool cut = false;
         Label::layOut(text, {}, smallest, width, -1, 1, false, &cut);

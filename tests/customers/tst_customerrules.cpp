@@ -248,17 +248,18 @@ private slots:
         QVERIFY(cell.level->geometry().right() < cell.comeOrder->geometry().left());
     }
 
-    // The level badge's text is already below the smallest size a text shrinks to, so a level
-    // too long for the badge keeps its font and ends in "…".
-    void levelBadgeEndsALongLevelInAnEllipsis_data() {
+    // The level badge shrinks its text to fit its width; a text too long even at the smallest
+    // size ends in "…".
+    void levelBadgeShrinksToFit_data() {
         QTest::addColumn<QString>("level");
         QTest::addColumn<bool>("shrunk");
         QTest::addColumn<bool>("cut");
         QTest::newRow("short") << "金牌" << false << false;
-        QTest::newRow("long") << "至尊钻石合伙人" << false << true;
-        QTest::newRow("too long") << "至尊钻石级别高级合伙人代理商特约经销" << false << true;
+        QTest::newRow("shrinks") << "钻石级合伙人" << true << false;
+        QTest::newRow("long") << "至尊钻石合伙人" << true << true;
+        QTest::newRow("too long") << "至尊钻石级别高级合伙人代理商特约经销" << true << true;
     }
-    void levelBadgeEndsALongLevelInAnEllipsis() {
+    void levelBadgeShrinksToFit() {
         QFETCH(QString, level);
         QFETCH(bool, shrunk);
         QFETCH(bool, cut);

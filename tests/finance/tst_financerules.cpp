@@ -264,6 +264,8 @@ private slots:
         QCOMPARE(cols[1].x(), 170.0);
         QCOMPARE(cols[2].x(), 250.0);
         QCOMPARE(cols[3].x(), 315.0);
+        for (int i = 0; i < 3; ++i) // side by side, none over the next
+            QCOMPARE(cols[i].right(), cols[i + 1].x());
     }
 
     void detailKindGoesAsTheServersType_data() {

@@ -15,12 +15,15 @@
 #include "finance/TiXianDViewController.h"
 #include "platform/net/HttpManager.h"
 #include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/DatePicker.h"
 #include "platform/uikit/PullToRefresh.h"
 #include "platform/uikit/SegmentedControl.h"
+#include "support/AppStyleSheet.h"
 #include "support/FakeClock.h"
 #include "support/TestEnv.h"
 
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QPushButton>
 #include <QTest>
@@ -482,6 +485,26 @@ private slots:
         QTRY_VERIFY(ScreenHost::hudShowed(Hud::Kind::Error, "统计失败"));
         QCOMPARE(stats->tableView()->numberOfRows(0), 0);
         QVERIFY(stats->tableView()->headerViewForSection(0)); // only the header
+    }
+
+    // Under the app's sheet the title button draws each kind whole beside its arrow.
+    void kindTitleShowsWhole_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("自己") << "1";
+        QTest::newRow("代理") << "2";
+    }
+    void kindTitleShowsWhole() {
+        QFETCH(QString, kind);
+        const auto sheet = appStyleSheet();
+        backend().setReply("collection", FakeReply::json(brands("x")));
+        auto* stats = host->push<CollectionController>(FinanceScenes::kStatistics);
+        stats->changeTypeWithType(kind);
+        auto* title = qobject_cast<Button*>(stats->titleButton());
+        QVERIFY(title);
+        QVERIFY(title->isVisible());
+        QCOMPARE(title->shownTitle(), kind == u"1" ? QStringLiteral("自己") : QStringLiteral("代理"));
+        QVERIFY(QFontMetricsF(title->fittedFont()).horizontalAdvance(title->text()) <= title->titleArea().width());
+        QVERIFY(title->geometry().right() < 50);
     }
 
     void kindPickerChangesTheKind() {

@@ -17,9 +17,11 @@
 #include "platform/net/HttpManager.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/PickerView.h"
 #include "platform/uikit/SegmentedControl.h"
+#include "support/AppStyleSheet.h"
 #include "support/FakeClock.h"
 #include "support/PickedFieldText.h"
 #include "support/TestEnv.h"
@@ -340,6 +342,54 @@ private slots:
         QCOMPARE(top(), cash);
         QCOMPARE(cash->bankinfo().card_id, QJsonValue("4"));
         QCOMPARE(cash->card_id()->text(), QString("招商银行/王小明"));
+    }
+
+    // A long bank name or Alipay account leaves the withdrawal's row whole: the caption and the
+    // "›" keep their width and the account ends in "…" in its middle, its start and end in sight.
+    void longAccountLeavesTheWithdrawalRowWhole_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("bank");
+        QTest::addColumn<QString>("holder");
+        QTest::newRow("long latin bank") << "1" << "Industrial and Commercial Bank of China Shenzhen Futian Branch"
+                                         << "王小明";
+        QTest::newRow("long chinese bank") << "1" << "中国工商银行股份有限公司深圳市福田区车公庙支行营业部" << "欧阳长名字";
+        QTest::newRow("long alipay account") << "2" << "" << "seller.with.a.very.long.name.for.alipay@example.com";
+    }
+    void longAccountLeavesTheWithdrawalRowWhole() {
+        QFETCH(QString, type);
+        QFETCH(QString, bank);
+        QFETCH(QString, holder);
+        const auto sheet = appStyleSheet();
+        auto* cash = host->push<SpapplyCashController>(FinanceScenes::kWithdraw, {{"moneyMax", "100.00"}});
+        QJsonObject chosen = account(4, type, "6225880112346688", "1", bank);
+        chosen["card_name"] = holder;
+        cash->selectBank(BankInfo::setDataSource(QJsonObject{{"data", QJsonArray{chosen}}}).first());
+        QCoreApplication::processEvents();
+        auto* card = qobject_cast<Button*>(cash->card_id());
+        QVERIFY(card);
+        QWidget* row = card->parentWidget();
+        Label* arrow = nullptr;
+        Label* caption = nullptr;
+        for (Label* l : row->findChildren<Label*>()) {
+            if (l->text() == QStringLiteral("›"))
+                arrow = l;
+            if (l->text() == QStringLiteral("提现到"))
+                caption = l;
+        }
+        QVERIFY(arrow && caption);
+        QCOMPARE(arrow->shownText(), QStringLiteral("›"));
+        QVERIFY(arrow->width() >= QFontMetricsF(arrow->font()).horizontalAdvance(QStringLiteral("›")));
+        QVERIFY(arrow->geometry().right() < row->width());
+        QCOMPARE(caption->shownText(), caption->text());
+        QVERIFY(caption->geometry().right() < card->geometry().left());
+        QVERIFY(card->geometry().right() < arrow->geometry().left());
+        const QString title = card->text();
+        const QString shown = card->shownTitle();
+        QVERIFY(QFontMetricsF(card->font()).horizontalAdvance(shown) <= card->titleArea().width());
+        const qsizetype at = shown.indexOf(QChar(0x2026));
+        QVERIFY2(at > 0 && at < shown.size() - 1, qPrintable(shown));
+        QVERIFY(title.startsWith(shown.left(at)));
+        QVERIFY(title.endsWith(shown.mid(at + 1)));
     }
 
     // ---- binding --------------------------------------------------------------------------------

@@ -10,13 +10,16 @@
 #include "goods/ImageTableViewCell.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/AssetPickerController.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/CircleProgressView.h"
 #include "platform/uikit/ImageCropperViewController.h"
 #include "platform/foundation/NSText.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "support/AppStyleSheet.h"
 #include "support/TestEnv.h"
 #include "support/UnownedClipboard.h"
 
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -287,6 +290,23 @@ private slots:
         QCOMPARE(layout.addTile ? layout.addTile->x() : -1, addX);
         if (count > 0)
             QCOMPARE(layout.tiles.last(), QRect(15 + 80 * (count - 1), 0, 70, 70));
+    }
+
+    // Under the app's sheet a spec row's delete button draws its icon and its whole title
+    // beside it, in the row's 13 px.
+    void specRowDeleteButtonShowsItsTitle() {
+        const auto sheet = appStyleSheet();
+        GoodsGuiGeTableViewCell cell;
+        cell.resize(375, 130);
+        cell.setDataSource(AddStock(), true, {});
+        cell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cell));
+        auto* button = qobject_cast<Button*>(cell.deleteButton());
+        QVERIFY(button);
+        QCOMPARE(QFontInfo(button->font()).pixelSize(), 13);
+        QCOMPARE(button->shownTitle(), QStringLiteral("删除"));
+        QVERIFY(QFontMetricsF(button->font()).horizontalAdvance(button->text()) <= button->titleArea().width());
+        QVERIFY(button->titleArea().left() >= button->iconSize().width());
     }
 
     // --- the screen ------------------------------------------------------------------------

@@ -89,6 +89,8 @@ private slots:
         QTest::newRow("two long values") << kLongSpec << kShortSpec << "12" << QString();
         QTest::newRow("one long value") << kLongSpec << "" << "1" << QString();
         QTest::newRow("a long quantity") << kLongSpec << kShortSpec << "1234567890" << QString();
+        QTest::newRow("two values that fit at a smaller size") << kShortSpec << kShortSpec << "2"
+                                                               << kShortSpec + QLatin1Char('/') + kShortSpec;
         QTest::newRow("short values") << "红" << "L" << "2" << QStringLiteral("红/L");
     }
     void specLinesShrinkToShowWhole() {
@@ -115,6 +117,33 @@ private slots:
             QVERIFY2(shownSpec.endsWith(kEllipsis) && spec1.startsWith(shownSpec.chopped(1)), qPrintable(shownSpec));
         else
             QCOMPARE(shownSpec, spec);
+    }
+
+    // The order detail's size shrinks until it shows whole, beside the after-sales buttons too; one
+    // too long even at the smallest size ends in "…".
+    void orderDetailSizeShrinksToShowWhole_data() {
+        QTest::addColumn<QString>("canType");
+        QTest::addColumn<QString>("spec1");
+        QTest::addColumn<QString>("spec2");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("beside the buttons") << "1" << QStringLiteral("午夜深邃经典黑色款") << "XL" << true;
+        QTest::newRow("the line's width") << "0" << kShortSpec << kShortSpec << true;
+        QTest::newRow("too long") << "0" << kLongSpec << kShortSpec << false;
+    }
+    void orderDetailSizeShrinksToShowWhole() {
+        QFETCH(QString, canType);
+        QFETCH(QString, spec1);
+        QFETCH(QString, spec2);
+        QFETCH(bool, whole);
+        DingDanView view;
+        view.resize(375, DingDanView::heightFor(1, true));
+        view.setListViewWithData(SporderProduct::setDataSource(QJsonObject{
+            {"products", QJsonArray{productLine(QStringLiteral("面膜"), spec1, spec2, "1", canType)}}}), {});
+        QLabel* size = labelShowing(&view, QStringLiteral("规格:%1/%2").arg(spec1, spec2));
+        const auto* fitting = qobject_cast<Label*>(size);
+        const QString problem = shrunkProblem(size, whole);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY(QFontInfo(fitting->fittedFont()).pixelSize() < 12);
     }
 
     // The order detail's size of a line with after-sales buttons stops short of them, a long

@@ -12,17 +12,17 @@
 #include "orders/TuiHuoViewController.h"
 #include "orders/XiaDanScuessController.h"
 #include "platform/uikit/Alert.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/SearchBar.h"
+#include "support/AppStyleSheet.h"
 #include "support/FakeClock.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QJsonArray>
-#include <QScopeGuard>
 #include <QTest>
 #include <memory>
 
@@ -163,13 +163,7 @@ private slots:
     }
     void kindTitleFitsTheButton() {
         QFETCH(int, kind);
-        // Under the app's style sheet, whose buttons keep a padding of their own.
-        const QString source = qEnvironmentVariable("MERIVO_SOURCE_DIR"); // set by CTest
-        QVERIFY2(!source.isEmpty(), "run through ctest, or set MERIVO_SOURCE_DIR");
-        QFile sheet(source + "/resources/style/merivo.qss");
-        QVERIFY(sheet.open(QIODevice::ReadOnly));
-        qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
-        const auto plain = qScopeGuard([] { qApp->setStyleSheet({}); });
+        const auto sheet = appStyleSheet();
         auto* list = open(3);
         list->selectnum(kind);
         Label* title = list->titleLabel();
@@ -193,6 +187,40 @@ private slots:
                 }
         QVERIFY(left > 0 && right < shot.width() - 1);
         QVERIFY2(right - left + 1 >= advance - 4, qPrintable(QString("%1 of %2").arg(right - left + 1).arg(advance)));
+    }
+
+    // Under the app's sheet a row's buttons draw their titles whole in the row's 14 px: the
+    // sheet's own size and padding take nothing from them.
+    void rowButtonsShowTheirTitlesWhole_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("待付款") << "待付款" << "1";
+        QTest::newRow("待发货, consigned") << "待发货" << "2";
+        QTest::newRow("已发货") << "已发货" << "1";
+        QTest::newRow("待送出") << "待送出" << "1";
+    }
+    void rowButtonsShowTheirTitlesWhole() {
+        QFETCH(QString, state);
+        QFETCH(QString, type);
+        const auto sheet = appStyleSheet();
+        MySporderListViewCell cell;
+        cell.resize(375, int(MySporderListViewCell::kRowHeight));
+        cell.setDataWith(SporderList::setDataSource(orderPage(1, 1, state, type), 1).value(0), {0, 0}, {});
+        cell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cell));
+        int shown = 0;
+        for (QPushButton* b : {cell.no1Button, cell.no2Button}) {
+            if (!b->isVisible())
+                continue;
+            ++shown;
+            auto* button = qobject_cast<Button*>(b);
+            QVERIFY(button);
+            QCOMPARE(QFontInfo(button->font()).pixelSize(), 14);
+            QCOMPARE(button->shownTitle(), button->text());
+            QVERIFY2(QFontMetricsF(button->font()).horizontalAdvance(button->text()) <= button->titleArea().width(),
+                     qPrintable(button->text()));
+        }
+        QVERIFY(shown > 0);
     }
 
     void kindChooser() {

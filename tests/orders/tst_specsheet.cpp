@@ -181,7 +181,7 @@ private slots:
         QTest::addColumn<int>("buttonWidth");
         QTest::addColumn<bool>("shrinks");
         QTest::addColumn<bool>("whole");
-        QTest::newRow("wider than the grid") << FittedText::kLongSpec << 355 << true << false;
+        QTest::newRow("wider than the grid") << FittedText::kLongSpec << 355 << true << true;
         QTest::newRow("eleven characters") << FittedText::kShortSpec << -1 << false << true;
         QTest::newRow("short") << QStringLiteral("红") << 50 << false << true;
     }

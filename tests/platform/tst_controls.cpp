@@ -1,16 +1,19 @@
-// The app's button and text field with texts longer than they are: a button's title ends in "…"
-// in its middle, a field not being edited shows the start of its text, a shrinking field draws
-// its text smaller down to 9 points, and neither widens a row it is laid out in. A field whose
+// The app's button and text field with texts longer than they are: a button's title of data ends
+// in "…" in its middle, a field not being edited shows the start of its text, a shrinking title or
+// field draws its text smaller down to 9, and neither widens a row it is laid out in. A field whose
 // input is a picker takes no typing and ends a long text in "…".
 #include "platform/uikit/Button.h"
 #include "platform/uikit/InputViewHost.h"
 #include "platform/uikit/TextField.h"
+#include "support/AppStyleSheet.h"
 #include "support/PickedFieldText.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QImage>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -23,23 +26,29 @@ const QString kLongSupplier = QStringLiteral("Industrial and Commercial Bank of 
 class TestControls : public QObject {
     Q_OBJECT
 private slots:
-    // A title too long keeps its start and its end, "…" between; one that fits is drawn whole.
+    // A title of data too long keeps its start and its end, "…" between; one that fits is
+    // drawn whole. The app's own titles never end in "…".
     void aLongTitleEndsInTheMiddle_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("sheet");
+        QTest::addColumn<bool>("fromData");
         QTest::addColumn<bool>("cut");
         const QString padded = QStringLiteral("QPushButton { padding: 0 20px; border: 1px solid gray; font-size: 17px; }");
-        QTest::newRow("bank and holder") << kBankAndHolder << QString() << true;
-        QTest::newRow("bank and holder, styled") << kBankAndHolder << padded << true;
-        QTest::newRow("one long word") << QString(120, QLatin1Char('w')) + QStringLiteral("END") << QString() << true;
-        QTest::newRow("short") << QStringLiteral("提现") << padded << false;
+        QTest::newRow("bank and holder") << kBankAndHolder << QString() << true << true;
+        QTest::newRow("bank and holder, styled") << kBankAndHolder << padded << true << true;
+        QTest::newRow("one long word") << QString(120, QLatin1Char('w')) + QStringLiteral("END") << QString() << true
+                                       << true;
+        QTest::newRow("short") << QStringLiteral("提现") << padded << true << false;
+        QTest::newRow("the app's own, too long") << kBankAndHolder << padded << false << false;
     }
     void aLongTitleEndsInTheMiddle() {
         QFETCH(QString, title);
         QFETCH(QString, sheet);
+        QFETCH(bool, fromData);
         QFETCH(bool, cut);
         QWidget window;
         auto* button = new Button(title, &window);
+        button->setTitleFromData(fromData);
         button->setStyleSheet(sheet);
         button->setGeometry(10, 10, 250, 44);
         window.resize(375, 100);
@@ -47,7 +56,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QString shown = button->shownTitle();
         QCOMPARE(button->text(), title);
-        QVERIFY(QFontMetricsF(button->font()).horizontalAdvance(shown) <= button->titleArea().width());
+        if (fromData)
+            QVERIFY(QFontMetricsF(button->font()).horizontalAdvance(shown) <= button->titleArea().width());
         QCOMPARE(shown.contains(kEllipsis), cut);
         if (cut) { // the start and the end both in sight
             const qsizetype at = shown.indexOf(kEllipsis);
@@ -57,6 +67,118 @@ private slots:
         } else {
             QCOMPARE(shown, title);
         }
+    }
+
+    // Under the app's sheet a button's title is in the font its screen sets (17 px where it sets
+    // none), laid out in the whole button less the border and padding the screen's sheet gives.
+    void theScreensFontAndInsetsAreTheTitles_data() {
+        QTest::addColumn<int>("pixelSize"); // set by font, 0 for none
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<int>("shownSize");
+        QTest::addColumn<QMargins>("insets");
+        QTest::newRow("no font") << 0 << QString() << 17 << QMargins();
+        QTest::newRow("a font of 14") << 14 << QString() << 14 << QMargins();
+        QTest::newRow("a font of 14, bordered")
+            << 14 << QStringLiteral("QPushButton { border: 1px solid red; border-radius: 5px; }") << 14
+            << QMargins(1, 1, 1, 1);
+        QTest::newRow("the sheet's 13 and padding")
+            << 0 << QStringLiteral("QPushButton { font-size: 13px; padding: 0 6px; }") << 13 << QMargins(6, 0, 6, 0);
+    }
+    void theScreensFontAndInsetsAreTheTitles() {
+        QFETCH(int, pixelSize);
+        QFETCH(QString, sheet);
+        QFETCH(int, shownSize);
+        QFETCH(QMargins, insets);
+        const auto app = appStyleSheet();
+        QWidget window;
+        auto* button = new Button(QStringLiteral("查看物流"), &window);
+        if (pixelSize > 0) {
+            QFont f = button->font();
+            f.setPixelSize(pixelSize);
+            button->setFont(f);
+        }
+        button->setStyleSheet(sheet);
+        button->setGeometry(10, 10, 85, 32);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(QFontInfo(button->font()).pixelSize(), shownSize);
+        QCOMPARE(button->titleArea(), button->rect() - insets);
+        QCOMPARE(button->shownTitle(), button->text());
+    }
+
+    // A '&' in a title is drawn as a character, not taken as a shortcut marker.
+    void anAmpersandIsACharacter() {
+        QWidget window;
+        auto* button = new Button(QStringLiteral("S&M"), &window);
+        button->setTitleFromData(true);
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: white; color: black; }"));
+        button->setGeometry(0, 0, 120, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(button->shownTitle(), QStringLiteral("S&M"));
+        QImage shot(button->size(), QImage::Format_RGB32);
+        shot.fill(Qt::white);
+        button->render(&shot);
+        int left = shot.width(), right = -1;
+        for (int x = 0; x < shot.width(); ++x)
+            for (int y = 0; y < shot.height(); ++y)
+                if (qGray(shot.pixel(x, y)) < 160) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        const QFontMetricsF metrics(button->font());
+        // "SM" with an underline is narrower by the '&' it leaves out.
+        QVERIFY2(right - left + 1 > metrics.horizontalAdvance(QStringLiteral("SM")) + metrics.horizontalAdvance(QLatin1Char('&')) / 2,
+                 qPrintable(QString::number(right - left + 1)));
+        QVERIFY(button->sizeHint().width() >= metrics.horizontalAdvance(QStringLiteral("S&M")));
+        // Nor does it make a key press click the button.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        QTest::keyClick(&window, Qt::Key_M, Qt::AltModifier);
+        QVERIFY(!button->isDown()); // a shortcut would press it at once, to click it shortly
+        QCOMPARE(clicked.count(), 0);
+    }
+
+    // A button told to shrink draws its title smaller until it fits, down to 9; then a title of
+    // data ends in "…" in its middle.
+    void aShrinkingTitleShrinksToNineThenEnds_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("shrunk");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("fits") << QStringLiteral("获取验证码") << false << false;
+        QTest::newRow("shrinks") << QStringLiteral("获取验证码获取验证码") << true << false;
+        QTest::newRow("too long even at 9") << kBankAndHolder << true << true;
+    }
+    void aShrinkingTitleShrinksToNineThenEnds() {
+        QFETCH(QString, title);
+        QFETCH(bool, shrunk);
+        QFETCH(bool, cut);
+        const auto app = appStyleSheet();
+        QWidget window;
+        auto* button = new Button(title, &window);
+        button->setTitleFromData(true);
+        button->setShrinks(true);
+        button->setStyleSheet(QStringLiteral("QPushButton { font-size: 18px; color: white; background: rgb(1,150,219); }"));
+        button->setGeometry(0, 0, 133, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QFont fitted = button->fittedFont();
+        QCOMPARE(QFontInfo(fitted).pixelSize() < 18, shrunk);
+        QVERIFY(QFontInfo(fitted).pixelSize() >= Label::kMinimumPointSize);
+        const QString shown = button->shownTitle();
+        QVERIFY(QFontMetricsF(fitted).horizontalAdvance(shown) <= button->titleArea().width());
+        QCOMPARE(shown.contains(kEllipsis), cut);
+        if (cut)
+            QCOMPARE(QFontInfo(fitted).pixelSize(), Label::kMinimumPointSize);
+        // Drawn in the sheet's colour, within the button.
+        QImage shot(button->size(), QImage::Format_RGB32);
+        button->render(&shot);
+        int white = 0;
+        for (int x = 0; x < shot.width(); ++x)
+            for (int y = 0; y < shot.height(); ++y)
+                white += qGray(shot.pixel(x, y)) > 230;
+        QVERIFY(white > 20);
     }
 
     // A long title gives way in a row instead of pushing its neighbour out of the window.
@@ -105,7 +227,7 @@ private slots:
         QCOMPARE(field->text(), kBankAndHolder + QStringLiteral("x"));
     }
 
-    // A shrinking field draws a long text smaller until it fits, not below 9 points; a short
+    // A shrinking field draws a long text smaller until it fits, not below 9 px; a short
     // one keeps its font.
     void aShrinkingFieldFitsItsText_data() {
         QTest::addColumn<QString>("text");
@@ -113,6 +235,7 @@ private slots:
         QTest::addColumn<bool>("fits");
         QTest::newRow("short") << QStringLiteral("13600029334") << false << true;
         QTest::newRow("longer") << QStringLiteral("seller.name@example.com") << true << true;
+        QTest::newRow("fits only below 12") << QStringLiteral("中国工商银行股份有限公司深圳分行") << true << true;
         QTest::newRow("too long") << kBankAndHolder + kBankAndHolder << true << false;
     }
     void aShrinkingFieldFitsItsText() {
@@ -132,7 +255,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&field));
         field.setText(text);
         QCOMPARE(QFontInfo(field.font()).pixelSize() < 17, shrunk);
-        QVERIFY(QFontInfo(field.font()).pointSizeF() >= TextField::kMinimumPointSize - 0.01);
+        QVERIFY(QFontInfo(field.font()).pixelSize() >= TextField::kMinimumPointSize);
         const auto* side = field.findChild<QToolButton*>();
         QVERIFY(side);
         const int room = field.width() - side->geometry().right() - 1 - 8;

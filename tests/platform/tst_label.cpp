@@ -1,4 +1,4 @@
-// The app's one label: one line ending in "…", whole lines only, shrinking down to 9 points, rich
+// The app's one label: one line ending in "…", whole lines only, shrinking down to 9 pixels, rich
 // text cut by the same rules, and never asking for more width than it is given.
 #include "platform/uikit/Label.h"
 
@@ -58,33 +58,39 @@ private slots:
         QCOMPARE(label.textFormat(), Qt::PlainText);
     }
 
-    // A shrinking label shrinks to the width, never below 9 points, and then ends in "…".
-    void shrinksDownToNinePoints_data() {
+    // A shrinking label shrinks to the width, never below 9 of the app's sizes (phone points set
+    // as pixels), and then ends in "…"; a label of 12 or less shrinks too.
+    void shrinksDownToNinePixels_data() {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("px");
         QTest::addColumn<bool>("shrinks");
         QTest::addColumn<bool>("cut");
-        QTest::newRow("short name keeps its size") << "李晓" << false << false;
-        QTest::newRow("long name shrinks") << "欧阳长名字的卖家小店铺旗舰店" << true << false;
-        QTest::newRow("too long even at 9 points") << kLongName << true << true;
+        QTest::newRow("short name keeps its size") << "李晓" << 14 << false << false;
+        QTest::newRow("long name shrinks") << "欧阳长名字的卖家小店铺旗舰店" << 14 << true << false;
+        QTest::newRow("too long even at 9") << kLongName << 14 << true << true;
+        QTest::newRow("12 shrinks to fit") << "欧阳长名字的卖家小店铺旗舰店分店" << 12 << true << false;
+        QTest::newRow("11 shrinks to fit") << "欧阳长名字的卖家小店铺旗舰店分店二号" << 11 << true << false;
+        QTest::newRow("12 too long even at 9") << kLongName << 12 << true << true;
     }
-    void shrinksDownToNinePoints() {
+    void shrinksDownToNinePixels() {
         QFETCH(QString, text);
+        QFETCH(int, px);
         QFETCH(bool, shrinks);
         QFETCH(bool, cut);
         Label label(text);
         label.setShrinks(true);
         QFont font = label.font();
-        font.setPointSizeF(14);
+        font.setPixelSize(px);
         label.setFont(font);
         label.resize(180, 24);
         const QFont fitted = label.fittedFont();
-        QCOMPARE(fitted.pointSizeF() < 14, shrinks);
-        QVERIFY(fitted.pointSizeF() >= Label::kMinimumPointSize);
+        QCOMPARE(QFontInfo(fitted).pixelSize() < px, shrinks);
+        QVERIFY(QFontInfo(fitted).pixelSize() >= Label::kMinimumPointSize);
         const QString shown = label.shownLines().value(0);
         QVERIFY(QFontMetricsF(fitted).horizontalAdvance(shown) <= label.contentsRect().width());
         QCOMPARE(shown.endsWith(kEllipsis), cut);
         if (cut)
-            QCOMPARE(fitted.pointSizeF(), Label::kMinimumPointSize);
+            QCOMPARE(QFontInfo(fitted).pixelSize(), Label::kMinimumPointSize);
     }
 
     // Wrapped text shows whole lines only, the last ending in "…" when the text goes on; nothing

@@ -67,11 +67,11 @@ inline QString shrunkProblem(const QLabel* label, bool whole) {
     const double width = QFontMetricsF(font).horizontalAdvance(shown);
     if (width > fitting->contentsRect().width())
         return QStringLiteral("\"%1\" needs %2 of %3").arg(shown).arg(width).arg(fitting->contentsRect().width());
-    if (QFontInfo(font).pointSizeF() < Label::kMinimumPointSize - 0.01)
-        return QStringLiteral("shrunk to %1 points, below %2").arg(QFontInfo(font).pointSizeF()).arg(Label::kMinimumPointSize);
+    if (QFontInfo(font).pixelSize() < Label::kMinimumPointSize)
+        return QStringLiteral("shrunk to %1 px, below %2").arg(QFontInfo(font).pixelSize()).arg(Label::kMinimumPointSize);
     if (whole && shown != fitting->text())
         return QStringLiteral("\"%1\" is not shown whole: \"%2\"").arg(fitting->text(), shown);
-    if (!whole && !(shown.endsWith(kEllipsis) && qAbs(QFontInfo(font).pointSizeF() - Label::kMinimumPointSize) < 0.01))
+    if (!whole && !(shown.endsWith(kEllipsis) && QFontInfo(font).pixelSize() == Label::kMinimumPointSize))
         return QStringLiteral("\"%1\" does not end in \"…\" at the smallest size").arg(shown);
     return {};
 }

@@ -1,26 +1,79 @@
 #include "platform/uikit/Button.h"
 
+#include "platform/uikit/Label.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <algorithm>
+
+namespace {
+// The style's own gap between a button's icon and its title.
+constexpr int kIconSpacing = 4;
+
+// The style reads '&' as a shortcut marker; "&&" draws one '&'.
+QString escaped(QString title) { return title.replace(QLatin1Char('&'), QLatin1String("&&")); }
+} // namespace
 
 Button::Button(QWidget* parent) : QPushButton(parent) {
     // A long title gives way to its neighbours rather than pushing them out of sight.
     setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
+    // The size of a title whose screen sets none; a screen's font, or its sheet's font-size,
+    // replaces it.
+    QFont f;
+    f.setPixelSize(kDefaultPixelSize);
+    setFont(f);
 }
 
 Button::Button(const QString& title, QWidget* parent) : Button(parent) { setText(title); }
+
+void Button::setTitleFromData(bool fromData) {
+    m_fromData = fromData;
+    update();
+}
+
+void Button::setShrinks(bool shrinks) {
+    m_shrinks = shrinks;
+    update();
+}
 
 QRect Button::titleArea() const {
     QStyleOptionButton option;
     initStyleOption(&option);
     QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
     if (!icon().isNull())
-        area.setLeft(area.left() + iconSize().width() + 4);
+        area.setLeft(area.left() + iconSize().width() + kIconSpacing);
     return area;
 }
 
+QFont Button::fittedFont() const {
+    QFont f = font();
+    if (!m_shrinks || text().isEmpty())
+        return f;
+    const int room = titleArea().width();
+    int size = QFontInfo(f).pixelSize();
+    while (size > Label::kMinimumPointSize && QFontMetricsF(f).horizontalAdvance(text()) > room)
+        f.setPixelSize(--size);
+    return f;
+}
+
 QString Button::shownTitle() const {
-    return fontMetrics().elidedText(text(), Qt::ElideMiddle, std::max(0, titleArea().width()));
+    const QFontMetricsF metrics(fittedFont());
+    const int room = std::max(0, titleArea().width());
+    if (!m_fromData || metrics.horizontalAdvance(text()) <= room)
+        return text();
+    return metrics.elidedText(text(), Qt::ElideMiddle, room);
+}
+
+QSize Button::sizeHint() const {
+    QSize hint = QPushButton::sizeHint();
+    // The push button measures its title with '&' read as a marker; here it is a character.
+    if (text().contains(QLatin1Char('&'))) {
+        const QFontMetrics metrics(font());
+        hint.rwidth() += metrics.horizontalAdvance(text()) - metrics.size(Qt::TextShowMnemonic, text()).width();
+    }
+    return hint;
 }
 
 QSize Button::minimumSizeHint() const {
@@ -30,10 +83,42 @@ QSize Button::minimumSizeHint() const {
     return {whole.width() - fontMetrics().horizontalAdvance(text()), whole.height()};
 }
 
+bool Button::event(QEvent* event) {
+    // A '&' in the title is no shortcut: a key press never clicks the button.
+    if (event->type() == QEvent::Shortcut)
+        return false;
+    return QPushButton::event(event);
+}
+
 void Button::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    option.text = shownTitle();
+    const QFont fitted = fittedFont();
+    const QString title = shownTitle();
+    if (QFontInfo(fitted).pixelSize() == QFontInfo(font()).pixelSize()) {
+        option.text = escaped(title);
+        painter.drawControl(QStyle::CE_PushButton, option);
+        return;
+    }
+    // The style would draw the title in the sheet's font-size whatever the painter's font: it
+    // draws the bevel, the icon and the shrunk title are drawn here, centred together as it
+    // centres them.
+    const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    option.text.clear();
+    option.icon = QIcon();
     painter.drawControl(QStyle::CE_PushButton, option);
+    const QIcon image = icon();
+    const int imageWidth = image.isNull() ? 0 : iconSize().width() + kIconSpacing;
+    const qreal titleWidth = QFontMetricsF(fitted).horizontalAdvance(title);
+    const qreal left = contents.left() + std::max<qreal>(0, (contents.width() - imageWidth - titleWidth) / 2);
+    if (!image.isNull()) {
+        const QRect imageRect(int(left), contents.top() + (contents.height() - iconSize().height()) / 2,
+                              iconSize().width(), iconSize().height());
+        image.paint(&painter, imageRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    }
+    painter.setFont(fitted);
+    painter.setPen(option.palette.buttonText().color());
+    painter.drawText(QRectF(left + imageWidth, contents.top(), contents.right() + 1 - left - imageWidth, contents.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
 }

@@ -226,7 +226,7 @@ QFont Label::fittedFont() const {
     const QRect area = textArea();
     if (!m_shrinks || !drawsText() || area.width() <= 0)
         return f;
-    double size = f.pointSizeF() > 0 ? f.pointSizeF() : QFontInfo(f).pointSizeF();
+    const int size = QFontInfo(f).pixelSize();
     Formats formats;
     const QString all = source(&formats);
     if (size <= kMinimumPointSize)
@@ -236,13 +236,12 @@ QFont Label::fittedFont() const {
         layOut(all, formats, candidate, area.width(), wordWrap() ? area.height() : -1, m_lines, wordWrap(), &cut);
         return !cut;
     };
-    while (size > kMinimumPointSize) {
-        f.setPointSizeF(size);
+    for (int px = size; px > kMinimumPointSize; --px) {
+        f.setPixelSize(px);
         if (fits(f))
             return f;
-        size = std::max(kMinimumPointSize, size - 0.5);
     }
-    f.setPointSizeF(kMinimumPointSize);
+    f.setPixelSize(kMinimumPointSize);
     return f;
 }
 

@@ -5,7 +5,7 @@
 //   whole lines only, wrapped at word boundaries, or anywhere in a word too long for a line;
 //   the last line that fits ends in "…" when the text goes on; never half a line;
 // - shrinking to fit (setShrinks(true)): the font shrinks down to kMinimumPointSize, then the
-//   text ends in "…";
+//   text ends in "…"; sizes are the app's own, phone points set as pixels;
 // - it never asks its parent for more width than it is given, so a long text never widens a
 //   page: its smallest width is that of nothing at all.
 // Its text is plain unless the label is told otherwise: names, specs and messages come from
@@ -19,7 +19,8 @@
 class Label : public QLabel {
     Q_OBJECT
 public:
-    static constexpr double kMinimumPointSize = 9;
+    // In phone points, which the app sets as pixel sizes (QFont::setPixelSize).
+    static constexpr int kMinimumPointSize = 9;
 
     explicit Label(QWidget* parent = nullptr);
     explicit Label(const QString& text, QWidget* parent = nullptr);

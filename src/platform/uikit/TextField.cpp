@@ -125,11 +125,9 @@ void TextField::fit() {
         return;
     const double room = textRect().width();
     QFont f = m_font;
-    double size = f.pointSizeF() > 0 ? f.pointSizeF() : QFontInfo(f).pointSizeF();
-    const double natural = size;
-    while (size > kMinimumPointSize && QFontMetricsF(f).horizontalAdvance(displayText()) > room) {
-        size = std::max(kMinimumPointSize, size - 0.5);
-        f.setPointSizeF(size);
-    }
+    int size = QFontInfo(f).pixelSize();
+    const int natural = size;
+    while (size > kMinimumPointSize && QFontMetricsF(f).horizontalAdvance(displayText()) > room)
+        f.setPixelSize(--size);
     setFont(size < natural ? f : m_font);
 }
