@@ -13,7 +13,7 @@ namespace {
 constexpr int kIconSpacing = 4;
 
 // The style reads '&' as a shortcut marker; "&&" draws one '&'.
-QString escaped(QString title) { return title.replace(QLatin1Char('&'), QLatin1String("&&")); }
+QString ampersandsDrawn(QString title) { return title.replace(QLatin1Char('&'), QLatin1String("&&")); }
 } // namespace
 
 Button::Button(QWidget* parent) : QPushButton(parent) {
@@ -97,7 +97,7 @@ void Button::paintEvent(QPaintEvent*) {
     const QFont fitted = fittedFont();
     const QString title = shownTitle();
     if (QFontInfo(fitted).pixelSize() == QFontInfo(font()).pixelSize()) {
-        option.text = escaped(title);
+        option.text = ampersandsDrawn(title);
         painter.drawControl(QStyle::CE_PushButton, option);
         return;
     }
