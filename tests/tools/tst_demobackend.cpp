@@ -621,8 +621,9 @@ void TestDemoBackend::codesAreSentOnlyForWhatTheAppAsks()
     QCOMPARE(m_server->limits().remembered(), remembered);
 }
 
-// Codes and sessions whose time is up are deleted as new ones are made, through an index on the
-// sessions' end that a data folder of an earlier run gets at the start.
+// Codes and sessions whose time is up are deleted as new ones are made, through indexes on
+// their ends that a data folder of an earlier run gets at the start: a sweep never scans the
+// live ones under the write lock.
 void TestDemoBackend::codesAndSessionsWhoseTimeIsUpAreRemoved()
 {
     DemoStore& store = m_server->store();
@@ -631,6 +632,7 @@ void TestDemoBackend::codesAndSessionsWhoseTimeIsUpAreRemoved()
     };
     const QString token = m_client->signIn(m_server->sellerLogin(), "s3cret-pw");
     store.exec(QStringLiteral("DROP INDEX IF EXISTS sessions_expiry"));
+    store.exec(QStringLiteral("DROP INDEX IF EXISTS sms_codes_expiry"));
     const int sessions = rows("sessions");
     QVERIFY(sessions > 0);
     m_client.reset();
@@ -641,11 +643,13 @@ void TestDemoBackend::codesAndSessionsWhoseTimeIsUpAreRemoved()
     m_client = std::make_unique<DemoClient>(m_server->endpoint());
     QCOMPARE(rows("sessions"), sessions);
     QCOMPARE(signedPost("userinfo", {}, token).value("code").toInt(), 0);
-    QStringList plan;
-    for (const QJsonValue& step : m_server->store().rows(QStringLiteral("EXPLAIN QUERY PLAN DELETE FROM sessions"
-                                                                        " WHERE expires_at <= ?"), {m_now.load()}))
-        plan << step[u"detail"].toString();
-    QVERIFY2(plan.join(' ').contains("INDEX sessions_expiry"), qPrintable(plan.join(' ')));
+    for (const QString table : {"sessions", "sms_codes"}) {
+        QStringList plan;
+        for (const QJsonValue& step : m_server->store().rows(
+                 QStringLiteral("EXPLAIN QUERY PLAN DELETE FROM %1 WHERE expires_at <= ?").arg(table), {m_now.load()}))
+            plan << step[u"detail"].toString();
+        QVERIFY2(plan.join(' ').contains(QStringLiteral("INDEX %1_expiry").arg(table)), qPrintable(plan.join(' ')));
+    }
 
     QSignalSpy sms(m_server.get(), &DemoServer::smsSent);
     const QString taken = QStringLiteral("13912340030");
