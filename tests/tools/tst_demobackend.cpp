@@ -51,6 +51,11 @@ private slots:
     void wrongCodesCountAcrossCodes();
     void passwordResetEndsOldSessions();
     void aResetByTextCodeLiftsTheSignInLock();
+    void aFloodOfMadeUpNamesLiftsNoLock_data();
+    void aFloodOfMadeUpNamesLiftsNoLock();
+    void aNumbersWaitOutlastsAFloodOfSends();
+    void pastTheCapNewNamesAndNumbersAreTurnedAway();
+    void aCodeDiesAfterWrongGuessesWhereItsNumberCannotBeCounted();
     void codesAreSentOnlyForWhatTheAppAsks_data();
     void codesAreSentOnlyForWhatTheAppAsks();
     void codesAndSessionsWhoseTimeIsUpAreRemoved();
@@ -75,6 +80,12 @@ private:
                            const QString& a = QString())
     {
         return m_client->signedPost(c, params, token, a);
+    }
+
+    // What a sign-in as `name` was told.
+    QString signInTold(const QString& name, const QString& password)
+    {
+        return open("login", {{"username", name}, {"password", password}, {"device", "D"}}).value("msg").toString();
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -470,6 +481,122 @@ void TestDemoBackend::aResetByTextCodeLiftsTheSignInLock()
     QCOMPARE(signedIn.value("msg").toString(), QStringLiteral("登录成功"));
 }
 
+namespace {
+constexpr qsizetype kSmallCapacity = 30; // made-up names, or numbers, counted at once in the tests
+const QString kBusy = QStringLiteral("请求过于频繁，请稍后再试");
+} // namespace
+
+void TestDemoBackend::aFloodOfMadeUpNamesLiftsNoLock_data()
+{
+    QTest::addColumn<int>("before"); // wrong passwords of the seller before the flood
+    QTest::addColumn<int>("after");  // and after it
+    QTest::newRow("a count") << AttemptLimits::kPasswordFailures - 1 << 1;
+    QTest::newRow("a lock") << AttemptLimits::kPasswordFailures << 0;
+}
+
+// Sign-ins as names no one has, each until it is locked, fill the table of made-up names: the
+// seller's wrong passwords counted before them, and the lock they make, stand through it for
+// their 15 minutes.
+void TestDemoBackend::aFloodOfMadeUpNamesLiftsNoLock()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+    m_server->limits().setCapacity(kSmallCapacity);
+    const QString wrong = QStringLiteral("用户名或密码错误");
+    for (int i = 0; i < before; ++i)
+        QCOMPARE(signInTold(m_server->sellerLogin(), "wrong"), wrong);
+    // Each name locked in turn, so that no entry in the table is less than a lock.
+    for (int i = 0; i < 2 * kSmallCapacity; ++i) {
+        for (int j = 0; j < AttemptLimits::kPasswordFailures + 1; ++j) {
+            m_now += 10;
+            const QString reply = signInTold(QStringLiteral("made-up-%1").arg(i), "pw");
+            QVERIFY2(reply == wrong || reply == kBusy || reply.contains("分钟后再试"), qPrintable(reply));
+        }
+    }
+    for (int i = 0; i < after; ++i)
+        QCOMPARE(signInTold(m_server->sellerLogin(), "wrong"), wrong);
+    QCOMPARE(signInTold(m_server->sellerLogin(), "s3cret-pw"), QStringLiteral("密码错误次数过多，请15分钟后再试"));
+    m_now += AttemptLimits::kPasswordLockMs;
+    QCOMPARE(signInTold(m_server->sellerLogin(), "s3cret-pw"), QStringLiteral("登录成功"));
+}
+
+// A reset code asked for the seller's number holds its next one back a minute, however many
+// numbers are sent codes meanwhile.
+void TestDemoBackend::aNumbersWaitOutlastsAFloodOfSends()
+{
+    m_server->limits().setCapacity(kSmallCapacity);
+    const auto ask = [&](const QString& mobile, const QString& type) {
+        return open("msg", {{"mobile", mobile}, {"msg_type", type}}).value("msg").toString();
+    };
+    QCOMPARE(ask(m_server->sellerMobile(), "2"), QStringLiteral("验证码已发送"));
+    for (int i = 0; i < 2 * kSmallCapacity; ++i) {
+        m_now += 10;
+        const QString reply = ask(QStringLiteral("197%1").arg(i, 8, 10, QChar('0')), "1");
+        QVERIFY2(reply == u"验证码已发送" || reply == kBusy, qPrintable(reply));
+    }
+    QCOMPARE(ask(m_server->sellerMobile(), "2"), QStringLiteral("验证码已发送，请60秒后再获取"));
+    m_now += AttemptLimits::kCodeIntervalMs;
+    QCOMPARE(ask(m_server->sellerMobile(), "2"), QStringLiteral("验证码已发送"));
+}
+
+// Once the made-up names (or numbers without an account) fill their table, a new one is turned
+// away until some of them have had their time; those already counted, and the seller, are
+// answered as ever.
+void TestDemoBackend::pastTheCapNewNamesAndNumbersAreTurnedAway()
+{
+    m_server->limits().setCapacity(kSmallCapacity);
+    const auto ask = [&](int number) {
+        return open("msg", {{"mobile", QStringLiteral("197%1").arg(number, 8, 10, QChar('0'))}, {"msg_type", "1"}})
+            .value("msg").toString();
+    };
+    const QString wrong = QStringLiteral("用户名或密码错误");
+    const QString sent = QStringLiteral("验证码已发送");
+    for (int i = 0; i < kSmallCapacity; ++i) {
+        QCOMPARE(signInTold(QStringLiteral("made-up-%1").arg(i), "pw"), wrong);
+        QCOMPARE(ask(i), sent);
+    }
+    QCOMPARE(signInTold("one-too-many", "pw"), kBusy);
+    QCOMPARE(ask(kSmallCapacity), kBusy);
+    QCOMPARE(open("register", {{"username", "13900009999"}, {"password", "pw"}, {"sms_code", "123456"},
+                               {"device", "D"}}).value("msg").toString(), kBusy);
+    QCOMPARE(signInTold("made-up-0", "pw"), wrong);
+    QCOMPARE(signInTold(m_server->sellerLogin(), "wrong"), wrong);
+    QCOMPARE(signInTold(m_server->sellerMobile(), "s3cret-pw"), QStringLiteral("登录成功"));
+    QCOMPARE(open("msg", {{"mobile", m_server->sellerMobile()}, {"msg_type", "2"}}).value("msg").toString(), sent);
+    m_now += AttemptLimits::kPasswordLockMs; // the names' failures have passed, the sends' hour not
+    QCOMPARE(signInTold("one-too-many", "pw"), wrong);
+    QCOMPARE(ask(kSmallCapacity), kBusy);
+    m_now += AttemptLimits::kHourMs;
+    QCOMPARE(ask(kSmallCapacity), sent);
+}
+
+// A code sent before a restart has its number's count forgotten; with no room to count the
+// number again, each wrong guess is still counted on the code, which dies after five.
+void TestDemoBackend::aCodeDiesAfterWrongGuessesWhereItsNumberCannotBeCounted()
+{
+    QSignalSpy sms(m_server.get(), &DemoServer::smsSent);
+    const QString mobile = QStringLiteral("19799999999");
+    QCOMPARE(open("msg", {{"mobile", mobile}, {"msg_type", "1"}}).value("code").toInt(), 0);
+    const QString code = sms.last().at(2).toString();
+    m_client.reset();
+    m_server = std::make_unique<DemoServer>();
+    m_server->setClock([this] { return qint64(m_now); });
+    QString error;
+    QVERIFY2(m_server->start({m_dir->path(), 0, QStringLiteral("s3cret-pw")}, &error), qPrintable(error));
+    m_client = std::make_unique<DemoClient>(m_server->endpoint());
+    m_server->limits().setCapacity(kSmallCapacity);
+    for (int i = 0; i < kSmallCapacity; ++i)
+        QCOMPARE(open("msg", {{"mobile", QStringLiteral("197%1").arg(i, 8, 10, QChar('0'))}, {"msg_type", "1"}})
+                     .value("code").toInt(), 0);
+    QMap<QString, QString> form{{"username", mobile}, {"password", "pw"}, {"device", "D"}};
+    for (int i = 0; i < 5; ++i) {
+        form.insert("sms_code", QString::asprintf("%06d", (code.toInt() + 1 + i) % 1000000));
+        QCOMPARE(open("register", form).value("msg").toString(), kBusy);
+    }
+    form.insert("sms_code", code);
+    QCOMPARE(open("register", form).value("code").toInt(), 1);
+}
+
 void TestDemoBackend::codesAreSentOnlyForWhatTheAppAsks_data()
 {
     QTest::addColumn<QString>("type");
@@ -494,8 +621,9 @@ void TestDemoBackend::codesAreSentOnlyForWhatTheAppAsks()
     QCOMPARE(m_server->limits().remembered(), remembered);
 }
 
-// Codes and sessions whose time is up are deleted as new ones are made, through an index on the
-// sessions' end that a data folder of an earlier run gets at the start.
+// Codes and sessions whose time is up are deleted as new ones are made, through indexes on
+// their ends that a data folder of an earlier run gets at the start: a sweep never scans the
+// live ones under the write lock.
 void TestDemoBackend::codesAndSessionsWhoseTimeIsUpAreRemoved()
 {
     DemoStore& store = m_server->store();
@@ -504,6 +632,7 @@ void TestDemoBackend::codesAndSessionsWhoseTimeIsUpAreRemoved()
     };
     const QString token = m_client->signIn(m_server->sellerLogin(), "s3cret-pw");
     store.exec(QStringLiteral("DROP INDEX IF EXISTS sessions_expiry"));
+    store.exec(QStringLiteral("DROP INDEX IF EXISTS sms_codes_expiry"));
     const int sessions = rows("sessions");
     QVERIFY(sessions > 0);
     m_client.reset();
@@ -514,11 +643,13 @@ void TestDemoBackend::codesAndSessionsWhoseTimeIsUpAreRemoved()
     m_client = std::make_unique<DemoClient>(m_server->endpoint());
     QCOMPARE(rows("sessions"), sessions);
     QCOMPARE(signedPost("userinfo", {}, token).value("code").toInt(), 0);
-    QStringList plan;
-    for (const QJsonValue& step : m_server->store().rows(QStringLiteral("EXPLAIN QUERY PLAN DELETE FROM sessions"
-                                                                        " WHERE expires_at <= ?"), {m_now.load()}))
-        plan << step[u"detail"].toString();
-    QVERIFY2(plan.join(' ').contains("INDEX sessions_expiry"), qPrintable(plan.join(' ')));
+    for (const QString table : {"sessions", "sms_codes"}) {
+        QStringList plan;
+        for (const QJsonValue& step : m_server->store().rows(
+                 QStringLiteral("EXPLAIN QUERY PLAN DELETE FROM %1 WHERE expires_at <= ?").arg(table), {m_now.load()}))
+            plan << step[u"detail"].toString();
+        QVERIFY2(plan.join(' ').contains(QStringLiteral("INDEX %1_expiry").arg(table)), qPrintable(plan.join(' ')));
+    }
 
     QSignalSpy sms(m_server.get(), &DemoServer::smsSent);
     const QString taken = QStringLiteral("13912340030");

@@ -641,7 +641,8 @@ void TestDemoConsistency::attemptLimitsForgetPassedWindows()
     QCOMPARE(limits.remembered(), 0);
 }
 
-// Names a client makes up fill a bounded table, where a lock stands longest.
+// Names a client makes up fill a bounded table, where what is counted stands: a newcomer is
+// turned away instead, unless it is a user's.
 void TestDemoConsistency::attemptLimitsRememberABoundedNumber()
 {
     qint64 now = 1'000'000'000;
@@ -655,6 +656,11 @@ void TestDemoConsistency::attemptLimitsRememberABoundedNumber()
     }
     QCOMPARE(limits.remembered(), 2 * AttemptLimits::kMaxRemembered);
     QVERIFY(limits.beginPasswordAttempt(QStringLiteral("locked")).lockedFor() > 0);
+    QVERIFY(limits.beginPasswordAttempt(QStringLiteral("one more")).busy());
+    QCOMPARE(limits.mayCodeBeSent(QStringLiteral("13800000000/1")), AttemptLimits::Send::Busy);
+    QVERIFY(!limits.codeGuessFailed(QStringLiteral("13800000000/1")));
+    QVERIFY(!limits.beginPasswordAttempt(QStringLiteral("user:1"), AttemptLimits::Of::User).busy());
+    QCOMPARE(limits.mayCodeBeSent(QStringLiteral("13800000000/2"), AttemptLimits::Of::User), AttemptLimits::Send::Ok);
 }
 
 // An action's own transaction inside the one its request runs in: its refusal takes back only

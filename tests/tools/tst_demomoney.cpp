@@ -49,6 +49,7 @@ private slots:
     void rightPasswordsSentTogetherAreAllTaken_data();
     void rightPasswordsSentTogetherAreAllTaken();
     void wrongPayPasswordsSentTogetherEachCount();
+    void aFloodOfMadeUpNamesLiftsNoPayPasswordLock();
     void payPasswordChangedTwiceAtOnceChangesOnce();
     void aSpentWithdrawalCodeIsToldSpentNotWrong();
     void payPasswordChangesSentTogetherCountNoWrongTry();
@@ -397,6 +398,28 @@ void TestDemoMoney::wrongPayPasswordsSentTogetherEachCount()
     QCOMPARE(answers, (QMap<QString, int>{{QStringLiteral("支付密码错误"), 5}, {locked, 3}}));
     fields["pay_pwd"] = m_demo->server->sellerPayPassword();
     QCOMPARE(call("orderpay", fields)["msg"].toString(), locked);
+}
+
+// The pay password's wrong tries are counted beside sign-ins: names no one has, signed in as
+// meanwhile, neither wipe nor shorten them.
+void TestDemoMoney::aFloodOfMadeUpNamesLiftsNoPayPasswordLock()
+{
+    constexpr int kNames = 40;
+    m_demo->server->limits().setCapacity(kNames / 2);
+    const Spec spec = specPricedAt("2", "1.00", "100");
+    const QString sn = placeOrder({{spec, "1"}})["data"][u"order_sn"].toString();
+    const QString wrong = QStringLiteral("支付密码错误");
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(payFromBalance(sn, "000000x")["msg"].toString(), wrong);
+    for (int i = 0; i < kNames; ++i) {
+        m_now += 10;
+        QCOMPARE(m_demo->client->open("login", {{"username", QStringLiteral("made-up-%1").arg(i)}, {"password", "pw"},
+                                                {"device", "D"}})["code"].toInt(), 1);
+    }
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(payFromBalance(sn, "000000x")["msg"].toString(), wrong);
+    QCOMPARE(payFromBalance(sn)["msg"].toString(), QStringLiteral("支付密码错误次数过多，请15分钟后再试"));
+    QCOMPARE(call("orderdetail", {{"order_sn", sn}})["data"][u"order_status"].toString(), QStringLiteral("待付款"));
 }
 
 void TestDemoMoney::payPasswordChangedTwiceAtOnceChangesOnce()

@@ -3,7 +3,6 @@
 #include <QCryptographicHash>
 #include <QMutexLocker>
 #include <algorithm>
-#include <optional>
 #include <utility>
 
 void AttemptLimits::dropOlderThan(QList<qint64>* times, qint64 limit)
@@ -19,26 +18,6 @@ void hold(const AttemptLimits::Hold& by, std::function<void()> undo)
         by(std::move(undo));
 }
 
-// The entry of `key` in `table`, made when missing. A full table first loses the entry whose
-// loss matters least: `rank` orders them (nothing for one that must stay), lowest first.
-template <typename Entry, typename Rank>
-Entry& entryIn(QHash<QByteArray, Entry>& table, const QByteArray& key, Rank rank)
-{
-    if (table.size() >= AttemptLimits::kMaxRemembered && !table.contains(key)) {
-        auto victim = table.end();
-        std::pair<bool, qint64> lowest;
-        for (auto it = table.begin(); it != table.end(); ++it) {
-            const std::optional<std::pair<bool, qint64>> r = rank(*it);
-            if (r && (victim == table.end() || *r < lowest)) {
-                victim = it;
-                lowest = *r;
-            }
-        }
-        if (victim != table.end())
-            table.erase(victim);
-    }
-    return table[key];
-}
 } // namespace
 
 QByteArray AttemptLimits::digest(const QString& name)
@@ -46,26 +25,28 @@ QByteArray AttemptLimits::digest(const QString& name)
     return QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256);
 }
 
-AttemptLimits::Password& AttemptLimits::password(const QByteArray& key, qint64 now)
+void AttemptLimits::setCapacity(qsizetype capacity)
 {
-    // Locked before unlocked, then by when it would be forgotten; none while a try is checked.
-    return entryIn(m_passwords, key, [now](const Password& p) -> std::optional<std::pair<bool, qint64>> {
-        if (p.checking > 0)
-            return std::nullopt;
-        if (p.lockedUntil > now)
-            return std::pair(true, p.lockedUntil);
-        return std::pair(false, p.failures.isEmpty() ? 0 : p.failures.first() + kPasswordLockMs);
-    });
+    const QMutexLocker lock(&m_mutex);
+    m_capacity = capacity;
 }
 
-AttemptLimits::Code& AttemptLimits::code(const QByteArray& key, qint64 now)
+template <typename Entry>
+Entry* AttemptLimits::entry(Table<Entry>& table, const QByteArray& key, Of of, qint64 now)
 {
-    return entryIn(m_codes, key, [now](const Code& c) -> std::optional<std::pair<bool, qint64>> {
-        if (c.blockedUntil > now)
-            return std::pair(true, c.blockedUntil);
-        const qint64 last = std::max(c.sends.isEmpty() ? 0 : c.sends.last(), c.failures.isEmpty() ? 0 : c.failures.last());
-        return std::pair(false, last + kHourMs);
-    });
+    if (const auto it = table.entries.find(key); it != table.entries.end())
+        return &*it;
+    if (of == Of::Anyone) {
+        if (table.capped >= m_capacity)
+            forgetPassed(now, true);
+        // Making room by dropping another's count would let a flood of names lift it.
+        if (table.capped >= m_capacity)
+            return nullptr;
+        ++table.capped;
+    }
+    Entry& made = table.entries[key];
+    made.capped = of == Of::Anyone;
+    return &made;
 }
 
 void AttemptLimits::addFailure(QList<qint64>* failures, qint64* blockedUntil, qint64 now, int limit, qint64 blockMs)
@@ -89,19 +70,23 @@ void AttemptLimits::takeBackFailure(QList<qint64>* failures, qint64* blockedUnti
     }
 }
 
-void AttemptLimits::forgetPassed(qint64 now)
+void AttemptLimits::forgetPassed(qint64 now, bool full)
 {
-    if (now - m_lastSweep < 60 * 1000 && now >= m_lastSweep)
+    if (now - m_lastSweep < (full ? 1000 : 60 * 1000) && now >= m_lastSweep)
         return;
     m_lastSweep = now;
-    m_passwords.removeIf([now](const QHash<QByteArray, Password>::iterator& it) {
-        return it->checking == 0 && it->lockedUntil <= now &&
-               (it->failures.isEmpty() || now - it->failures.first() >= kPasswordLockMs);
+    m_passwords.entries.removeIf([this, now](const QHash<QByteArray, Password>::iterator& it) {
+        const bool passed = it->checking == 0 && it->lockedUntil <= now &&
+                            (it->failures.isEmpty() || now - it->failures.first() >= kPasswordLockMs);
+        m_passwords.capped -= passed && it->capped;
+        return passed;
     });
-    m_codes.removeIf([now](const QHash<QByteArray, Code>::iterator& it) {
+    m_codes.entries.removeIf([this, now](const QHash<QByteArray, Code>::iterator& it) {
         dropOlderThan(&it->sends, now - kHourMs);
         dropOlderThan(&it->failures, now - kHourMs);
-        return it->blockedUntil <= now && it->sends.isEmpty() && it->failures.isEmpty();
+        const bool passed = it->blockedUntil <= now && it->sends.isEmpty() && it->failures.isEmpty();
+        m_codes.capped -= passed && it->capped;
+        return passed;
     });
 }
 
@@ -109,17 +94,20 @@ qsizetype AttemptLimits::remembered()
 {
     const QMutexLocker lock(&m_mutex);
     forgetPassed(m_clock());
-    return m_passwords.size() + m_codes.size();
+    return m_passwords.entries.size() + m_codes.entries.size();
 }
 
-AttemptLimits::PasswordAttempt AttemptLimits::beginPasswordAttempt(const QString& name)
+AttemptLimits::PasswordAttempt AttemptLimits::beginPasswordAttempt(const QString& name, Of of)
 {
     const QByteArray account = digest(name);
     QMutexLocker lock(&m_mutex);
     for (;;) {
         const qint64 now = m_clock();
         forgetPassed(now);
-        Password& p = password(account, now);
+        Password* entry = this->entry(m_passwords, account, of, now);
+        if (!entry)
+            return PasswordAttempt(nullptr, account, 0, true);
+        Password& p = *entry;
         if (p.lockedUntil > now)
             return PasswordAttempt(nullptr, account, p.lockedUntil - now);
         // Failures long apart are a forgetful user, not a guesser.
@@ -138,7 +126,10 @@ void AttemptLimits::endPasswordAttempt(const QByteArray& account, Ending how)
 {
     QMutexLocker lock(&m_mutex);
     const qint64 now = m_clock();
-    Password& p = m_passwords[account];
+    const auto it = m_passwords.entries.find(account); // kept while a try is checked
+    if (it == m_passwords.entries.end())
+        return;
+    Password& p = *it;
     --p.checking;
     m_attemptEnded.wakeAll();
     if (how == Ending::Succeeded)
@@ -152,7 +143,7 @@ void AttemptLimits::endPasswordAttempt(const QByteArray& account, Ending how)
     lock.unlock();
     hold(m_holds.asKept, [this, account, now, before] {
         const QMutexLocker lock(&m_mutex);
-        if (const auto it = m_passwords.find(account); it != m_passwords.end()) {
+        if (const auto it = m_passwords.entries.find(account); it != m_passwords.entries.end()) {
             takeBackFailure(&it->failures, &it->lockedUntil, now, before, kPasswordLockMs);
             m_attemptEnded.wakeAll(); // the try it held is free again
         }
@@ -162,7 +153,7 @@ void AttemptLimits::endPasswordAttempt(const QByteArray& account, Ending how)
 void AttemptLimits::passwordReset(const QString& account)
 {
     const QMutexLocker lock(&m_mutex);
-    if (const auto it = m_passwords.find(digest(account)); it != m_passwords.end()) {
+    if (const auto it = m_passwords.entries.find(digest(account)); it != m_passwords.entries.end()) {
         it->failures.clear();
         it->lockedUntil = 0;
         m_attemptEnded.wakeAll();
@@ -181,13 +172,16 @@ void AttemptLimits::PasswordAttempt::end(Ending how)
         limits->endPasswordAttempt(m_account, how);
 }
 
-AttemptLimits::Send AttemptLimits::mayCodeBeSent(const QString& name)
+AttemptLimits::Send AttemptLimits::mayCodeBeSent(const QString& name, Of of)
 {
     const QByteArray key = digest(name);
     QMutexLocker lock(&m_mutex);
     const qint64 now = m_clock();
     forgetPassed(now);
-    Code& c = code(key, now);
+    Code* entry = this->entry(m_codes, key, of, now);
+    if (!entry)
+        return Send::Busy;
+    Code& c = *entry;
     if (c.blockedUntil > now)
         return Send::Blocked;
     dropOlderThan(&c.sends, now - kHourMs);
@@ -199,7 +193,7 @@ AttemptLimits::Send AttemptLimits::mayCodeBeSent(const QString& name)
     lock.unlock();
     hold(m_holds.withWrites, [this, key, now] {
         const QMutexLocker lock(&m_mutex);
-        if (const auto it = m_codes.find(key); it != m_codes.end())
+        if (const auto it = m_codes.entries.find(key); it != m_codes.entries.end())
             it->sends.removeOne(now);
     });
     return Send::Ok;
@@ -208,24 +202,28 @@ AttemptLimits::Send AttemptLimits::mayCodeBeSent(const QString& name)
 qint64 AttemptLimits::codesBlockedFor(const QString& key)
 {
     const QMutexLocker lock(&m_mutex);
-    const auto it = m_codes.constFind(digest(key));
-    return it == m_codes.constEnd() ? 0 : std::max<qint64>(0, it->blockedUntil - m_clock());
+    const auto it = m_codes.entries.constFind(digest(key));
+    return it == m_codes.entries.constEnd() ? 0 : std::max<qint64>(0, it->blockedUntil - m_clock());
 }
 
-void AttemptLimits::codeGuessFailed(const QString& name)
+bool AttemptLimits::codeGuessFailed(const QString& name, Of of)
 {
     const QByteArray key = digest(name);
     QMutexLocker lock(&m_mutex);
     const qint64 now = m_clock();
     forgetPassed(now);
-    Code& c = code(key, now);
+    Code* entry = this->entry(m_codes, key, of, now);
+    if (!entry)
+        return false;
+    Code& c = *entry;
     dropOlderThan(&c.failures, now - kHourMs);
     const QList<qint64> before = c.failures;
     addFailure(&c.failures, &c.blockedUntil, now, kCodeFailuresPerHour, kHourMs);
     lock.unlock();
     hold(m_holds.asKept, [this, key, now, before] {
         const QMutexLocker lock(&m_mutex);
-        if (const auto it = m_codes.find(key); it != m_codes.end())
+        if (const auto it = m_codes.entries.find(key); it != m_codes.entries.end())
             takeBackFailure(&it->failures, &it->blockedUntil, now, before, kHourMs);
     });
+    return true;
 }

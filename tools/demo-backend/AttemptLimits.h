@@ -3,8 +3,10 @@
 // back-end makes them wait. Safe to call from several threads; time comes from the clock
 // handed in, so tests drive it. A count made inside a request's transaction lives as a write
 // made there does (see Holds), so no caller takes one back by hand. Accounts and numbers are
-// remembered by a digest of their names, at most kMaxRemembered of each, so names a client
-// makes up (signing in as anyone) cost little and cannot pile up.
+// remembered by a digest of their names. Those of users are as many as the users; names and
+// numbers anyone can make up (signing in as anyone) are held to a capacity, past which a new
+// one is refused (Busy) until entries run out: an entry that still counts is never dropped for
+// another, so no flood lifts a lock or a count.
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -23,9 +25,13 @@ public:
     static constexpr int kCodesPerHour = 10;
     static constexpr int kCodeFailuresPerHour = 10;
     static constexpr qint64 kHourMs = 60 * 60 * 1000;
-    // Accounts, and numbers, remembered at once. Those really in use are far fewer; past it, an
-    // entry that is not locked goes first, the one forgotten soonest anyway.
+    // Made-up names, and numbers no user has, remembered at once in each table. Those really in
+    // use are far fewer.
     static constexpr qsizetype kMaxRemembered = 10000;
+
+    // Whose name or number a count is kept under: a user's, never capped, or one anyone could
+    // make up, held to the capacity.
+    enum class Of { User, Anyone };
 
     // Takes what undoes a count just made, to run it when the count is to be taken back.
     using Hold = std::function<void(std::function<void()> undo)>;
@@ -38,6 +44,9 @@ public:
     };
 
     explicit AttemptLimits(Clock clock, Holds holds = {}) : m_clock(std::move(clock)), m_holds(std::move(holds)) {}
+
+    // How many of Of::Anyone each table holds; kMaxRemembered unless set (tests set a small one).
+    void setCapacity(qsizetype capacity);
 
     enum class Ending { Failed, Succeeded, Uncounted };
 
@@ -57,31 +66,35 @@ public:
 
         // Milliseconds the account stays locked, 0 when this try may be checked.
         qint64 lockedFor() const { return m_lockedFor; }
+        // No room to count a try of this made-up name: it is refused unchecked.
+        bool busy() const { return m_busy; }
         void succeeded() { end(Ending::Succeeded); }
         void uncounted() { end(Ending::Uncounted); }
 
     private:
         friend class AttemptLimits;
-        PasswordAttempt(AttemptLimits* limits, QByteArray account, qint64 lockedFor)
-            : m_limits(limits), m_account(std::move(account)), m_lockedFor(lockedFor) {}
+        PasswordAttempt(AttemptLimits* limits, QByteArray account, qint64 lockedFor, bool busy = false)
+            : m_limits(limits), m_account(std::move(account)), m_lockedFor(lockedFor), m_busy(busy) {}
         void end(Ending how);
         AttemptLimits* m_limits; // null once ended, or when it never held a try
         QByteArray m_account;
         qint64 m_lockedFor;
+        bool m_busy;
     };
     // Waits while every try the account has left is being checked.
-    PasswordAttempt beginPasswordAttempt(const QString& account);
+    PasswordAttempt beginPasswordAttempt(const QString& account, Of of = Of::Anyone);
     // The account's password was set anew by a code sent to its phone: its failures and lock
     // are forgotten, as the new password has never been guessed.
     void passwordReset(const QString& account);
 
     // A code for one number and purpose ("13800138000/1").
-    enum class Send { Ok, TooSoon, TooMany, Blocked };
+    enum class Send { Ok, TooSoon, TooMany, Blocked, Busy };
     // Ok counts the send; anything else says why not.
-    Send mayCodeBeSent(const QString& key);
+    Send mayCodeBeSent(const QString& key, Of of = Of::Anyone);
     // Milliseconds the number's codes stay blocked by wrong guesses, 0 when not.
     qint64 codesBlockedFor(const QString& key);
-    void codeGuessFailed(const QString& key);
+    // False when there was no room to count it (Busy): the guess is to be refused as such.
+    bool codeGuessFailed(const QString& key, Of of = Of::Anyone);
 
     // Accounts and numbers remembered: those whose every window has passed are forgotten.
     qsizetype remembered();
@@ -91,11 +104,19 @@ private:
         QList<qint64> failures; // since the first of them, within kPasswordLockMs
         qint64 lockedUntil = 0;
         int checking = 0; // tries begun and not yet ended
+        bool capped = false; // Of::Anyone
     };
     struct Code {
         QList<qint64> sends;    // within the last hour
         QList<qint64> failures; // within the last hour
         qint64 blockedUntil = 0;
+        bool capped = false;
+    };
+    // A table and how many of its entries are Of::Anyone.
+    template <typename Entry>
+    struct Table {
+        QHash<QByteArray, Entry> entries;
+        qsizetype capped = 0;
     };
     static void dropOlderThan(QList<qint64>* times, qint64 limit);
     // Counts a failure at `now`: the `limit`th blocks until now + `blockMs` and starts afresh.
@@ -104,19 +125,21 @@ private:
     static void takeBackFailure(QList<qint64>* failures, qint64* blockedUntil, qint64 at,
                                 const QList<qint64>& before, qint64 blockMs);
     static QByteArray digest(const QString& name);
-    // The entry of `key`, made when missing: in a full table, the entry that matters least
-    // goes to make room for it.
-    Password& password(const QByteArray& key, qint64 now);
-    Code& code(const QByteArray& key, qint64 now);
+    // The entry of `key`, made when missing; null when it is Of::Anyone and its table holds as
+    // many of those as it may, even once what no longer counts is forgotten.
+    template <typename Entry>
+    Entry* entry(Table<Entry>& table, const QByteArray& key, Of of, qint64 now);
     void endPasswordAttempt(const QByteArray& account, Ending how);
-    // Forgets what no longer counts; at most once a minute of the clock. Under the mutex.
-    void forgetPassed(qint64 now);
+    // Forgets what no longer counts; at most once a minute of the clock, or a second when a
+    // table is full. Under the mutex.
+    void forgetPassed(qint64 now, bool full = false);
 
     Clock m_clock;
     Holds m_holds;
     QMutex m_mutex;
     QWaitCondition m_attemptEnded;
-    QHash<QByteArray, Password> m_passwords;
-    QHash<QByteArray, Code> m_codes;
+    Table<Password> m_passwords;
+    Table<Code> m_codes;
+    qsizetype m_capacity = kMaxRemembered;
     qint64 m_lastSweep = 0;
 };

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <limits>
 
 namespace {
 
@@ -23,12 +24,18 @@ const QString kOtherSeller = QStringLiteral("merivo_sample2");
 const QString kUnknownSupplier = QStringLiteral("供应商不存在");
 const QString kBadParams = QStringLiteral("参数错误");
 
+constexpr qint64 kMaxInviteUses = 100000;
+
+// Digits only, at least `min`; a number past what *value holds is its largest, still a number.
 bool isWholeNumber(const QString& s, qint64 min, qint64* value)
 {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
     if (!digits.match(s).hasMatch())
         return false;
-    *value = s.toLongLong();
+    bool fits = false;
+    *value = s.toLongLong(&fits);
+    if (!fits)
+        *value = std::numeric_limits<qint64>::max();
     return *value >= min;
 }
 
@@ -316,8 +323,10 @@ DemoReply invitecode(DemoServer& s, Request& r)
                          {supplier, r.field("agent_level")}).toInt() == 0)
         return DemoServer::refuse(r, QStringLiteral("代理等级不存在"));
     qint64 uses = 0;
-    if (!isWholeNumber(r.field("num"), 1, &uses) || uses > 100000)
+    if (!isWholeNumber(r.field("num"), 1, &uses))
         return DemoServer::refuse(r, QStringLiteral("使用次数须为 1 以上的整数"));
+    if (uses > kMaxInviteUses)
+        return DemoServer::refuse(r, QStringLiteral("使用次数不能超过%1次").arg(kMaxInviteUses));
     static const QStringList hours = {"720", "168", "24", "1"};
     if (!hours.contains(r.field("hours")))
         return DemoServer::refuse(r, QStringLiteral("有效时间不正确"));

@@ -30,6 +30,7 @@ constexpr qint64 kOwnBrand = 101;  // 25 goods on sale
 constexpr qint64 kHomeBrand = 102; // sold-out and off-the-shelf goods
 constexpr int kMaxPerPage = 100;
 constexpr qsizetype kMaxNameLength = 100; // characters (UTF-16 units) of a product's name
+constexpr qsizetype kMaxSpecLength = 60;  // and of a spec row's text
 
 const QString kUnknownProduct = QStringLiteral("商品不存在");
 
@@ -750,9 +751,14 @@ struct StockRow {
 
 // "stock_list": new rows, or (when editing) this product's rows by their ids; why not, else.
 std::optional<QString> readStocks(DemoStore& store, const QString& text, qint64 product, QList<StockRow>* out) {
+    const QString none = QStringLiteral("规格不能为空");
+    if (text.trimmed().isEmpty())
+        return none;
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
-    if (!doc.isArray() || doc.array().isEmpty())
-        return QStringLiteral("规格不能为空");
+    if (!doc.isArray())
+        return QStringLiteral("规格格式错误");
+    if (doc.array().isEmpty())
+        return none;
     for (const QJsonValue& v : doc.array()) {
         const QJsonObject o = v.toObject();
         StockRow row;
@@ -766,8 +772,10 @@ std::optional<QString> readStocks(DemoStore& store, const QString& text, qint64 
         row.qty = *qty;
         if (o.contains("sku_str")) {
             row.sku = o.value("sku_str").toString().trimmed();
-            if (row.sku.isEmpty() || row.sku.size() > 60)
-                return QStringLiteral("规格不能为空");
+            if (row.sku.isEmpty())
+                return none;
+            if (row.sku.size() > kMaxSpecLength)
+                return QStringLiteral("规格不能超过%1个字").arg(kMaxSpecLength);
         } else {
             const auto found = store.row(QStringLiteral("SELECT id FROM goods_stocks WHERE product_id = ? AND outer_id = ?"
                                                         " AND sku_id = ? AND hidden = 0"),

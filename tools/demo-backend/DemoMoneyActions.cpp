@@ -411,6 +411,7 @@ PayPasswordCheck checkPayPassword(DemoServer& server, const DemoServer::ApiReque
     case DemoServer::PasswordTry::Replaced: return {replacedPayPasswordMessage(), {}};
     case DemoServer::PasswordTry::Locked:
         return {QStringLiteral("支付密码错误次数过多，请%1分钟后再试").arg((tried.lockedMs + 59999) / 60000), {}};
+    case DemoServer::PasswordTry::Busy: return {demo::busyMessage(), {}};
     case DemoServer::PasswordTry::Wrong: break;
     }
     return {kWrongPayPassword, {}};

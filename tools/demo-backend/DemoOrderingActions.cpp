@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <variant>
 
 namespace {
 
@@ -116,17 +117,25 @@ struct Line {
     qint64 sellingCents = 0;
 };
 
-// The products form value: Base64 of a JSON array of objects; nullopt when it is not that.
-std::optional<QJsonArray> decodeLines(const QString& value) {
+// The products form value: Base64 of a JSON array of objects, 1 to kMaxLines of them; why not,
+// else the lines.
+std::variant<QString, QJsonArray> decodeLines(const QString& value) {
     static const QRegularExpression base64(QStringLiteral("^[A-Za-z0-9+/]*={0,2}$"));
-    if (value.isEmpty() || !base64.match(value).hasMatch())
-        return std::nullopt;
+    const QString malformed = QStringLiteral("商品信息有误");
+    if (value.isEmpty())
+        return QStringLiteral("请选择商品");
+    if (!base64.match(value).hasMatch())
+        return malformed;
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromBase64(value.toLatin1()));
-    if (!doc.isArray() || doc.array().isEmpty() || doc.array().size() > kMaxLines)
-        return std::nullopt;
+    if (!doc.isArray())
+        return malformed;
+    if (doc.array().isEmpty())
+        return QStringLiteral("请选择商品");
+    if (doc.array().size() > kMaxLines)
+        return QStringLiteral("商品不能超过%1种").arg(kMaxLines);
     for (const QJsonValue& v : doc.array())
         if (!v.isObject())
-            return std::nullopt;
+            return malformed;
     return doc.array();
 }
 
@@ -271,10 +280,10 @@ DemoReply freight(DemoServer& server, Request& r) {
     if (!type)
         return DemoServer::refuse(r, QStringLiteral("请选择配送方式"));
     const auto lines = decodeLines(r.field("products"));
-    if (!lines)
-        return DemoServer::refuse(r, QStringLiteral("商品信息有误"));
+    if (const QString* why = std::get_if<QString>(&lines))
+        return DemoServer::refuse(r, *why);
     qint64 total = 0;
-    if (const auto error = readFreightLines(store, r.merchantId, *lines, &total))
+    if (const auto error = readFreightLines(store, r.merchantId, std::get<QJsonArray>(lines), &total))
         return DemoServer::refuse(r, *error);
     return DemoServer::ok(r, demo::money(quote(*type, r.field("province"), total)));
 }
@@ -289,8 +298,8 @@ DemoReply orderadd(DemoServer& server, Request& r) {
     // The order for a customer sends "data_type" 1 with its own names for the same things.
     const bool forCustomer = r.field("data_type") == QLatin1String("1");
     const auto encoded = decodeLines(r.field(forCustomer ? "pro_info" : "products"));
-    if (!encoded)
-        return DemoServer::refuse(r, QStringLiteral("商品信息有误"));
+    if (const QString* why = std::get_if<QString>(&encoded))
+        return DemoServer::refuse(r, *why);
     const QString failed = QStringLiteral("下单失败,请稍后再试");
     // The goods are read inside the order's own write: an edit of a price, a 下架 or a removal
     // that commits first decides the order, and none can land between its checks and its write.
@@ -298,7 +307,7 @@ DemoReply orderadd(DemoServer& server, Request& r) {
     if (!tx)
         return DemoServer::refuse(r, failed);
     QList<Line> lines;
-    if (const auto error = readOrderLines(store, r.merchantId, *encoded, &lines))
+    if (const auto error = readOrderLines(store, r.merchantId, std::get<QJsonArray>(encoded), &lines))
         return DemoServer::refuse(r, *error);
     const qint64 supplier = lines.first().supplier;
     const qint64 brand = lines.first().brand;

@@ -590,16 +590,24 @@ QJsonObject DemoServer::sessionData(qint64 userId, const QString& token)
     return data;
 }
 
+AttemptLimits::Of DemoServer::codesOf(const QString& mobile)
+{
+    return m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE mobile = ?"), {mobile}).toInt() > 0
+        ? AttemptLimits::Of::User
+        : AttemptLimits::Of::Anyone;
+}
+
 std::optional<QString> DemoServer::sendCode(const QString& mobile, const QString& msgType)
 {
     const QString limitKey = mobile + QLatin1Char('/') + msgType;
     // A send counted here is taken back with the request's writes: a code not stored, or not
     // committed, never goes out and does not hold the number's next request back.
-    switch (m_limits.mayCodeBeSent(limitKey)) {
+    switch (m_limits.mayCodeBeSent(limitKey, codesOf(mobile))) {
     case AttemptLimits::Send::Ok: break;
     case AttemptLimits::Send::TooSoon: return QStringLiteral("验证码已发送，请60秒后再获取");
     case AttemptLimits::Send::TooMany: return QStringLiteral("验证码获取次数过多，请一小时后再试");
     case AttemptLimits::Send::Blocked: return kCodeBlocked;
+    case AttemptLimits::Send::Busy: return demo::busyMessage();
     }
     const QString code = QString::asprintf("%06u", QRandomGenerator::system()->bounded(1000000u));
     // Codes whose time is up, spent or not, can serve no one any more.
@@ -633,23 +641,24 @@ std::optional<QString> DemoServer::takeCode(const QString& mobile, const QString
     const QString wrong = QStringLiteral("验证码错误或已过期");
     const auto row = m_store.row(QStringLiteral("SELECT code, expires_at, attempts, spent FROM sms_codes"
                                                 " WHERE mobile = ? AND msg_type = ?"), {mobile, msgType});
-    if (!row) {
-        m_limits.codeGuessFailed(limitKey);
-        return wrong;
-    }
+    if (!row)
+        return m_limits.codeGuessFailed(limitKey, codesOf(mobile)) ? wrong : demo::busyMessage();
     if (row->value("expires_at").toString().toLongLong() <= now())
         return wrong;
     if (code.isEmpty() || row->value("code").toString() != code) {
-        // Counted across codes too, so asking a fresh code does not buy fresh guesses.
-        m_limits.codeGuessFailed(limitKey);
-        // A wrong guess uses up the code after a few tries, so six digits cannot be walked. The
-        // counts stand though the request is refused; when this one cannot be written, the
-        // request fails whole and neither stands.
+        // Counted across codes too, so asking a fresh code does not buy fresh guesses. A number
+        // there is no room to count (made up, its count forgotten at a restart) is told so.
+        const bool counted = m_limits.codeGuessFailed(limitKey, codesOf(mobile));
+        // A wrong guess uses up the code after a few tries, so six digits cannot be walked, even
+        // where the number is not counted. The counts stand though the request is refused; when
+        // this one cannot be written, the request fails whole and neither stands.
         const bool last = row->value("attempts").toString().toInt() + 1 >= kMaxCodeAttempts;
         const QString count = last ? QStringLiteral("DELETE FROM sms_codes WHERE mobile = ? AND msg_type = ?")
                                    : QStringLiteral("UPDATE sms_codes SET attempts = attempts + 1"
                                                     " WHERE mobile = ? AND msg_type = ?");
-        return m_store.keptChange(count, {mobile, msgType}) == 1 ? wrong : demo::writeFailedMessage();
+        if (m_store.keptChange(count, {mobile, msgType}) != 1)
+            return demo::writeFailedMessage();
+        return counted ? wrong : demo::busyMessage();
     }
     // A code sent and taken is no guess: the same request sent again (the app keeps the code in
     // its form) is told so, and nothing counts.
@@ -686,7 +695,13 @@ DemoServer::PasswordTry DemoServer::tryPassword(Secret secret, qint64 userId, co
         t.outcome = PasswordTry::Unset;
         return t;
     }
-    AttemptLimits::PasswordAttempt attempt = m_limits.beginPasswordAttempt(account);
+    // Counts of an account are as many as the users; a name no one has is anyone's to make up.
+    AttemptLimits::PasswordAttempt attempt =
+        m_limits.beginPasswordAttempt(account, userId != 0 ? AttemptLimits::Of::User : AttemptLimits::Of::Anyone);
+    if (attempt.busy()) {
+        t.outcome = PasswordTry::Busy;
+        return t;
+    }
     if ((t.lockedMs = attempt.lockedFor()) > 0) {
         t.outcome = PasswordTry::Locked;
         return t;
@@ -770,6 +785,8 @@ DemoServer::Prepared DemoServer::login(ApiRequest& r)
     const PasswordTry tried = tryPassword(Secret::Login, userId, account, r.field("password"));
     if (tried.outcome == PasswordTry::Locked)
         return json(refuse(r, lockedMessage(tried.lockedMs)));
+    if (tried.outcome == PasswordTry::Busy)
+        return json(refuse(r, demo::busyMessage()));
     if (tried.outcome == PasswordTry::Replaced)
         return json(refuse(r, replacedMessage()));
     if (tried.outcome != PasswordTry::Right)

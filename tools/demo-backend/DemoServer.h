@@ -131,7 +131,8 @@ public:
     // Replaced: the typed password is the one the last change replaced, which is knowledge of
     // it, not a guess: the try does not count, whenever the request came.
     struct PasswordTry {
-        enum Outcome { Right, Wrong, Locked, Unset, Replaced } outcome = Wrong;
+        // Busy: a name no one has, with no room to count its try (AttemptLimits::Of::Anyone).
+        enum Outcome { Right, Wrong, Locked, Unset, Replaced, Busy } outcome = Wrong;
         QString hash;        // what it was checked against; confirm it inside the write
         qint64 lockedMs = 0; // when Locked
     };
@@ -196,6 +197,9 @@ private:
     DemoReply channels(ApiRequest& r);
     DemoReply weixincheck(ApiRequest& r);
     DemoReply orderhistory(ApiRequest& r);
+
+    // Whose number's codes are counted: a user's, or anyone's (registration's).
+    AttemptLimits::Of codesOf(const QString& mobile);
 
     std::unique_ptr<HttpService> m_http;
     std::function<qint64()> m_clock;

@@ -386,8 +386,9 @@ void DemoStore::createSchema()
     // Data folders of earlier runs have sessions without a family: each is its own.
     if (scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('sessions') WHERE name = 'family'")).toInt() == 0)
         exec(QStringLiteral("ALTER TABLE sessions ADD COLUMN family TEXT"));
-    // Every sign-in deletes the sessions whose time is up.
+    // Every sign-in deletes the sessions whose time is up, every code sent the codes.
     exec(QStringLiteral("CREATE INDEX IF NOT EXISTS sessions_expiry ON sessions (expires_at)"));
+    exec(QStringLiteral("CREATE INDEX IF NOT EXISTS sms_codes_expiry ON sms_codes (expires_at)"));
 }
 
 void DemoStore::seed(const QString& sellerLogin)

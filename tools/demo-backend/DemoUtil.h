@@ -116,6 +116,9 @@ inline QString notSavedMessage() { return QStringLiteral("保存失败,请稍后
 // The answer when a write did not happen (the store refused it): never a success.
 inline QString writeFailedMessage() { return QStringLiteral("操作失败,请稍后再试"); }
 
+// The answer to a name or number the server has no room to count for now (AttemptLimits).
+inline QString busyMessage() { return QStringLiteral("请求过于频繁，请稍后再试"); }
+
 // An optional filter the request leaves out (or sends empty) selects everything: bind this
 // value twice to "(? IS NULL OR column = ?)".
 inline QVariant optionalFilter(const QString& value) { return value.isEmpty() ? QVariant() : QVariant(value); }
