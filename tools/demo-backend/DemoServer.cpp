@@ -232,6 +232,7 @@ bool DemoServer::start(const Options& options, QString* error)
         [](int status) {
             const QString msg = status == 431 ? QStringLiteral("请求头过大")
                               : status == 413 ? QStringLiteral("请求内容过大")
+                              : status == 503 ? QStringLiteral("服务器繁忙,请稍后再试")
                                               : kBadRequest;
             DemoReply reply = json(failure(Envelope::Both, 1, msg));
             reply.status = status;

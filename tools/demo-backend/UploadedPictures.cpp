@@ -1,5 +1,6 @@
 #include "demo-backend/UploadedPictures.h"
 
+#include "demo-backend/BigBlocks.h"
 #include "demo-backend/DemoUtil.h"
 #include "demo-backend/SampleArt.h"
 
@@ -12,9 +13,6 @@
 #include <QSemaphore>
 #include <algorithm>
 #include <atomic>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -38,26 +36,6 @@ bool named(DemoStore& store, const QString& file)
     return !found.isValid() || found.toInt() != 0;
 }
 
-// A big block (a decoded picture) is mapped of its own and unmapped when freed. Left to itself,
-// the allocator raises that bound up to the size of the blocks freed (32 MB at most), and keeps
-// such blocks in the top of each thread's arena, which trimming does not reach: with many
-// threads, gigabytes held once the pictures are long gone.
-void mapBigBlocksApart()
-{
-#ifdef __GLIBC__
-    static const bool once = mallopt(M_MMAP_THRESHOLD, 1024 * 1024) == 1;
-    Q_UNUSED(once);
-#endif
-}
-
-// Freed memory stays with the allocator's arenas: give what is free back to the system.
-void giveBackFreeMemory()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
-
 QSemaphore s_decodingTurns(UploadedPictures::kDecodingAtOnce);
 std::atomic<int> s_waiting{0};
 
@@ -65,7 +43,7 @@ std::atomic<int> s_waiting{0};
 // was not written. Waits for its turn first.
 bool reencode(const QByteArray& bytes, const QString& path)
 {
-    mapBigBlocksApart();
+    bigblocks::mapApart();
     ++s_waiting;
     s_decodingTurns.acquire();
     --s_waiting;
@@ -119,7 +97,7 @@ std::optional<QStringList> UploadedPictures::store(const QList<const httpform::P
             break;
         names << name;
     }
-    giveBackFreeMemory();
+    bigblocks::giveBack();
     if (names.size() != parts.size())
         return std::nullopt;
     return names;
