@@ -224,6 +224,7 @@ bool DemoServer::start(const Options& options, QString* error)
         *error = QStringLiteral("%1: the prepared data could not be written").arg(m_store.path());
         return false;
     }
+    UploadedPictures::removeUnnamed(m_store, m_dataDir);
 
     HttpService::Limits limits;
     limits.idleMs = options.idleTimeoutMs;

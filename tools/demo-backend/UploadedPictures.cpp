@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <algorithm>
 #include <atomic>
@@ -34,6 +35,14 @@ bool named(DemoStore& store, const QString& file)
     // A failed look-up counts as named: the file stays.
     const QVariant found = store.scalar(anyNaming, QVariantList(anyNaming.count(u'?'), file));
     return !found.isValid() || found.toInt() != 0;
+}
+
+// Whether the file is named as store() names what it keeps: a prefix of the actions' own.
+bool ofUploadNaming(const QString& file)
+{
+    static const QRegularExpression naming(
+        QStringLiteral("^(product|portrait|background|logo|return|exchange)_[0-9a-f]{16}\\.jpg$"));
+    return naming.match(file).hasMatch();
 }
 
 QSemaphore s_decodingTurns(UploadedPictures::kDecodingAtOnce);
@@ -92,6 +101,7 @@ std::optional<QStringList> UploadedPictures::store(const QList<const httpform::P
         // Stored under a name of our own, re-encoded: nothing of the client's file name or bytes
         // decides where or what is written.
         const QString name = QStringLiteral("%1_%2.jpg").arg(prefix, demo::randomHex(8));
+        Q_ASSERT(ofUploadNaming(name)); // else a crash would leave it for good
         m_files << name;
         if (!reencode(part->data, QDir(m_dir).filePath(name)))
             break;
@@ -115,4 +125,12 @@ void UploadedPictures::removeOnCommit(DemoStore& store, const QString& dataDir, 
         named(store, file))
         return;
     store.afterCommit([path = QDir(attachedDir(dataDir)).filePath(file)] { QFile::remove(path); });
+}
+
+void UploadedPictures::removeUnnamed(DemoStore& store, const QString& dataDir)
+{
+    const QDir dir(attachedDir(dataDir));
+    for (const QString& file : dir.entryList(QDir::Files))
+        if (ofUploadNaming(file) && !named(store, file))
+            QFile::remove(dir.filePath(file));
 }
