@@ -1,9 +1,10 @@
 // The demo back-end's picture uploads (a product's pictures, the shop's logo and background, the
 // head picture, an after-sales request's photos): the pictures are decoded and re-encoded before
 // the request's write, so another seller's write is answered at once while a big upload decodes,
-// and only a few at once; counts, one part per field that holds one picture, and what each part
+// and only a few at once, the bodies waiting for their turn bounded together; counts, one part per field that holds one picture, and what each part
 // is are checked before anything is decoded; the files of a request that is refused, or whose write fails, are not
 // left behind, and a picture replaced or deleted leaves with its record once that write commits.
+#include "demo-backend/HttpService.h"
 #include "demo-backend/PasswordHash.h"
 #include "demo-backend/UploadedPictures.h"
 #include "support/DemoInProcess.h"
@@ -261,6 +262,44 @@ private slots:
             QCOMPARE(codeOf(demo().client->finish(upload)), 0);
         QCOMPARE(heldpictures::begun(), atOnce + 1);
         QCOMPARE(UploadedPictures::waitingToDecode(), 0);
+    }
+
+    // The bodies of uploads that wait for their turn are bounded together: one whose bytes would
+    // pass the bound is refused as busy and keeps nothing; once those before it are answered, an
+    // upload is taken again.
+    void anUploadPastTheBytesInFlightIsRefusedAsBusy()
+    {
+        const HttpService::Limits limits;
+        const QByteArray big = heldpictures::picture() + QByteArray(limits.multipartBodyBytes - 64 * 1024, 'x');
+        const qsizetype fit = limits.bodyBytesInFlight / (big.size() + 1024); // with the text parts
+        QVERIFY(fit >= 1 && (fit + 1) * big.size() > limits.bodyBytesInFlight);
+        const QString portrait = scalar(QStringLiteral("SELECT portrait FROM users WHERE id = ?"), {demo().user});
+        const QStringList filesBefore = attachedFiles();
+        // A client each, so none waits for a connection of another.
+        std::vector<std::unique_ptr<DemoClient>> clients;
+        const auto upload = [&] {
+            auto& client = clients.emplace_back(std::make_unique<DemoClient>(demo().server->endpoint()));
+            return client->startSignedUpload("useredit", {}, demo().token, {{"portrait", "big.jpg", big}});
+        };
+
+        heldpictures::hold();
+        QList<QNetworkReply*> held;
+        for (qsizetype i = 0; i < fit; ++i)
+            held << upload();
+        QTRY_COMPARE(heldpictures::begun() + UploadedPictures::waitingToDecode(), fit);
+
+        int status = 0;
+        const QJsonObject busy = clients.back()->finish(upload(), &status);
+        QCOMPARE(status, 503);
+        QCOMPARE(messageOf(busy), QStringLiteral("服务器繁忙,请稍后再试"));
+        QCOMPARE(attachedFiles(), filesBefore);
+        QCOMPARE(heldpictures::begun() + UploadedPictures::waitingToDecode(), fit);
+
+        heldpictures::release();
+        for (int i = 0; i < held.size(); ++i)
+            QCOMPARE(codeOf(clients[size_t(i)]->finish(held[i])), 0);
+        QVERIFY(scalar(QStringLiteral("SELECT portrait FROM users WHERE id = ?"), {demo().user}) != portrait);
+        QCOMPARE(codeOf(clients.back()->finish(upload())), 0);
     }
 
     // Refused for the count or the fields of its parts, or for a part that is no picture, before

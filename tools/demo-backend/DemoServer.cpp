@@ -224,6 +224,7 @@ bool DemoServer::start(const Options& options, QString* error)
         *error = QStringLiteral("%1: the prepared data could not be written").arg(m_store.path());
         return false;
     }
+    UploadedPictures::removeUnnamed(m_store, m_dataDir);
 
     HttpService::Limits limits;
     limits.idleMs = options.idleTimeoutMs;
@@ -232,6 +233,7 @@ bool DemoServer::start(const Options& options, QString* error)
         [](int status) {
             const QString msg = status == 431 ? QStringLiteral("请求头过大")
                               : status == 413 ? QStringLiteral("请求内容过大")
+                              : status == 503 ? QStringLiteral("服务器繁忙,请稍后再试")
                                               : kBadRequest;
             DemoReply reply = json(failure(Envelope::Both, 1, msg));
             reply.status = status;

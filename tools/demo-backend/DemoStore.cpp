@@ -137,9 +137,10 @@ QSqlDatabase DemoStore::database()
     if (m_path.isEmpty() || !db.open())
         return db;
     for (const char* pragma : {"PRAGMA foreign_keys = ON", "PRAGMA busy_timeout = 10000",
-                               // With the write-ahead log, NORMAL keeps the file consistent and
-                               // spares a sync per write.
-                               "PRAGMA synchronous = NORMAL"})
+                               // A commit is on the disk before its success is answered and before
+                               // a file it stops naming is removed: with the write-ahead log, NORMAL
+                               // keeps the file consistent but a power loss undoes the last commits.
+                               "PRAGMA synchronous = FULL"})
         QSqlQuery(db).exec(QLatin1String(pragma));
     return db;
 }

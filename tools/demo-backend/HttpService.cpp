@@ -1,5 +1,7 @@
 #include "demo-backend/HttpService.h"
 
+#include "demo-backend/BigBlocks.h"
+
 #include <QRegularExpression>
 #include <arpa/inet.h>
 #include <atomic>
@@ -24,8 +26,10 @@ struct RequestState {
     QByteArray rawUri;
     QByteArray body;
     qsizetype limit = 0;
+    qsizetype counted = 0; // of the bytes in flight, until the request ends
     bool started = false;
     bool tooLarge = false; // a body without a declared length ran over its limit
+    bool busy = false;     // its body would have passed the bytes in flight
 };
 
 MHD_Result respond(MHD_Connection* connection, const DemoReply& reply)
@@ -86,6 +90,19 @@ struct HttpService::Impl {
     Refusal refusal;
     MHD_Daemon* daemon = nullptr;
     quint16 port = 0;
+
+    // The bytes of request bodies held now, on every connection.
+    std::atomic<qsizetype> bodyBytes{0};
+
+    bool takeBodyBytes(qsizetype n)
+    {
+        qsizetype held = bodyBytes.load();
+        do {
+            if (held + n > limits.bodyBytesInFlight)
+                return false;
+        } while (!bodyBytes.compare_exchange_weak(held, held + n));
+        return true;
+    }
 
     // Open connections and since when each waits for a complete request; the watchdog closes
     // those that waited too long, which the library's own timeout (reset by every byte) misses
@@ -276,9 +293,12 @@ struct HttpService::Impl {
 
     static void onCompleted(void* cls, MHD_Connection* connection, void** context, MHD_RequestTerminationCode)
     {
-        delete static_cast<RequestState*>(*context);
-        *context = nullptr;
         auto* self = static_cast<Impl*>(cls);
+        auto* state = static_cast<RequestState*>(*context);
+        if (state)
+            self->bodyBytes -= state->counted; // the request's body is gone by now
+        delete state;
+        *context = nullptr;
         const std::lock_guard lock(self->mutex);
         if (const auto it = self->open.find(connection); it != self->open.end())
             it->second.since = Clock::now();
@@ -308,19 +328,26 @@ struct HttpService::Impl {
             return MHD_YES;
         }
         if (*uploadSize > 0) {
-            // Without a declared length the rest is read and dropped, then refused.
-            if (!state->tooLarge && state->body.size() + qsizetype(*uploadSize) > state->limit) {
-                state->tooLarge = true;
-                state->body.clear();
-                state->body.squeeze();
+            // Past a limit the rest is read and dropped, then refused.
+            const qsizetype n = qsizetype(*uploadSize);
+            if (!state->tooLarge && !state->busy) {
+                state->tooLarge = state->body.size() + n > state->limit; // without a declared length
+                state->busy = !state->tooLarge && !self->takeBodyBytes(n);
+                if (state->tooLarge || state->busy) {
+                    self->bodyBytes -= state->counted;
+                    state->counted = 0;
+                    state->body.clear();
+                    state->body.squeeze();
+                } else {
+                    state->counted += n;
+                    state->body.append(uploadData, n);
+                }
             }
-            if (!state->tooLarge)
-                state->body.append(uploadData, qsizetype(*uploadSize));
             *uploadSize = 0;
             return MHD_YES;
         }
-        if (state->tooLarge)
-            return respond(connection, self->refusal(413));
+        if (state->tooLarge || state->busy)
+            return respond(connection, self->refusal(state->tooLarge ? 413 : 503));
 
         HttpRequest request;
         request.method = method;
@@ -340,6 +367,7 @@ struct HttpService::Impl {
 
 HttpService::HttpService(const Limits& limits, Handler handler, Refusal refusal) : d(std::make_unique<Impl>())
 {
+    bigblocks::mapApart(); // before the first body
     d->limits = limits;
     d->handler = std::move(handler);
     d->refusal = std::move(refusal);

@@ -1,7 +1,8 @@
 #pragma once
 // The demo back-end's HTTP side, on libmicrohttpd: a thread per connection, so a slow or large
-// request holds up no other; header and body sizes checked before a body is read; connections
-// that stay idle or trickle for too long closed. Listens on 127.0.0.1 only.
+// request holds up no other; header and body sizes checked before a body is read, and the bodies
+// held at once bounded together; connections that stay idle or trickle for too long closed.
+// Listens on 127.0.0.1 only.
 #include "demo-backend/DemoReply.h"
 
 #include <QByteArray>
@@ -30,13 +31,16 @@ public:
         qsizetype headerBytes = 16 * 1024;
         qsizetype formBodyBytes = 1024 * 1024; // every body but multipart
         qsizetype multipartBodyBytes = 10 * 1024 * 1024;
+        // The bytes of every request body held at once, from their first byte until their request
+        // ends: a request whose bytes would pass it is refused as busy (HTTP 503) and keeps none.
+        qsizetype bodyBytesInFlight = 64 * 1024 * 1024;
         // A connection that waits that long for a complete request is closed; the time a request
         // is handled is not waiting.
         qint64 idleMs = 30 * 1000;
         unsigned maxConnections = 256;
     };
     using Handler = std::function<DemoReply(const HttpRequest&)>;
-    // The answer to a request refused before the handler saw it (HTTP 413 or 431).
+    // The answer to a request refused before the handler saw it (HTTP 413, 431 or 503).
     using Refusal = std::function<DemoReply(int httpStatus)>;
 
     HttpService(const Limits& limits, Handler handler, Refusal refusal);

@@ -1,5 +1,6 @@
 #include "demo-backend/UploadedPictures.h"
 
+#include "demo-backend/BigBlocks.h"
 #include "demo-backend/DemoUtil.h"
 #include "demo-backend/SampleArt.h"
 
@@ -9,12 +10,10 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <algorithm>
 #include <atomic>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -38,24 +37,12 @@ bool named(DemoStore& store, const QString& file)
     return !found.isValid() || found.toInt() != 0;
 }
 
-// A big block (a decoded picture) is mapped of its own and unmapped when freed. Left to itself,
-// the allocator raises that bound up to the size of the blocks freed (32 MB at most), and keeps
-// such blocks in the top of each thread's arena, which trimming does not reach: with many
-// threads, gigabytes held once the pictures are long gone.
-void mapBigBlocksApart()
+// Whether the file is named as store() names what it keeps: a prefix of the actions' own.
+bool ofUploadNaming(const QString& file)
 {
-#ifdef __GLIBC__
-    static const bool once = mallopt(M_MMAP_THRESHOLD, 1024 * 1024) == 1;
-    Q_UNUSED(once);
-#endif
-}
-
-// Freed memory stays with the allocator's arenas: give what is free back to the system.
-void giveBackFreeMemory()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
+    static const QRegularExpression naming(
+        QStringLiteral("^(product|portrait|background|logo|return|exchange)_[0-9a-f]{16}\\.jpg$"));
+    return naming.match(file).hasMatch();
 }
 
 QSemaphore s_decodingTurns(UploadedPictures::kDecodingAtOnce);
@@ -65,7 +52,7 @@ std::atomic<int> s_waiting{0};
 // was not written. Waits for its turn first.
 bool reencode(const QByteArray& bytes, const QString& path)
 {
-    mapBigBlocksApart();
+    bigblocks::mapApart();
     ++s_waiting;
     s_decodingTurns.acquire();
     --s_waiting;
@@ -114,12 +101,13 @@ std::optional<QStringList> UploadedPictures::store(const QList<const httpform::P
         // Stored under a name of our own, re-encoded: nothing of the client's file name or bytes
         // decides where or what is written.
         const QString name = QStringLiteral("%1_%2.jpg").arg(prefix, demo::randomHex(8));
+        Q_ASSERT(ofUploadNaming(name)); // else a crash would leave it for good
         m_files << name;
         if (!reencode(part->data, QDir(m_dir).filePath(name)))
             break;
         names << name;
     }
-    giveBackFreeMemory();
+    bigblocks::giveBack();
     if (names.size() != parts.size())
         return std::nullopt;
     return names;
@@ -137,4 +125,12 @@ void UploadedPictures::removeOnCommit(DemoStore& store, const QString& dataDir, 
         named(store, file))
         return;
     store.afterCommit([path = QDir(attachedDir(dataDir)).filePath(file)] { QFile::remove(path); });
+}
+
+void UploadedPictures::removeUnnamed(DemoStore& store, const QString& dataDir)
+{
+    const QDir dir(attachedDir(dataDir));
+    for (const QString& file : dir.entryList(QDir::Files))
+        if (ofUploadNaming(file) && !named(store, file))
+            QFile::remove(dir.filePath(file));
 }

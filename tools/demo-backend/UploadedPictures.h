@@ -39,6 +39,9 @@ public:
     // deleted), after its writes: once it commits, the file goes from the attachments, unless a
     // record still names it (an order line keeps its goods' picture) or it is a sample picture.
     static void removeOnCommit(DemoStore& store, const QString& dataDir, const QString& file);
+    // At start, before any request: removes the files of an upload's naming that no record names,
+    // which a crash between an upload's files and its commit leaves. Every other file stays.
+    static void removeUnnamed(DemoStore& store, const QString& dataDir);
 
 private:
     explicit UploadedPictures(QString attachedDir) : m_dir(std::move(attachedDir)) {}
