@@ -715,11 +715,8 @@ private slots:
         auto* header = qobject_cast<KeHuInfoCell*>(detail->tableView()->cellForRow({0, 0}));
         QVERIFY(header && header->memberName);
         QTRY_VERIFY(header->width() > 300);
-        QTextDocument drawn;
-        drawn.setHtml(header->memberName->text());
-        QVERIFY(drawn.toPlainText().endsWith(QChar(0x2026)));
-        QVERIFY(header->memberName->fontMetrics().horizontalAdvance(drawn.toPlainText())
-                <= header->memberName->contentsRect().width());
+        QVERIFY(header->memberName->shownText().endsWith(QChar(0x2026)));
+        QVERIFY(header->memberName->shownTextRect().right() < header->memberName->width());
         QVERIFY(header->memberName->geometry().right() < header->callButton->geometry().left());
 
         auto* address = qobject_cast<KeHuInfoCell*>(detail->tableView()->cellForRow({2, 0}));
