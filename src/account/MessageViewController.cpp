@@ -36,7 +36,7 @@ MessageCell::MessageCell(const QString& reuseIdentifier)
 
 void MessageCell::setMessage(const Message& m) {
     typeLabel->setText(ns::labelText(m.type_name));
-    m_content = ns::labelText(m.content);
+    contentLabel->setText(ns::labelText(m.content)); // one line of the notice, a longer one ending in "…"
     timeLabel->setText(ns::labelText(m.add_time));
     layoutDefaultViews();
 }
@@ -46,9 +46,6 @@ void MessageCell::layoutDefaultViews() {
     timeLabel->setGeometry(w - 165, 9, 150, 20);
     typeLabel->setGeometry(15, 9, w - 185, 20);
     contentLabel->setGeometry(15, 32, w - 30, 20);
-    // One line of the notice; a longer one ends in an ellipsis rather than overflowing.
-    contentLabel->setText(
-        contentLabel->fontMetrics().elidedText(m_content, Qt::ElideRight, w - 30));
 }
 
 // --- screen -------------------------------------------------------------------------------

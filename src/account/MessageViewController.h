@@ -18,7 +18,6 @@ class MessageCell : public TableViewCell {
 public:
     explicit MessageCell(const QString& reuseIdentifier = QStringLiteral("message"));
     void setMessage(const Message& message);
-    QString contentText() const { return m_content; } // in full; the label may cut it
 
     Label* typeLabel;    // type_name
     Label* contentLabel; // content
@@ -26,9 +25,6 @@ public:
 
 protected:
     void layoutDefaultViews() override;
-
-private:
-    QString m_content;
 };
 
 class MessageViewController : public TableViewController {

@@ -16,6 +16,7 @@ namespace AddressRows {
 Fields addFields(QVBoxLayout* column, const Look& look) {
     Fields f;
     f.paste = FormRows::textBox(look.pasteHeight);
+    f.paste->setReturnEndsEditing(true);
     f.paste->setProperty("tag", 101);
     f.pasteHint = FormRows::placeholder(f.paste->viewport(), look.pasteHint, look.pasteHintWidth);
     f.analyse = new Button(look.analyseTitle);
@@ -38,6 +39,7 @@ Fields addFields(QVBoxLayout* column, const Look& look) {
     f.city = FormRows::field(hints.value(3));
     f.district = FormRows::field(hints.value(4));
     f.street = FormRows::textBox(70);
+    f.street->setReturnEndsEditing(true);
     f.streetHint = FormRows::placeholder(f.street->viewport(), QStringLiteral("街道、门牌号等详细地址"),
                                          look.streetHintWidth);
     const std::pair<QString, QWidget*> rows[] = {

@@ -2,7 +2,8 @@
 // The rows of a person-and-address form, as the customer form and an order's address
 // completion both lay them out: a box for a pasted text over its analyse button, the name,
 // mobile, province, city and district fields and the street in a text box, each beside its
-// title; and the area picker that stands in for the keyboard of the three area fields.
+// title; and the area picker that stands in for the keyboard of the three area fields. Return
+// in either text box ends its editing instead of breaking the line.
 #include "platform/uikit/Label.h"
 #include "platform/uikit/TextView.h"
 

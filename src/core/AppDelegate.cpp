@@ -435,8 +435,7 @@ void AppDelegate::postRefreshtoken() {
             Hud::showError(Envelope::networkError());
             return;
         }
-        if (ns::longText(reply.value(QStringLiteral("code"))) == u"0"
-            && Envelope::isSuccess(reply, Envelope::Code)) {
+        if (Envelope::isSuccess(reply, Envelope::Code)) {
             const QJsonValue token = Envelope::data(reply).toObject().value(QStringLiteral("token"));
             // A success without a token keeps the one we have rather than losing the session.
             if (token.isString() && !token.toString().isEmpty()) {

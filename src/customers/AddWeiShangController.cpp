@@ -204,7 +204,7 @@ void AddWeiShangController::numEdited() {
 }
 
 void AddWeiShangController::refreshLabels() {
-    selectLabel->setText(m_form.summary(selectLabel->fontMetrics(), selectLabel->contentsRect().width()));
+    selectLabel->setText(m_form.summary(selectLabel->font(), selectLabel->contentsRect().width()));
     validityLabel->setText(m_form.validityLabel());
     yaoQingMa->setText(m_form.codeLabel());
 }

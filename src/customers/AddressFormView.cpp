@@ -4,7 +4,6 @@
 #include "core/ShopCar.h"
 #include "platform/uikit/InputViewHost.h"
 
-#include <QKeyEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -26,10 +25,8 @@ AddressFormView::AddressFormView(const QString& saveTitle, QWidget* parent) : QS
     baocun = FormRows::addWideButton(column, saveTitle);
     baocun->setCursor(Qt::PointingHandCursor);
 
-    for (QPlainTextEdit* box : {income_text, address}) {
-        box->installEventFilter(this);
+    for (QPlainTextEdit* box : {income_text, address})
         connect(box, &QPlainTextEdit::textChanged, this, &AddressFormView::updatePlaceholders);
-    }
     connect(fenxi, &QPushButton::clicked, this, &AddressFormView::zhinengfenxi);
     loadPicker();
     updatePlaceholders();
@@ -67,16 +64,4 @@ void AddressFormView::endEditing() {
     if (QWidget* focus = window()->focusWidget(); focus && isAncestorOf(focus))
         focus->clearFocus();
     InputViewHost::instance().hide();
-}
-
-bool AddressFormView::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (auto* box = qobject_cast<QWidget*>(watched))
-                box->clearFocus();
-            return true;
-        }
-    }
-    return QScrollArea::eventFilter(watched, event);
 }

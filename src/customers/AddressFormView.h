@@ -45,9 +45,6 @@ public:
     QPushButton* baocun = nullptr;
     PickCustomView* picker() const { return m_picker; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void loadPicker();
     PickCustomView* m_picker = nullptr;

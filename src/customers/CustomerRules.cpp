@@ -3,8 +3,6 @@
 #include "platform/foundation/NSText.h"
 #include "platform/net/StringOps.h"
 
-#include <QFontMetrics>
-
 namespace CustomerRules {
 
 QString listAction(const QString& contype) {
@@ -33,20 +31,6 @@ QString remarkPart(const Contacts& member) {
 QString nameText(const Contacts& member) { return nameMarkup(Contacts::shown(member.name), remarkPart(member)); }
 
 QString nameLine(const Contacts& member) { return Contacts::shown(member.name) + remarkPart(member); }
-
-QString nameText(const Contacts& member, const QFont& font, int width) {
-    const QString name = Contacts::shown(member.name);
-    const QString rest = remarkPart(member);
-    const QString whole = nameLine(member);
-    const QString shown = QFontMetrics(font).elidedText(whole, Qt::ElideRight, width);
-    if (shown == whole)
-        return nameMarkup(name, rest);
-    const QChar ellipsis(0x2026);
-    const QString head = shown.endsWith(ellipsis) ? shown.chopped(1) : shown;
-    if (head.size() < name.size())
-        return nameMarkup(head + ellipsis, {});
-    return nameMarkup(name, head.mid(name.size()) + ellipsis);
-}
 
 Badge badge(const Contacts& member, const QString& contype) {
     if (contype == kDistributors) {

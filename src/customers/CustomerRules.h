@@ -12,8 +12,6 @@
 #include <QVariantMap>
 #include <optional>
 
-class QFont;
-
 namespace CustomerRules {
 
 // Contact types: "1" distributor members, "2" ordinary customers.
@@ -34,9 +32,6 @@ QString searchKey(const QString& text);
 QString nameText(const Contacts& member);
 // The same as one plain line, "name(remark)" or the name alone.
 QString nameLine(const Contacts& member);
-// The same, fitted to `width` in one line of `font`: a text too long for it ends in "…" (in
-// the colour of the part it cuts).
-QString nameText(const Contacts& member, const QFont& font, int width);
 
 struct Badge {
     bool changed = false; // false: an unknown type leaves the badge as it was

@@ -1,9 +1,7 @@
 #include "customers/InviteForm.h"
 
 #include "platform/foundation/NSText.h"
-
-#include <QFontMetrics>
-#include <algorithm>
+#include "platform/uikit/WholeTail.h"
 
 QList<Reason> InviteForm::validityOptions() {
     return {Reason(QStringLiteral("720"), QStringLiteral("30天")),
@@ -83,21 +81,10 @@ QString InviteForm::summary() const {
     return QStringLiteral("已选择:%1/%2").arg(m_supplierName, m_levelName);
 }
 
-QString InviteForm::summary(const QFontMetrics& metrics, int width) const {
-    const QString whole = summary();
-    const auto advance = [&metrics](const QString& text) { return metrics.horizontalAdvance(text) + 1; };
-    if (m_levelName.isEmpty() || advance(whole) <= width)
-        return metrics.elidedText(whole, Qt::ElideRight, width);
-    const QString prefix = QStringLiteral("已选择:");
-    const QString slash = QStringLiteral("/");
-    const int room = width - advance(prefix + slash);
-    // The supplier keeps at least its first glyph and "…"; the level gets what is left.
-    const int least = advance(m_supplierName.left(1) + QChar(0x2026));
-    const int levelRoom = std::max(room - least, room / 2);
-    const QString level =
-        advance(m_levelName) <= levelRoom ? m_levelName : metrics.elidedText(m_levelName, Qt::ElideRight, levelRoom);
-    const QString supplier = metrics.elidedText(m_supplierName, Qt::ElideRight, room - advance(level));
-    return prefix + supplier + slash + level;
+QString InviteForm::summary(const QFont& font, int width) const {
+    if (m_supplierName.isEmpty() || m_levelName.isEmpty())
+        return summary();
+    return WholeTail::text(QStringLiteral("已选择:"), m_supplierName, QLatin1Char('/') + m_levelName, font, width);
 }
 
 QString InviteForm::validityLabel() const { return QStringLiteral("有效时间:%1").arg(m_validityName); }

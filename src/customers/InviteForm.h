@@ -9,7 +9,7 @@
 #include <QString>
 #include <QVariantMap>
 
-class QFontMetrics;
+class QFont;
 
 class InviteForm {
 public:
@@ -42,8 +42,8 @@ public:
 
     QString summary() const;       // "已选择:" / "已选择:<supplier>" / "已选择:<supplier>/<level>"
     // The summary fitted to one line of `width`: a long supplier is shortened with "…" so that
-    // the level still shows, whole when it leaves the supplier room for a glyph and "…".
-    QString summary(const QFontMetrics& metrics, int width) const;
+    // the level still shows, whole whenever it fits beside "…".
+    QString summary(const QFont& font, int width) const;
     QString validityLabel() const; // "有效时间:<validity>"
     QString codeLabel() const;     // the code, or "待生成"
 

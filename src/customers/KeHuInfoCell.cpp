@@ -18,14 +18,6 @@ QPushButton* smallButton(QWidget* parent, const QString& text, const QColor& col
                          .arg(color.name()));
     return b;
 }
-
-Label* keptSizeLabel(QWidget* parent, int px, const QColor& color) {
-    auto* l = new Label(parent);
-    l->setShrinks(true);
-    l->setShrinks(false);
-    RelationLabel::style(l, px, color);
-    return l;
-}
 } // namespace
 
 KeHuInfoCell::KeHuInfoCell(const QString& prototype) : TableViewCell(prototype) {
@@ -40,8 +32,8 @@ KeHuInfoCell::KeHuInfoCell(const QString& prototype) : TableViewCell(prototype) 
     } else if (prototype == QLatin1String("info567")) {
         // "name   phone" ends in "…" when it is too long for the row; the address shows the
         // whole lines it has room for, the last ending in "…".
-        name = keptSizeLabel(this, 15, QColor(51, 51, 51));
-        value = keptSizeLabel(this, 13, QColor(120, 120, 120));
+        name = RelationLabel::make(this, 15, QColor(51, 51, 51));
+        value = RelationLabel::make(this, 13, QColor(120, 120, 120));
         value->setWordWrap(true);
         value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     } else {

@@ -11,18 +11,9 @@ RemarkNameLabel::RemarkNameLabel(QWidget* parent, int px) : Label(parent) {
 
 void RemarkNameLabel::setMember(const Contacts& member) {
     m_member = member;
-    fit();
+    setText(CustomerRules::nameText(member));
 }
 
 int RemarkNameLabel::wholeWidth() const {
     return QFontMetrics(font()).horizontalAdvance(CustomerRules::nameLine(m_member));
-}
-
-void RemarkNameLabel::resizeEvent(QResizeEvent* event) {
-    Label::resizeEvent(event);
-    fit();
-}
-
-void RemarkNameLabel::fit() {
-    setText(CustomerRules::nameText(m_member, font(), contentsRect().width()));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A member's name with its remark, "name(remark)", the name in black and the rest in light
-// grey, on one line: a text too long for the label ends in "…" at a glyph's edge, fitted
-// again whenever the label's width changes.
+// grey, on one line: a text too long for the label ends in "…" at a glyph's edge, in the
+// colour of the part it cuts.
 #include "customers/Contacts.h"
 #include "platform/uikit/Label.h"
 
@@ -15,11 +15,6 @@ public:
     // The width the whole text takes, not cut.
     int wholeWidth() const;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void fit();
-
     Contacts m_member;
 };

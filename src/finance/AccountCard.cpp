@@ -18,8 +18,6 @@ void paint(QWidget* cell, const QColor& color) {
 Label* label(QWidget* cell, int px, bool bold) {
     // A name or account too long for the card ends in "…" rather than being cut through.
     auto* l = new Label(cell);
-    l->setShrinks(true);
-    l->setShrinks(false);
     QFont f;
     f.setPixelSize(px);
     f.setBold(bold);

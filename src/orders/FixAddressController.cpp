@@ -2,7 +2,6 @@
 
 #include "core/FormRows.h"
 #include "core/ShopCar.h"
-#include "orders/EventHook.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/StringOps.h"
 #include "platform/uikit/Alert.h"
@@ -12,7 +11,6 @@
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
-#include <QKeyEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -62,18 +60,6 @@ void FixAddressController::viewDidLoad() {
     m_picker = AddressRows::areaPicker(m_fields);
     AddressRows::loadArea(m_picker, m_fields, width());
 
-    for (QPlainTextEdit* box : {incomeText, addres_Text}) {
-        // A line break ends editing instead of going into the box.
-        EventHook::install(box, [box](QEvent* e) {
-            if (e->type() != QEvent::KeyPress)
-                return false;
-            const int key = static_cast<QKeyEvent*>(e)->key();
-            if (key != Qt::Key_Return && key != Qt::Key_Enter)
-                return false;
-            box->clearFocus();
-            return true;
-        });
-    }
     connect(incomeText, &QPlainTextEdit::textChanged, this, &FixAddressController::updatePlaceholders);
     connect(addres_Text, &QPlainTextEdit::textChanged, this, &FixAddressController::updatePlaceholders);
     connect(fenxi, &QPushButton::clicked, this, &FixAddressController::fenxiClicked);

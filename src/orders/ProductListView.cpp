@@ -8,6 +8,7 @@
 #include "platform/uikit/Label.h"
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
+#include "platform/uikit/WholeTail.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -51,26 +52,11 @@ QString ProductListView::profitText(const SporderProduct& line) {
 }
 
 QString ProductListView::sizeText(const QString& spec, const QString& num, const QFont& font, int width) {
-    const QString head = QStringLiteral("规格:");
-    const QString tail = QStringLiteral("  数量:") + num;
     // The label shrinks no further than this; whatever does not fit then is the spec's to give up.
     QFont smallest = font;
     if (QFontInfo(font).pixelSize() > Label::kMinimumPointSize)
         smallest.setPixelSize(Label::kMinimumPointSize);
-    const auto fits = [&](const QString& text) {
-        bool cut = false;
-        Label::layOut(text, {}, smallest, width, -1, 1, false, &cut);
-        return !cut;
-    };
-    if (fits(head + spec + tail))
-        return head + spec + tail;
-    const QFontMetricsF fm(smallest);
-    for (qreal room = width - fm.horizontalAdvance(head + tail); room > 0; room -= 1) {
-        const QString shortened = fm.elidedText(spec, Qt::ElideRight, room);
-        if (!shortened.isEmpty() && fits(head + shortened + tail))
-            return head + shortened + tail;
-    }
-    return head + spec + tail; // not even the quantity fits: the label ends it in "…"
+    return WholeTail::text(QStringLiteral("规格:"), spec, QStringLiteral("  数量:") + num, smallest, width);
 }
 
 void ProductListView::clear() {

@@ -6,6 +6,7 @@
 #include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/ViewColors.h"
+#include "platform/uikit/WholeTail.h"
 
 #include <QIcon>
 #include <QJsonObject>
@@ -18,14 +19,9 @@ const char* kPictureName = "productCell";
 const char* kAddName = "addGoods";
 } // namespace
 
-QString ProductView::captionText(const ShopCarProduct& line, const QFontMetrics& metrics, int width) {
-    const QString full = QStringLiteral("%1数量x%2").arg(line.size, line.num);
-    if (metrics.horizontalAdvance(full) <= width)
-        return full;
+QString ProductView::captionText(const ShopCarProduct& line, const QFont& font, int width) {
     // A long spec text gives way to the quantity, which must stay readable.
-    const QString quantity = QStringLiteral("数量x%1").arg(line.num);
-    return metrics.elidedText(line.size, Qt::ElideRight, qMax(0, width - metrics.horizontalAdvance(quantity))) +
-           quantity;
+    return WholeTail::text({}, line.size, QStringLiteral("数量x%1").arg(line.num), font, width);
 }
 
 double ProductView::gap(double width) { return (width - 4 * kCell) / 5.0; }
@@ -82,7 +78,7 @@ void ProductView::setImageViewWithData(const QList<ShopCarProduct>& lines, BackL
         QFont f = caption->font();
         f.setPixelSize(13);
         caption->setFont(f);
-        caption->setText(captionText(line, caption->fontMetrics(), kCell));
+        caption->setText(captionText(line, f, kCell));
         picture->show();
     }
     auto* add = new Button(this);

@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <functional>
 
-class QFontMetrics;
+class QFont;
 class Label;
 class QPushButton;
 
@@ -35,7 +35,7 @@ public:
     // The strip's height for n lines: the rows including the add button's cell, and a margin.
     static int stripHeight(int lines);
     // "<size>数量x<num>"; a size too long for the cell is shortened, the quantity never.
-    static QString captionText(const ShopCarProduct& line, const QFontMetrics& metrics, int width);
+    static QString captionText(const ShopCarProduct& line, const QFont& font, int width);
 
     explicit ProductView(QWidget* parent = nullptr);
 

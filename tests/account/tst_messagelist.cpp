@@ -103,7 +103,7 @@ private slots:
         auto* cell = qobject_cast<MessageCell*>(screen->tableView()->cellForRow({0, 44}));
         QVERIFY(cell);
         QCOMPARE(cell->typeLabel->text(), QString("45"));
-        QCOMPARE(cell->contentText(), QString("notice 45"));
+        QCOMPARE(cell->contentLabel->text(), QString("notice 45"));
         QCOMPARE(cell->timeLabel->text(), QString("2015-06-01 08:00"));
     }
 

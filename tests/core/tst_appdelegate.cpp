@@ -301,6 +301,20 @@ void TestAppDelegate::tokenRefresh_data() {
     QTest::newRow("server error")
         << FakeReply::codeEnvelope(5, QJsonValue(), "系统繁忙") << "T1" << "系统繁忙" << false;
     QTest::newRow("transport failure") << FakeReply::httpStatus(500) << "T1" << "网络错误" << false;
+    // The envelope is read as every reply's is: a code 0 written as text succeeds, a code that
+    // only starts like 0 is a refusal, and the error envelope decides when there is no code.
+    const QJsonObject withToken{{"token", "T2"}};
+    QTest::newRow("code as text")
+        << FakeReply::json(QJsonObject{{"code", "0"}, {"msg", ""}, {"data", withToken}}) << "T2" << QString() << true;
+    QTest::newRow("code that is no number")
+        << FakeReply::json(QJsonObject{{"code", "ERR"}, {"msg", "系统繁忙"}, {"data", withToken}}) << "T1" << "系统繁忙"
+        << false;
+    QTest::newRow("code below 1")
+        << FakeReply::json(QJsonObject{{"code", 0.4}, {"msg", "系统繁忙"}, {"data", withToken}}) << "T1" << "系统繁忙"
+        << false;
+    QTest::newRow("error envelope") << FakeReply::errorEnvelope(0, withToken) << "T2" << QString() << true;
+    QTest::newRow("refused in the error envelope")
+        << FakeReply::errorEnvelope(3, QJsonValue(), "系统繁忙") << "T1" << "系统繁忙" << false;
     QTest::newRow("success without a token keeps ours")
         << FakeReply::codeEnvelope(0, QJsonObject{}) << "T1" << QString() << true;
     // What is no token is a failed refresh: the session stays as it was.

@@ -14,11 +14,12 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
-#include <QTextBlock>
 #include <QTextDocument>
+#include <cmath>
 
 namespace {
 
@@ -31,23 +32,6 @@ QJsonObject parse(const char* json) {
 
 ContactsPtr member(const QJsonObject& o) {
     return Contacts::fromMember(o, QStringLiteral("discount_tpl_level"));
-}
-
-// The runs of a name label's markup as drawn: each text with its colour.
-QList<std::pair<QString, QColor>> colouredRuns(const QString& markup) {
-    QTextDocument doc;
-    doc.setHtml(markup);
-    QList<std::pair<QString, QColor>> runs;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            runs.append({it.fragment().text(), it.fragment().charFormat().foreground().color()});
-    return runs;
-}
-
-QString plainOf(const QString& markup) {
-    QTextDocument doc;
-    doc.setHtml(markup);
-    return doc.toPlainText();
 }
 
 const QChar kEllipsis(0x2026);
@@ -179,7 +163,7 @@ private slots:
         QCOMPARE(CustomerRules::searchKey(text), key);
     }
 
-    // A name and remark too long for their width end in "…" at a glyph's edge, in the colour of
+    // A name and remark too long for the label end in "…" at a glyph's edge, in the colour of
     // the part it cuts: the name stays black, the remark grey.
     void nameFitsItsWidth_data() {
         QTest::addColumn<QString>("name");
@@ -197,32 +181,39 @@ private slots:
         QFETCH(QString, remark);
         QFETCH(QString, cut);
         const ContactsPtr m = member({{"member_name", name}, {"nick_name", remark}});
-        QFont font;
-        font.setPixelSize(15);
-        const int width = 150;
-        const QString markup = CustomerRules::nameText(*m, font, width);
-        QVERIFY(QFontMetrics(font).horizontalAdvance(plainOf(markup)) <= width);
-        const auto runs = colouredRuns(markup);
-        const QColor black(Qt::black), grey(0xaa, 0xaa, 0xaa);
-        const QString bracketed = remark == "备注空" ? QString() : "(" + remark + ")";
+        RemarkNameLabel label(nullptr, 15);
+        label.resize(150, 22);
+        label.setMember(*m);
+        const QString whole = CustomerRules::nameLine(*m);
+        const QString shown = label.shownText();
+        const QRect drawn = label.shownTextRect();
+        QVERIFY(drawn.left() >= 0 && drawn.right() < label.width());
         if (cut.isEmpty()) {
-            QCOMPARE(markup, CustomerRules::nameText(*m));
+            QCOMPARE(shown, whole);
             return;
         }
-        QVERIFY(!runs.isEmpty());
-        QCOMPARE(runs.first().second, black);
-        if (cut == "name") {
-            QCOMPARE(runs.size(), 1);
-            QVERIFY(runs.first().first.endsWith(kEllipsis));
-            QVERIFY(runs.first().first.size() > 1);
-            QVERIFY(name.startsWith(runs.first().first.chopped(1)));
-        } else {
-            QCOMPARE(runs.size(), 2);
-            QCOMPARE(runs.first().first, name);
-            QCOMPARE(runs.last().second, grey);
-            QVERIFY(runs.last().first.endsWith(kEllipsis));
-            QVERIFY(bracketed.startsWith(runs.last().first.chopped(1)));
-        }
+        QVERIFY2(shown.endsWith(kEllipsis) && shown.size() > 1 && whole.startsWith(shown.chopped(1)), qPrintable(shown));
+        QCOMPARE(shown.size() - 1 < name.size(), cut == "name");
+        // The darkest pixel of the first glyph and of the "…": black text has some near 0, the
+        // grey remark (#aaaaaa) none below its grey.
+        QImage shot(label.size(), QImage::Format_RGB32);
+        shot.fill(Qt::white);
+        label.render(&shot);
+        const auto darkest = [&shot](int from, int to) {
+            int least = 255;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = std::max(0, from); x <= std::min(to, shot.width() - 1); ++x)
+                    least = std::min(least, qGray(shot.pixel(x, y)));
+            return least;
+        };
+        const int ellipsis = int(std::ceil(QFontMetricsF(label.font()).horizontalAdvance(kEllipsis)));
+        const int em = QFontMetrics(label.font()).height();
+        QVERIFY(darkest(drawn.left(), drawn.left() + em / 2) < 80);
+        const int dots = darkest(drawn.right() - ellipsis + 1, drawn.right());
+        if (cut == "name")
+            QVERIFY2(dots < 80, qPrintable(QString::number(dots)));
+        else
+            QVERIFY2(dots >= 0xaa - 8 && dots < 230, qPrintable(QString::number(dots)));
     }
 
     // A long name ends in "…" before the level badge, which keeps its place after the name.
@@ -240,10 +231,10 @@ private slots:
         ContatcsTableViewCell cell;
         cell.resize(375, ContatcsTableViewCell::kRowHeight);
         cell.setDatasource(*m, "1");
-        const QString shown = plainOf(cell.name->text());
+        const QString shown = cell.name->shownText();
         QCOMPARE(shown.endsWith(kEllipsis), cut);
         QCOMPARE(shown == name + "(小王)", !cut);
-        QVERIFY(cell.name->fontMetrics().horizontalAdvance(shown) <= cell.name->contentsRect().width());
+        QVERIFY(cell.name->shownTextRect().right() < cell.name->width());
         QVERIFY(cell.name->geometry().right() < cell.level->geometry().left());
         QVERIFY(cell.level->geometry().right() < cell.comeOrder->geometry().left());
     }

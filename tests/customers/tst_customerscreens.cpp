@@ -38,6 +38,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPropertyAnimation>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
 #include <memory>
@@ -351,6 +352,32 @@ private slots:
         QVERIFY(form->form()->adressPlaceHoner->isHidden());
         form->form()->address->clear();
         QVERIFY(!form->form()->adressPlaceHoner->isHidden());
+    }
+
+    // Return, or Enter on the keypad, in either text box ends its editing: the text stays as it
+    // was, with no line break, and the box loses the focus.
+    void returnEndsEditingInEitherBox_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("key");
+        for (const char* box : {"paste", "street"}) {
+            QTest::addRow("%s, Return", box) << box << int(Qt::Key_Return);
+            QTest::addRow("%s, Enter", box) << box << int(Qt::Key_Enter);
+        }
+    }
+    void returnEndsEditingInEitherBox() {
+        QFETCH(QString, box);
+        QFETCH(int, key);
+        auto* form = host->push<AddKehuController>("addkehuabc");
+        TextView* text = box == "paste" ? form->form()->income_text : form->form()->address;
+        text->setPlainText("科技园 1 号");
+        text->setFocus();
+        QTRY_VERIFY(text->hasFocus());
+        QSignalSpy ended(text, &TextView::didEndEditing);
+        text->moveCursor(QTextCursor::End);
+        QTest::keyClick(text, Qt::Key(key));
+        QCOMPARE(text->toPlainText(), QString("科技园 1 号"));
+        QVERIFY(!text->hasFocus());
+        QCOMPARE(ended.count(), 1);
     }
 
     // ---- group management ------------------------------------------------------------------------
@@ -715,11 +742,8 @@ private slots:
         auto* header = qobject_cast<KeHuInfoCell*>(detail->tableView()->cellForRow({0, 0}));
         QVERIFY(header && header->memberName);
         QTRY_VERIFY(header->width() > 300);
-        QTextDocument drawn;
-        drawn.setHtml(header->memberName->text());
-        QVERIFY(drawn.toPlainText().endsWith(QChar(0x2026)));
-        QVERIFY(header->memberName->fontMetrics().horizontalAdvance(drawn.toPlainText())
-                <= header->memberName->contentsRect().width());
+        QVERIFY(header->memberName->shownText().endsWith(QChar(0x2026)));
+        QVERIFY(header->memberName->shownTextRect().right() < header->memberName->width());
         QVERIFY(header->memberName->geometry().right() < header->callButton->geometry().left());
 
         auto* address = qobject_cast<KeHuInfoCell*>(detail->tableView()->cellForRow({2, 0}));

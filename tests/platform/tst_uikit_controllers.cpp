@@ -193,20 +193,27 @@ private slots:
         nav.resize(375, 600);
         nav.show();
         NavigationBar* bar = nav.navigationBar();
-        auto* label = bar->findChild<QLabel*>("navigationTitle");
+        auto* label = bar->findChild<Label*>("navigationTitle");
         QVERIFY(label);
         const QString longTitle = "山茶集官方旗舰店 · 精选护肤好物 全场包邮 限时特惠进行中";
         screen->setTitle(longTitle);
         QCOMPARE(bar->titleText(), longTitle);
-        QVERIFY(label->text().endsWith(QChar(0x2026)));
-        QVERIFY(longTitle.startsWith(label->text().chopped(1)));
-        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+        const auto showsAStartWithin = [label](const QString& title) {
+            const QString shown = label->shownText();
+            return shown.endsWith(QChar(0x2026)) && shown.size() > 1 && title.startsWith(shown.chopped(1))
+                   && label->shownTextRect().left() >= 0 && label->shownTextRect().right() < label->width();
+        };
+        QVERIFY2(showsAStartWithin(longTitle), qPrintable(label->shownText()));
 
         screen->setTitle("订单");
-        QCOMPARE(label->text(), QString("订单"));
-        nav.resize(200, 600); // a narrower bar shortens what it shows again
-        screen->setTitle("精选护肤好物全场包邮");
-        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+        QCOMPARE(label->shownText(), QString("订单"));
+        const QString shorter = "精选护肤好物全场包邮限时";
+        screen->setTitle(shorter);
+        QCOMPARE(label->shownText(), shorter);
+        nav.resize(200, 600); // a narrower bar shortens what it shows again, and a wider one not
+        QVERIFY2(showsAStartWithin(shorter), qPrintable(label->shownText()));
+        nav.resize(375, 600);
+        QCOMPARE(label->shownText(), shorter);
     }
 
     // A screen loads and appears at the size its container gives it, so that what it lays

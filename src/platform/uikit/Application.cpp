@@ -1,6 +1,7 @@
 #include "platform/uikit/Application.h"
 
 #include "platform/foundation/UserDefaults.h"
+#include "platform/uikit/PlainTextLabels.h"
 #include "platform/uikit/Window.h"
 
 #include <QDesktopServices>
@@ -42,7 +43,12 @@ bool isDialString(const QString& s) {
     static const QRegularExpression dial(QStringLiteral("^\\+?[0-9*#,;()\\- ]{1,40}$"));
     return dial.match(s).hasMatch() && s.contains(QRegularExpression(QStringLiteral("[0-9]")));
 }
+
+// Part of every application object's start-up, the app's, its tests' and its tools' alike.
+void startUp() { PlainTextLabels::install(QCoreApplication::instance()); }
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startUp)
 
 Application& Application::sharedApplication() {
     static Application* app = new Application;

@@ -1,7 +1,6 @@
 
 #include "platform/uikit/Label.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QMovie>
@@ -91,31 +90,7 @@ QString lineBreaksAsSeparators(QString text) {
     return text;
 }
 
-constexpr const char* kFilterName = "Label::AutoTextToPlain";
-
-// Labels that the platform does not make itself (Qt's own dialogs) are plain too: Qt's default
-// format, Qt::AutoText, guesses markup from the text. A format set on purpose stays.
-class AutoTextToPlain : public QObject {
-public:
-    explicit AutoTextToPlain(QObject* parent) : QObject(parent) { setObjectName(QLatin1String(kFilterName)); }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Polish)
-            if (auto* label = qobject_cast<QLabel*>(watched); label && label->textFormat() == Qt::AutoText)
-                label->setTextFormat(Qt::PlainText);
-        return false;
-    }
-};
-
-void installAutoTextToPlain() {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app && !app->findChild<QObject*>(QLatin1String(kFilterName), Qt::FindDirectChildrenOnly))
-        app->installEventFilter(new AutoTextToPlain(app));
-}
-
 } // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(installAutoTextToPlain)
 
 Label::Label(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 

@@ -96,12 +96,11 @@ void NavigationBar::showItemsOf(ViewController* top, ViewController* previous) {
         m_titleView = nullptr;
     }
     if (!top) {
-        m_titleText.clear();
         m_title->clear();
         m_back->hide();
         return;
     }
-    m_titleText = top->title();
+    m_title->setText(top->title());
     if (titleView) {
         if (m_titleView != titleView) {
             // The size its screen gave it is kept before the bar first sizes it.
@@ -147,7 +146,7 @@ void NavigationBar::showItemsOf(ViewController* top, ViewController* previous) {
     layoutTitle();
 }
 
-QString NavigationBar::titleText() const { return m_titleText; }
+QString NavigationBar::titleText() const { return m_title->text(); }
 
 bool NavigationBar::isBackButtonShown() const { return !m_back->isHidden(); }
 
@@ -187,12 +186,7 @@ void NavigationBar::layoutTitle() {
     m_left->setGeometry(0, 0, side, height());
     m_right->setGeometry(w - side, 0, side, height());
     const QRect middle(side, 0, w - 2 * side, height());
-    m_title->setGeometry(middle);
-    // A title too long for the middle ends in "…", as on the phone, instead of being cut off
-    // at both sides.
-    m_title->ensurePolished();
-    m_title->setText(
-        m_title->fontMetrics().elidedText(m_titleText, Qt::ElideRight, middle.width()));
+    m_title->setGeometry(middle); // a title too long for the middle ends in "…", as the label cuts it
     // A previous title too long for the left quarter gives way to "返回", then to the chevron
     // alone, as on the phone, instead of showing a cut-off piece of it.
     const QString backTitle = m_back->property("backTitle").toString();

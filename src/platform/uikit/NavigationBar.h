@@ -47,8 +47,7 @@ private:
     void layoutTitle();
     QRect titleViewFrame() const;
 
-    Label* m_title;
-    QString m_titleText; // in full; the label shows it shortened to fit
+    Label* m_title; // holds the title in full; it shows it shortened to fit
     QToolButton* m_back;
     QWidget* m_left;
     QWidget* m_right;
