@@ -5,6 +5,7 @@
 #include "demo-backend/PasswordHash.h"
 #include "demo-backend/RequestSigning.h"
 #include "demo-backend/SampleArt.h"
+#include "demo-backend/SmsLog.h"
 #include "demo-backend/UploadedPictures.h"
 
 #include <QDateTime>
@@ -615,11 +616,7 @@ std::optional<QString> DemoServer::sendCode(const QString& mobile, const QString
         const QString line = QStringLiteral("SMS code for %1 (type %2): %3").arg(mobile, msgType, code);
         std::printf("%s\n", qPrintable(line));
         std::fflush(stdout);
-        QFile log(smsLogPath());
-        if (log.open(QIODevice::Append | QIODevice::Text)) {
-            log.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            log.write((QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ') + line + '\n').toUtf8());
-        }
+        appendToSmsLog(smsLogPath(), QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ') + line);
         emit smsSent(mobile, msgType, code);
     });
     return std::nullopt;
