@@ -110,6 +110,7 @@ private slots:
     void aWeChatPaymentConfirmedAfterARestartIsBooked();
     void expiredWeChatTokensAndPrepaysAreRemoved();
     void aLiveTokenIsHandedOutAgainUntilItNearsItsEnd();
+    void tokensOfAnEarlierRunServeButAreNotHandedOut();
 
 private:
     using Fields = DemoClient::Fields;
@@ -326,6 +327,29 @@ void TestDemoNotices::aLiveTokenIsHandedOutAgainUntilItNearsItsEnd()
     QCOMPARE(openApi().accessToken(), renewed);
     QVERIFY(!openApi().prepay(QStringLiteral("%1-20261216100000").arg(order), *due, token).isEmpty());
     QVERIFY(!openApi().prepay(QStringLiteral("%1-20261216110000").arg(order), *due, renewed).isEmpty());
+}
+
+// A data folder of an earlier run keeps tokens that name no app id: each serves until its end,
+// none is handed out again, and the first token asked for is a new one, then handed out again.
+void TestDemoNotices::tokensOfAnEarlierRunServeButAreNotHandedOut()
+{
+    const QString earlier = QStringLiteral("0123456789abcdef0123456789abcdef");
+    for (const char* sql : {"DROP TABLE wechat_tokens",
+                            "CREATE TABLE wechat_tokens (token TEXT PRIMARY KEY, expires_at INTEGER NOT NULL)"})
+        QVERIFY(store().change(QLatin1String(sql)) >= 0);
+    QCOMPARE(store().change("INSERT INTO wechat_tokens (token, expires_at) VALUES (?, ?)",
+                            {earlier, demo::nowMs() + 3600 * 1000}), 1);
+    QString error;
+    QVERIFY2(m_demo->restart(&error), qPrintable(error));
+
+    const QString token = openApi().accessToken();
+    QVERIFY(!token.isEmpty());
+    QVERIFY(token != earlier);
+    QCOMPARE(openApi().accessToken(), token);
+    const qint64 order = openOrder();
+    const std::optional<qint64> due = payableCents(store(), order);
+    QVERIFY(due);
+    QVERIFY(!openApi().prepay(QStringLiteral("%1-20261216100000").arg(order), *due, earlier).isEmpty());
 }
 
 QTEST_MAIN(TestDemoNotices)
