@@ -64,7 +64,7 @@ class TestDemoAfterSales : public QObject {
                                                                     + sign + "&token=" + demo().token));
         static const QRegularExpression row(QStringLiteral(
             "<tr class=\"order\"><td colspan=\"4\"><span class=\"whole\">([^<]*)</span>.*?</tr>"
-            "<tr><td class=\"fill\">[^<]*</td><td class=\"whole\">[^<]*</td><td class=\"whole\">([^<]*)</td>"));
+            "<tr><td class=\"fill\">[^<]*</td><td><span class=\"name\">[^<]*</span></td><td class=\"whole\">([^<]*)</td>"));
         QMap<QString, QString> out;
         for (auto it = row.globalMatch(page); it.hasNext();) {
             const auto m = it.next();

@@ -120,6 +120,7 @@ void TestDemoPagesOnAPhone::valuesStayWholeAndLongNamesWrap_data()
     const QString word = QString(300, u'W');
     QTest::newRow("历史订单, a goods name of 200 characters") << "history" << goods;
     QTest::newRow("历史订单, a goods name of one long word") << "history" << word;
+    QTest::newRow("历史订单, a customer name of 40 characters") << "customer" << QStringLiteral("欧阳诸葛上官司马东方").repeated(4);
     QTest::newRow("goods page") << "goods" << goods;
     QTest::newRow("shop preview") << "shop" << goods;
     QTest::newRow("pay page") << "pay" << word;
@@ -134,14 +135,20 @@ void TestDemoPagesOnAPhone::valuesStayWholeAndLongNamesWrap()
     const QString payable = QStringLiteral("MP202600002"); // an open order of the samples
     QUrl url;
     QStringList whole;
-    if (page == u"history") {
-        // One order, the latest, has the long name.
-        QVERIFY(store.change("UPDATE orders SET product_name = ? WHERE id = (SELECT id FROM orders WHERE merchant_id = ?"
-                             " ORDER BY order_time DESC LIMIT 1)", {longName, shop}) == 1);
+    if (page == u"history" || page == u"customer") {
+        // One order, the latest, has the long goods name, or the customer of the one before it
+        // the long name; the page shows them in their other orders too.
+        QVERIFY(page == u"history"
+                    ? store.change("UPDATE orders SET product_name = ? WHERE id = (SELECT id FROM orders"
+                                   " WHERE merchant_id = ? ORDER BY order_time DESC LIMIT 1)", {longName, shop}) == 1
+                    : store.change("UPDATE customers SET name = ? WHERE id = (SELECT customer_id FROM orders"
+                                   " WHERE merchant_id = ? AND customer_id IS NOT NULL ORDER BY order_time DESC LIMIT 1)",
+                                   {longName, shop}) == 1);
         url = m_demo->server->endpoint() + "?c=orderhistory&sign=" +
               DemoClient::md5Upper(m_demo->token + "corderhistorytoken" + m_demo->token + m_demo->token) +
               "&token=" + m_demo->token;
         whole = historyValues();
+        whole.removeAll(longName);
     } else if (page == u"goods") {
         const QString id = store.scalar("SELECT MIN(id) FROM goods_products WHERE owner_id = ?", {shop}).toString();
         QVERIFY(store.change("UPDATE goods_products SET name = ? WHERE id = ?", {longName, id}) == 1);

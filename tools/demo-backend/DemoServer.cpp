@@ -1153,13 +1153,13 @@ DemoReply DemoServer::orderhistory(ApiRequest& r)
         " ORDER BY o.order_time DESC LIMIT 100").arg(demo::orderAmountCents()), {r.merchantId});
     // Six columns of whole values do not fit a phone's width: each order is a line of its number
     // and time over a row where the goods name takes the room its customer, amount and state,
-    // each kept whole, leave it.
+    // each kept whole (a customer's name up to a bound), leave it.
     QString body = QStringLiteral("<h1>历史订单</h1><table><tr><th>商品</th><th>客户</th><th>金额</th><th>状态</th></tr>");
     for (const auto& v : rows) {
         const QJsonObject o = v.toObject();
         body += QStringLiteral("<tr class=\"order\"><td colspan=\"4\"><span class=\"whole\">%1</span> "
                                "<span class=\"whole\">%2</span></td></tr>"
-                               "<tr><td class=\"fill\">%3</td><td class=\"whole\">%4</td>"
+                               "<tr><td class=\"fill\">%3</td><td><span class=\"name\">%4</span></td>"
                                "<td class=\"whole\">%5</td><td class=\"whole\">%6</td></tr>")
                     .arg(o.value("order_sn").toString().toHtmlEscaped(), o.value("order_time").toString().toHtmlEscaped(),
                          o.value("product_name").toString().toHtmlEscaped(), o.value("name").toString().toHtmlEscaped(),
