@@ -62,7 +62,9 @@ class TestDemoAfterSales : public QObject {
         const QString sign = DemoClient::md5Upper(demo().token + "corderhistorytoken" + demo().token + demo().token);
         const QString page = QString::fromUtf8(demo().client->fetch(demo().server->endpoint() + "?c=orderhistory&sign="
                                                                     + sign + "&token=" + demo().token));
-        static const QRegularExpression row(QStringLiteral("<tr><td>([^<]*)</td><td>[^<]*</td><td>[^<]*</td><td>([^<]*)</td>"));
+        static const QRegularExpression row(QStringLiteral(
+            "<tr class=\"order\"><td colspan=\"4\"><span class=\"whole\">([^<]*)</span>.*?</tr>"
+            "<tr><td class=\"fill\">[^<]*</td><td><span class=\"name\">[^<]*</span></td><td class=\"whole\">([^<]*)</td>"));
         QMap<QString, QString> out;
         for (auto it = row.globalMatch(page); it.hasNext();) {
             const auto m = it.next();

@@ -2,6 +2,7 @@
 // account flows the sign-in screens run against it.
 #include "demo-backend/DemoServer.h"
 #include "demo-backend/RequestSigning.h"
+#include "demo-backend/SmsLog.h"
 #include "support/DemoClient.h"
 
 #include <QBuffer>
@@ -42,6 +43,7 @@ private slots:
     void refusals_data();
     void refusals();
     void registerChecksSmsCode();
+    void theSmsLogKeepsItsBound();
     void smsCodeDiesAfterWrongGuesses();
     void passwordAttemptsLockTheAccount_data();
     void passwordAttemptsLockTheAccount();
@@ -264,6 +266,52 @@ void TestDemoBackend::registerChecksSmsCode()
     // The code is used up, and the number is taken now.
     QCOMPARE(open("register", form).value("code").toInt(), 1);
     QVERIFY(!m_client->signIn(mobile, "pw1").isEmpty());
+}
+
+// The codes' log stays readable and bounded: a code that would take it past its bound moves it
+// to the one previous file, replacing the one before, and starts it anew in the same format.
+void TestDemoBackend::theSmsLogKeepsItsBound()
+{
+    QSignalSpy sms(m_server.get(), &DemoServer::smsSent);
+    const QString path = m_server->smsLogPath();
+    const auto fill = [&](char mark) {
+        QFile log(path);
+        QByteArray lines;
+        while (lines.size() + 16 <= kSmsLogBytes)
+            lines += QByteArray(15, mark) + '\n';
+        return log.open(QIODevice::WriteOnly) && log.write(lines) == lines.size() ? lines : QByteArray();
+    };
+    const auto read = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    };
+    const auto send = [&](const QString& mobile) {
+        return open("msg", {{"mobile", mobile}, {"msg_type", "1"}}, "index").value("code").toInt();
+    };
+    static const QRegularExpression line(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d SMS code for (\\d+) \\(type 1\\): (\\d{6})$"));
+
+    const QByteArray first = fill('a');
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(send("13912340101"), 0);
+    QCOMPARE(read(path + ".1"), first);
+    QList<QByteArray> lines = read(path).split('\n');
+    QCOMPARE(lines.size(), 2);
+    const auto m = line.match(QString::fromUtf8(lines.first()));
+    QVERIFY2(m.hasMatch(), lines.first().constData());
+    QCOMPARE(m.captured(1), QStringLiteral("13912340101"));
+    QCOMPARE(m.captured(2), sms.last().at(2).toString());
+    QCOMPARE(send("13912340102"), 0);
+    QCOMPARE(read(path).count('\n'), 2);
+    QCOMPARE(read(path + ".1"), first);
+
+    const QByteArray second = fill('b');
+    QCOMPARE(send("13912340103"), 0);
+    QCOMPARE(read(path + ".1"), second);
+    QVERIFY(read(path).contains("13912340103"));
+    QVERIFY(QFileInfo(path).size() <= kSmsLogBytes);
+    QCOMPARE(QDir(m_dir->path()).entryList({"sms_codes.log*"}, QDir::Files),
+             QStringList({"sms_codes.log", "sms_codes.log.1"}));
 }
 
 void TestDemoBackend::smsCodeDiesAfterWrongGuesses()

@@ -41,7 +41,9 @@ struct WeChatCalls {
     DemoClient& client;
     QString base;
 
-    QString accessToken() const;
+    // The token answer: "access_token" and "expires_in", or the refusal.
+    QJsonObject tokenAnswer() const;
+    QString accessToken() const { return tokenAnswer()["access_token"].toString(); }
     // A prepay order of an order's payment, made while the order is open, with a new token or the
     // one given; its id, empty when refused.
     QString prepay(const QString& tradeNo, qint64 cents, const QString& token = QString()) const;
@@ -49,11 +51,11 @@ struct WeChatCalls {
     QString confirm(const QString& prepayId, bool forged = false) const;
 };
 
-QString WeChatCalls::accessToken() const
+QJsonObject WeChatCalls::tokenAnswer() const
 {
     return QJsonDocument::fromJson(client.fetch(base + "/wxapi/cgi-bin/token?grant_type=client_credential&appid=" +
                                                 kAppId + "&secret=" + kAppSecret))
-        .object()["access_token"].toString();
+        .object();
 }
 
 QString WeChatCalls::prepay(const QString& tradeNo, qint64 cents, const QString& token) const
@@ -107,6 +109,8 @@ private slots:
     void aVerifiedNoticeIsRecordedOnceAppliedOrNot();
     void aWeChatPaymentConfirmedAfterARestartIsBooked();
     void expiredWeChatTokensAndPrepaysAreRemoved();
+    void aLiveTokenIsHandedOutAgainUntilItNearsItsEnd();
+    void tokensOfAnEarlierRunServeButAreNotHandedOut();
 
 private:
     using Fields = DemoClient::Fields;
@@ -115,6 +119,14 @@ private:
     // The Alipay stand-in's notice to `path`, signed with its key or, when `forged`, another.
     int alipayNotice(const QString& path, const QString& tradeNo, qint64 cents, bool forged = false);
     WeChatCalls openApi() { return {*m_demo->client, base()}; }
+    // Restarts the server on a clock the test moves.
+    bool restartOn(std::shared_ptr<qint64> now, QString* error)
+    {
+        m_demo->clock = [now] { return *now; };
+        return m_demo->restart(error);
+    }
+    // An open order of the sample data, to pay.
+    qint64 openOrder() { return store().scalar("SELECT id FROM orders WHERE order_sn = 'MP202600002'").toLongLong(); }
 
     std::unique_ptr<DemoInProcess> m_demo;
     std::optional<RsaKeyPair> m_standIn;
@@ -264,11 +276,10 @@ void TestDemoNotices::aWeChatPaymentConfirmedAfterARestartIsBooked()
 // take their rows away.
 void TestDemoNotices::expiredWeChatTokensAndPrepaysAreRemoved()
 {
-    auto now = std::make_shared<qint64>(demo::nowMs());
-    m_demo->clock = [now] { return *now; };
+    const auto now = std::make_shared<qint64>(demo::nowMs());
     QString error;
-    QVERIFY2(m_demo->restart(&error), qPrintable(error));
-    const qint64 order = store().scalar("SELECT id FROM orders WHERE order_sn = 'MP202600002'").toLongLong();
+    QVERIFY2(restartOn(now, &error), qPrintable(error));
+    const qint64 order = openOrder();
     const std::optional<qint64> due = payableCents(store(), order);
     QVERIFY(due);
     const QString oldToken = openApi().accessToken();
@@ -283,6 +294,62 @@ void TestDemoNotices::expiredWeChatTokensAndPrepaysAreRemoved()
     QCOMPARE(store().scalar("SELECT group_concat(prepay_id) FROM wechat_prepays").toString(), newPrepay);
     QCOMPARE(store().scalar("SELECT COUNT(*) FROM wechat_tokens").toInt(), 1);
     QCOMPARE(openApi().confirm(newPrepay), QStringLiteral("Success"));
+}
+
+// The app id's live token is given again, with the life it has left, so asking for one at every
+// payment adds no row; near its end a new one is given, and the old one serves until its end.
+void TestDemoNotices::aLiveTokenIsHandedOutAgainUntilItNearsItsEnd()
+{
+    const auto now = std::make_shared<qint64>(demo::nowMs());
+    QString error;
+    QVERIFY2(restartOn(now, &error), qPrintable(error));
+    const qint64 order = openOrder();
+    const std::optional<qint64> due = payableCents(store(), order);
+    QVERIFY(due);
+    const int rowsBefore = store().scalar("SELECT COUNT(*) FROM wechat_tokens").toInt();
+
+    const QJsonObject first = openApi().tokenAnswer();
+    const QString token = first["access_token"].toString();
+    QVERIFY(!token.isEmpty());
+    QCOMPARE(first["expires_in"].toInteger(), 7200);
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(openApi().accessToken(), token);
+    *now += 3600 * 1000;
+    const QJsonObject later = openApi().tokenAnswer();
+    QCOMPARE(later["access_token"].toString(), token);
+    QCOMPARE(later["expires_in"].toInteger(), 3600);
+    QCOMPARE(store().scalar("SELECT COUNT(*) FROM wechat_tokens").toInt(), rowsBefore + 1);
+
+    *now += 3540 * 1000; // a minute of the first token's life left
+    const QString renewed = openApi().accessToken();
+    QVERIFY(!renewed.isEmpty());
+    QVERIFY(renewed != token);
+    QCOMPARE(openApi().accessToken(), renewed);
+    QVERIFY(!openApi().prepay(QStringLiteral("%1-20261216100000").arg(order), *due, token).isEmpty());
+    QVERIFY(!openApi().prepay(QStringLiteral("%1-20261216110000").arg(order), *due, renewed).isEmpty());
+}
+
+// A data folder of an earlier run keeps tokens that name no app id: each serves until its end,
+// none is handed out again, and the first token asked for is a new one, then handed out again.
+void TestDemoNotices::tokensOfAnEarlierRunServeButAreNotHandedOut()
+{
+    const QString earlier = QStringLiteral("0123456789abcdef0123456789abcdef");
+    for (const char* sql : {"DROP TABLE wechat_tokens",
+                            "CREATE TABLE wechat_tokens (token TEXT PRIMARY KEY, expires_at INTEGER NOT NULL)"})
+        QVERIFY(store().change(QLatin1String(sql)) >= 0);
+    QCOMPARE(store().change("INSERT INTO wechat_tokens (token, expires_at) VALUES (?, ?)",
+                            {earlier, demo::nowMs() + 3600 * 1000}), 1);
+    QString error;
+    QVERIFY2(m_demo->restart(&error), qPrintable(error));
+
+    const QString token = openApi().accessToken();
+    QVERIFY(!token.isEmpty());
+    QVERIFY(token != earlier);
+    QCOMPARE(openApi().accessToken(), token);
+    const qint64 order = openOrder();
+    const std::optional<qint64> due = payableCents(store(), order);
+    QVERIFY(due);
+    QVERIFY(!openApi().prepay(QStringLiteral("%1-20261216100000").arg(order), *due, earlier).isEmpty());
 }
 
 QTEST_MAIN(TestDemoNotices)

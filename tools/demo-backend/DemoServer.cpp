@@ -5,6 +5,7 @@
 #include "demo-backend/PasswordHash.h"
 #include "demo-backend/RequestSigning.h"
 #include "demo-backend/SampleArt.h"
+#include "demo-backend/SmsLog.h"
 #include "demo-backend/UploadedPictures.h"
 
 #include <QDateTime>
@@ -625,11 +626,7 @@ std::optional<QString> DemoServer::sendCode(const QString& mobile, const QString
         const QString line = QStringLiteral("SMS code for %1 (type %2): %3").arg(mobile, msgType, code);
         std::printf("%s\n", qPrintable(line));
         std::fflush(stdout);
-        QFile log(smsLogPath());
-        if (log.open(QIODevice::Append | QIODevice::Text)) {
-            log.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            log.write((QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ') + line + '\n').toUtf8());
-        }
+        appendToSmsLog(smsLogPath(), QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ') + line);
         emit smsSent(mobile, msgType, code);
     });
     return std::nullopt;
@@ -1173,14 +1170,20 @@ DemoReply DemoServer::orderhistory(ApiRequest& r)
         "SELECT o.order_sn, o.order_time, o.product_name, o.status, c.name, %1 AS amount"
         " FROM orders o LEFT JOIN customers c ON c.id = o.customer_id WHERE o.merchant_id = ?"
         " ORDER BY o.order_time DESC LIMIT 100").arg(demo::orderAmountCents()), {r.merchantId});
-    QString body = QStringLiteral("<h1>历史订单</h1><table><tr><th>订单号</th><th>商品</th><th>客户</th>"
-                                  "<th>金额</th><th>状态</th><th>时间</th></tr>");
+    // Six columns of whole values do not fit a phone's width: each order is a line of its number
+    // and time over a row where the goods name takes the room its customer, amount and state,
+    // each kept whole (a customer's name up to a bound), leave it.
+    QString body = QStringLiteral("<h1>历史订单</h1><table><tr><th>商品</th><th>客户</th><th>金额</th><th>状态</th></tr>");
     for (const auto& v : rows) {
         const QJsonObject o = v.toObject();
-        body += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td><td>%6</td></tr>")
-                    .arg(o.value("order_sn").toString().toHtmlEscaped(), o.value("product_name").toString().toHtmlEscaped(),
-                         o.value("name").toString().toHtmlEscaped(), demo::money(demo::summedCents(o.value("amount"))),
-                         statusText(o.value("status").toString().toInt()), o.value("order_time").toString().toHtmlEscaped());
+        body += QStringLiteral("<tr class=\"order\"><td colspan=\"4\"><span class=\"whole\">%1</span> "
+                               "<span class=\"whole\">%2</span></td></tr>"
+                               "<tr><td class=\"fill\">%3</td><td><span class=\"name\">%4</span></td>"
+                               "<td class=\"whole\">%5</td><td class=\"whole\">%6</td></tr>")
+                    .arg(o.value("order_sn").toString().toHtmlEscaped(), o.value("order_time").toString().toHtmlEscaped(),
+                         o.value("product_name").toString().toHtmlEscaped(), o.value("name").toString().toHtmlEscaped(),
+                         demo::money(demo::summedCents(o.value("amount"))),
+                         statusText(o.value("status").toString().toInt()));
     }
     body += QStringLiteral("</table>");
     if (rows.isEmpty())

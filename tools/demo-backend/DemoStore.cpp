@@ -81,6 +81,37 @@ void keepNoMemoryStatistics()
     std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
 }
 
+// The SQLite connection under a Qt one, null when there is none.
+sqlite3* handleOf(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    return handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(handle.constData())
+                                                                            : nullptr;
+}
+
+// How long a statement waits for the write lock (database() sets it on every connection).
+constexpr int kBusyTimeoutMs = 10000;
+
+// SQLite's own checkpoint after a commit (at 1000 pages of log, its default) copies what no
+// reader still needs and leaves the log file at its size; the log starts over only when a writer
+// finds it all copied and no reader in it, which under a steady flow of requests never happens,
+// so it grew by every write. Here a commit that finds the log at that many pages checkpoints it
+// in TRUNCATE mode instead: it waits for the readers in the log to finish, copies it all and
+// empties the file. Writers wait while it does, so it waits for readers no longer than
+// kCheckpointWaitMs; a checkpoint not done then is tried again at the next commit.
+constexpr int kCheckpointPages = 1000;
+constexpr int kCheckpointWaitMs = 250;
+
+int checkpointWhenLong(void*, sqlite3* db, const char* name, int pages)
+{
+    if (pages >= kCheckpointPages) {
+        sqlite3_busy_timeout(db, kCheckpointWaitMs);
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    }
+    return SQLITE_OK; // the commit stands whatever became of the checkpoint
+}
+
 } // namespace
 
 DemoStore::DemoStore() : m_connection(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
@@ -119,9 +150,7 @@ std::optional<QString> DemoStore::unsound()
     if (!check.next() || check.value(0).toString() != QLatin1String("ok"))
         return QStringLiteral("damaged (%1)").arg(check.value(0).toString());
     // SQLite opens a file this process may not write read-only, and every write would fail.
-    const QVariant handle = database().driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
-        && sqlite3_db_readonly(*static_cast<sqlite3* const*>(handle.constData()), "main") != 0)
+    if (sqlite3* handle = handleOf(database()); handle && sqlite3_db_readonly(handle, "main") != 0)
         return QStringLiteral("may not be written");
     return std::nullopt;
 }
@@ -142,6 +171,8 @@ QSqlDatabase DemoStore::database()
                                // keeps the file consistent but a power loss undoes the last commits.
                                "PRAGMA synchronous = FULL"})
         QSqlQuery(db).exec(QLatin1String(pragma));
+    if (sqlite3* handle = handleOf(db))
+        sqlite3_wal_hook(handle, checkpointWhenLong, nullptr);
     return db;
 }
 

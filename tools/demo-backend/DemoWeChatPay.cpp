@@ -4,7 +4,9 @@
 // pays an order once per trade number. The WeChat values are the ones scripts/run.sh gave the
 // app, read from "wechat_pay.json" in the data folder; without that file every call is refused.
 // Tokens and prepay orders are rows, so a payment confirmed after a restart is still booked;
-// each lives two hours, and the expired ones go as new ones are written.
+// each lives two hours, and the expired ones go as new ones are written. An app id asking for a
+// token again is given its live one until that nears its end, as the real service's clients are
+// told to keep it: asking often writes nothing.
 #include "demo-backend/DemoActions.h"
 #include "demo-backend/DemoServer.h"
 #include "demo-backend/DemoUtil.h"
@@ -21,6 +23,8 @@ namespace {
 
 // An access token's life, and a prepay order's: WeChat's own two hours.
 constexpr qint64 kLifetimeMs = 7200 * 1000;
+// A token with less life left than this is replaced by a new one when asked for.
+constexpr qint64 kRenewBeforeMs = 5 * 60 * 1000;
 
 struct Prepay {
     QString tradeNo;
@@ -31,13 +35,16 @@ struct Prepay {
 void createWeChatTables(DemoStore& store)
 {
     for (const char* sql : {"CREATE TABLE IF NOT EXISTS wechat_tokens (token TEXT PRIMARY KEY,"
-                            " expires_at INTEGER NOT NULL)",
+                            " expires_at INTEGER NOT NULL, app_id TEXT)",
                             "CREATE INDEX IF NOT EXISTS wechat_tokens_expiry ON wechat_tokens (expires_at)",
                             "CREATE TABLE IF NOT EXISTS wechat_prepays (prepay_id TEXT PRIMARY KEY,"
                             " trade_no TEXT NOT NULL, cents INTEGER NOT NULL, recharge INTEGER NOT NULL,"
                             " expires_at INTEGER NOT NULL)",
                             "CREATE INDEX IF NOT EXISTS wechat_prepays_expiry ON wechat_prepays (expires_at)"})
         store.exec(QLatin1String(sql));
+    // Tokens of earlier runs name no app id: none is handed out again, and they expire.
+    if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('wechat_tokens') WHERE name = 'app_id'")).toInt() == 0)
+        store.exec(QStringLiteral("ALTER TABLE wechat_tokens ADD COLUMN app_id TEXT"));
 }
 
 // Writes a token's or a prepay order's row by `insert`, its expiry bound last, in one write with
@@ -73,6 +80,14 @@ DemoReply answer(const QJsonObject& o, int status = 200)
 
 DemoReply refused(int code, const QString& msg) { return answer({{"errcode", code}, {"errmsg", msg}}); }
 
+// The app id's token with the most life left, when that is more than kRenewBeforeMs.
+std::optional<QJsonObject> liveToken(DemoStore& store, const QString& appId, qint64 now)
+{
+    return store.row(QStringLiteral("SELECT token, expires_at FROM wechat_tokens WHERE app_id = ? AND expires_at > ?"
+                                    " ORDER BY expires_at DESC LIMIT 1"),
+                     {appId, now + kRenewBeforeMs});
+}
+
 QString sha1(const QString& text)
 {
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
@@ -86,11 +101,25 @@ DemoReply token(DemoServer& server, const HttpRequest& request)
         q.queryItemValue("appid") != s.value("wechat_app_id").toString() ||
         q.queryItemValue("secret") != s.value("wechat_app_secret").toString())
         return refused(40013, QStringLiteral("invalid appid or secret"));
-    const QString t = demo::randomHex(16);
-    if (!addLiving(server.store(), QStringLiteral("wechat_tokens"),
-                   QStringLiteral("INSERT INTO wechat_tokens (token, expires_at) VALUES (?, ?)"), {t}, server.now()))
-        return refused(-1, QStringLiteral("system busy"));
-    return answer({{"access_token", t}, {"expires_in", kLifetimeMs / 1000}});
+    DemoStore& store = server.store();
+    const QString appId = s.value("wechat_app_id").toString();
+    const qint64 now = server.now();
+    std::optional<QJsonObject> live = liveToken(store, appId, now);
+    if (!live) {
+        // Looked for again under the write lock, so requests at once share the one they make.
+        DemoTransaction tx(store);
+        live = tx ? liveToken(store, appId, now) : std::nullopt;
+        const QString t = demo::randomHex(16);
+        if (!live && tx &&
+            addLiving(store, QStringLiteral("wechat_tokens"),
+                      QStringLiteral("INSERT INTO wechat_tokens (token, app_id, expires_at) VALUES (?, ?, ?)"),
+                      {t, appId}, now))
+            live = QJsonObject{{"token", t}, {"expires_at", QString::number(now + kLifetimeMs)}};
+        if (!live || !tx.commit())
+            return refused(-1, QStringLiteral("system busy"));
+    }
+    return answer({{"access_token", live->value("token")},
+                   {"expires_in", (live->value("expires_at").toString().toLongLong() - now) / 1000}});
 }
 
 // The package's fields and whether its sign holds: every "k=v" but the last unescaped, the
