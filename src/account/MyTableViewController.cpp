@@ -59,8 +59,6 @@ MyHeaderCell::MyHeaderCell(const QString& reuseIdentifier) : TableViewCell(reuse
     auto* texts = new QVBoxLayout;
     // A name too long for the row ends in "…"; its length does not widen the row's layout.
     m_name = new Label(this);
-    m_name->setShrinks(true);
-    m_name->setShrinks(false);
     m_name->setFont(::Style::pixelFont(16));
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* mobileLine = new QHBoxLayout;
