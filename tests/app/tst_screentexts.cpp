@@ -4,8 +4,10 @@
 #include "app/screentexts/ScreenTexts.h"
 #include "finance/AppScenes.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Style.h"
 #include "support/TextFit.h"
 
+#include <QApplication>
 #include <QTest>
 
 using namespace ScreenTexts;
@@ -25,7 +27,11 @@ const QList<Row>& rows() {
 class TestScreenTexts : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { registerAppScenes(); }
+    void initTestCase() {
+        registerAppScenes();
+        // The screens as the app shows them: its font, palette and style sheet.
+        QVERIFY(Style::apply(*qApp));
+    }
 
     void textsFitTheirPlaces_data() {
         QTest::addColumn<int>("row");
