@@ -34,6 +34,11 @@ QString describe(const QWidget* w, const QString& text) {
     return QStringLiteral("%1 \"%2\"").arg(name, shown);
 }
 
+// What is drawn of a text is "…" and nothing of the text itself.
+bool onlyEllipsis(const QString& shown) {
+    return shown.trimmed() == QStringLiteral("…");
+}
+
 // Parked wholly beyond its parent's side, to slide in when its turn comes (the sign-in panel's
 // fields and buttons of the other modes): none of it is drawn. A scroll view's rows are not
 // parked, only scrolled away, and are checked all the same.
@@ -155,12 +160,17 @@ QStringList problems(QWidget* window) {
             out << describe(l, l->text()) + QStringLiteral(" is a plain QLabel, cut where its edge falls");
             continue;
         }
-        const QRect drawn = label->shownTextRect();
-        if (drawn.isEmpty()) {
-            if (label->width() > 0 && label->height() > 0)
-                out << describe(l, l->text()) + QStringLiteral(" shows nothing of its text");
+        if (label->width() <= 0 || label->height() <= 0) {
+            out << describe(l, l->text()) + QStringLiteral(" has a text but is %1 x %2 px").arg(label->width()).arg(label->height());
             continue;
         }
+        const QRect drawn = label->shownTextRect();
+        if (drawn.isEmpty()) {
+            out << describe(l, l->text()) + QStringLiteral(" shows nothing of its text");
+            continue;
+        }
+        if (onlyEllipsis(label->shownText()))
+            out << describe(l, l->text()) + QStringLiteral(" shows only \"…\"");
         const QFontMetricsF fm(label->fittedFont());
         const QStringList lines = label->shownLines();
         for (const QString& line : lines)
@@ -176,9 +186,17 @@ QStringList problems(QWidget* window) {
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
         if (!shown(b, window) || b->text().isEmpty())
             continue;
+        if (b->width() <= 0 || b->height() <= 0) {
+            out << describe(b, b->text()) + QStringLiteral(" has a title but is %1 x %2 px").arg(b->width()).arg(b->height());
+            continue;
+        }
         QString title;
         int room = 0;
         const QRect drawn = titleRect(b, &title, &room);
+        if (title.trimmed().isEmpty())
+            out << describe(b, b->text()) + QStringLiteral(" shows nothing of its title in a room of %1").arg(room);
+        else if (onlyEllipsis(title))
+            out << describe(b, b->text()) + QStringLiteral(" shows only \"…\" in a room of %1").arg(room);
         if (QFontMetricsF(b->font()).horizontalAdvance(title) > room + 0.5)
             out << describe(b, b->text()) + QStringLiteral(" draws a title \"%1\" wider than its %2").arg(title).arg(room);
         place(b, drawn, b->text());
