@@ -51,7 +51,7 @@ private slots:
         QVERIFY2(rows()[row].open(stage), "the screen did not come up");
         settle();
         Hud::reset(); // a message over the screen is not the screen's text
-        const QStringList problems = TextFit::problems(&host.window);
+        const QStringList problems = TextFit::problems(&host.window, kinds()[kind].all());
         QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
     }
 };

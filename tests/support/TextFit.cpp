@@ -9,9 +9,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegion>
+#include <QRegularExpression>
+#include <QSet>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace TextFit {
@@ -37,6 +40,38 @@ QString describe(const QWidget* w, const QString& text) {
 // What is drawn of a text is "…" and nothing of the text itself.
 bool onlyEllipsis(const QString& shown) {
     return shown.trimmed() == QStringLiteral("…");
+}
+
+// The texts a screen was filled with. A text that holds a piece of one of them (four
+// characters in a row, or the whole of a shorter one) or a digit is made of data and may end in
+// "…"; any other is a title of the app's own, which is drawn whole.
+class Data {
+public:
+    explicit Data(const QStringList& texts) {
+        for (const QString& text : texts) {
+            m_whole.insert(text);
+            for (qsizetype i = 0; i + kPiece <= text.size(); ++i)
+                m_pieces.insert(text.mid(i, kPiece));
+        }
+    }
+    bool holds(const QString& text) const {
+        if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }) || m_whole.contains(text))
+            return true;
+        for (qsizetype i = 0; i + kPiece <= text.size(); ++i)
+            if (m_pieces.contains(text.mid(i, kPiece)))
+                return true;
+        return false;
+    }
+
+private:
+    static constexpr qsizetype kPiece = 4;
+    QSet<QString> m_whole;
+    QSet<QString> m_pieces;
+};
+
+QString withoutSpaces(QString text) {
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
 }
 
 // Parked wholly beyond its parent's side, to slide in when its turn comes (the sign-in panel's
@@ -134,7 +169,8 @@ QString cutByEdge(const QWidget* w, QRect rect, const QWidget* window) {
 
 } // namespace
 
-QStringList problems(QWidget* window) {
+QStringList problems(QWidget* window, const QStringList& data) {
+    const Data filled(data);
     QStringList out;
     QList<Text> texts;
     const int right = window->width();
@@ -171,6 +207,9 @@ QStringList problems(QWidget* window) {
         }
         if (onlyEllipsis(label->shownText()))
             out << describe(l, l->text()) + QStringLiteral(" shows only \"…\"");
+        else if (l->textFormat() == Qt::PlainText && !filled.holds(l->text()) &&
+                 withoutSpaces(label->shownText()) != withoutSpaces(l->text()))
+            out << describe(l, l->text()) + QStringLiteral(", a text of the app's own, shows \"%1\"").arg(label->shownText());
         const QFontMetricsF fm(label->fittedFont());
         const QStringList lines = label->shownLines();
         for (const QString& line : lines)
@@ -197,6 +236,10 @@ QStringList problems(QWidget* window) {
             out << describe(b, b->text()) + QStringLiteral(" shows nothing of its title in a room of %1").arg(room);
         else if (onlyEllipsis(title))
             out << describe(b, b->text()) + QStringLiteral(" shows only \"…\" in a room of %1").arg(room);
+        else if (qobject_cast<const Button*>(b) && !filled.holds(b->text()) && title != b->text())
+            out << describe(b, b->text()) + QStringLiteral(", a title of the app's own, shows \"%1\" in a room of %2")
+                                                .arg(title)
+                                                .arg(room);
         if (QFontMetricsF(b->font()).horizontalAdvance(title) > room + 0.5)
             out << describe(b, b->text()) + QStringLiteral(" draws a title \"%1\" wider than its %2").arg(title).arg(room);
         place(b, drawn, b->text());

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace ScreenTexts {
@@ -23,6 +24,9 @@ struct Texts {
     QString phone;   // 30 digits
     QString url;     // a long address
     QString bank;    // a bank's name
+
+    // Every text above but the kind's name: what a screen is filled with.
+    QStringList all() const { return {name, word, remark, address, phone, url, bank}; }
 };
 // The three kinds: Chinese, one unbroken Latin word, and the two mixed.
 const QList<Texts>& kinds();
