@@ -1,11 +1,13 @@
 #include "support/TextFit.h"
 #include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
+#include "platform/uikit/ViewController.h"
 
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegion>
@@ -74,19 +76,42 @@ QString withoutSpaces(QString text) {
     return text;
 }
 
-// Parked wholly beyond its parent's side, to slide in when its turn comes (the sign-in panel's
-// fields and buttons of the other modes): none of it is drawn. A scroll view's rows are not
-// parked, only scrolled away, and are checked all the same.
+// Parked wholly beyond its screen's side, to slide in when its turn comes (the sign-in panel's
+// fields and buttons of the other modes), or faded out wholly: none of it is drawn. Only a
+// screen parks views so; a label beyond the side of a row or any other view within the screen
+// is a text pushed out of sight, and reported.
 bool parked(const QWidget* w, const QWidget* window) {
+    for (const QWidget* at = w; at && at != window; at = at->parentWidget()) {
+        if (const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(at->graphicsEffect());
+            effect && effect->isEnabled() && effect->opacity() <= 0)
+            return true;
+        const QWidget* parent = at->parentWidget();
+        if (qobject_cast<const ViewController*>(parent) && !at->geometry().intersects(parent->rect()))
+            return true;
+    }
+    return false;
+}
+
+// Wholly beyond a side of its parent, the parent not a scrolled view (whose rows are only
+// scrolled away): the empty text when it is not.
+QString pastItsParent(const QWidget* w, const QWidget* window) {
     for (const QWidget* at = w; at != window; at = at->parentWidget()) {
         const QWidget* parent = at->parentWidget();
         if (!parent)
             break;
         const bool scrolled = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) != nullptr;
-        if (!scrolled && (at->geometry().left() >= parent->width() || at->geometry().right() < 0))
-            return true;
+        const QRect g = at->geometry();
+        if (!scrolled && !g.isEmpty() && (g.left() >= parent->width() || g.right() < 0 || g.top() >= parent->height() || g.bottom() < 0))
+            return QStringLiteral(" lies wholly outside its %1 (%2,%3 %4 x %5 in %6 x %7)")
+                .arg(QString::fromLatin1(parent->metaObject()->className()))
+                .arg(g.x())
+                .arg(g.y())
+                .arg(g.width())
+                .arg(g.height())
+                .arg(parent->width())
+                .arg(parent->height());
     }
-    return false;
+    return {};
 }
 
 bool shown(const QWidget* w, const QWidget* window) {
@@ -191,6 +216,10 @@ QStringList problems(QWidget* window, const QStringList& data) {
     for (QLabel* l : window->findChildren<QLabel*>()) {
         if (!shown(l, window) || l->text().isEmpty() || !l->pixmap().isNull())
             continue;
+        if (const QString past = pastItsParent(l, window); !past.isEmpty()) {
+            out << describe(l, l->text()) + past;
+            continue;
+        }
         const auto* label = qobject_cast<const Label*>(l);
         if (!label) {
             out << describe(l, l->text()) + QStringLiteral(" is a plain QLabel, cut where its edge falls");
@@ -225,6 +254,10 @@ QStringList problems(QWidget* window, const QStringList& data) {
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
         if (!shown(b, window) || b->text().isEmpty())
             continue;
+        if (const QString past = pastItsParent(b, window); !past.isEmpty()) {
+            out << describe(b, b->text()) + past;
+            continue;
+        }
         if (b->width() <= 0 || b->height() <= 0) {
             out << describe(b, b->text()) + QStringLiteral(" has a title but is %1 x %2 px").arg(b->width()).arg(b->height());
             continue;
