@@ -8,6 +8,8 @@
 #include <QAbstractScrollArea>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
+#include <QHash>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegion>
@@ -130,7 +132,78 @@ struct Text {
     const QWidget* widget;
     QString text;
     QRegion where; // in the window's coordinates, as far as it is not hidden
+    QRect drawn;   // in the window's coordinates, as far as its parents' edges let it show
 };
+
+// `rect` of `w` in the window's coordinates, cut to what the edges of `w` and its parents let show.
+QRect clippedToParents(const QWidget* w, QRect rect, const QWidget* window) {
+    for (const QWidget* at = w; at && at != window; at = at->parentWidget()) {
+        rect &= at->rect();
+        rect.translate(at->pos());
+    }
+    return rect;
+}
+
+// Whether `later` is painted after `w`, over it: at the parent they share, its branch stands
+// higher (later among the children) than the branch of `w`.
+bool paintedAfter(const QWidget* later, const QWidget* w) {
+    if (later->isAncestorOf(w) || w->isAncestorOf(later))
+        return false;
+    const QWidget* a = w;
+    for (; a->parentWidget() && !a->parentWidget()->isAncestorOf(later); a = a->parentWidget()) {
+    }
+    const QWidget* b = later;
+    for (; b->parentWidget() != a->parentWidget(); b = b->parentWidget()) {
+    }
+    const QObjectList& order = a->parentWidget()->children();
+    return order.indexOf(b) > order.indexOf(a);
+}
+
+// What a widget paints of itself, its children left out, as an image in which what it leaves
+// see-through has no alpha.
+class OwnPaint {
+public:
+    const QImage& of(QWidget* w) {
+        auto found = m_images.find(w);
+        if (found == m_images.end()) {
+            QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            w->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+            found = m_images.insert(w, image);
+        }
+        return *found;
+    }
+
+private:
+    QHash<const QWidget*, QImage> m_images;
+};
+
+// The widget painted over `text` that hides some of it under paint of its own (a background
+// filled, a panel drawn), or nullptr. A view laid over the whole of the text's row or more (a
+// search's results over the list it searches, a menu's shade) hides it on purpose.
+QWidget* coveredBy(const Text& text, QWidget* window, OwnPaint& paint) {
+    const QWidget* row = text.widget->parentWidget();
+    const QRect rowShown = clippedToParents(row, row->rect(), window);
+    for (QWidget* other : window->findChildren<QWidget*>()) {
+        if (!other->isVisible() || parked(other, window) || layerOf(other, window) != layerOf(text.widget, window))
+            continue;
+        const QRect over = clippedToParents(other, other->rect(), window) & text.drawn;
+        if (over.isEmpty() || !paintedAfter(other, text.widget))
+            continue;
+        bool laidOver = false;
+        for (const QWidget* at = other; at && !at->isAncestorOf(text.widget) && !laidOver; at = at->parentWidget())
+            laidOver = clippedToParents(at, at->rect(), window).contains(rowShown);
+        if (laidOver)
+            continue;
+        const QImage& image = paint.of(other);
+        const QRect local = over.translated(-other->mapTo(window, QPoint()));
+        for (int y = local.top(); y <= local.bottom(); ++y)
+            for (int x = local.left(); x <= local.right(); ++x)
+                if (qAlpha(image.pixel(x, y)) == 255)
+                    return other;
+    }
+    return nullptr;
+}
 
 // The title of a button as it is drawn: the app's button says so; another is taken to draw its
 // whole text beside its icon, centred.
@@ -208,9 +281,10 @@ QStringList problems(QWidget* window, const QStringList& data) {
             out << describe(w, text) + QStringLiteral(" reaches %1, past the window's right edge %2")
                                                 .arg(inWindow.right() + 1)
                                                 .arg(right);
-        const QRegion visible = w->visibleRegion().intersected(local.adjusted(1, 1, -1, -1));
-        if (!visible.isEmpty())
-            texts.append({w, text, visible.translated(w->mapTo(window, QPoint()))});
+        const QRect inner = local.adjusted(1, 1, -1, -1);
+        const QRect drawn = clippedToParents(w, inner, window);
+        if (!drawn.isEmpty())
+            texts.append({w, text, w->visibleRegion().intersected(inner).translated(w->mapTo(window, QPoint())), drawn});
     };
 
     for (QLabel* l : window->findChildren<QLabel*>()) {
@@ -296,6 +370,11 @@ QStringList problems(QWidget* window, const QStringList& data) {
                                                 .arg(s->horizontalScrollBar()->maximum());
     }
 
+    OwnPaint paint;
+    for (const Text& text : texts)
+        if (const QWidget* cover = coveredBy(text, window, paint))
+            out << describe(text.widget, text.text) + QStringLiteral(" is covered by ") + describe(cover, QString()) +
+                       QStringLiteral(", painted over it");
     for (int i = 0; i < texts.size(); ++i)
         for (int j = i + 1; j < texts.size(); ++j) {
             const QWidget* a = texts[i].widget;
