@@ -1,5 +1,7 @@
 #include "support/TextFit.h"
+#include "support/DrawnText.h"
 #include "platform/uikit/Button.h"
+#include "platform/uikit/InputViewHost.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/ViewController.h"
 
@@ -358,6 +360,17 @@ QStringList problems(QWidget* window, const QStringList& data) {
         const QFontMetricsF fm(e->font());
         if (fm.horizontalAdvance(e->displayText()) > e->contentsRect().width() - 4 && e->cursorPosition() != 0)
             out << describe(e, e->text()) + QStringLiteral(" shows the end of its text, not its start");
+        // A field filled by a picker is read, not typed into: it shows its choice as a label
+        // does, whole or ending in "…", no glyph cut through at its edge.
+        if (InputViewHost::instance().inputView(e))
+            for (const DrawnText::Run& run : DrawnText::of(e))
+                if (run.rect.right() > run.clip.right() + 0.5) {
+                    out << describe(e, e->text()) +
+                               QStringLiteral(", a picker's choice, is drawn on to %1 and cut at its text's edge %2")
+                                   .arg(run.rect.right())
+                                   .arg(run.clip.right());
+                    break;
+                }
         place(e, e->contentsRect(), e->text());
     }
 
