@@ -35,7 +35,18 @@ const QList<Texts>& kinds() {
                     QStringLiteral("+86-136000293341360002933413600"),
                     QStringLiteral("http://shop.example.com/商品/") + latin,
                     QStringLiteral("Bank of 深圳 Development ") + latin.left(20)};
-        return QList<Texts>{chinese, word, mixed};
+        // Kana with full-width letters and digits, which stand as wide as Han characters.
+        const QString kana =
+            QStringLiteral("スーパーモイスチャーセラムＥＸプレミアムゴールドエディション３０ｍＬボトルしっとりうるおいなめらかはだ");
+        Texts japanese{QStringLiteral("kana"),
+                       kana.left(30),
+                       QStringLiteral("プラチナダイヤモンドＶＩＰ"),
+                       kana + QStringLiteral("おとどけはしゅうまつにおねがいします ＰＬＥＡＳＥ ＣＡＬＬ ") + kana.left(20),
+                       QStringLiteral("とうきょうとしぶやくじんぐうまえ１ちょうめ２３ばん４５ごう ") + kana + kana.left(26),
+                       QStringLiteral("０９０１２３４５６７８９０１２３４５６７８９０１２３４５６７８"),
+                       QStringLiteral("http://shop.example.com/ショップ/") + kana.left(40),
+                       QStringLiteral("ミツビシユーエフジェーギンコウシンジュクニシグチシテンＢＡＮＫ")};
+        return QList<Texts>{chinese, word, mixed, japanese};
     }();
     return all;
 }

@@ -16,7 +16,7 @@ namespace ScreenTexts {
 
 // The long texts of one kind that a row fills its screen with.
 struct Texts {
-    QString kind;    // "chinese", "latin", "mixed"
+    QString kind;    // "chinese", "latin", "mixed", "kana"
     QString name;    // a person's, shop's or goods' name: 30 characters or so
     QString word;    // a short value that still does not fit: a level, a spec value
     QString remark;  // a remark, description or message: 120 characters or so
@@ -28,7 +28,8 @@ struct Texts {
     // Every text above but the kind's name: what a screen is filled with.
     QStringList all() const { return {name, word, remark, address, phone, url, bank}; }
 };
-// The three kinds: Chinese, one unbroken Latin word, and the two mixed.
+// The kinds: Chinese, one unbroken Latin word, the two mixed, and kana with full-width letters
+// and digits.
 const QList<Texts>& kinds();
 
 struct Stage {
