@@ -51,6 +51,25 @@ const QList<Texts>& kinds() {
     return all;
 }
 
+QList<QList<OrderState>> orderStatesTwoByTwo() {
+    const QList<OrderState> all{{QStringLiteral("待付款"), QStringLiteral("1")},  {QStringLiteral("待采购"), QStringLiteral("2")},
+                                {QStringLiteral("待发货"), QStringLiteral("1")},  {QStringLiteral("待发货"), QStringLiteral("2")},
+                                {QStringLiteral("已发货"), QStringLiteral("1")},  {QStringLiteral("交易成功"), QStringLiteral("1")},
+                                {QStringLiteral("已签收"), QStringLiteral("2")},  {QStringLiteral("待送出"), QStringLiteral("1")},
+                                {QStringLiteral("已取消"), QStringLiteral("1")}};
+    QList<QList<OrderState>> out;
+    for (qsizetype i = 0; i < all.size(); i += 2)
+        out.append(all.mid(i, 2));
+    return out;
+}
+
+QString orderRowName(const QString& screen, const QList<OrderState>& states) {
+    QStringList names;
+    for (const OrderState& s : states)
+        names << s.state + (s.state == u"待发货" ? QStringLiteral("(%1)").arg(s.type) : QString());
+    return screen + QStringLiteral(", ") + names.join(QLatin1Char(' '));
+}
+
 bool settle() {
     const bool idle = QTest::qWaitFor([] { return HttpManager::defaultManager().queuedOperationCount() == 0; }, 5000);
     for (int i = 0; i < 5; ++i) {

@@ -52,6 +52,17 @@ QList<Row> relationRows();
 QList<Row> orderRows();
 QList<Row> moneyRows();
 
+// The states an order is listed in, each with the kind of its goods ("1" the seller's own, which
+// the seller ships; "2" a supplier's), so that every set of buttons a row can show is met.
+// Two to a screenful: a list shows two orders whole.
+struct OrderState {
+    QString state;
+    QString type;
+};
+QList<QList<OrderState>> orderStatesTwoByTwo();
+// The row name of a screenful of order states: "<screen>, 待付款 待采购".
+QString orderRowName(const QString& screen, const QList<OrderState>& states);
+
 // Helpers the rows share.
 // Pushes the scene on the host's first tab and waits for the requests it sends on appearing
 // to be answered and the screen to settle.
