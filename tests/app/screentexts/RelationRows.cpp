@@ -139,12 +139,13 @@ bool hubSearch(Stage& s, int tab) {
     return QTest::qWaitFor([h] { return !h->searchQueue().isSearching() && h->searchResultCount() == kRows; }, 5000);
 }
 
-// The invitation with a supplier and a level chosen, and a code made.
+// The invitation with a supplier and a level chosen, both long (a bank's supply company, a
+// level named at length), and a code made.
 bool invitation(Stage& s) {
     QJsonArray suppliers, levels;
     for (int i = 1; i <= 2; ++i) {
-        suppliers.append(QJsonObject{{"merchant_id", QString::number(i)}, {"merchant_name", s.texts.name}});
-        levels.append(QJsonObject{{"agent_level", QString::number(i)}, {"agent_level_name", s.texts.word}});
+        suppliers.append(QJsonObject{{"merchant_id", QString::number(i)}, {"merchant_name", s.texts.bank + s.texts.name}});
+        levels.append(QJsonObject{{"agent_level", QString::number(i)}, {"agent_level_name", s.texts.word + s.texts.name}});
     }
     s.env.backend().setReply("choosesuppliers", FakeReply::codeEnvelope(0, suppliers));
     s.env.backend().setReply("agentlevel", FakeReply::codeEnvelope(0, levels));
