@@ -3,8 +3,10 @@
 #include "customers/MySporderListViewCell.h"
 #include "orders/DingDanView.h"
 #include "orders/ProductListView.h"
+#include "platform/uikit/Style.h"
 #include "support/FittedText.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QTest>
 #include <memory>
@@ -115,6 +117,28 @@ private slots:
             QVERIFY2(shownSpec.endsWith(kEllipsis) && spec1.startsWith(shownSpec.chopped(1)), qPrintable(shownSpec));
         else
             QCOMPARE(shownSpec, spec);
+    }
+
+    // In the app's font, whose lines stand taller than Qt's plain one, the placed order's two
+    // lines of name, its size and its price stand one under the other within the row.
+    void placedOrderTextsStandApart() {
+        const QFont plain = QApplication::font();
+        QFont app = plain;
+        app.setFamilies(Style::fontFamilies());
+        QApplication::setFont(app);
+        const std::unique_ptr<QWidget> row = rowShowing(QStringLiteral("placed order"), kLongName + kLongName);
+        QApplication::setFont(plain);
+        QList<QRect> drawn;
+        for (Label* l : row->findChildren<Label*>())
+            if (!l->text().isEmpty())
+                drawn << l->shownTextRect().translated(l->pos());
+        QCOMPARE(drawn.size(), 4); // the name, its size, price and profit
+        for (int i = 0; i < drawn.size(); ++i) {
+            QVERIFY2(drawn[i].bottom() < ProductListView::kLineHeight, qPrintable(QDebug::toString(drawn[i])));
+            for (int j = i + 1; j < drawn.size(); ++j)
+                QVERIFY2(!drawn[i].intersects(drawn[j]),
+                         qPrintable(QDebug::toString(drawn[i]) + QDebug::toString(drawn[j])));
+        }
     }
 
     // The order detail's size of a line with after-sales buttons stops short of them, a long
