@@ -1,6 +1,7 @@
-// Every screen filled with long texts, in Chinese, as one long Latin word and mixed: each text is
-// drawn whole or ends in "…" (no glyph or line cut through), nothing reaches past the window's
-// right edge, no two texts overlap, and no page scrolls sideways.
+// Every screen, in the app's own look, filled with long texts of each kind (Chinese, one long
+// Latin word, the two mixed, kana with full-width letters and digits), as TextFit checks it: each
+// text drawn whole or ending in "…", the app's own titles whole, no text 0 px wide, pushed out of
+// its row, covered or drawn over another, nothing past the window's right edge.
 #include "app/screentexts/ScreenTexts.h"
 #include "finance/AppScenes.h"
 #include "platform/uikit/Hud.h"
