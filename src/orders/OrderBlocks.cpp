@@ -5,9 +5,11 @@
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace OrderBlocks {
 
@@ -86,6 +88,11 @@ Consignee consignee(const QColor& buttonColor, int nameHeight, int addressHeight
         nameLine = new QHBoxLayout;
         column->addLayout(nameLine);
     }
+    // The phone takes what it needs, but however long it is the name keeps its caption and a
+    // few characters.
+    const QFontMetricsF nameMetrics(c.name->font());
+    c.name->setMinimumWidth(
+        int(std::ceil(nameMetrics.horizontalAdvance(QStringLiteral("收件人:")) + 4 * nameMetrics.horizontalAdvance(QChar(0x4E00)))));
     nameLine->addWidget(c.name, 1);
     nameLine->addWidget(c.tele);
     c.address = label(14, QColor(102, 102, 102));

@@ -136,15 +136,22 @@ void ProductListView::drawLines(const QList<SporderProduct>& lines, int count) {
         name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         name->setText(ns::labelText(line.product_name));
 
-        auto* size = productLabel<Label>(this, {80, top + 32, w - 90, 20}, systemFont(12), QColor(153, 153, 153));
+        // The size under the name's lines and the price under the size, each as tall as its
+        // font's line: a font with tall lines pushes them down, within the row.
+        const QFont sizeFont = systemFont(12);
+        const int sizeTop = std::max(top + 32, name->geometry().bottom() + 1);
+        const int sizeHeight = int(std::ceil(QFontMetricsF(sizeFont).lineSpacing()));
+        auto* size = productLabel<Label>(this, {80, sizeTop, w - 90, sizeHeight}, sizeFont, QColor(153, 153, 153));
         size->setShrinks(true);
         size->setText(sizeText(line.true_size, ns::labelText(line.num), size->font(), size->contentsRect().width()));
 
-        auto* price = productLabel<Label>(this, {80, top + 45, half, 30}, systemFont(14), QColor(255, 41, 104));
+        const int priceTop = std::max(top + 45, sizeTop + sizeHeight);
+        const QRect priceFrame(80, priceTop, half, std::min(30, top + kLineHeight - 2 - priceTop));
+        auto* price = productLabel<Label>(this, priceFrame, systemFont(14), QColor(255, 41, 104));
         price->setShrinks(true);
         price->setText(QStringLiteral("售价:￥") + ns::labelText(line.selling_price));
 
-        auto* profit = productLabel<Label>(this, {80 + half, top + 45, half, 30}, systemFont(14), QColor(0, 122, 255));
+        auto* profit = productLabel<Label>(this, priceFrame.translated(half, 0), systemFont(14), QColor(0, 122, 255));
         profit->setShrinks(true);
         profit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         profit->setText(profitText(line));

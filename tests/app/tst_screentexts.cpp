@@ -1,11 +1,14 @@
-// Every screen filled with long texts, in Chinese, as one long Latin word and mixed: each text is
-// drawn whole or ends in "…" (no glyph or line cut through), nothing reaches past the window's
-// right edge, no two texts overlap, and no page scrolls sideways.
+// Every screen, in the app's own look, filled with long texts of each kind (Chinese, one long
+// Latin word, the two mixed, kana with full-width letters and digits), as TextFit checks it: each
+// text drawn whole or ending in "…", the app's own titles whole, no text 0 px wide, pushed out of
+// its row, covered or drawn over another, nothing past the window's right edge.
 #include "app/screentexts/ScreenTexts.h"
 #include "finance/AppScenes.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/Style.h"
 #include "support/TextFit.h"
 
+#include <QApplication>
 #include <QTest>
 
 using namespace ScreenTexts;
@@ -25,7 +28,11 @@ const QList<Row>& rows() {
 class TestScreenTexts : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { registerAppScenes(); }
+    void initTestCase() {
+        registerAppScenes();
+        // The screens as the app shows them: its font, palette and style sheet.
+        QVERIFY(Style::apply(*qApp));
+    }
 
     void textsFitTheirPlaces_data() {
         QTest::addColumn<int>("row");
@@ -45,7 +52,7 @@ private slots:
         QVERIFY2(rows()[row].open(stage), "the screen did not come up");
         settle();
         Hud::reset(); // a message over the screen is not the screen's text
-        const QStringList problems = TextFit::problems(&host.window);
+        const QStringList problems = TextFit::problems(&host.window, kinds()[kind].all());
         QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
     }
 };

@@ -2,9 +2,12 @@
 // many as the row gives them, the last ending in "…"; nothing cut through.
 #include "customers/MySporderListViewCell.h"
 #include "orders/DingDanView.h"
+#include "orders/OrderBlocks.h"
 #include "orders/ProductListView.h"
+#include "platform/uikit/Style.h"
 #include "support/FittedText.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QTest>
 #include <memory>
@@ -144,6 +147,50 @@ private slots:
         const QString problem = shrunkProblem(size, whole);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QVERIFY(QFontInfo(fitting->fittedFont()).pixelSize() < 12);
+    }
+
+    // In the app's font, whose lines stand taller than Qt's plain one, the placed order's two
+    // lines of name, its size and its price stand one under the other within the row.
+    void placedOrderTextsStandApart() {
+        const QFont plain = QApplication::font();
+        QFont app = plain;
+        app.setFamilies(Style::fontFamilies());
+        QApplication::setFont(app);
+        const std::unique_ptr<QWidget> row = rowShowing(QStringLiteral("placed order"), kLongName + kLongName);
+        QApplication::setFont(plain);
+        QList<QRect> drawn;
+        for (Label* l : row->findChildren<Label*>())
+            if (!l->text().isEmpty())
+                drawn << l->shownTextRect().translated(l->pos());
+        QCOMPARE(drawn.size(), 4); // the name, its size, price and profit
+        for (int i = 0; i < drawn.size(); ++i) {
+            QVERIFY2(drawn[i].bottom() < ProductListView::kLineHeight, qPrintable(QDebug::toString(drawn[i])));
+            for (int j = i + 1; j < drawn.size(); ++j)
+                QVERIFY2(!drawn[i].intersects(drawn[j]),
+                         qPrintable(QDebug::toString(drawn[i]) + QDebug::toString(drawn[j])));
+        }
+    }
+
+    // A phone number wider than the consignee's line (full-width digits) leaves the name its
+    // caption and the start of the name, both ending in "…", instead of taking the whole line.
+    void consigneeKeepsItsNameBesideALongPhone_data() {
+        QTest::addColumn<int>("nameHeight");
+        QTest::newRow("placed order") << 0;
+        QTest::newRow("order detail") << 34;
+    }
+    void consigneeKeepsItsNameBesideALongPhone() {
+        QFETCH(int, nameHeight);
+        const OrderBlocks::Consignee who = OrderBlocks::consignee(Qt::red, nameHeight, 40, QSize(80, 28));
+        std::unique_ptr<QWidget> block(who.block);
+        who.name->setText(QStringLiteral("收件人:") + kLongName);
+        who.tele->setText(QString(30, QChar(0xFF11))); // "１"
+        block->resize(355, 200);
+        block->show();
+        QVERIFY(QTest::qWaitForWindowExposed(block.get()));
+        QVERIFY2(who.name->shownText().startsWith(QStringLiteral("收件人:")), qPrintable(who.name->shownText()));
+        QVERIFY(who.name->shownText().endsWith(kEllipsis));
+        QVERIFY(who.tele->shownText().endsWith(kEllipsis));
+        QVERIFY(!who.name->geometry().intersects(who.tele->geometry()));
     }
 
     // The order detail's size of a line with after-sales buttons stops short of them, a long

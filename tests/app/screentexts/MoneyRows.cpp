@@ -96,10 +96,19 @@ QList<Row> moneyRows() {
              scriptPool(s);
              return push(s, scene(FinanceScenes::kHome)) != nullptr;
          }},
-        {QStringLiteral("销售统计"),
+        {QStringLiteral("销售统计, 自己"),
          [](Stage& s) {
              scriptBrands(s);
              return push(s, scene(FinanceScenes::kStatistics)) != nullptr;
+         }},
+        {QStringLiteral("销售统计, 代理"),
+         [](Stage& s) {
+             scriptBrands(s);
+             auto* stats = qobject_cast<CollectionController*>(push(s, scene(FinanceScenes::kStatistics)));
+             if (!stats)
+                 return false;
+             stats->changeTypeWithType(QStringLiteral("2")); // as the kind picker tells it
+             return settle() && stats->titleButton()->text() == QStringLiteral("代理");
          }},
         {QStringLiteral("统计分类"),
          [](Stage& s) {

@@ -104,27 +104,31 @@ bool orderDetail(Stage& s, const QString& state, bool expanded) {
     return true;
 }
 
+// The order list showing orders in `states`, their buttons all shown.
+bool orderList(Stage& s, const QList<OrderState>& states) {
+    QJsonArray orders;
+    for (const OrderState& state : states) {
+        QJsonObject o = longOrder(s.texts, state.state);
+        o.remove("products");
+        o.insert("type", state.type);
+        o.insert("product_name", s.texts.remark);
+        orders.append(o);
+    }
+    s.env.backend().setReply("orders", FakeReply::codeEnvelope(0, QJsonObject{{"orders", orders}, {"total", orders.size()}}));
+    return push(s, QLatin1String(PurchaseOrderScenes::kOrderList)) != nullptr;
+}
+
 } // namespace
 
 QList<Row> orderRows() {
-    return {
+    QList<Row> lists;
+    for (const QList<OrderState>& states : orderStatesTwoByTwo())
+        lists.append({orderRowName(QStringLiteral("订单列表"), states), [states](Stage& s) { return orderList(s, states); }});
+    return lists + QList<Row>{
         {QStringLiteral("订单确认"), [](Stage& s) { return placedOrder(s, false); }},
         {QStringLiteral("订单确认, 展开"), [](Stage& s) { return placedOrder(s, true); }},
         {QStringLiteral("订单详情"), [](Stage& s) { return orderDetail(s, QStringLiteral("待发货"), false); }},
         {QStringLiteral("订单详情, 售后"), [](Stage& s) { return orderDetail(s, QStringLiteral("交易成功"), true); }},
-        {QStringLiteral("订单列表"),
-         [](Stage& s) {
-             QJsonArray orders;
-             for (const QString& state : {QStringLiteral("待付款"), QStringLiteral("已发货"), QStringLiteral("待发货")}) {
-                 QJsonObject o = longOrder(s.texts, state);
-                 o.remove("products");
-                 o.insert("product_name", s.texts.remark);
-                 o.insert("order_time", "2024-05-20 12:00:00");
-                 orders.append(o);
-             }
-             s.env.backend().setReply("orders", FakeReply::codeEnvelope(0, QJsonObject{{"orders", orders}, {"total", "3"}}));
-             return push(s, QLatin1String(PurchaseOrderScenes::kOrderList)) != nullptr;
-         }},
         {QStringLiteral("补全地址"),
          [](Stage& s) {
              const SporderDetail detail = SporderDetail::setDataSource(longOrder(s.texts, QStringLiteral("待发货")));

@@ -139,12 +139,13 @@ bool hubSearch(Stage& s, int tab) {
     return QTest::qWaitFor([h] { return !h->searchQueue().isSearching() && h->searchResultCount() == kRows; }, 5000);
 }
 
-// The invitation with a supplier and a level chosen, and a code made.
+// The invitation with a supplier and a level chosen, both long (a bank's supply company, a
+// level named at length), and a code made.
 bool invitation(Stage& s) {
     QJsonArray suppliers, levels;
     for (int i = 1; i <= 2; ++i) {
-        suppliers.append(QJsonObject{{"merchant_id", QString::number(i)}, {"merchant_name", s.texts.name}});
-        levels.append(QJsonObject{{"agent_level", QString::number(i)}, {"agent_level_name", s.texts.word}});
+        suppliers.append(QJsonObject{{"merchant_id", QString::number(i)}, {"merchant_name", s.texts.bank + s.texts.name}});
+        levels.append(QJsonObject{{"agent_level", QString::number(i)}, {"agent_level_name", s.texts.word + s.texts.name}});
     }
     s.env.backend().setReply("choosesuppliers", FakeReply::codeEnvelope(0, suppliers));
     s.env.backend().setReply("agentlevel", FakeReply::codeEnvelope(0, levels));
@@ -160,11 +161,30 @@ bool invitation(Stage& s) {
     return !form->form().link().isEmpty();
 }
 
+// A customer's orders, in `states`.
+bool customerOrders(Stage& s, const QList<OrderState>& states) {
+    QJsonArray orders;
+    for (const OrderState& state : states)
+        orders.append(QJsonObject{{"order_sn", s.texts.phone},  {"order_type", state.state},
+                                  {"order_status", state.state}, {"pay_status", "未支付"},
+                                  {"type", state.type},         {"profit_price", kRebate},
+                                  {"order_amount", kRebate},    {"order_time", "2024-01-01 12:00:00"},
+                                  {"consignee", s.texts.name},  {"product_name", s.texts.name}});
+    s.env.backend().setReply("memberinfoorder", FakeReply::errorEnvelope(0, QJsonObject{{"orders", orders},
+                                                                                        {"total_num", QString::number(orders.size())}}));
+    const QVariantMap values{{"kehuItem", QVariant::fromValue(longMember(s.texts))}};
+    auto* orderList = qobject_cast<KeHuDetailController*>(push(s, QStringLiteral("sporder"), values));
+    return orderList && orderList->dataSource().size() == states.size();
+}
+
 } // namespace
 
 QList<Row> relationRows() {
     using Hub = NewContactsViewController;
-    return {
+    QList<Row> orders;
+    for (const QList<OrderState>& states : orderStatesTwoByTwo())
+        orders.append({orderRowName(QStringLiteral("客户的订单"), states), [states](Stage& s) { return customerOrders(s, states); }});
+    return orders + QList<Row>{
         {QStringLiteral("人脉 合伙人"), [](Stage& s) { return hub(s, Hub::Partners) != nullptr; }},
         {QStringLiteral("人脉 供应商"), [](Stage& s) { return hub(s, Hub::Suppliers) != nullptr; }},
         {QStringLiteral("人脉 客户"), [](Stage& s) { return hub(s, Hub::Customers) != nullptr; }},
@@ -261,21 +281,6 @@ QList<Row> relationRows() {
              const QVariantMap values{{"kehuItem", QVariant::fromValue(longMember(s.texts))}, {"type", "1"}};
              auto* detail = qobject_cast<KeHuTableViewController*>(push(s, QStringLiteral("kehuinfo"), values));
              return detail && detail->hasFetched();
-         }},
-        {QStringLiteral("客户的订单"),
-         [](Stage& s) {
-             QJsonArray orders;
-             for (int i = 0; i < 2; ++i)
-                 orders.append(QJsonObject{{"order_sn", s.texts.phone},  {"order_type", "待付款"},
-                                           {"order_status", "待付款"},   {"pay_status", "未支付"},
-                                           {"type", "1"},                {"profit_price", kRebate},
-                                           {"order_amount", kRebate},    {"order_time", "2024-01-01 12:00:00"},
-                                           {"consignee", s.texts.name},  {"product_name", s.texts.name}});
-             s.env.backend().setReply("memberinfoorder",
-                                      FakeReply::errorEnvelope(0, QJsonObject{{"orders", orders}, {"total_num", "2"}}));
-             const QVariantMap values{{"kehuItem", QVariant::fromValue(longMember(s.texts))}};
-             auto* orderList = qobject_cast<KeHuDetailController*>(push(s, QStringLiteral("sporder"), values));
-             return orderList && orderList->dataSource().size() == 2;
          }},
         {QStringLiteral("客户卡片"),
          [](Stage& s) {

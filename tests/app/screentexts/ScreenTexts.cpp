@@ -35,9 +35,39 @@ const QList<Texts>& kinds() {
                     QStringLiteral("+86-136000293341360002933413600"),
                     QStringLiteral("http://shop.example.com/商品/") + latin,
                     QStringLiteral("Bank of 深圳 Development ") + latin.left(20)};
-        return QList<Texts>{chinese, word, mixed};
+        // Kana with full-width letters and digits, which stand as wide as Han characters.
+        const QString kana =
+            QStringLiteral("スーパーモイスチャーセラムＥＸプレミアムゴールドエディション３０ｍＬボトルしっとりうるおいなめらかはだ");
+        Texts japanese{QStringLiteral("kana"),
+                       kana.left(30),
+                       QStringLiteral("プラチナダイヤモンドＶＩＰ"),
+                       kana + QStringLiteral("おとどけはしゅうまつにおねがいします ＰＬＥＡＳＥ ＣＡＬＬ ") + kana.left(20),
+                       QStringLiteral("とうきょうとしぶやくじんぐうまえ１ちょうめ２３ばん４５ごう ") + kana + kana.left(26),
+                       QStringLiteral("０９０１２３４５６７８９０１２３４５６７８９０１２３４５６７８"),
+                       QStringLiteral("http://shop.example.com/ショップ/") + kana.left(40),
+                       QStringLiteral("ミツビシユーエフジェーギンコウシンジュクニシグチシテンＢＡＮＫ")};
+        return QList<Texts>{chinese, word, mixed, japanese};
     }();
     return all;
+}
+
+QList<QList<OrderState>> orderStatesTwoByTwo() {
+    const QList<OrderState> all{{QStringLiteral("待付款"), QStringLiteral("1")},  {QStringLiteral("待采购"), QStringLiteral("2")},
+                                {QStringLiteral("待发货"), QStringLiteral("1")},  {QStringLiteral("待发货"), QStringLiteral("2")},
+                                {QStringLiteral("已发货"), QStringLiteral("1")},  {QStringLiteral("交易成功"), QStringLiteral("1")},
+                                {QStringLiteral("已签收"), QStringLiteral("2")},  {QStringLiteral("待送出"), QStringLiteral("1")},
+                                {QStringLiteral("已取消"), QStringLiteral("1")}};
+    QList<QList<OrderState>> out;
+    for (qsizetype i = 0; i < all.size(); i += 2)
+        out.append(all.mid(i, 2));
+    return out;
+}
+
+QString orderRowName(const QString& screen, const QList<OrderState>& states) {
+    QStringList names;
+    for (const OrderState& s : states)
+        names << s.state + (s.state == u"待发货" ? QStringLiteral("(%1)").arg(s.type) : QString());
+    return screen + QStringLiteral(", ") + names.join(QLatin1Char(' '));
 }
 
 bool settle() {

@@ -1,0 +1,21 @@
+#pragma once
+// The texts a widget draws of itself (its children left out), as its paint event draws them:
+// each run of text with where it lies and the clip it is drawn in. For checks of what a field
+// shows when its text is drawn by its own code rather than held in a label.
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+class QWidget;
+
+namespace DrawnText {
+
+struct Run {
+    QString text;
+    QRectF rect; // in the widget's coordinates, the run's advance wide
+    QRectF clip; // what the painter let show, in the widget's coordinates; the widget's own rect when unclipped
+};
+
+QList<Run> of(QWidget* widget);
+
+} // namespace DrawnText
