@@ -5,8 +5,10 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QElapsedTimer>
 #include <QScrollArea>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,6 +26,26 @@ bool edgesClear(Label& label) {
             if (QColor(shot.pixel(x, y)) != QColor(Qt::white))
                 return false;
     return true;
+}
+
+// `words` repeated, spaced, to `length` characters.
+QString textOf(const QString& words, int length) {
+    QString out;
+    while (out.size() < length)
+        out += words + QLatin1Char(' ');
+    return out.left(length);
+}
+
+// The fastest of a few runs of cutting `text` to one line of `width`, in milliseconds.
+double cutTime(const QString& text, const QFont& font, qreal width) {
+    double best = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        Label::layOut(text, {}, font, width, -1, 1, false);
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+    }
+    return best;
 }
 } // namespace
 
@@ -56,6 +78,48 @@ private slots:
             QCOMPARE(lines[0], QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         QCOMPARE(label.text(), text);
         QCOMPARE(label.textFormat(), Qt::PlainText);
+    }
+
+    // Right-to-left text is cut about as fast as Latin text of the same length, between two
+    // glyphs, before "…" within the width.
+    void rightToLeftTextIsCutAsFastAsLatin_data() {
+        QTest::addColumn<QString>("words");
+        QTest::newRow("hebrew") << QStringLiteral("שלום עולם חנות בגדים ירושלים");
+        QTest::newRow("uyghur") << QStringLiteral("ئۇيغۇرچە خېرىدار دۇكان ئۈرۈمچى");
+        QTest::newRow("arabic and digits") << QStringLiteral("متجر الملابس 13600029334 الرياض");
+        QTest::newRow("latin in hebrew") << QStringLiteral("חנות Shenzhen Futian בגדים");
+    }
+    void rightToLeftTextIsCutAsFastAsLatin() {
+        QFETCH(QString, words);
+        QFont font;
+        font.setPixelSize(15);
+        const qreal width = 200;
+        const int length = 800;
+        const QString text = textOf(words, length);
+        const double latin = cutTime(textOf(QStringLiteral("Industrial Commercial Bank Futian"), length), font, width);
+        const double rtl = cutTime(text, font, width);
+        QVERIFY2(rtl <= 5 * latin + 2, qPrintable(QStringLiteral("%1 ms against %2 ms").arg(rtl).arg(latin)));
+
+        bool cut = false;
+        const QList<Label::Line> lines = Label::layOut(text, {}, font, width, -1, 1, false, &cut);
+        QVERIFY(cut);
+        QCOMPARE(lines.size(), 1);
+        const QString shown = lines[0].text;
+        QVERIFY(shown.endsWith(kEllipsis));
+        const QString kept = shown.chopped(1);
+        QVERIFY(!kept.isEmpty());
+        QVERIFY(text.startsWith(kept));
+        QTextBoundaryFinder glyphs(QTextBoundaryFinder::Grapheme, text);
+        glyphs.setPosition(int(kept.size()));
+        QVERIFY(glyphs.isAtBoundary());
+        QVERIFY(QFontMetricsF(font).horizontalAdvance(shown) <= width);
+        // nothing more would have fitted: the next glyph of the text pushes it past the width
+        int next = int(kept.size());
+        do {
+            glyphs.setPosition(next);
+            next = int(glyphs.toNextBoundary());
+        } while (next < text.size() && text.at(next - 1).isSpace());
+        QVERIFY(QFontMetricsF(font).horizontalAdvance(text.left(next).trimmed() + kEllipsis) > width - 1);
     }
 
     // A shrinking label shrinks to the width, never below 9 points, and then ends in "…".

@@ -58,29 +58,66 @@ Label::Line trimmed(Label::Line line) {
     return line;
 }
 
+// `text` cut at `pos`, its trailing spaces dropped, with "…" after it in the look of the glyph
+// before it.
+Label::Line cutAt(const Label::Line& whole, int pos) {
+    while (pos > 0 && whole.text.at(pos - 1).isSpace())
+        --pos;
+    Label::Line out{whole.text.left(pos) + kEllipsis, slice(whole.formats, 0, pos)};
+    if (pos > 0 && !out.formats.isEmpty()) {
+        for (const QTextLayout::FormatRange& r : whole.formats)
+            if (r.start <= pos - 1 && pos - 1 < r.start + r.length)
+                out.formats.append({pos, 1, r.format});
+    }
+    return out;
+}
+
 // `text` on one line of `width`: whole when it fits, else as much of its start as fits before
 // "…", cut between two glyphs. `cut` is set when it does not fit.
+// The cut is guessed from the one layout of the whole line (from its right end when the text
+// runs right to left), then found by doubling and halving around the guess: a few layouts of
+// the part that fits, in any script, never one per character.
 Label::Line elided(const QString& text, const Formats& formats, const QFont& font, qreal width, bool* cut) {
     Label::Line whole = trimmed({text, formats});
     OneLine all(whole.text, whole.formats, font);
     if (all.width() <= width)
         return whole;
     *cut = true;
-    const qreal ellipsis = QFontMetricsF(font).horizontalAdvance(kEllipsis);
-    int pos = all.line.isValid() ? all.line.xToCursor(std::max<qreal>(0, width - ellipsis), QTextLine::CursorBetweenCharacters) : 0;
-    for (;;) {
-        while (pos > 0 && whole.text.at(pos - 1).isSpace())
-            pos = all.layout.previousCursorPosition(pos);
-        Label::Line candidate{whole.text.left(pos) + kEllipsis, slice(whole.formats, 0, pos)};
-        if (pos > 0 && !candidate.formats.isEmpty()) { // "…" in the look of the glyph before it
-            for (const QTextLayout::FormatRange& r : whole.formats)
-                if (r.start <= pos - 1 && pos - 1 < r.start + r.length)
-                    candidate.formats.append({pos, 1, r.format});
+    if (!all.line.isValid())
+        return cutAt(whole, 0);
+    QList<int> edges; // the places between two glyphs, in text order
+    for (int pos = 0; pos < whole.text.size(); pos = all.layout.nextCursorPosition(pos))
+        edges.append(pos);
+    const qreal room = std::max<qreal>(0, width - QFontMetricsF(font).horizontalAdvance(kEllipsis));
+    const qreal x = whole.text.isRightToLeft() ? all.width() - room : room;
+    const int guess = all.line.xToCursor(x, QTextLine::CursorBetweenCharacters);
+    auto fits = [&](qsizetype i) {
+        const Label::Line c = cutAt(whole, edges[i]);
+        return OneLine(c.text, c.formats, font).width() <= width;
+    };
+    // Index `lo` fits (or is 0, taken when nothing fits), `hi` does not (or is past the end).
+    qsizetype lo = 0;
+    qsizetype hi = edges.size();
+    qsizetype at = std::clamp<qsizetype>(std::upper_bound(edges.begin(), edges.end(), guess) - edges.begin() - 1, 0,
+                                         edges.size() - 1);
+    for (qsizetype step = 1;; step *= 2) {
+        if (fits(at)) {
+            lo = at;
+            if (at + step >= hi)
+                break;
+            at += step;
+        } else {
+            hi = at;
+            if (at - step <= lo)
+                break;
+            at -= step;
         }
-        if (pos == 0 || OneLine(candidate.text, candidate.formats, font).width() <= width)
-            return candidate;
-        pos = all.layout.previousCursorPosition(pos);
     }
+    while (hi - lo > 1) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        (fits(mid) ? lo : hi) = mid;
+    }
+    return cutAt(whole, edges[lo]);
 }
 
 QString lineBreaksAsSeparators(QString text) {
