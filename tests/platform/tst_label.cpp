@@ -122,6 +122,66 @@ private slots:
         QVERIFY(QFontMetricsF(font).horizontalAdvance(text.left(next).trimmed() + kEllipsis) > width - 1);
     }
 
+    // A label lays its text out once for its text, font and size: painting it again costs a
+    // small part of painting it after a change.
+    void aPaintAgainDrawsWhatIsLaidOut() {
+        const QString words = QStringLiteral("<b>%1</b> <span style=\"color:#ff0000\">%2</span> ")
+                                  .arg(QStringLiteral("שלום עולם חנות"), kLongName);
+        const QStringList texts{words.repeated(40), words.repeated(40) + QLatin1Char('x')};
+        Label label;
+        label.setTextFormat(Qt::RichText);
+        label.setNumberOfLines(3);
+        label.setShrinks(true);
+        label.resize(300, 80);
+        QImage shot(label.size(), QImage::Format_ARGB32_Premultiplied);
+        auto paint = [&] {
+            QElapsedTimer timer;
+            timer.start();
+            label.render(&shot);
+            return timer.nsecsElapsed() / 1e6;
+        };
+        double changed = 1e9;
+        double again = 1e9;
+        for (int run = 0; run < 6; ++run) {
+            label.setText(texts[run % 2]);
+            changed = std::min(changed, paint());
+            again = std::min(again, paint());
+        }
+        QVERIFY2(again * 3 < changed, qPrintable(QStringLiteral("%1 ms again, %2 ms after a change").arg(again).arg(changed)));
+    }
+
+    // What is drawn follows every change of what it is laid out from.
+    void aChangeLaysTheTextOutAgain_data() {
+        QTest::addColumn<QString>("change");
+        for (const char* change : {"text", "font", "width", "height", "format", "lines", "shrinks", "margin"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+    void aChangeLaysTheTextOutAgain() {
+        QFETCH(QString, change);
+        const QString rich = QStringLiteral("<b>%1</b> 13600029334").arg(kLongName);
+        auto setUp = [&](Label& label, bool changed) {
+            label.setTextFormat(changed && change == "format" ? Qt::RichText : Qt::PlainText);
+            label.setText(changed && change == "text" ? kLongName.left(30) : rich);
+            QFont font = label.font();
+            font.setPixelSize(changed && change == "font" ? 20 : 14);
+            label.setFont(font);
+            label.setNumberOfLines(changed && change == "lines" ? 1 : 3);
+            label.setShrinks(changed && change == "shrinks");
+            label.setMargin(changed && change == "margin" ? 12 : 0);
+            label.resize(changed && change == "width" ? 150 : 200, changed && change == "height" ? 40 : 60);
+        };
+        Label fresh;
+        setUp(fresh, true);
+        Label label;
+        setUp(label, false);
+        const QStringList before = label.shownLines();
+        setUp(label, true);
+        QCOMPARE(label.shownLines(), fresh.shownLines());
+        QCOMPARE(label.fittedFont(), fresh.fittedFont());
+        QCOMPARE(label.shownTextRect(), fresh.shownTextRect());
+        QVERIFY(label.shownLines() != before || label.fittedFont() != label.font());
+    }
+
     // A shrinking label shrinks to the width, never below 9 points, and then ends in "…".
     void shrinksDownToNinePoints_data() {
         QTest::addColumn<QString>("text");

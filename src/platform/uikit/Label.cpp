@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QMovie>
 #include <QPainter>
 #include <QStyle>
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -252,42 +255,108 @@ QString Label::source(Formats* formats) const {
     return out;
 }
 
-QList<Label::Line> Label::lines(const QFont& font, const QRect& area) const {
+// The text as laid out: made again only when the text, its format or the font change.
+struct Label::Source {
+    QString text;
+    Qt::TextFormat format = Qt::PlainText;
+    QFont font;
+    QString all;
     Formats formats;
-    const QString all = source(&formats);
-    return layOut(all, formats, font, area.width(), wordWrap() ? area.height() : -1, m_lines, wordWrap());
+    QHash<int, int> linesForWidth; // heightForWidth's answers, by width, at most `linesAtMost` lines
+    int linesAtMost = 0;
+};
+
+// The lines drawn, laid out and ready to draw: made again only when the text, the font or the
+// text area's size change, or how the label wraps or shrinks.
+struct Label::Laid {
+    QSize area;
+    bool wrap = false;
+    int most = 0;
+    bool shrinks = false;
+    QFont font;
+    QList<Line> lines;
+    std::vector<std::unique_ptr<OneLine>> drawn;
+};
+
+Label::~Label() = default;
+
+const Label::Source& Label::laidSource() const {
+    if (!m_source || m_source->text != text() || m_source->format != textFormat() || m_source->font != font()) {
+        auto fresh = std::make_unique<Source>();
+        fresh->text = text();
+        fresh->format = textFormat();
+        fresh->font = font();
+        fresh->all = source(&fresh->formats);
+        m_source = std::move(fresh);
+        m_laid.reset();
+    }
+    return *m_source;
+}
+
+namespace {
+// The largest size, in half points from the font's own down to the smallest, at which the text
+// fits whole, found by halving; the smallest when it fits at none.
+QFont shrunk(const QString& all, const Formats& formats, const QFont& font, const QRect& area, bool wrap, int most) {
+    const double size = font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
+    if (size <= Label::kMinimumPointSize)
+        return font;
+    auto at = [&](int step) {
+        QFont f = font;
+        f.setPointSizeF(std::max(Label::kMinimumPointSize, size - 0.5 * step));
+        return f;
+    };
+    auto fits = [&](const QFont& candidate) {
+        bool cut = false;
+        Label::layOut(all, formats, candidate, area.width(), wrap ? area.height() : -1, most, wrap, &cut);
+        return !cut;
+    };
+    if (fits(font))
+        return font;
+    int fitting = int(std::ceil((size - Label::kMinimumPointSize) / 0.5)); // the smallest
+    if (!fits(at(fitting)))
+        return at(fitting);
+    int tooBig = 0;
+    while (fitting - tooBig > 1) {
+        const int mid = (tooBig + fitting) / 2;
+        (fits(at(mid)) ? fitting : tooBig) = mid;
+    }
+    return at(fitting);
+}
+} // namespace
+
+const Label::Laid& Label::laidOut() const {
+    const Source& source = laidSource();
+    const QRect area = textArea();
+    if (m_laid && m_laid->area == area.size() && m_laid->wrap == wordWrap() && m_laid->most == m_lines &&
+        m_laid->shrinks == m_shrinks)
+        return *m_laid;
+    auto laid = std::make_unique<Laid>();
+    laid->area = area.size();
+    laid->wrap = wordWrap();
+    laid->most = m_lines;
+    laid->shrinks = m_shrinks;
+    laid->font = m_shrinks && area.width() > 0
+                     ? shrunk(source.all, source.formats, font(), area, wordWrap(), m_lines)
+                     : font();
+    laid->lines = layOut(source.all, source.formats, laid->font, area.width(), wordWrap() ? area.height() : -1,
+                         m_lines, wordWrap());
+    for (const Line& line : laid->lines)
+        laid->drawn.push_back(std::make_unique<OneLine>(line.text, line.formats, laid->font));
+    m_laid = std::move(laid);
+    return *m_laid;
 }
 
 QFont Label::fittedFont() const {
-    QFont f = font();
-    const QRect area = textArea();
-    if (!m_shrinks || !drawsText() || area.width() <= 0)
-        return f;
-    double size = f.pointSizeF() > 0 ? f.pointSizeF() : QFontInfo(f).pointSizeF();
-    Formats formats;
-    const QString all = source(&formats);
-    if (size <= kMinimumPointSize)
-        return f;
-    auto fits = [&](const QFont& candidate) {
-        bool cut = false;
-        layOut(all, formats, candidate, area.width(), wordWrap() ? area.height() : -1, m_lines, wordWrap(), &cut);
-        return !cut;
-    };
-    while (size > kMinimumPointSize) {
-        f.setPointSizeF(size);
-        if (fits(f))
-            return f;
-        size = std::max(kMinimumPointSize, size - 0.5);
-    }
-    f.setPointSizeF(kMinimumPointSize);
-    return f;
+    if (!m_shrinks || !drawsText())
+        return font();
+    return laidOut().font;
 }
 
 QStringList Label::shownLines() const {
     if (!drawsText())
         return {};
     QStringList out;
-    for (const Line& line : lines(fittedFont(), textArea()))
+    for (const Line& line : laidOut().lines)
         out.append(line.text);
     return out;
 }
@@ -295,7 +364,8 @@ QStringList Label::shownLines() const {
 namespace {
 // Where each line goes in `area`: its top left corner, whole lines one line spacing apart,
 // placed by the alignment.
-QList<QPointF> origins(const QList<Label::Line>& lines, const QFont& font, const QRect& area, Qt::Alignment align) {
+QList<QPointF> origins(const std::vector<std::unique_ptr<OneLine>>& lines, const QFont& font, const QRect& area,
+                       Qt::Alignment align) {
     const QFontMetricsF fm(font);
     const qreal spacing = fm.lineSpacing();
     const qreal block = lines.size() == 1 ? fm.height() : spacing * qreal(lines.size()) - fm.leading();
@@ -305,8 +375,8 @@ QList<QPointF> origins(const QList<Label::Line>& lines, const QFont& font, const
     else if (!(align & Qt::AlignTop))
         y += (area.height() - block) / 2;
     QList<QPointF> out;
-    for (const Label::Line& line : lines) {
-        const qreal w = OneLine(line.text, line.formats, font).width();
+    for (const auto& line : lines) {
+        const qreal w = line->width();
         qreal x = area.left();
         if (align & Qt::AlignRight)
             x = area.right() + 1 - w;
@@ -322,15 +392,13 @@ QList<QPointF> origins(const QList<Label::Line>& lines, const QFont& font, const
 QRect Label::shownTextRect() const {
     if (!drawsText())
         return {};
-    const QFont font = fittedFont();
-    const QRect area = textArea();
-    const QList<Line> shown = lines(font, area);
+    const Laid& laid = laidOut();
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
-    const QList<QPointF> at = origins(shown, font, area, align);
-    const QFontMetricsF fm(font);
+    const QList<QPointF> at = origins(laid.drawn, laid.font, textArea(), align);
+    const QFontMetricsF fm(laid.font);
     QRectF all;
-    for (int i = 0; i < shown.size(); ++i)
-        all |= QRectF(at[i], QSizeF(OneLine(shown[i].text, shown[i].formats, font).width(), fm.height()));
+    for (size_t i = 0; i < laid.drawn.size(); ++i)
+        all |= QRectF(at[qsizetype(i)], QSizeF(laid.drawn[i]->width(), fm.height()));
     return all.toAlignedRect();
 }
 
@@ -341,17 +409,13 @@ void Label::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     drawFrame(&painter);
-    const QFont font = fittedFont(); // the search for it is the costly part of a paint: once
-    const QRect area = textArea();
-    const QList<Line> shown = lines(font, area);
+    const Laid& laid = laidOut();
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
-    const QList<QPointF> at = origins(shown, font, area, align);
+    const QList<QPointF> at = origins(laid.drawn, laid.font, textArea(), align);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     painter.setClipRect(contentsRect());
-    for (int i = 0; i < shown.size(); ++i) {
-        OneLine line(shown[i].text, shown[i].formats, font);
-        line.layout.draw(&painter, at[i]);
-    }
+    for (size_t i = 0; i < laid.drawn.size(); ++i)
+        laid.drawn[i]->layout.draw(&painter, at[qsizetype(i)]);
 }
 
 void Label::changeEvent(QEvent* event) {
@@ -364,12 +428,12 @@ QSize Label::sizeHint() const {
     const QSize qt = QLabel::sizeHint();
     if (!drawsText() || wordWrap())
         return qt;
-    Formats formats;
-    QString all = lineBreaksAsSeparators(source(&formats));
+    const Source& source = laidSource();
+    QString all = lineBreaksAsSeparators(source.all);
     all.replace(QChar::LineSeparator, QLatin1Char(' '));
     const int margins = width() - textArea().width();
     const QFontMetricsF fm(font());
-    return {int(std::ceil(OneLine(all, formats, font()).width())) + margins,
+    return {int(std::ceil(OneLine(all, source.formats, font()).width())) + margins,
             int(std::ceil(fm.height())) + height() - textArea().height()};
 }
 
@@ -384,6 +448,13 @@ int Label::heightForWidth(int w) const {
         return QLabel::heightForWidth(w);
     const int hMargins = width() - textArea().width();
     const int vMargins = height() - textArea().height();
-    const int n = int(lines(font(), QRect(0, 0, w - hMargins, -1)).size());
+    laidSource();
+    QHash<int, int>& known = m_source->linesForWidth;
+    if (known.size() > 16 || m_source->linesAtMost != m_lines) // a window resized slowly asks at every width
+        known.clear();
+    m_source->linesAtMost = m_lines;
+    if (!known.contains(w))
+        known.insert(w, int(layOut(m_source->all, m_source->formats, font(), w - hMargins, -1, m_lines, true).size()));
+    const int n = known.value(w);
     return int(std::ceil(QFontMetricsF(font()).lineSpacing() * n)) + vMargins;
 }

@@ -15,6 +15,7 @@
 // kept. A label with a picture is a plain QLabel's picture.
 #include <QLabel>
 #include <QTextLayout>
+#include <memory>
 
 class Label : public QLabel {
     Q_OBJECT
@@ -23,6 +24,7 @@ public:
 
     explicit Label(QWidget* parent = nullptr);
     explicit Label(const QString& text, QWidget* parent = nullptr);
+    ~Label() override;
 
     // 1 for one line, 0 for as many as the height holds, N for at most N.
     int numberOfLines() const;
@@ -65,8 +67,14 @@ private:
     QRect textArea() const;
     // The text as one string and its formats (rich text turned into formats of plain text).
     QString source(QList<QTextLayout::FormatRange>* formats) const;
-    QList<Line> lines(const QFont& font, const QRect& area) const;
+    struct Source;
+    struct Laid;
+    const Source& laidSource() const;
+    const Laid& laidOut() const;
 
+    // The layout is kept per text, font and size; a paint only draws it.
+    mutable std::unique_ptr<Source> m_source;
+    mutable std::unique_ptr<Laid> m_laid;
     int m_lines = 0; // used only while the label wraps (wordWrap())
     bool m_shrinks = false;
 };
