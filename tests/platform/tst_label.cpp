@@ -2,14 +2,15 @@
 // text cut by the same rules, and never asking for more width than it is given.
 #include "platform/uikit/Label.h"
 
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QImage>
-#include <QElapsedTimer>
 #include <QScrollArea>
 #include <QTest>
 #include <QTextBoundaryFinder>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 const QChar kEllipsis(0x2026);
@@ -180,6 +181,40 @@ private slots:
         QCOMPARE(label.fittedFont(), fresh.fittedFont());
         QCOMPARE(label.shownTextRect(), fresh.shownTextRect());
         QVERIFY(label.shownLines() != before || label.fittedFont() != label.font());
+    }
+
+    // A wrapping label asks for no more width than its window has, and for the height of the
+    // lines it draws at the width it gets: adjusted to its size, it shows its whole text.
+    void aWrappingLabelAsksForItsOwnLines_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines"); // its number of lines
+        QTest::newRow("one long word") << QString(120, QLatin1Char('w')) << 0;
+        QTest::newRow("200 han characters") << QString(200, QChar(0x5E97)) << 0;
+        QTest::newRow("latin words") << QStringLiteral("Industrial and Commercial Bank of China ").repeated(8) << 0;
+        QTest::newRow("short") << QStringLiteral("小店") << 0;
+        QTest::newRow("200 han characters, three lines") << QString(200, QChar(0x5E97)) << 3;
+    }
+    void aWrappingLabelAsksForItsOwnLines() {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        QWidget window;
+        window.resize(375, 667);
+        auto* label = new Label(text, &window);
+        QFont font = label->font();
+        font.setPixelSize(15);
+        label->setFont(font);
+        label->setNumberOfLines(lines);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        label->adjustSize();
+        QVERIFY2(label->width() <= 375, qPrintable(QString::number(label->width())));
+        QCOMPARE(label->height(), label->heightForWidth(label->width()));
+        const QStringList shown = label->shownLines();
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(label->height(), int(std::ceil(shown.size() * QFontMetricsF(font).lineSpacing())));
+        QCOMPARE(shown.last().endsWith(kEllipsis), lines > 0); // the whole text, unless capped
+        if (text.size() < 10)
+            QCOMPARE(label->width(), label->shownTextRect().width());
     }
 
     // A shrinking label shrinks to the width, never below 9 points, and then ends in "…".

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QMovie>
 #include <QPainter>
+#include <QScreen>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -262,8 +263,11 @@ struct Label::Source {
     QFont font;
     QString all;
     Formats formats;
-    QHash<int, int> linesForWidth; // heightForWidth's answers, by width, at most `linesAtMost` lines
-    int linesAtMost = 0;
+    // What the size hints found, as long as the label wraps (or not) and caps its lines alike.
+    bool measuredWrap = false;
+    int measuredLines = 0;
+    QHash<int, int> linesForWidth; // by width
+    qreal widest = -1;
 };
 
 // The lines drawn, laid out and ready to draw: made again only when the text, the font or the
@@ -424,17 +428,46 @@ void Label::changeEvent(QEvent* event) {
         updateGeometry();
 }
 
+Label::Source& Label::measured() const {
+    laidSource();
+    if (m_source->measuredWrap != wordWrap() || m_source->measuredLines != m_lines ||
+        m_source->linesForWidth.size() > 16) { // a window resized slowly asks at every width
+        m_source->linesForWidth.clear();
+        m_source->widest = -1;
+        m_source->measuredWrap = wordWrap();
+        m_source->measuredLines = m_lines;
+    }
+    return *m_source;
+}
+
+// Its widest line when nothing else limits its width: all its text on one line, or, wrapping,
+// its widest paragraph (of the first lines it shows at most). Wrapping, it asks for that much
+// but never more than the width its parent has (the screen's for a window), and for the height
+// of its lines at that width: a long text wraps at the width it is given instead of widening
+// its page.
 QSize Label::sizeHint() const {
-    const QSize qt = QLabel::sizeHint();
-    if (!drawsText() || wordWrap())
-        return qt;
-    const Source& source = laidSource();
-    QString all = lineBreaksAsSeparators(source.all);
-    all.replace(QChar::LineSeparator, QLatin1Char(' '));
-    const int margins = width() - textArea().width();
-    const QFontMetricsF fm(font());
-    return {int(std::ceil(OneLine(all, source.formats, font()).width())) + margins,
-            int(std::ceil(fm.height())) + height() - textArea().height()};
+    if (!drawsText())
+        return QLabel::sizeHint();
+    Source& source = measured();
+    if (source.widest < 0) {
+        QString all = lineBreaksAsSeparators(source.all);
+        if (!wordWrap())
+            all.replace(QChar::LineSeparator, QLatin1Char(' '));
+        source.widest = 0;
+        for (const Line& line : layOut(all, source.formats, font(), 1e7, -1, m_lines, wordWrap()))
+            source.widest = std::max(source.widest, OneLine(line.text, line.formats, font()).width());
+    }
+    const int hMargins = width() - textArea().width();
+    const int vMargins = height() - textArea().height();
+    int w = int(std::ceil(source.widest)) + hMargins;
+    if (!wordWrap())
+        return {w, int(std::ceil(QFontMetricsF(font()).height())) + vMargins};
+    if (const QWidget* parent = parentWidget(); parent && !isWindow())
+        w = std::min(w, parent->contentsRect().width());
+    else if (screen())
+        w = std::min(w, screen()->availableGeometry().width());
+    w = std::clamp(w, minimumWidth(), maximumWidth()); // a width set by the screen is the one given
+    return {w, heightForWidth(w)};
 }
 
 QSize Label::minimumSizeHint() const {
@@ -448,13 +481,9 @@ int Label::heightForWidth(int w) const {
         return QLabel::heightForWidth(w);
     const int hMargins = width() - textArea().width();
     const int vMargins = height() - textArea().height();
-    laidSource();
-    QHash<int, int>& known = m_source->linesForWidth;
-    if (known.size() > 16 || m_source->linesAtMost != m_lines) // a window resized slowly asks at every width
-        known.clear();
-    m_source->linesAtMost = m_lines;
-    if (!known.contains(w))
-        known.insert(w, int(layOut(m_source->all, m_source->formats, font(), w - hMargins, -1, m_lines, true).size()));
-    const int n = known.value(w);
-    return int(std::ceil(QFontMetricsF(font()).lineSpacing() * n)) + vMargins;
+    Source& source = measured();
+    if (!source.linesForWidth.contains(w))
+        source.linesForWidth.insert(
+            w, int(layOut(source.all, source.formats, font(), w - hMargins, -1, m_lines, true).size()));
+    return int(std::ceil(QFontMetricsF(font()).lineSpacing() * source.linesForWidth.value(w))) + vMargins;
 }

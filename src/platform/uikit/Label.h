@@ -71,6 +71,7 @@ private:
     struct Laid;
     const Source& laidSource() const;
     const Laid& laidOut() const;
+    Source& measured() const;
 
     // The layout is kept per text, font and size; a paint only draws it.
     mutable std::unique_ptr<Source> m_source;
