@@ -2,10 +2,12 @@
 // text cut by the same rules, and never asking for more width than it is given.
 #include "platform/uikit/Label.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QTest>
 #include <QTextBoundaryFinder>
@@ -27,6 +29,20 @@ bool edgesClear(Label& label) {
             if (QColor(shot.pixel(x, y)) != QColor(Qt::white))
                 return false;
     return true;
+}
+
+// Where the label draws pixels of its selection's colour (empty when it draws none).
+QRect highlighted(Label& label) {
+    QImage shot(label.size(), QImage::Format_RGB32);
+    shot.fill(Qt::white);
+    label.render(&shot);
+    const QRgb colour = label.palette().color(QPalette::Highlight).rgb();
+    QRect found;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, y) == colour)
+                found |= QRect(x, y, 1, 1);
+    return found;
 }
 
 // `words` repeated, spaced, to `length` characters.
@@ -215,6 +231,80 @@ private slots:
         QCOMPARE(shown.last().endsWith(kEllipsis), lines > 0); // the whole text, unless capped
         if (text.size() < 10)
             QCOMPARE(label->width(), label->shownTextRect().width());
+    }
+
+    // A selectable label draws its selection over the glyphs selected, on the line they are
+    // drawn on, at the end they are drawn at.
+    void theSelectionIsDrawn_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("align");
+        QTest::addColumn<int>("line"); // the line the selection is on
+        QTest::addColumn<bool>("fromRight"); // the selection's first glyph is at the line's right
+        QTest::newRow("one line") << kLongName << 1 << int(Qt::AlignLeft | Qt::AlignVCenter) << 0 << false;
+        QTest::newRow("one line, right aligned, cut") << kLongName << 1 << int(Qt::AlignRight | Qt::AlignVCenter) << 0
+                                                      << false;
+        QTest::newRow("second line") << kLongName << 0 << int(Qt::AlignLeft | Qt::AlignTop) << 1 << false;
+        QTest::newRow("hebrew") << QStringLiteral("שלום עולם חנות בגדים ירושלים") << 1
+                                << int(Qt::AlignLeft | Qt::AlignVCenter) << 0 << true;
+    }
+    void theSelectionIsDrawn() {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        QFETCH(int, align);
+        QFETCH(int, line);
+        QFETCH(bool, fromRight);
+        Label label(text);
+        label.setNumberOfLines(lines);
+        label.setAlignment(Qt::Alignment(align));
+        label.setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label.resize(200, 80);
+        QVERIFY(highlighted(label).isEmpty());
+        const QStringList shown = label.shownLines();
+        QVERIFY(shown.size() > line);
+        int from = 0;
+        for (int i = 0; i < line; ++i)
+            from += int(shown[i].size());
+        label.setSelection(from, 4);
+        QCOMPARE(label.selectedText(), text.mid(from, 4));
+
+        const QRect drawn = highlighted(label);
+        QVERIFY(!drawn.isEmpty());
+        const QRect all = label.shownTextRect();
+        const QFontMetricsF fm(label.fittedFont());
+        const qreal top = all.top() + line * fm.lineSpacing();
+        QVERIFY2(drawn.top() >= top - 1 && drawn.bottom() <= top + fm.lineSpacing() + 1, qPrintable(QString::number(drawn.top())));
+        const qreal advance = fm.horizontalAdvance(text.mid(from, 4));
+        const qreal lineLeft = fromRight ? all.right() - advance : all.left();
+        QVERIFY2(drawn.left() >= lineLeft - 2 && drawn.right() <= lineLeft + advance + 2,
+                 qPrintable(QStringLiteral("%1..%2, text from %3").arg(drawn.left()).arg(drawn.right()).arg(lineLeft)));
+    }
+
+    // Selecting by mouse selects what is drawn under the pointer, and shows it.
+    void aDragSelectsWhatItPasses() {
+        QWidget window;
+        auto* label = new Label(kLongName + QStringLiteral(" 13600029334"), &window);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter); // a value at the right of its row
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->setGeometry(0, 0, 200, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect text = label->shownTextRect();
+        const QFontMetricsF fm(label->font());
+        const QPointF start(text.left() + 1, text.center().y());
+        const QPointF end(text.left() + fm.horizontalAdvance(kLongName.left(5)) + 1, text.center().y());
+        QMouseEvent press(QEvent::MouseButtonPress, start, label->mapToGlobal(start), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(label, &press);
+        QMouseEvent move(QEvent::MouseMove, end, label->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(label, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, end, label->mapToGlobal(end), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(label, &release);
+        QCOMPARE(label->selectedText(), kLongName.left(5));
+        const QRect drawn = highlighted(*label);
+        QVERIFY(!drawn.isEmpty());
+        QVERIFY(drawn.left() >= text.left() - 2 && drawn.right() <= end.x() + 2);
     }
 
     // A shrinking label shrinks to the width, never below 9 points, and then ends in "…".

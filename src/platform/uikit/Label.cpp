@@ -1,15 +1,19 @@
 
 #include "platform/uikit/Label.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <algorithm>
 #include <climits>
@@ -59,6 +63,7 @@ Label::Line trimmed(Label::Line line) {
         --n;
     line.text.truncate(n);
     line.formats = slice(line.formats, 0, int(n));
+    line.length = int(n);
     return line;
 }
 
@@ -67,7 +72,7 @@ Label::Line trimmed(Label::Line line) {
 Label::Line cutAt(const Label::Line& whole, int pos) {
     while (pos > 0 && whole.text.at(pos - 1).isSpace())
         --pos;
-    Label::Line out{whole.text.left(pos) + kEllipsis, slice(whole.formats, 0, pos)};
+    Label::Line out{whole.text.left(pos) + kEllipsis, slice(whole.formats, 0, pos), 0, pos};
     if (pos > 0 && !out.formats.isEmpty()) {
         for (const QTextLayout::FormatRange& r : whole.formats)
             if (r.start <= pos - 1 && pos - 1 < r.start + r.length)
@@ -207,7 +212,7 @@ QList<Label::Line> Label::layOut(const QString& text, const Formats& formats, co
             break;
         }
         lines.append(trimmed({all.mid(line.textStart(), line.textLength()),
-                              slice(formats, line.textStart(), line.textLength())}));
+                              slice(formats, line.textStart(), line.textLength()), line.textStart()}));
         if (lines.size() == room)
             break;
     }
@@ -217,6 +222,7 @@ QList<Label::Line> Label::layOut(const QString& text, const Formats& formats, co
         QString rest = all.mid(restFrom);
         rest.replace(QChar::LineSeparator, QLatin1Char(' '));
         lines.append(elided(rest, slice(formats, restFrom, int(rest.size())), font, width, &cut));
+        lines.last().from = restFrom;
     }
     return lines;
 }
@@ -393,6 +399,39 @@ QList<QPointF> origins(const std::vector<std::unique_ptr<OneLine>>& lines, const
 }
 } // namespace
 
+namespace {
+// The part of `line` within the selection [start, end), in the look of a selection; its "…"
+// too when the selection goes on past the line's cut.
+Formats selectedIn(const Label::Line& line, int start, int end, const QPalette& palette) {
+    const int from = std::max(start, line.from) - line.from;
+    int to = std::min(end, line.from + line.length) - line.from;
+    if (end > line.from + line.length && start <= line.from + line.length)
+        to = int(line.text.size());
+    if (to <= from)
+        return {};
+    QTextCharFormat look;
+    look.setBackground(palette.brush(QPalette::Highlight));
+    look.setForeground(palette.brush(QPalette::HighlightedText));
+    return {{from, to - from, look}};
+}
+} // namespace
+
+int Label::cursorAt(const QPointF& point) const {
+    const Laid& laid = laidOut();
+    if (laid.lines.isEmpty())
+        return 0;
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+    const QList<QPointF> at = origins(laid.drawn, laid.font, textArea(), align);
+    qsizetype i = 0;
+    while (i + 1 < at.size() && point.y() >= at[i + 1].y())
+        ++i;
+    const OneLine& drawn = *laid.drawn[size_t(i)];
+    const int pos = drawn.line.isValid()
+                        ? drawn.line.xToCursor(point.x() - at[i].x(), QTextLine::CursorBetweenCharacters)
+                        : 0;
+    return laid.lines[i].from + std::min(pos, laid.lines[i].length);
+}
+
 QRect Label::shownTextRect() const {
     if (!drawsText())
         return {};
@@ -418,8 +457,69 @@ void Label::paintEvent(QPaintEvent* event) {
     const QList<QPointF> at = origins(laid.drawn, laid.font, textArea(), align);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     painter.setClipRect(contentsRect());
+    const int start = hasSelectedText() ? selectionStart() : -1;
+    const int end = start < 0 ? -1 : start + int(selectedText().size());
     for (size_t i = 0; i < laid.drawn.size(); ++i)
-        laid.drawn[i]->layout.draw(&painter, at[qsizetype(i)]);
+        laid.drawn[i]->layout.draw(&painter, at[qsizetype(i)],
+                                   selectedIn(laid.lines[qsizetype(i)], start, end, palette()));
+}
+
+// Selecting by mouse goes by the lines drawn: a press starts at the glyph edge under the
+// pointer, a drag selects up to the one under it, a double click selects the word.
+bool Label::selectsByMouse() const {
+    return drawsText() && (textInteractionFlags() & Qt::TextSelectableByMouse);
+}
+
+void Label::mousePressEvent(QMouseEvent* event) {
+    if (!selectsByMouse() || event->button() != Qt::LeftButton) {
+        QLabel::mousePressEvent(event);
+        return;
+    }
+    m_anchor = cursorAt(event->position());
+    setSelection(m_anchor, 0);
+    update();
+    event->accept();
+}
+
+void Label::mouseMoveEvent(QMouseEvent* event) {
+    if (!selectsByMouse() || m_anchor < 0 || !(event->buttons() & Qt::LeftButton)) {
+        QLabel::mouseMoveEvent(event);
+        return;
+    }
+    setSelection(m_anchor, cursorAt(event->position()) - m_anchor);
+    update();
+    event->accept();
+}
+
+void Label::mouseReleaseEvent(QMouseEvent* event) {
+    if (!selectsByMouse() || m_anchor < 0 || event->button() != Qt::LeftButton) {
+        QLabel::mouseReleaseEvent(event);
+        return;
+    }
+    m_anchor = -1;
+    if (QClipboard* clipboard = QGuiApplication::clipboard(); hasSelectedText() && clipboard->supportsSelection())
+        clipboard->setText(selectedText(), QClipboard::Selection);
+    event->accept();
+}
+
+void Label::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!selectsByMouse() || event->button() != Qt::LeftButton) {
+        QLabel::mouseDoubleClickEvent(event);
+        return;
+    }
+    const QString all = lineBreaksAsSeparators(laidSource().all);
+    const int at = cursorAt(event->position());
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, all);
+    words.setPosition(at);
+    const int from = words.isAtBoundary() && words.boundaryReasons() & QTextBoundaryFinder::StartOfItem
+                         ? at
+                         : int(words.toPreviousBoundary());
+    words.setPosition(at);
+    const int to = int(words.toNextBoundary());
+    m_anchor = std::max(0, from);
+    setSelection(m_anchor, std::max(m_anchor, to) - m_anchor);
+    update();
+    event->accept();
 }
 
 void Label::changeEvent(QEvent* event) {

@@ -46,10 +46,14 @@ public:
     QSize minimumSizeHint() const override;
     int heightForWidth(int width) const override;
 
-    // A shown line: its text and, for rich text, its formats.
+    // A shown line: its text and, for rich text, its formats; where it starts in the text
+    // (counted as the label's selection counts, a line break one character) and how many of
+    // the text's characters it shows (its "…" not counted).
     struct Line {
         QString text;
         QList<QTextLayout::FormatRange> formats;
+        int from = 0;
+        int length = 0;
     };
     // `text` (with `formats`) in `font`, in lines of `width`: at most `most` lines (0: no cap)
     // and as many whole lines as `height` holds (negative: no limit); the last line that fits
@@ -61,6 +65,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     bool drawsText() const;
@@ -72,10 +80,14 @@ private:
     const Source& laidSource() const;
     const Laid& laidOut() const;
     Source& measured() const;
+    bool selectsByMouse() const;
+    // The place in the text (as the selection counts) of the glyph edge nearest `point`.
+    int cursorAt(const QPointF& point) const;
 
     // The layout is kept per text, font and size; a paint only draws it.
     mutable std::unique_ptr<Source> m_source;
     mutable std::unique_ptr<Laid> m_laid;
     int m_lines = 0; // used only while the label wraps (wordWrap())
     bool m_shrinks = false;
+    int m_anchor = -1; // where a selection by mouse started, while the button is down
 };
