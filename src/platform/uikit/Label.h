@@ -7,7 +7,11 @@
 // - shrinking to fit (setShrinks(true)): the font shrinks down to kMinimumPointSize, then the
 //   text ends in "…";
 // - it never asks its parent for more width than it is given, so a long text never widens a
-//   page: its smallest width is that of nothing at all.
+//   page: its smallest width is that of nothing at all; wrapping, it asks for no more than its
+//   parent's width and for the height of the lines it draws;
+// - selectable by mouse, it draws its selection over the lines it draws;
+// - it lays its text out once per text, font and size, and cuts it in time close to linear in
+//   any script.
 // Its text is plain unless the label is told otherwise: names, specs and messages come from
 // the server or from other people, and a text that looks like markup must not restyle or load
 // anything. A label that shows rich text builds the markup itself (escaping every value) and
