@@ -2,12 +2,17 @@
 // text cut by the same rules, and never asking for more width than it is given.
 #include "platform/uikit/Label.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 const QChar kEllipsis(0x2026);
@@ -24,6 +29,40 @@ bool edgesClear(Label& label) {
             if (QColor(shot.pixel(x, y)) != QColor(Qt::white))
                 return false;
     return true;
+}
+
+// Where the label draws pixels of its selection's colour (empty when it draws none).
+QRect highlighted(Label& label) {
+    QImage shot(label.size(), QImage::Format_RGB32);
+    shot.fill(Qt::white);
+    label.render(&shot);
+    const QRgb colour = label.palette().color(QPalette::Highlight).rgb();
+    QRect found;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, y) == colour)
+                found |= QRect(x, y, 1, 1);
+    return found;
+}
+
+// `words` repeated, spaced, to `length` characters.
+QString textOf(const QString& words, int length) {
+    QString out;
+    while (out.size() < length)
+        out += words + QLatin1Char(' ');
+    return out.left(length);
+}
+
+// The fastest of a few runs of cutting `text` to one line of `width`, in milliseconds.
+double cutTime(const QString& text, const QFont& font, qreal width) {
+    double best = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        Label::layOut(text, {}, font, width, -1, 1, false);
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+    }
+    return best;
 }
 } // namespace
 
@@ -56,6 +95,216 @@ private slots:
             QCOMPARE(lines[0], QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         QCOMPARE(label.text(), text);
         QCOMPARE(label.textFormat(), Qt::PlainText);
+    }
+
+    // Right-to-left text is cut about as fast as Latin text of the same length, between two
+    // glyphs, before "…" within the width.
+    void rightToLeftTextIsCutAsFastAsLatin_data() {
+        QTest::addColumn<QString>("words");
+        QTest::newRow("hebrew") << QStringLiteral("שלום עולם חנות בגדים ירושלים");
+        QTest::newRow("uyghur") << QStringLiteral("ئۇيغۇرچە خېرىدار دۇكان ئۈرۈمچى");
+        QTest::newRow("arabic and digits") << QStringLiteral("متجر الملابس 13600029334 الرياض");
+        QTest::newRow("latin in hebrew") << QStringLiteral("חנות Shenzhen Futian בגדים");
+    }
+    void rightToLeftTextIsCutAsFastAsLatin() {
+        QFETCH(QString, words);
+        QFont font;
+        font.setPixelSize(15);
+        const qreal width = 200;
+        const int length = 800;
+        const QString text = textOf(words, length);
+        const double latin = cutTime(textOf(QStringLiteral("Industrial Commercial Bank Futian"), length), font, width);
+        const double rtl = cutTime(text, font, width);
+        QVERIFY2(rtl <= 5 * latin + 2, qPrintable(QStringLiteral("%1 ms against %2 ms").arg(rtl).arg(latin)));
+
+        bool cut = false;
+        const QList<Label::Line> lines = Label::layOut(text, {}, font, width, -1, 1, false, &cut);
+        QVERIFY(cut);
+        QCOMPARE(lines.size(), 1);
+        const QString shown = lines[0].text;
+        QVERIFY(shown.endsWith(kEllipsis));
+        const QString kept = shown.chopped(1);
+        QVERIFY(!kept.isEmpty());
+        QVERIFY(text.startsWith(kept));
+        QTextBoundaryFinder glyphs(QTextBoundaryFinder::Grapheme, text);
+        glyphs.setPosition(int(kept.size()));
+        QVERIFY(glyphs.isAtBoundary());
+        QVERIFY(QFontMetricsF(font).horizontalAdvance(shown) <= width);
+        // nothing more would have fitted: the next glyph of the text pushes it past the width
+        int next = int(kept.size());
+        do {
+            glyphs.setPosition(next);
+            next = int(glyphs.toNextBoundary());
+        } while (next < text.size() && text.at(next - 1).isSpace());
+        QVERIFY(QFontMetricsF(font).horizontalAdvance(text.left(next).trimmed() + kEllipsis) > width - 1);
+    }
+
+    // A label lays its text out once for its text, font and size: painting it again costs a
+    // small part of painting it after a change.
+    void aPaintAgainDrawsWhatIsLaidOut() {
+        const QString words = QStringLiteral("<b>%1</b> <span style=\"color:#ff0000\">%2</span> ")
+                                  .arg(QStringLiteral("שלום עולם חנות"), kLongName);
+        const QStringList texts{words.repeated(40), words.repeated(40) + QLatin1Char('x')};
+        Label label;
+        label.setTextFormat(Qt::RichText);
+        label.setNumberOfLines(3);
+        label.setShrinks(true);
+        label.resize(300, 80);
+        QImage shot(label.size(), QImage::Format_ARGB32_Premultiplied);
+        auto paint = [&] {
+            QElapsedTimer timer;
+            timer.start();
+            label.render(&shot);
+            return timer.nsecsElapsed() / 1e6;
+        };
+        double changed = 1e9;
+        double again = 1e9;
+        for (int run = 0; run < 6; ++run) {
+            label.setText(texts[run % 2]);
+            changed = std::min(changed, paint());
+            again = std::min(again, paint());
+        }
+        QVERIFY2(again * 3 < changed, qPrintable(QStringLiteral("%1 ms again, %2 ms after a change").arg(again).arg(changed)));
+    }
+
+    // What is drawn follows every change of what it is laid out from.
+    void aChangeLaysTheTextOutAgain_data() {
+        QTest::addColumn<QString>("change");
+        for (const char* change : {"text", "font", "width", "height", "format", "lines", "shrinks", "margin"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+    void aChangeLaysTheTextOutAgain() {
+        QFETCH(QString, change);
+        const QString rich = QStringLiteral("<b>%1</b> 13600029334").arg(kLongName);
+        auto setUp = [&](Label& label, bool changed) {
+            label.setTextFormat(changed && change == "format" ? Qt::RichText : Qt::PlainText);
+            label.setText(changed && change == "text" ? kLongName.left(30) : rich);
+            QFont font = label.font();
+            font.setPixelSize(changed && change == "font" ? 20 : 14);
+            label.setFont(font);
+            label.setNumberOfLines(changed && change == "lines" ? 1 : 3);
+            label.setShrinks(changed && change == "shrinks");
+            label.setMargin(changed && change == "margin" ? 12 : 0);
+            label.resize(changed && change == "width" ? 150 : 200, changed && change == "height" ? 40 : 60);
+        };
+        Label fresh;
+        setUp(fresh, true);
+        Label label;
+        setUp(label, false);
+        const QStringList before = label.shownLines();
+        setUp(label, true);
+        QCOMPARE(label.shownLines(), fresh.shownLines());
+        QCOMPARE(label.fittedFont(), fresh.fittedFont());
+        QCOMPARE(label.shownTextRect(), fresh.shownTextRect());
+        QVERIFY(label.shownLines() != before || label.fittedFont() != label.font());
+    }
+
+    // A wrapping label asks for no more width than its window has, and for the height of the
+    // lines it draws at the width it gets: adjusted to its size, it shows its whole text.
+    void aWrappingLabelAsksForItsOwnLines_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines"); // its number of lines
+        QTest::newRow("one long word") << QString(120, QLatin1Char('w')) << 0;
+        QTest::newRow("200 han characters") << QString(200, QChar(0x5E97)) << 0;
+        QTest::newRow("latin words") << QStringLiteral("Industrial and Commercial Bank of China ").repeated(8) << 0;
+        QTest::newRow("short") << QStringLiteral("小店") << 0;
+        QTest::newRow("200 han characters, three lines") << QString(200, QChar(0x5E97)) << 3;
+    }
+    void aWrappingLabelAsksForItsOwnLines() {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        QWidget window;
+        window.resize(375, 667);
+        auto* label = new Label(text, &window);
+        QFont font = label->font();
+        font.setPixelSize(15);
+        label->setFont(font);
+        label->setNumberOfLines(lines);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        label->adjustSize();
+        QVERIFY2(label->width() <= 375, qPrintable(QString::number(label->width())));
+        QCOMPARE(label->height(), label->heightForWidth(label->width()));
+        const QStringList shown = label->shownLines();
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(label->height(), int(std::ceil(shown.size() * QFontMetricsF(font).lineSpacing())));
+        QCOMPARE(shown.last().endsWith(kEllipsis), lines > 0); // the whole text, unless capped
+        if (text.size() < 10)
+            QCOMPARE(label->width(), label->shownTextRect().width());
+    }
+
+    // A selectable label draws its selection over the glyphs selected, on the line they are
+    // drawn on, at the end they are drawn at.
+    void theSelectionIsDrawn_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("align");
+        QTest::addColumn<int>("line"); // the line the selection is on
+        QTest::addColumn<bool>("fromRight"); // the selection's first glyph is at the line's right
+        QTest::newRow("one line") << kLongName << 1 << int(Qt::AlignLeft | Qt::AlignVCenter) << 0 << false;
+        QTest::newRow("one line, right aligned, cut") << kLongName << 1 << int(Qt::AlignRight | Qt::AlignVCenter) << 0
+                                                      << false;
+        QTest::newRow("second line") << kLongName << 0 << int(Qt::AlignLeft | Qt::AlignTop) << 1 << false;
+        QTest::newRow("hebrew") << QStringLiteral("שלום עולם חנות בגדים ירושלים") << 1
+                                << int(Qt::AlignLeft | Qt::AlignVCenter) << 0 << true;
+    }
+    void theSelectionIsDrawn() {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        QFETCH(int, align);
+        QFETCH(int, line);
+        QFETCH(bool, fromRight);
+        Label label(text);
+        label.setNumberOfLines(lines);
+        label.setAlignment(Qt::Alignment(align));
+        label.setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label.resize(200, 80);
+        QVERIFY(highlighted(label).isEmpty());
+        const QStringList shown = label.shownLines();
+        QVERIFY(shown.size() > line);
+        int from = 0;
+        for (int i = 0; i < line; ++i)
+            from += int(shown[i].size());
+        label.setSelection(from, 4);
+        QCOMPARE(label.selectedText(), text.mid(from, 4));
+
+        const QRect drawn = highlighted(label);
+        QVERIFY(!drawn.isEmpty());
+        const QRect all = label.shownTextRect();
+        const QFontMetricsF fm(label.fittedFont());
+        const qreal top = all.top() + line * fm.lineSpacing();
+        QVERIFY2(drawn.top() >= top - 1 && drawn.bottom() <= top + fm.lineSpacing() + 1, qPrintable(QString::number(drawn.top())));
+        const qreal advance = fm.horizontalAdvance(text.mid(from, 4));
+        const qreal lineLeft = fromRight ? all.right() - advance : all.left();
+        QVERIFY2(drawn.left() >= lineLeft - 2 && drawn.right() <= lineLeft + advance + 2,
+                 qPrintable(QStringLiteral("%1..%2, text from %3").arg(drawn.left()).arg(drawn.right()).arg(lineLeft)));
+    }
+
+    // Selecting by mouse selects what is drawn under the pointer, and shows it.
+    void aDragSelectsWhatItPasses() {
+        QWidget window;
+        auto* label = new Label(kLongName + QStringLiteral(" 13600029334"), &window);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter); // a value at the right of its row
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->setGeometry(0, 0, 200, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect text = label->shownTextRect();
+        const QFontMetricsF fm(label->font());
+        const QPointF start(text.left() + 1, text.center().y());
+        const QPointF end(text.left() + fm.horizontalAdvance(kLongName.left(5)) + 1, text.center().y());
+        QMouseEvent press(QEvent::MouseButtonPress, start, label->mapToGlobal(start), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(label, &press);
+        QMouseEvent move(QEvent::MouseMove, end, label->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(label, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, end, label->mapToGlobal(end), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(label, &release);
+        QCOMPARE(label->selectedText(), kLongName.left(5));
+        const QRect drawn = highlighted(*label);
+        QVERIFY(!drawn.isEmpty());
+        QVERIFY(drawn.left() >= text.left() - 2 && drawn.right() <= end.x() + 2);
     }
 
     // A shrinking label shrinks to the width, never below 9 of the app's sizes (phone points set

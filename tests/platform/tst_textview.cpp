@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QMimeData>
 #include <QTest>
 
@@ -66,6 +67,41 @@ private slots:
         QTest::keyClick(view, Qt::Key_Return);
         QCOMPARE(view->text(), expected);
         QCOMPARE(view->hasFocus(), !endsEditing);
+    }
+
+    // The placeholder shows the whole lines the view holds from its top, the last ending in
+    // "…" when it goes on; a short one shows whole.
+    void thePlaceholderFitsTheView_data() {
+        QTest::addColumn<QString>("placeholder");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("long") << QStringLiteral("请输入退货原因，例如商品破损、尺码不合适、颜色与描述不符、快递太慢等，").repeated(6)
+                              << true;
+        QTest::newRow("short") << QStringLiteral("请输入退货原因") << false;
+    }
+    void thePlaceholderFitsTheView() {
+        QFETCH(QString, placeholder);
+        QFETCH(bool, cut);
+        QWidget window;
+        auto* view = new TextView(&window);
+        QFont font = view->font();
+        font.setPixelSize(15);
+        view->setFont(font);
+        view->setGeometry(0, 0, 300, 80);
+        view->setPlaceholder(placeholder);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(view->isPlaceholderShown());
+        Label* label = view->placeholderLabel();
+        QVERIFY(view->viewport()->rect().contains(label->geometry()));
+        const QStringList lines = label->shownLines();
+        QVERIFY(!lines.isEmpty());
+        QVERIFY(lines.size() * QFontMetricsF(label->fittedFont()).lineSpacing() <= label->height());
+        QCOMPARE(lines.last().endsWith(QChar(0x2026)), cut);
+        QVERIFY(label->shownTextRect().top() <= QFontMetricsF(font).leading() + 1); // from the top
+        if (cut) // as many lines as the view holds
+            QVERIFY((lines.size() + 1) * QFontMetricsF(font).lineSpacing() > view->viewport()->height());
+        else
+            QCOMPARE(lines.join(QString()), placeholder);
     }
 };
 

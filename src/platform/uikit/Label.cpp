@@ -1,16 +1,24 @@
 
 #include "platform/uikit/Label.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
+#include <QScreen>
 #include <QStyle>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -54,32 +62,70 @@ Label::Line trimmed(Label::Line line) {
         --n;
     line.text.truncate(n);
     line.formats = slice(line.formats, 0, int(n));
+    line.length = int(n);
     return line;
+}
+
+// `text` cut at `pos`, its trailing spaces dropped, with "…" after it in the look of the glyph
+// before it.
+Label::Line cutAt(const Label::Line& whole, int pos) {
+    while (pos > 0 && whole.text.at(pos - 1).isSpace())
+        --pos;
+    Label::Line out{whole.text.left(pos) + kEllipsis, slice(whole.formats, 0, pos), 0, pos};
+    if (pos > 0 && !out.formats.isEmpty()) {
+        for (const QTextLayout::FormatRange& r : whole.formats)
+            if (r.start <= pos - 1 && pos - 1 < r.start + r.length)
+                out.formats.append({pos, 1, r.format});
+    }
+    return out;
 }
 
 // `text` on one line of `width`: whole when it fits, else as much of its start as fits before
 // "…", cut between two glyphs. `cut` is set when it does not fit.
+// The cut is guessed from the one layout of the whole line (from its right end when the text
+// runs right to left), then found by doubling and halving around the guess: a few layouts of
+// the part that fits, in any script, never one per character.
 Label::Line elided(const QString& text, const Formats& formats, const QFont& font, qreal width, bool* cut) {
     Label::Line whole = trimmed({text, formats});
     OneLine all(whole.text, whole.formats, font);
     if (all.width() <= width)
         return whole;
     *cut = true;
-    const qreal ellipsis = QFontMetricsF(font).horizontalAdvance(kEllipsis);
-    int pos = all.line.isValid() ? all.line.xToCursor(std::max<qreal>(0, width - ellipsis), QTextLine::CursorBetweenCharacters) : 0;
-    for (;;) {
-        while (pos > 0 && whole.text.at(pos - 1).isSpace())
-            pos = all.layout.previousCursorPosition(pos);
-        Label::Line candidate{whole.text.left(pos) + kEllipsis, slice(whole.formats, 0, pos)};
-        if (pos > 0 && !candidate.formats.isEmpty()) { // "…" in the look of the glyph before it
-            for (const QTextLayout::FormatRange& r : whole.formats)
-                if (r.start <= pos - 1 && pos - 1 < r.start + r.length)
-                    candidate.formats.append({pos, 1, r.format});
+    if (!all.line.isValid())
+        return cutAt(whole, 0);
+    QList<int> edges; // the places between two glyphs, in text order
+    for (int pos = 0; pos < whole.text.size(); pos = all.layout.nextCursorPosition(pos))
+        edges.append(pos);
+    const qreal room = std::max<qreal>(0, width - QFontMetricsF(font).horizontalAdvance(kEllipsis));
+    const qreal x = whole.text.isRightToLeft() ? all.width() - room : room;
+    const int guess = all.line.xToCursor(x, QTextLine::CursorBetweenCharacters);
+    auto fits = [&](qsizetype i) {
+        const Label::Line c = cutAt(whole, edges[i]);
+        return OneLine(c.text, c.formats, font).width() <= width;
+    };
+    // Index `lo` fits (or is 0, taken when nothing fits), `hi` does not (or is past the end).
+    qsizetype lo = 0;
+    qsizetype hi = edges.size();
+    qsizetype at = std::clamp<qsizetype>(std::upper_bound(edges.begin(), edges.end(), guess) - edges.begin() - 1, 0,
+                                         edges.size() - 1);
+    for (qsizetype step = 1;; step *= 2) {
+        if (fits(at)) {
+            lo = at;
+            if (at + step >= hi)
+                break;
+            at += step;
+        } else {
+            hi = at;
+            if (at - step <= lo)
+                break;
+            at -= step;
         }
-        if (pos == 0 || OneLine(candidate.text, candidate.formats, font).width() <= width)
-            return candidate;
-        pos = all.layout.previousCursorPosition(pos);
     }
+    while (hi - lo > 1) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        (fits(mid) ? lo : hi) = mid;
+    }
+    return cutAt(whole, edges[lo]);
 }
 
 QString lineBreaksAsSeparators(QString text) {
@@ -141,7 +187,7 @@ QList<Label::Line> Label::layOut(const QString& text, const Formats& formats, co
             break;
         }
         lines.append(trimmed({all.mid(line.textStart(), line.textLength()),
-                              slice(formats, line.textStart(), line.textLength())}));
+                              slice(formats, line.textStart(), line.textLength()), line.textStart()}));
         if (lines.size() == room)
             break;
     }
@@ -151,6 +197,7 @@ QList<Label::Line> Label::layOut(const QString& text, const Formats& formats, co
         QString rest = all.mid(restFrom);
         rest.replace(QChar::LineSeparator, QLatin1Char(' '));
         lines.append(elided(rest, slice(formats, restFrom, int(rest.size())), font, width, &cut));
+        lines.last().from = restFrom;
     }
     return lines;
 }
@@ -190,41 +237,111 @@ QString Label::source(Formats* formats) const {
     return out;
 }
 
-QList<Label::Line> Label::lines(const QFont& font, const QRect& area) const {
+// The text as laid out: made again only when the text, its format or the font change.
+struct Label::Source {
+    QString text;
+    Qt::TextFormat format = Qt::PlainText;
+    QFont font;
+    QString all;
     Formats formats;
-    const QString all = source(&formats);
-    return layOut(all, formats, font, area.width(), wordWrap() ? area.height() : -1, m_lines, wordWrap());
+    // What the size hints found, as long as the label wraps (or not) and caps its lines alike.
+    bool measuredWrap = false;
+    int measuredLines = 0;
+    QHash<int, int> linesForWidth; // by width
+    qreal widest = -1;
+};
+
+// The lines drawn, laid out and ready to draw: made again only when the text, the font or the
+// text area's size change, or how the label wraps or shrinks.
+struct Label::Laid {
+    QSize area;
+    bool wrap = false;
+    int most = 0;
+    bool shrinks = false;
+    QFont font;
+    QList<Line> lines;
+    std::vector<std::unique_ptr<OneLine>> drawn;
+};
+
+Label::~Label() = default;
+
+const Label::Source& Label::laidSource() const {
+    if (!m_source || m_source->text != text() || m_source->format != textFormat() || m_source->font != font()) {
+        auto fresh = std::make_unique<Source>();
+        fresh->text = text();
+        fresh->format = textFormat();
+        fresh->font = font();
+        fresh->all = source(&fresh->formats);
+        m_source = std::move(fresh);
+        m_laid.reset();
+    }
+    return *m_source;
+}
+
+namespace {
+// The largest size, in whole pixels from the font's own down to the smallest, at which the text
+// fits whole, found by halving; the smallest when it fits at none.
+QFont shrunk(const QString& all, const Formats& formats, const QFont& font, const QRect& area, bool wrap, int most) {
+    const int size = QFontInfo(font).pixelSize();
+    if (size <= Label::kMinimumPointSize)
+        return font;
+    auto at = [&](int px) {
+        QFont f = font;
+        f.setPixelSize(px);
+        return f;
+    };
+    auto fits = [&](const QFont& candidate) {
+        bool cut = false;
+        Label::layOut(all, formats, candidate, area.width(), wrap ? area.height() : -1, most, wrap, &cut);
+        return !cut;
+    };
+    if (fits(font))
+        return font;
+    int fitting = Label::kMinimumPointSize;
+    if (!fits(at(fitting)))
+        return at(fitting);
+    int tooBig = size;
+    while (tooBig - fitting > 1) {
+        const int mid = (tooBig + fitting) / 2;
+        (fits(at(mid)) ? fitting : tooBig) = mid;
+    }
+    return at(fitting);
+}
+} // namespace
+
+const Label::Laid& Label::laidOut() const {
+    const Source& source = laidSource();
+    const QRect area = textArea();
+    if (m_laid && m_laid->area == area.size() && m_laid->wrap == wordWrap() && m_laid->most == m_lines &&
+        m_laid->shrinks == m_shrinks)
+        return *m_laid;
+    auto laid = std::make_unique<Laid>();
+    laid->area = area.size();
+    laid->wrap = wordWrap();
+    laid->most = m_lines;
+    laid->shrinks = m_shrinks;
+    laid->font = m_shrinks && area.width() > 0
+                     ? shrunk(source.all, source.formats, font(), area, wordWrap(), m_lines)
+                     : font();
+    laid->lines = layOut(source.all, source.formats, laid->font, area.width(), wordWrap() ? area.height() : -1,
+                         m_lines, wordWrap());
+    for (const Line& line : laid->lines)
+        laid->drawn.push_back(std::make_unique<OneLine>(line.text, line.formats, laid->font));
+    m_laid = std::move(laid);
+    return *m_laid;
 }
 
 QFont Label::fittedFont() const {
-    QFont f = font();
-    const QRect area = textArea();
-    if (!m_shrinks || !drawsText() || area.width() <= 0)
-        return f;
-    const int size = QFontInfo(f).pixelSize();
-    Formats formats;
-    const QString all = source(&formats);
-    if (size <= kMinimumPointSize)
-        return f;
-    auto fits = [&](const QFont& candidate) {
-        bool cut = false;
-        layOut(all, formats, candidate, area.width(), wordWrap() ? area.height() : -1, m_lines, wordWrap(), &cut);
-        return !cut;
-    };
-    for (int px = size; px > kMinimumPointSize; --px) {
-        f.setPixelSize(px);
-        if (fits(f))
-            return f;
-    }
-    f.setPixelSize(kMinimumPointSize);
-    return f;
+    if (!m_shrinks || !drawsText())
+        return font();
+    return laidOut().font;
 }
 
 QStringList Label::shownLines() const {
     if (!drawsText())
         return {};
     QStringList out;
-    for (const Line& line : lines(fittedFont(), textArea()))
+    for (const Line& line : laidOut().lines)
         out.append(line.text);
     return out;
 }
@@ -232,7 +349,8 @@ QStringList Label::shownLines() const {
 namespace {
 // Where each line goes in `area`: its top left corner, whole lines one line spacing apart,
 // placed by the alignment.
-QList<QPointF> origins(const QList<Label::Line>& lines, const QFont& font, const QRect& area, Qt::Alignment align) {
+QList<QPointF> origins(const std::vector<std::unique_ptr<OneLine>>& lines, const QFont& font, const QRect& area,
+                       Qt::Alignment align) {
     const QFontMetricsF fm(font);
     const qreal spacing = fm.lineSpacing();
     const qreal block = lines.size() == 1 ? fm.height() : spacing * qreal(lines.size()) - fm.leading();
@@ -242,8 +360,8 @@ QList<QPointF> origins(const QList<Label::Line>& lines, const QFont& font, const
     else if (!(align & Qt::AlignTop))
         y += (area.height() - block) / 2;
     QList<QPointF> out;
-    for (const Label::Line& line : lines) {
-        const qreal w = OneLine(line.text, line.formats, font).width();
+    for (const auto& line : lines) {
+        const qreal w = line->width();
         qreal x = area.left();
         if (align & Qt::AlignRight)
             x = area.right() + 1 - w;
@@ -256,18 +374,49 @@ QList<QPointF> origins(const QList<Label::Line>& lines, const QFont& font, const
 }
 } // namespace
 
+namespace {
+// The part of `line` within the selection [start, end), in the look of a selection; its "…"
+// too when the selection goes on past the line's cut.
+Formats selectedIn(const Label::Line& line, int start, int end, const QPalette& palette) {
+    const int from = std::max(start, line.from) - line.from;
+    int to = std::min(end, line.from + line.length) - line.from;
+    if (end > line.from + line.length && start <= line.from + line.length)
+        to = int(line.text.size());
+    if (to <= from)
+        return {};
+    QTextCharFormat look;
+    look.setBackground(palette.brush(QPalette::Highlight));
+    look.setForeground(palette.brush(QPalette::HighlightedText));
+    return {{from, to - from, look}};
+}
+} // namespace
+
+int Label::cursorAt(const QPointF& point) const {
+    const Laid& laid = laidOut();
+    if (laid.lines.isEmpty())
+        return 0;
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+    const QList<QPointF> at = origins(laid.drawn, laid.font, textArea(), align);
+    qsizetype i = 0;
+    while (i + 1 < at.size() && point.y() >= at[i + 1].y())
+        ++i;
+    const OneLine& drawn = *laid.drawn[size_t(i)];
+    const int pos = drawn.line.isValid()
+                        ? drawn.line.xToCursor(point.x() - at[i].x(), QTextLine::CursorBetweenCharacters)
+                        : 0;
+    return laid.lines[i].from + std::min(pos, laid.lines[i].length);
+}
+
 QRect Label::shownTextRect() const {
     if (!drawsText())
         return {};
-    const QFont font = fittedFont();
-    const QRect area = textArea();
-    const QList<Line> shown = lines(font, area);
+    const Laid& laid = laidOut();
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
-    const QList<QPointF> at = origins(shown, font, area, align);
-    const QFontMetricsF fm(font);
+    const QList<QPointF> at = origins(laid.drawn, laid.font, textArea(), align);
+    const QFontMetricsF fm(laid.font);
     QRectF all;
-    for (int i = 0; i < shown.size(); ++i)
-        all |= QRectF(at[i], QSizeF(OneLine(shown[i].text, shown[i].formats, font).width(), fm.height()));
+    for (size_t i = 0; i < laid.drawn.size(); ++i)
+        all |= QRectF(at[qsizetype(i)], QSizeF(laid.drawn[i]->width(), fm.height()));
     return all.toAlignedRect();
 }
 
@@ -278,17 +427,74 @@ void Label::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     drawFrame(&painter);
-    const QFont font = fittedFont(); // the search for it is the costly part of a paint: once
-    const QRect area = textArea();
-    const QList<Line> shown = lines(font, area);
+    const Laid& laid = laidOut();
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
-    const QList<QPointF> at = origins(shown, font, area, align);
+    const QList<QPointF> at = origins(laid.drawn, laid.font, textArea(), align);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     painter.setClipRect(contentsRect());
-    for (int i = 0; i < shown.size(); ++i) {
-        OneLine line(shown[i].text, shown[i].formats, font);
-        line.layout.draw(&painter, at[i]);
+    const int start = hasSelectedText() ? selectionStart() : -1;
+    const int end = start < 0 ? -1 : start + int(selectedText().size());
+    for (size_t i = 0; i < laid.drawn.size(); ++i)
+        laid.drawn[i]->layout.draw(&painter, at[qsizetype(i)],
+                                   selectedIn(laid.lines[qsizetype(i)], start, end, palette()));
+}
+
+// Selecting by mouse goes by the lines drawn: a press starts at the glyph edge under the
+// pointer, a drag selects up to the one under it, a double click selects the word.
+bool Label::selectsByMouse() const {
+    return drawsText() && (textInteractionFlags() & Qt::TextSelectableByMouse);
+}
+
+void Label::mousePressEvent(QMouseEvent* event) {
+    if (!selectsByMouse() || event->button() != Qt::LeftButton) {
+        QLabel::mousePressEvent(event);
+        return;
     }
+    m_anchor = cursorAt(event->position());
+    setSelection(m_anchor, 0);
+    update();
+    event->accept();
+}
+
+void Label::mouseMoveEvent(QMouseEvent* event) {
+    if (!selectsByMouse() || m_anchor < 0 || !(event->buttons() & Qt::LeftButton)) {
+        QLabel::mouseMoveEvent(event);
+        return;
+    }
+    setSelection(m_anchor, cursorAt(event->position()) - m_anchor);
+    update();
+    event->accept();
+}
+
+void Label::mouseReleaseEvent(QMouseEvent* event) {
+    if (!selectsByMouse() || m_anchor < 0 || event->button() != Qt::LeftButton) {
+        QLabel::mouseReleaseEvent(event);
+        return;
+    }
+    m_anchor = -1;
+    if (QClipboard* clipboard = QGuiApplication::clipboard(); hasSelectedText() && clipboard->supportsSelection())
+        clipboard->setText(selectedText(), QClipboard::Selection);
+    event->accept();
+}
+
+void Label::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!selectsByMouse() || event->button() != Qt::LeftButton) {
+        QLabel::mouseDoubleClickEvent(event);
+        return;
+    }
+    const QString all = lineBreaksAsSeparators(laidSource().all);
+    const int at = cursorAt(event->position());
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, all);
+    words.setPosition(at);
+    const int from = words.isAtBoundary() && words.boundaryReasons() & QTextBoundaryFinder::StartOfItem
+                         ? at
+                         : int(words.toPreviousBoundary());
+    words.setPosition(at);
+    const int to = int(words.toNextBoundary());
+    m_anchor = std::max(0, from);
+    setSelection(m_anchor, std::max(m_anchor, to) - m_anchor);
+    update();
+    event->accept();
 }
 
 void Label::changeEvent(QEvent* event) {
@@ -297,17 +503,46 @@ void Label::changeEvent(QEvent* event) {
         updateGeometry();
 }
 
+Label::Source& Label::measured() const {
+    laidSource();
+    if (m_source->measuredWrap != wordWrap() || m_source->measuredLines != m_lines ||
+        m_source->linesForWidth.size() > 16) { // a window resized slowly asks at every width
+        m_source->linesForWidth.clear();
+        m_source->widest = -1;
+        m_source->measuredWrap = wordWrap();
+        m_source->measuredLines = m_lines;
+    }
+    return *m_source;
+}
+
+// Its widest line when nothing else limits its width: all its text on one line, or, wrapping,
+// its widest paragraph (of the first lines it shows at most). Wrapping, it asks for that much
+// but never more than the width its parent has (the screen's for a window), and for the height
+// of its lines at that width: a long text wraps at the width it is given instead of widening
+// its page.
 QSize Label::sizeHint() const {
-    const QSize qt = QLabel::sizeHint();
-    if (!drawsText() || wordWrap())
-        return qt;
-    Formats formats;
-    QString all = lineBreaksAsSeparators(source(&formats));
-    all.replace(QChar::LineSeparator, QLatin1Char(' '));
-    const int margins = width() - textArea().width();
-    const QFontMetricsF fm(font());
-    return {int(std::ceil(OneLine(all, formats, font()).width())) + margins,
-            int(std::ceil(fm.height())) + height() - textArea().height()};
+    if (!drawsText())
+        return QLabel::sizeHint();
+    Source& source = measured();
+    if (source.widest < 0) {
+        QString all = lineBreaksAsSeparators(source.all);
+        if (!wordWrap())
+            all.replace(QChar::LineSeparator, QLatin1Char(' '));
+        source.widest = 0;
+        for (const Line& line : layOut(all, source.formats, font(), 1e7, -1, m_lines, wordWrap()))
+            source.widest = std::max(source.widest, OneLine(line.text, line.formats, font()).width());
+    }
+    const int hMargins = width() - textArea().width();
+    const int vMargins = height() - textArea().height();
+    int w = int(std::ceil(source.widest)) + hMargins;
+    if (!wordWrap())
+        return {w, int(std::ceil(QFontMetricsF(font()).height())) + vMargins};
+    if (const QWidget* parent = parentWidget(); parent && !isWindow())
+        w = std::min(w, parent->contentsRect().width());
+    else if (screen())
+        w = std::min(w, screen()->availableGeometry().width());
+    w = std::clamp(w, minimumWidth(), maximumWidth()); // a width set by the screen is the one given
+    return {w, heightForWidth(w)};
 }
 
 QSize Label::minimumSizeHint() const {
@@ -321,6 +556,9 @@ int Label::heightForWidth(int w) const {
         return QLabel::heightForWidth(w);
     const int hMargins = width() - textArea().width();
     const int vMargins = height() - textArea().height();
-    const int n = int(lines(font(), QRect(0, 0, w - hMargins, -1)).size());
-    return int(std::ceil(QFontMetricsF(font()).lineSpacing() * n)) + vMargins;
+    Source& source = measured();
+    if (!source.linesForWidth.contains(w))
+        source.linesForWidth.insert(
+            w, int(layOut(source.all, source.formats, font(), w - hMargins, -1, m_lines, true).size()));
+    return int(std::ceil(QFontMetricsF(font()).lineSpacing() * source.linesForWidth.value(w))) + vMargins;
 }

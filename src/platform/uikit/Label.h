@@ -7,7 +7,11 @@
 // - shrinking to fit (setShrinks(true)): the font shrinks down to kMinimumPointSize, then the
 //   text ends in "…"; sizes are the app's own, phone points set as pixels;
 // - it never asks its parent for more width than it is given, so a long text never widens a
-//   page: its smallest width is that of nothing at all.
+//   page: its smallest width is that of nothing at all; wrapping, it asks for no more than its
+//   parent's width and for the height of the lines it draws;
+// - selectable by mouse, it draws its selection over the lines it draws;
+// - it lays its text out once per text, font and size, and cuts it in time close to linear in
+//   any script.
 // Its text is plain unless the label is told otherwise: names, specs and messages come from
 // the server or from other people, and a text that looks like markup must not restyle or load
 // anything. A label that shows rich text builds the markup itself (escaping every value) and
@@ -15,6 +19,7 @@
 // kept. A label with a picture is a plain QLabel's picture.
 #include <QLabel>
 #include <QTextLayout>
+#include <memory>
 
 class Label : public QLabel {
     Q_OBJECT
@@ -24,6 +29,7 @@ public:
 
     explicit Label(QWidget* parent = nullptr);
     explicit Label(const QString& text, QWidget* parent = nullptr);
+    ~Label() override;
 
     // 1 for one line, 0 for as many as the height holds, N for at most N.
     int numberOfLines() const;
@@ -45,10 +51,14 @@ public:
     QSize minimumSizeHint() const override;
     int heightForWidth(int width) const override;
 
-    // A shown line: its text and, for rich text, its formats.
+    // A shown line: its text and, for rich text, its formats; where it starts in the text
+    // (counted as the label's selection counts, a line break one character) and how many of
+    // the text's characters it shows (its "…" not counted).
     struct Line {
         QString text;
         QList<QTextLayout::FormatRange> formats;
+        int from = 0;
+        int length = 0;
     };
     // `text` (with `formats`) in `font`, in lines of `width`: at most `most` lines (0: no cap)
     // and as many whole lines as `height` holds (negative: no limit); the last line that fits
@@ -60,14 +70,29 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     bool drawsText() const;
     QRect textArea() const;
     // The text as one string and its formats (rich text turned into formats of plain text).
     QString source(QList<QTextLayout::FormatRange>* formats) const;
-    QList<Line> lines(const QFont& font, const QRect& area) const;
+    struct Source;
+    struct Laid;
+    const Source& laidSource() const;
+    const Laid& laidOut() const;
+    Source& measured() const;
+    bool selectsByMouse() const;
+    // The place in the text (as the selection counts) of the glyph edge nearest `point`.
+    int cursorAt(const QPointF& point) const;
 
+    // The layout is kept per text, font and size; a paint only draws it.
+    mutable std::unique_ptr<Source> m_source;
+    mutable std::unique_ptr<Laid> m_laid;
     int m_lines = 0; // used only while the label wraps (wordWrap())
     bool m_shrinks = false;
+    int m_anchor = -1; // where a selection by mouse started, while the button is down
 };

@@ -19,6 +19,7 @@ TextView::TextView(QWidget* parent) : QPlainTextEdit(parent), m_placeholder(new 
     setFrameShape(QFrame::NoFrame);
     ViewColors::setTextColor(m_placeholder, QColor(199, 199, 205));
     m_placeholder->setWordWrap(true);
+    m_placeholder->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_placeholder->hide();
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
@@ -37,12 +38,16 @@ QString TextView::placeholder() const { return m_placeholder->text(); }
 
 bool TextView::isPlaceholderShown() const { return !m_placeholder->isHidden(); }
 
+// From the top, where the text starts, as tall as its lines but no taller than the view: a long
+// placeholder shows the whole lines the view holds, the last ending in "…".
 void TextView::layoutPlaceholder() {
     const int margin = int(document()->documentMargin());
     const int w = qMax(0, viewport()->width() - 2 * margin);
+    const int room = qMax(0, viewport()->height() - 2 * margin);
     m_placeholder->setFixedWidth(w);
-    m_placeholder->setFixedHeight(m_placeholder->heightForWidth(w) > 0 ? m_placeholder->heightForWidth(w)
-                                                                          : m_placeholder->sizeHint().height());
+    const int whole = m_placeholder->heightForWidth(w) > 0 ? m_placeholder->heightForWidth(w)
+                                                          : m_placeholder->sizeHint().height();
+    m_placeholder->setFixedHeight(qMin(whole, room));
     m_placeholder->move(margin, margin);
 }
 
