@@ -33,6 +33,13 @@ GoodsGuiGeTableViewCell::GoodsGuiGeTableViewCell(const QString& reuseIdentifier)
     connect(m_delete, &QPushButton::clicked, this, [this] { shanchu(); });
 }
 
+// A field that has the focus when the row goes loses it while the row is being taken down: its
+// end of editing must not reach a row whose members are gone.
+GoodsGuiGeTableViewCell::~GoodsGuiGeTableViewCell() {
+    for (QLineEdit* f : {m_guige, m_price, m_skunum})
+        disconnect(f, nullptr, this, nullptr);
+}
+
 void GoodsGuiGeTableViewCell::setDataSource(const AddStock& row, bool edit, Block block) {
     m_configuring = true;
     m_block = std::move(block);

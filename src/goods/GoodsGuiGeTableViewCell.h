@@ -20,6 +20,7 @@ public:
                                      const QString& stock)>;
 
     explicit GoodsGuiGeTableViewCell(const QString& reuseIdentifier = QLatin1String(kReuseIdentifier));
+    ~GoodsGuiGeTableViewCell() override;
 
     void setDataSource(const AddStock& row, bool edit, Block block);
     // Hands the three texts over, as a field ending its editing does.

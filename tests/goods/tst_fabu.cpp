@@ -309,6 +309,26 @@ private slots:
         QVERIFY(button->titleArea().left() >= button->iconSize().width());
     }
 
+    // A spec row taken down while one of its fields is being edited hands nothing more over: the
+    // field loses its focus as the row goes, after the row's own members are gone.
+    void specRowTakenDownWhileEditedHandsNothingOver() {
+        auto handedOver = std::make_shared<int>(0);
+        auto* cell = new GoodsGuiGeTableViewCell;
+        cell->resize(375, 130);
+        cell->setDataSource(AddStock(), true, [handedOver](int, const QString&, const QString&, const QString&) {
+            ++*handedOver;
+        });
+        cell->show();
+        QVERIFY(QTest::qWaitForWindowExposed(cell));
+        cell->activateWindow();
+        cell->priceTextField()->setFocus();
+        QTRY_VERIFY(cell->priceTextField()->hasFocus());
+        QTest::keyClicks(cell->priceTextField(), "12");
+        const int before = *handedOver;
+        delete cell;
+        QCOMPARE(*handedOver, before);
+    }
+
     // --- the screen ------------------------------------------------------------------------
 
     void publishSendsOneUploadAndClosesOnSuccess() {
