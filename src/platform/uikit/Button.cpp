@@ -51,11 +51,7 @@ QFont Button::fittedFont() const {
     QFont f = font();
     if (!m_shrinks || text().isEmpty())
         return f;
-    const int room = titleArea().width();
-    int size = QFontInfo(f).pixelSize();
-    while (size > Label::kMinimumPointSize && QFontMetricsF(f).horizontalAdvance(text()) > room)
-        f.setPixelSize(--size);
-    return f;
+    return Label::shrunkToWidth(text(), f, titleArea().width());
 }
 
 QString Button::shownTitle() const {

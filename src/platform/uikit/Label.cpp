@@ -309,6 +309,10 @@ QFont shrunk(const QString& all, const Formats& formats, const QFont& font, cons
 }
 } // namespace
 
+QFont Label::shrunkToWidth(const QString& text, const QFont& font, int width) {
+    return shrunk(text, {}, font, QRect(0, 0, width, 0), false, 1);
+}
+
 const Label::Laid& Label::laidOut() const {
     const Source& source = laidSource();
     const QRect area = textArea();

@@ -123,11 +123,5 @@ void TextField::paintEvent(QPaintEvent* event) {
 void TextField::fit() {
     if (!m_shrinks)
         return;
-    const double room = textRect().width();
-    QFont f = m_font;
-    int size = QFontInfo(f).pixelSize();
-    const int natural = size;
-    while (size > kMinimumPointSize && QFontMetricsF(f).horizontalAdvance(displayText()) > room)
-        f.setPixelSize(--size);
-    setFont(size < natural ? f : m_font);
+    setFont(Label::shrunkToWidth(displayText(), m_font, textRect().width()));
 }
