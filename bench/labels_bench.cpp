@@ -4,6 +4,7 @@
 // frame, then scrolled back up over the same rows. Prints the median and the worst frame of
 // each run and the time of the whole scroll.
 //   labels_bench [--frames N]
+#include "BenchKit.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 
@@ -98,11 +99,6 @@ public:
     double heightForRow(TableView*, const IndexPath&) override { return kRowHeight; }
 };
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 struct Run {
     std::vector<double> frames;
     double total = 0;
@@ -134,10 +130,7 @@ void print(const char* what, const Run& run) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    int frames = 400;
-    const QStringList args = app.arguments();
-    if (const int i = int(args.indexOf(QStringLiteral("--frames"))); i > 0 && i + 1 < args.size())
-        frames = std::max(2, args.at(i + 1).toInt());
+    const int frames = countOption(app.arguments(), QStringLiteral("--frames"), 400, 2);
     Rows rows;
     TableView table;
     table.registerClass<RowCell>(QStringLiteral("row"));

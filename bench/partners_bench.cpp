@@ -3,6 +3,7 @@
 // search keystroke (the filter over the snapshot, the worst of "1", "13", "138", "张").
 // Prints the median of each figure against its target.
 //   partners_bench [--runs N]
+#include "BenchKit.h"
 #include "core/ContactApi.h"
 #include "customers/PartnerSearch.h"
 #include "platform/foundation/Paths.h"
@@ -40,11 +41,6 @@ QByteArray partnersReply(int n) {
         .toJson(QJsonDocument::Compact);
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 double timeMs(const std::function<void()>& work) {
     QElapsedTimer t;
     t.start();
@@ -56,10 +52,7 @@ double timeMs(const std::function<void()>& work) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    int runs = 11;
-    const QStringList args = app.arguments();
-    if (const int i = int(args.indexOf(QStringLiteral("--runs"))); i > 0 && i + 1 < args.size())
-        runs = std::max(1, args.at(i + 1).toInt());
+    const int runs = countOption(app.arguments(), QStringLiteral("--runs"), 11, 1);
     QTemporaryDir dir;
     Paths::setDataDir(dir.path());
     const QByteArray bytes = partnersReply(10000);

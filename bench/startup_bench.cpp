@@ -5,6 +5,8 @@
 // first frame. The same figures follow against a second baseline, the window showing one line
 // of Chinese text: the empty window sets up no fonts before its first frame, every screen does.
 //   startup_bench [--runs N] [--app PATH] [--empty PATH]
+#include "BenchKit.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -75,11 +77,6 @@ double idleResidentMemory(const QString& program, const QStringList& args) {
     child.terminate();
     stop(child);
     return mb;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
 }
 
 bool writeJson(const QString& path, const QJsonObject& object) {

@@ -1,8 +1,8 @@
 #pragma once
 // For tests of fields whose input is a picker: says what is wrong with how such a field draws a
-// text that may not fit. Sound is its text whole, or its start ending in "…": drawn, the last
-// marks inside the text area are the three dots, and nothing is drawn past that area (a glyph
-// cut by the field's edge leaves a part of a letter as its last mark).
+// text that may not fit. Sound is its text whole, or its start ending in "…", and that is what
+// its paint event draws, nothing of it past the text area (where the field's edge would cut a
+// glyph through).
 #include <QString>
 
 class QLineEdit;
