@@ -9,12 +9,10 @@
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
 
-#include <QFontMetricsF>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 const QString kKeFuCellId = QStringLiteral("kefutel");
@@ -70,7 +68,7 @@ void KeFuCell::layoutDefaultViews() {
     const int h = height();
     const int room = std::max(0, w - 2 * kMargin - kGap);
     // The number takes what it needs, up to three quarters of the row; the name has the rest.
-    const int wanted = int(std::ceil(QFontMetricsF(mobileLabel->font()).horizontalAdvance(mobileLabel->text())));
+    const int wanted = mobileLabel->sizeHint().width();
     const int numberWidth = std::min(wanted, room * 3 / 4);
     const int nameWidth = room - numberWidth;
     nameLabel->setGeometry(kMargin, 0, nameWidth, h);

@@ -51,7 +51,7 @@ void ContatcsTableViewCell::layoutDefaultViews() {
     // The badge follows the name and stays clear of the order count; a name too long for the
     // room between ends in "…".
     const int comeOrderLeft = w - 95;
-    const int nameWidth = std::min(comeOrderLeft - 4 - 56 - 8 - 70, name->wholeWidth() + 4);
+    const int nameWidth = std::min(comeOrderLeft - 4 - 56 - 8 - 70, name->sizeHint().width() + 4); // its whole text
     name->setGeometry(70, 6, std::max(40, nameWidth), 20);
     level->setGeometry(name->geometry().right() + 8, 8, 56, 16);
     phone->setGeometry(70, 28, w - 170, 18);

@@ -12,9 +12,4 @@ public:
     RemarkNameLabel(QWidget* parent, int px);
 
     void setMember(const Contacts& member);
-    // The width the whole text takes, not cut.
-    int wholeWidth() const;
-
-private:
-    Contacts m_member;
 };

@@ -58,6 +58,14 @@ GoodsInfoTableViewCell::GoodsInfoTableViewCell(const QString& reuseIdentifier)
         connect(f, &QLineEdit::editingFinished, this, [this] { handOver(); });
 }
 
+// A field that has the focus when the row goes loses it while the row is being taken down: its
+// end of editing must not reach a row whose members are gone.
+GoodsInfoTableViewCell::~GoodsInfoTableViewCell() {
+    for (QLineEdit* f : {m_name, m_price, m_lei, m_pai})
+        disconnect(f, nullptr, this, nullptr);
+    m_info->removeEventFilter(this);
+}
+
 bool GoodsInfoTableViewCell::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_info && event->type() == QEvent::FocusOut)
         handOver();

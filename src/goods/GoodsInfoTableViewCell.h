@@ -25,6 +25,7 @@ public:
                                      const QList<Reason>& pinPaiArray)>;
 
     explicit GoodsInfoTableViewCell(const QString& reuseIdentifier = QLatin1String(kReuseIdentifier));
+    ~GoodsInfoTableViewCell() override;
 
     void setDataName(const QString& name, const QString& price, const Reason& fenLei,
                      const Reason& pinPai, const QString& info, const QList<Reason>& leiMuArray,

@@ -63,13 +63,11 @@ HeadView::HeadView(const QRect& frame, QWidget* parent) : QWidget(parent) {
     m_share->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     m_share->setCursor(Qt::PointingHandCursor);
     connect(m_share, &QPushButton::clicked, this, [this] { fenxiang(); });
-    auto* name = new Label(this);
-    name->setShrinks(true);
+    auto* name = new Label(this); // a long name keeps its size and ends in "…"
     QFont bold = name->font();
     bold.setPixelSize(14);
     bold.setBold(true);
     name->setFont(bold);
-    name->setShrinks(false); // a long name keeps its size and ends in "…"
     ViewColors::setTextColor(name, Qt::white);
     name->setText(QStringLiteral("未设置"));
     m_name = name;

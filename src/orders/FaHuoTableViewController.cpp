@@ -81,6 +81,10 @@ FaHuoTwoTableViewCell::FaHuoTwoTableViewCell(const QString& id) : TableViewCell(
     });
 }
 
+// A field that has the focus when the row goes loses it while the row is being taken down: its
+// end of editing must not reach a row whose members are gone.
+FaHuoTwoTableViewCell::~FaHuoTwoTableViewCell() { disconnect(textField, nullptr, this, nullptr); }
+
 void FaHuoTwoTableViewCell::setDataSource(const QString& number, Block block) {
     m_block = std::move(block);
     textField->setText(number);

@@ -39,6 +39,7 @@ class FaHuoTwoTableViewCell : public TableViewCell {
 public:
     using Block = std::function<void(const QString& text)>;
     explicit FaHuoTwoTableViewCell(const QString& reuseIdentifier = QStringLiteral("fahuo02"));
+    ~FaHuoTwoTableViewCell() override;
     void setDataSource(const QString& number, Block block);
     QLineEdit* textField = nullptr;
 

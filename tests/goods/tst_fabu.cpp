@@ -329,6 +329,26 @@ private slots:
         QCOMPARE(*handedOver, before);
     }
 
+    // The same for the goods' own row (name, price, category, brand): taken down while its name
+    // is being edited, it hands nothing more over.
+    void infoRowTakenDownWhileEditedHandsNothingOver() {
+        auto handedOver = std::make_shared<int>(0);
+        auto* cell = new GoodsInfoTableViewCell;
+        cell->resize(375, 300);
+        cell->setDataName({}, {}, Reason(), Reason(), {}, {}, {}, true,
+                          [handedOver](const QString&, const QString&, const Reason&, const Reason&, const QString&,
+                                       const QList<Reason>&) { ++*handedOver; });
+        cell->show();
+        QVERIFY(QTest::qWaitForWindowExposed(cell));
+        cell->activateWindow();
+        cell->pro_name()->setFocus();
+        QTRY_VERIFY(cell->pro_name()->hasFocus());
+        QTest::keyClicks(cell->pro_name(), "ab");
+        const int before = *handedOver;
+        delete cell;
+        QCOMPARE(*handedOver, before);
+    }
+
     // --- the screen ------------------------------------------------------------------------
 
     void publishSendsOneUploadAndClosesOnSuccess() {

@@ -154,6 +154,24 @@ private slots:
         QCOMPARE(Hud::kind() == Hud::Kind::Error, false);
     }
 
+    // The waybill row taken down while its number is being typed hands nothing more over: the
+    // field loses its focus as the row goes, after the row's own members are gone.
+    void waybillRowTakenDownWhileEditedHandsNothingOver() {
+        auto handedOver = std::make_shared<int>(0);
+        auto* cell = new FaHuoTwoTableViewCell;
+        cell->resize(375, 44);
+        cell->setDataSource(QString(), [handedOver](const QString&) { ++*handedOver; });
+        cell->show();
+        QVERIFY(QTest::qWaitForWindowExposed(cell));
+        cell->activateWindow();
+        cell->textField->setFocus();
+        QTRY_VERIFY(cell->textField->hasFocus());
+        QTest::keyClicks(cell->textField, "12");
+        const int before = *handedOver;
+        delete cell;
+        QCOMPARE(*handedOver, before);
+    }
+
     void trackingWithoutWaybillSendsNothing() {
         host->push<KuaiDiTableViewController>(QStringLiteral("KuaiDi"), {{"logistics_company_id", "1"}});
         QVERIFY(ScreenHost::hudShowed(Hud::Kind::Error, "暂无物流信息"));

@@ -378,6 +378,16 @@ QList<QPointF> origins(const std::vector<std::unique_ptr<OneLine>>& lines, const
 }
 } // namespace
 
+void Label::drawLines(QPainter* painter, const QList<Line>& lines, const QFont& font, const QRect& area,
+                      Qt::Alignment align) {
+    std::vector<std::unique_ptr<OneLine>> drawn;
+    for (const Line& line : lines)
+        drawn.push_back(std::make_unique<OneLine>(line.text, line.formats, font));
+    const QList<QPointF> at = origins(drawn, font, area, align);
+    for (size_t i = 0; i < drawn.size(); ++i)
+        drawn[i]->layout.draw(painter, at[qsizetype(i)]);
+}
+
 namespace {
 // The part of `line` within the selection [start, end), in the look of a selection; its "…"
 // too when the selection goes on past the line's cut.

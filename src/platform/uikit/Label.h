@@ -70,6 +70,10 @@ public:
     // whether the text was cut.
     static QList<Line> layOut(const QString& text, const QList<QTextLayout::FormatRange>& formats, const QFont& font,
                               qreal width, qreal height, int most, bool wrap, bool* cut = nullptr);
+    // Draws `lines` (as layOut gives them) in `font` within `area`, placed by `align` as a label
+    // places its own, in the painter's pen: for a widget that shows a label's text itself.
+    static void drawLines(QPainter* painter, const QList<Line>& lines, const QFont& font, const QRect& area,
+                          Qt::Alignment align);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

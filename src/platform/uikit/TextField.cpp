@@ -79,11 +79,15 @@ QRect TextField::textRect() const {
     return area.marginsRemoved(textMargins()).adjusted(kCaretMargin, 0, -kCaretMargin, 0);
 }
 
+QList<Label::Line> TextField::pickedLines() const {
+    const QString whole = text().isEmpty() ? placeholderText() : displayText();
+    return Label::layOut(whole, {}, font(), textRect().width(), -1, 1, false);
+}
+
 QString TextField::shownText() const {
     if (!m_pickerInput)
         return displayText();
-    const QString whole = text().isEmpty() ? placeholderText() : displayText();
-    const QList<Label::Line> lines = Label::layOut(whole, {}, font(), textRect().width(), -1, 1, false);
+    const QList<Label::Line> lines = pickedLines();
     return lines.isEmpty() ? QString() : lines.first().text;
 }
 
@@ -98,26 +102,9 @@ void TextField::paintEvent(QPaintEvent* event) {
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
-    const QString shown = shownText();
-    if (shown.isEmpty())
-        return;
-    const QRect area = textRect();
-    const QFontMetricsF fm(font());
-    const qreal w = fm.horizontalAdvance(shown);
-    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
-    qreal x = area.left();
-    if (align & Qt::AlignRight)
-        x = area.right() + 1 - w;
-    else if (align & Qt::AlignHCenter)
-        x = area.left() + (area.width() - w) / 2;
-    qreal y = area.top() + (area.height() - fm.height()) / 2;
-    if (align & Qt::AlignTop)
-        y = area.top();
-    else if (align & Qt::AlignBottom)
-        y = area.bottom() + 1 - fm.height();
-    painter.setFont(font());
     painter.setPen(panel.palette.color(text().isEmpty() ? QPalette::PlaceholderText : QPalette::Text));
-    painter.drawText(QPointF(x, y + fm.ascent()), shown);
+    Label::drawLines(&painter, pickedLines(), font(), textRect(),
+                     QStyle::visualAlignment(layoutDirection(), alignment()));
 }
 
 void TextField::fit() {

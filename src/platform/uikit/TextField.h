@@ -40,6 +40,9 @@ protected:
 private:
     void showStart();
     void fit();
+    // What a picker's field draws: the start of its text (or placeholder) that fits, as a label
+    // cuts it.
+    QList<Label::Line> pickedLines() const;
 
     bool m_shrinks = false;
     bool m_pickerInput = false;
