@@ -63,23 +63,32 @@ void TestDemoDurability::everyConnectionSyncsItsCommits()
 void TestDemoDurability::aStartRemovesOnlyUploadsNoRecordNames_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<bool>("named");
+    QTest::addColumn<QString>("namedBy"); // the statement that names the file (bound first, the user second), or none
     QTest::addColumn<bool>("stays");
-    QTest::newRow("a head picture no record names") << "portrait_0123456789abcdef.jpg" << false << false;
-    QTest::newRow("a product picture no record names") << "product_00ff00ff00ff00ff.jpg" << false << false;
-    QTest::newRow("an after-sales photo no record names") << "return_a1b2c3d4e5f60718.jpg" << false << false;
-    QTest::newRow("a head picture its record names") << "portrait_fedcba9876543210.jpg" << true << true;
-    QTest::newRow("a sample picture") << "head.png" << false << true;
-    QTest::newRow("another picture") << "shop_photo.jpg" << false << true;
-    QTest::newRow("a name too short") << "portrait_0123.jpg" << false << true;
-    QTest::newRow("another prefix") << "banner_0123456789abcdef.jpg" << false << true;
-    QTest::newRow("another suffix") << "portrait_0123456789abcdef.png" << false << true;
+    const QString portrait = QStringLiteral("UPDATE users SET portrait = ? WHERE id = ?");
+    QTest::newRow("a head picture no record names") << "portrait_0123456789abcdef.jpg" << QString() << false;
+    QTest::newRow("a product picture no record names") << "product_00ff00ff00ff00ff.jpg" << QString() << false;
+    QTest::newRow("an after-sales photo no record names") << "return_a1b2c3d4e5f60718.jpg" << QString() << false;
+    QTest::newRow("a head picture its record names") << "portrait_fedcba9876543210.jpg" << portrait << true;
+    QTest::newRow("an order's picture")
+        << "product_1111222233334444.jpg"
+        << "UPDATE orders SET product_thumb = ? WHERE id = (SELECT MIN(id) FROM orders) AND ? IS NOT NULL" << true;
+    QTest::newRow("a photo of an after-sales request's list")
+        << "return_5555666677778888.jpg"
+        << R"(UPDATE order_returns SET pics = '["return_0000000000000000.jpg","' || ? || '"]')"
+           " WHERE id = (SELECT MIN(id) FROM order_returns) AND ? IS NOT NULL"
+        << true;
+    QTest::newRow("a sample picture") << "head.png" << QString() << true;
+    QTest::newRow("another picture") << "shop_photo.jpg" << QString() << true;
+    QTest::newRow("a name too short") << "portrait_0123.jpg" << QString() << true;
+    QTest::newRow("another prefix") << "banner_0123456789abcdef.jpg" << QString() << true;
+    QTest::newRow("another suffix") << "portrait_0123456789abcdef.png" << QString() << true;
 }
 
 void TestDemoDurability::aStartRemovesOnlyUploadsNoRecordNames()
 {
     QFETCH(QString, file);
-    QFETCH(bool, named);
+    QFETCH(QString, namedBy);
     QFETCH(bool, stays);
     DemoInProcess& demo = *m_demo;
     const QString path = QDir(demo.dir.filePath("attached")).filePath(file);
@@ -87,8 +96,8 @@ void TestDemoDurability::aStartRemovesOnlyUploadsNoRecordNames()
         QFile written(path);
         QVERIFY(written.open(QIODevice::WriteOnly) && written.write(DemoClient::smallJpeg()) > 0);
     }
-    if (named)
-        QCOMPARE(demo.store().change(QStringLiteral("UPDATE users SET portrait = ? WHERE id = ?"), {file, demo.user}), 1);
+    if (!namedBy.isEmpty())
+        QCOMPARE(demo.store().change(namedBy, {file, demo.user}), 1);
     QStringList others = attachedIn(demo.dir.path());
     others.removeAll(file);
 

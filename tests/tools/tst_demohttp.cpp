@@ -9,7 +9,10 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -27,6 +30,7 @@ private slots:
 
     void aFloodAtTheConnectionLimitIsTurnedAwayAndPasses();
     void aRequestHandledPastTheIdleTimeoutGetsItsReply();
+    void aBodyOnItsWayIsNotRefusedForOneThatCameAfter();
 };
 
 void TestDemoHttp::aFloodAtTheConnectionLimitIsTurnedAwayAndPasses()
@@ -109,6 +113,83 @@ void TestDemoHttp::aRequestHandledPastTheIdleTimeoutGetsItsReply()
     QCOMPARE(QJsonDocument::fromJson(reply.mid(reply.indexOf("\r\n\r\n") + 4)).object().value("error").toInt(-1), 0);
     QCOMPARE(demo.store().scalar(QStringLiteral("SELECT COUNT(*) FROM mem_groups WHERE group_name = ?"),
                                  {QStringLiteral("等锁的组")}).toInt(), 1);
+}
+
+// The bodies held at once are bounded by refusing the request that would pass the bound when it
+// comes: one whose declared body is on its way keeps its room, and a request after it that
+// would not fit beside that is refused at once, not let in to crowd the first one out.
+void TestDemoHttp::aBodyOnItsWayIsNotRefusedForOneThatCameAfter()
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool handling = false; // the request that came after is with the handler
+    bool released = false;
+    bool answered = false; // the request that came after has its answer
+    HttpService::Limits limits;
+    limits.bodyBytesInFlight = 100;
+    HttpService http(
+        limits,
+        [&](const HttpRequest& request) {
+            if (request.path == "/after") { // held while the first one sends the rest
+                std::unique_lock lock(mutex);
+                handling = true;
+                changed.notify_all();
+                changed.wait(lock, [&] { return released; });
+            }
+            return DemoReply(QJsonObject{{"bytes", request.body.size()}});
+        },
+        [](int status) {
+            DemoReply reply;
+            reply.status = status;
+            return reply;
+        });
+    QString error;
+    QVERIFY2(http.listen(0, &error), qPrintable(error));
+    const auto release = [&] {
+        const std::lock_guard lock(mutex);
+        released = true;
+        changed.notify_all();
+    };
+
+    // The first request's head is read (the server asks for its body) and part of its body sent.
+    QTcpSocket first;
+    first.connectToHost(QHostAddress::LocalHost, http.port());
+    QVERIFY(first.waitForConnected(5000));
+    first.write("POST /first HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nExpect: 100-continue\r\n"
+                "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 80\r\n\r\n");
+    QVERIFY(first.waitForReadyRead(5000));
+    QVERIFY(first.readAll().startsWith("HTTP/1.1 100"));
+    first.write(QByteArray(60, 'a'));
+    QVERIFY(first.waitForBytesWritten(5000));
+
+    // A request after it, whose body fits beside the part sent but not beside the whole.
+    RawReply after;
+    std::thread sending([&] {
+        const RawReply reply = rawExchange(http.port(),
+                                           "POST /after HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                                           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 30\r\n\r\n" +
+                                               QByteArray(30, 'b'));
+        const std::lock_guard lock(mutex);
+        after = reply;
+        answered = true;
+        changed.notify_all();
+    });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return handling || answered; });
+    }
+
+    // The first one's rest comes while the other is answered or held.
+    first.write(QByteArray(20, 'a'));
+    QByteArray reply;
+    while (first.state() == QAbstractSocket::ConnectedState && first.waitForReadyRead(5000))
+        reply += first.readAll();
+    reply += first.readAll();
+    release();
+    sending.join();
+    QVERIFY2(reply.startsWith("HTTP/1.1 200"), reply.left(40).constData());
+    QCOMPARE(QJsonDocument::fromJson(reply.mid(reply.indexOf("\r\n\r\n") + 4)).object().value("bytes").toInt(), 80);
+    QCOMPARE(after.status(), 503);
 }
 
 QTEST_MAIN(TestDemoHttp)

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <arpa/inet.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
@@ -323,8 +324,15 @@ struct HttpService::Impl {
             state->limit = multipart ? self->limits.multipartBodyBytes : self->limits.formBodyBytes;
             // A declared length over the limit is refused before one byte of the body is read.
             const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
-            if (length && QByteArray(length).trimmed().toULongLong() > quint64(state->limit))
+            const quint64 declared = length ? QByteArray(length).trimmed().toULongLong() : 0;
+            if (declared > quint64(state->limit))
                 return respond(connection, self->refusal(413));
+            // A declared body takes its room at once: a request after it that would not fit is
+            // refused (its body read and dropped, so that the client reads the answer), rather
+            // than let in to crowd this one out half-way.
+            state->busy = declared > 0 && !self->takeBodyBytes(qsizetype(declared));
+            if (!state->busy)
+                state->counted = qsizetype(declared);
             return MHD_YES;
         }
         if (*uploadSize > 0) {
@@ -332,14 +340,16 @@ struct HttpService::Impl {
             const qsizetype n = qsizetype(*uploadSize);
             if (!state->tooLarge && !state->busy) {
                 state->tooLarge = state->body.size() + n > state->limit; // without a declared length
-                state->busy = !state->tooLarge && !self->takeBodyBytes(n);
+                // Room is taken as bytes come only past what was declared (a body without a length).
+                const qsizetype more = std::max<qsizetype>(0, state->body.size() + n - state->counted);
+                state->busy = !state->tooLarge && more > 0 && !self->takeBodyBytes(more);
                 if (state->tooLarge || state->busy) {
                     self->bodyBytes -= state->counted;
                     state->counted = 0;
                     state->body.clear();
                     state->body.squeeze();
                 } else {
-                    state->counted += n;
+                    state->counted += more;
                     state->body.append(uploadData, n);
                 }
             }

@@ -31,8 +31,9 @@ public:
         qsizetype headerBytes = 16 * 1024;
         qsizetype formBodyBytes = 1024 * 1024; // every body but multipart
         qsizetype multipartBodyBytes = 10 * 1024 * 1024;
-        // The bytes of every request body held at once, from their first byte until their request
-        // ends: a request whose bytes would pass it is refused as busy (HTTP 503) and keeps none.
+        // The bytes of every request body held at once, from their first byte (a declared length
+        // from the head) until their request ends: a request whose bytes would pass it is refused
+        // as busy (HTTP 503) and keeps none.
         qsizetype bodyBytesInFlight = 64 * 1024 * 1024;
         // A connection that waits that long for a complete request is closed; the time a request
         // is handled is not waiting.

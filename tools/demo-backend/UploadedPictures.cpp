@@ -12,37 +12,84 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QSemaphore>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 
 namespace {
 
 QString attachedDir(const QString& dataDir) { return QDir(dataDir).filePath(QStringLiteral("attached")); }
 
-// Whether a record names the attached file: every column a picture's name is kept in, or copied
-// to (an order takes its goods' cover), and the after-sales requests' lists of photos.
+// Every column a picture's name is kept in, or copied to (an order takes its goods' cover), and
+// the after-sales requests' lists of photos (JSON arrays of names).
+struct Naming {
+    const char* table;
+    const char* column;
+    bool list;
+};
+constexpr Naming kNamings[] = {{"users", "portrait", false},          {"merchants", "shop_logo", false},
+                               {"merchants", "shop_background", false}, {"goods_pictures", "path", false},
+                               {"goods_products", "pic", false},        {"orders", "product_thumb", false},
+                               {"order_products", "thumb", false},      {"order_returns", "pics", true},
+                               {"exchanges", "pics", true}};
+
+// Whether a record names the attached file.
 bool named(DemoStore& store, const QString& file)
 {
-    static const QString anyNaming = QStringLiteral(
-        "SELECT EXISTS (SELECT 1 FROM users WHERE portrait = ?)"
-        " OR EXISTS (SELECT 1 FROM merchants WHERE shop_logo = ? OR shop_background = ?)"
-        " OR EXISTS (SELECT 1 FROM goods_pictures WHERE path = ?)"
-        " OR EXISTS (SELECT 1 FROM goods_products WHERE pic = ?)"
-        " OR EXISTS (SELECT 1 FROM orders WHERE product_thumb = ?)"
-        " OR EXISTS (SELECT 1 FROM order_products WHERE thumb = ?)"
-        " OR EXISTS (SELECT 1 FROM order_returns WHERE instr(pics, ?) > 0)"
-        " OR EXISTS (SELECT 1 FROM exchanges WHERE instr(pics, ?) > 0)");
+    static const QString anyNaming = [] {
+        QStringList any;
+        for (const Naming& n : kNamings)
+            any << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2)")
+                       .arg(QLatin1String(n.table), n.list ? QStringLiteral("instr(%1, ?) > 0").arg(QLatin1String(n.column))
+                                                           : QStringLiteral("%1 = ?").arg(QLatin1String(n.column)));
+        return QStringLiteral("SELECT ") + any.join(QStringLiteral(" OR "));
+    }();
     // A failed look-up counts as named: the file stays.
-    const QVariant found = store.scalar(anyNaming, QVariantList(anyNaming.count(u'?'), file));
+    const QVariant found = store.scalar(anyNaming, QVariantList(std::size(kNamings), file));
     return !found.isValid() || found.toInt() != 0;
+}
+
+const QRegularExpression& uploadNaming()
+{
+    static const QRegularExpression naming(
+        QStringLiteral("(product|portrait|background|logo|return|exchange)_[0-9a-f]{16}\\.jpg"));
+    return naming;
 }
 
 // Whether the file is named as store() names what it keeps: a prefix of the actions' own.
 bool ofUploadNaming(const QString& file)
 {
-    static const QRegularExpression naming(
-        QStringLiteral("^(product|portrait|background|logo|return|exchange)_[0-9a-f]{16}\\.jpg$"));
-    return naming.match(file).hasMatch();
+    static const QRegularExpression whole(QRegularExpression::anchoredPattern(uploadNaming().pattern()));
+    return whole.match(file).hasMatch();
+}
+
+// The upload names every record names, read in one pass; nothing when the reading failed.
+std::optional<QSet<QString>> namedUploads(DemoStore& store)
+{
+    QStringList all;
+    for (const Naming& n : kNamings)
+        all << QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IS NOT NULL")
+                   .arg(QLatin1String(n.column), n.list ? QStringLiteral("1") : QStringLiteral("0"), QLatin1String(n.table));
+    QSqlQuery q = store.exec(all.join(QStringLiteral(" UNION ALL ")));
+    if (!q.isActive())
+        return std::nullopt;
+    QSet<QString> names;
+    while (q.next()) {
+        const QString text = q.value(0).toString();
+        if (q.value(1).toInt() == 0) {
+            names.insert(text);
+            continue;
+        }
+        // Any name of the upload naming in the list's text counts, however it is written.
+        for (auto it = uploadNaming().globalMatch(text); it.hasNext();)
+            names.insert(it.next().captured());
+    }
+    if (q.lastError().isValid())
+        return std::nullopt;
+    return names;
 }
 
 QSemaphore s_decodingTurns(UploadedPictures::kDecodingAtOnce);
@@ -129,8 +176,12 @@ void UploadedPictures::removeOnCommit(DemoStore& store, const QString& dataDir, 
 
 void UploadedPictures::removeUnnamed(DemoStore& store, const QString& dataDir)
 {
+    // Read once for every file: a folder of many uploads starts as fast as an empty one.
+    const std::optional<QSet<QString>> named = namedUploads(store);
+    if (!named)
+        return;
     const QDir dir(attachedDir(dataDir));
     for (const QString& file : dir.entryList(QDir::Files))
-        if (ofUploadNaming(file) && !named(store, file))
+        if (ofUploadNaming(file) && !named->contains(file))
             QFile::remove(dir.filePath(file));
 }
