@@ -18,8 +18,11 @@ void appendToSmsLog(const QString& path, const QString& line)
         QFile::rename(path, previous);
     }
     QFile log(path);
-    if (log.open(QIODevice::Append)) {
-        log.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Made owner-only as it is made, never readable by others for a moment; one left by an
+    // earlier run is made so too.
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (log.open(QIODevice::Append, ownerOnly)) {
+        log.setPermissions(ownerOnly);
         log.write(bytes);
     }
 }
