@@ -64,6 +64,12 @@ private slots:
         QTest::newRow("a button showing only …") << Build([](Fixture& f) {
             (new Button(QStringLiteral("删除"), f.row))->setGeometry(300, 0, 22, 44);
         }) << "shows only \"…\"|wider than its";
+        // A title told to shrink is drawn whole in the smaller font it shrank to.
+        QTest::newRow("a title of the app's own shrunk to fit") << Build([](Fixture& f) {
+            auto* b = new Button(QStringLiteral("查看物流"), f.row);
+            b->setShrinks(true);
+            b->setGeometry(300, 0, 52, 44);
+        }) << "";
         QTest::newRow("a title of the app's own cut") << Build([](Fixture& f) {
             (new Button(QStringLiteral("查看物流"), f.row))->setGeometry(300, 0, 40, 44);
         }) << "a title of the app's own|wider than its";
