@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 
@@ -89,6 +90,11 @@ QString XianShiController::customPriceFor(const QString& typed, const AddStock& 
     const double agent = ns::doubleValue(row.selling_price);
     const double v = ns::doubleValue(typed);
     return money(v < agent ? agent : v);
+}
+
+QString XianShiController::priceRefusal(const QString& price) {
+    static const QRegularExpression taken(QStringLiteral("^\\d{1,9}(?:\\.\\d{1,2})?$"));
+    return taken.match(price.trimmed()).hasMatch() ? QString() : QStringLiteral("价格格式错误");
 }
 
 QString XianShiController::guigeText(const AddStock& row, const QString& priceName) {
@@ -353,6 +359,11 @@ void XianShiController::goshop() {
     m_isExist = false;
     const ShopCarProduct line = lineFor(m_goods, *m_addStock, m_num->text(), m_priceType,
                                         m_customPrice->text());
+    // A price the order cannot carry would stay in the cart and fail every order placed with it.
+    if (const QString refusal = priceRefusal(line.selling_price); !refusal.isEmpty()) {
+        Hud::showError(refusal);
+        return;
+    }
     const CartAddResult result = ShopCar::defaultShopCar().addProduct(line);
     if (!result.accepted()) {
         Hud::showError(result.error);

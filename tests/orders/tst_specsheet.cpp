@@ -266,6 +266,29 @@ private slots:
         QTEST(XianShiController::customPriceFor(typed, row), "shown");
     }
 
+    // The order's back-end takes up to nine digits of yuan and two of cents; anything else it
+    // answers with "价格格式错误".
+    void pricesTheOrderTakes_data() {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("refusal");
+        const QString refused = QStringLiteral("价格格式错误");
+        QTest::newRow("20 digits") << "12345678901234567890.00" << refused;
+        QTest::newRow("ten digits of yuan") << "1000000000.00" << refused;
+        QTest::newRow("three decimals") << "8.505" << refused;
+        QTest::newRow("negative") << "-5.00" << refused;
+        QTest::newRow("empty") << "" << refused;
+        QTest::newRow("a point without cents") << "8." << refused;
+        QTest::newRow("exponent") << "1e9" << refused;
+        QTest::newRow("the largest taken") << "999999999.99" << "";
+        QTest::newRow("one decimal") << "8.5" << "";
+        QTest::newRow("whole yuan") << "12" << "";
+        QTest::newRow("zero") << "0.00" << "";
+    }
+    void pricesTheOrderTakes() {
+        QFETCH(QString, price);
+        QTEST(XianShiController::priceRefusal(price), "refusal");
+    }
+
     void chosenSpecText() {
         QCOMPARE(XianShiController::guigeText(stock("红", "M", " "), QStringLiteral("零售价")),
                  QStringLiteral("已选择:\"红/M\",\"零售价\""));
@@ -318,6 +341,30 @@ private slots:
         QCOMPARE(f->app->tabBar()->tabBarItems().at(1)->badgeValue(), QStringLiteral("4"));
         QCOMPARE(listener.told, 1);
         QVERIFY(!SemiModalSheet::lastShown());
+    }
+
+    // A custom price the order cannot carry is refused at the add, with the order's own
+    // message, and the cart stays as it was; the largest it takes goes in.
+    void aCustomPriceTheOrderCannotTakeStaysOutOfTheCart() {
+        Listener listener;
+        XianShiController* sheet = openSheet({stockJson("红", "S", "k1", 5)}, &listener);
+        QVERIFY(sheet);
+        QTRY_COMPARE(sheet->num_text()->text(), QStringLiteral("1"));
+        sheet->custom();
+        sheet->custom_price()->setText(QStringLiteral("12345678901234567890"));
+        sheet->customPriceEdited(sheet->custom_price()->text());
+        Hud::reset();
+        sheet->goshop();
+        QCOMPARE(Hud::lastShown().text, QStringLiteral("价格格式错误"));
+        QVERIFY(ShopCar::defaultShopCar().shopCarArray().isEmpty());
+        QCOMPARE(listener.told, 0);
+        QVERIFY(SemiModalSheet::sheetShowing(sheet)); // still open, to correct the price
+
+        sheet->customPriceEdited(QStringLiteral("999999999.99"));
+        sheet->goshop();
+        QCOMPARE(ShopCar::defaultShopCar().shopCarArray().size(), 1);
+        QCOMPARE(ShopCar::defaultShopCar().shopCarArray().first().selling_price, QStringLiteral("999999999.99"));
+        QCOMPARE(listener.told, 1);
     }
 
     // Values enough to scroll: the grid scrolls up and down only, as wide as its view beside the
