@@ -256,6 +256,11 @@ void XianShiController::rowChosen(const std::optional<AddStock>& row, int height
         m_num->setText(QStringLiteral("1"));
         recompute();
     } else {
+        // Nothing of this row can be bought: it shows no prices, as on opening, not those of the
+        // row chosen before it.
+        m_agent->clear();
+        m_retail->clear();
+        m_customPrice->clear();
         m_num->setText(QStringLiteral("0"));
         m_total->setText(QStringLiteral("￥0.00"));
         m_income->setText(QStringLiteral("￥0.00"));

@@ -367,6 +367,35 @@ private slots:
         QCOMPARE(listener.told, 1);
     }
 
+    // A row without stock shows no prices, whether the sheet opens on it or it is chosen after
+    // a row with stock and prices of its own.
+    void aRowWithoutStockShowsNoPrices_data() {
+        QTest::addColumn<int>("first"); // the row shown on opening, before the one without stock
+        QTest::newRow("opened on it") << 1;
+        QTest::newRow("chosen after another") << 0;
+    }
+    void aRowWithoutStockShowsNoPrices() {
+        QFETCH(int, first);
+        Listener listener;
+        const QJsonObject stocked = stockJson("红", "S", "k1", 5, "6.00", "4.20");
+        const QJsonObject empty = stockJson("零库存", "S", "k2", 0, "5.00", "3.00");
+        XianShiController* sheet =
+            openSheet(first == 0 ? QJsonArray{stocked, empty} : QJsonArray{empty, stocked}, &listener);
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->addStock().has_value());
+        if (first == 0) {
+            QCOMPARE(sheet->sku_num()->text(), QStringLiteral("￥4.20"));
+            sheet->size_view()->clickButton(0, 1);
+        }
+        QCOMPARE(sheet->addStock()->sku_id.toString(), QStringLiteral("k2"));
+        QCOMPARE(sheet->guige()->text(), QStringLiteral("已选择:\"零库存/S\",\"零售价\""));
+        QCOMPARE(sheet->scale_orice()->text(), QString());
+        QCOMPARE(sheet->sku_num()->text(), QString());
+        QCOMPARE(sheet->custom_price()->text(), QString());
+        QCOMPARE(sheet->num_text()->text(), QStringLiteral("0"));
+        QCOMPARE(sheet->price_zong()->text(), QStringLiteral("￥0.00"));
+    }
+
     // Values enough to scroll: the grid scrolls up and down only, as wide as its view beside the
     // vertical scroll bar, and again as wide as the whole view once fewer values need no bar.
     void theGridScrollsOnlyUpAndDown() {
