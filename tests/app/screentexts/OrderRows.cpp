@@ -18,6 +18,7 @@
 #include "platform/uikit/SemiModalSheet.h"
 
 #include <QJsonArray>
+#include <QTest>
 
 namespace ScreenTexts {
 namespace {
@@ -141,9 +142,9 @@ bool specSheet(Stage& s, bool second) {
     sheet->setSp_productid(goods);
     if (!SemiModalSheet::present(s.host.nav->topViewController(), sheet, SemiModalSheet::Options{true, 0, 0.3}))
         return false;
-    settle();
-    if (!sheet->addStock())
+    if (!QTest::qWaitFor([sheet] { return sheet->addStock().has_value(); }, 5000))
         return false;
+    settle();
     if (second) {
         sheet->size_view()->clickButton(0, 1);
         settle();
