@@ -5,6 +5,13 @@
 #include "platform/uikit/CopyableLabel.h"
 #include "platform/uikit/Label.h"
 
+#include <algorithm>
+
+namespace {
+constexpr int kRowMargin = 15;
+constexpr int kNumberGap = 10; // between the order number and the amount
+} // namespace
+
 MingXiViewCell::MingXiViewCell(const QString& reuseIdentifier)
     : TableViewCell(reuseIdentifier), mingXiType(new Label(this)), mingXiTime(new Label(this)),
       mingXiAccount(new Label(this)), mingXiName(new Label(this)),
@@ -28,14 +35,20 @@ void MingXiViewCell::setDatawith(const MingXi& d) {
     mingXiAccount->setText(QStringLiteral("￥%1").arg(ns::text(d.profit)));
     mingXiName->setText(ns::text(d.real_name));
     mingXiProName->setText(ns::text(d.product_name));
+    layoutDefaultViews();
 }
 
 void MingXiViewCell::layoutDefaultViews() {
     const int w = width();
     mingXiType->setGeometry(15, 8, 120, 22);
     mingXiTime->setGeometry(w - 175, 8, 160, 22);
-    mingXiOrderId->setGeometry(15, 33, w - 150, 20);
-    mingXiAccount->setGeometry(w - 135, 33, 120, 22);
+    // The amount takes the room the order number leaves; where the two do not fit side by side,
+    // it still keeps what it needs, up to half the line, and the number has the rest.
+    const int room = std::max(0, w - 2 * kRowMargin - kNumberGap);
+    const int amountWidth = std::max(room - mingXiOrderId->sizeHint().width(),
+                                     std::min(mingXiAccount->sizeHint().width(), room / 2));
+    mingXiOrderId->setGeometry(kRowMargin, 33, room - amountWidth, 20);
+    mingXiAccount->setGeometry(w - kRowMargin - amountWidth, 33, amountWidth, 22);
     mingXiName->setGeometry(15, 58, 90, 20);
     mingXiProName->setGeometry(110, 58, w - 125, 20);
 }

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 
@@ -89,6 +90,11 @@ QString XianShiController::customPriceFor(const QString& typed, const AddStock& 
     const double agent = ns::doubleValue(row.selling_price);
     const double v = ns::doubleValue(typed);
     return money(v < agent ? agent : v);
+}
+
+QString XianShiController::priceRefusal(const QString& price) {
+    static const QRegularExpression taken(QStringLiteral("^\\d{1,9}(?:\\.\\d{1,2})?$"));
+    return taken.match(price.trimmed()).hasMatch() ? QString() : QStringLiteral("价格格式错误");
 }
 
 QString XianShiController::guigeText(const AddStock& row, const QString& priceName) {
@@ -250,6 +256,11 @@ void XianShiController::rowChosen(const std::optional<AddStock>& row, int height
         m_num->setText(QStringLiteral("1"));
         recompute();
     } else {
+        // Nothing of this row can be bought: it shows no prices, as on opening, not those of the
+        // row chosen before it.
+        m_agent->clear();
+        m_retail->clear();
+        m_customPrice->clear();
         m_num->setText(QStringLiteral("0"));
         m_total->setText(QStringLiteral("￥0.00"));
         m_income->setText(QStringLiteral("￥0.00"));
@@ -353,6 +364,11 @@ void XianShiController::goshop() {
     m_isExist = false;
     const ShopCarProduct line = lineFor(m_goods, *m_addStock, m_num->text(), m_priceType,
                                         m_customPrice->text());
+    // A price the order cannot carry would stay in the cart and fail every order placed with it.
+    if (const QString refusal = priceRefusal(line.selling_price); !refusal.isEmpty()) {
+        Hud::showError(refusal);
+        return;
+    }
     const CartAddResult result = ShopCar::defaultShopCar().addProduct(line);
     if (!result.accepted()) {
         Hud::showError(result.error);

@@ -60,6 +60,9 @@ public:
     static QString clampQuantity(const QString& typed, const QJsonValue& usableQty);
     // A typed custom price: below the agent price it becomes the agent price; "%.2f" either way.
     static QString customPriceFor(const QString& typed, const AddStock& row);
+    // What the order's back-end answers to the price of a line it cannot take ("价格格式错误"),
+    // or empty: it takes one to nine digits of yuan and up to two of cents, nothing else.
+    static QString priceRefusal(const QString& price);
     // "已选择:"size","price name"".
     static QString guigeText(const AddStock& row, const QString& priceName);
     static ShopCarProduct lineFor(const GoodManager& goods, const AddStock& row, const QString& qty,

@@ -106,8 +106,8 @@ private slots:
         }
     }
 
-    // A long supplier and level show their start and end in "…"; typing into their fields
-    // changes neither what they show nor what is chosen.
+    // A long supplier and level show their start and end in "…"; neither a character typed
+    // into their fields nor a Backspace changes what they hold or what is chosen.
     void pickFieldsShowALongChoiceFromItsStartAndTakeNoTyping() {
         const QString supplier("Industrial and Commercial Bank of China Shenzhen Futian Branch Supply Chain Co Ltd");
         const QString level = QString("至尊钻石级别高级合伙人").repeated(2);
@@ -121,11 +121,14 @@ private slots:
         for (QLineEdit* field : {form->gongYingText, form->levelText}) {
             const QString problem = PickedFieldText::problem(field, true);
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            const QString chosen = field->text();
             field->setFocus();
             QTRY_VERIFY(field->hasFocus());
             field->end(false);
             QTest::keyClicks(field, "X");
+            QCOMPARE(field->text(), chosen);
             QTest::keyClick(field, Qt::Key_Backspace);
+            QCOMPARE(field->text(), chosen);
         }
         QCOMPARE(form->gongYingText->text(), supplier);
         QCOMPARE(form->levelText->text(), level);

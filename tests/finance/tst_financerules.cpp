@@ -246,6 +246,41 @@ private slots:
         QVERIFY(MingXi::setDatasource(QJsonValue(object(R"({"data":[{"order_sn":"1"}, 3]})"))).isEmpty());
     }
 
+    // The amount takes the room the order number leaves; beside a number too long for the line
+    // it keeps what it needs, up to half the line, and the number ends in "…".
+    void detailAmountTakesTheRoomTheNumberLeaves_data() {
+        QTest::addColumn<QString>("orderSn");
+        QTest::addColumn<QString>("profit");
+        QTest::addColumn<bool>("numberWhole");
+        QTest::addColumn<bool>("amountWhole");
+        const QString longNumber = QString("2015061700001").repeated(4);
+        QTest::newRow("the largest amount beside a usual number") << "2015061700001" << "99999999.99" << true << true;
+        QTest::newRow("the largest amount beside a long number") << longNumber << "99999999.99" << false << true;
+        QTest::newRow("a small amount beside a long number") << longNumber << "3.20" << false << true;
+        QTest::newRow("both too long: each half the line") << longNumber << longNumber << false << false;
+    }
+    void detailAmountTakesTheRoomTheNumberLeaves() {
+        QFETCH(QString, orderSn);
+        QFETCH(QString, profit);
+        QFETCH(bool, numberWhole);
+        QFETCH(bool, amountWhole);
+        MingXiViewCell cell;
+        cell.resize(375, 87);
+        MingXi detail;
+        detail.order_sn = orderSn;
+        detail.profit = profit;
+        cell.setDatawith(detail);
+        cell.show();
+        QCOMPARE(cell.mingXiAccount->shownText() == cell.mingXiAccount->text(), amountWhole);
+        QCOMPARE(cell.mingXiOrderId->shownText() == cell.mingXiOrderId->text(), numberWhole);
+        const QRect number = cell.mingXiOrderId->geometry();
+        const QRect amount = cell.mingXiAccount->geometry();
+        QVERIFY(number.right() < amount.left());
+        QVERIFY(amount.right() < cell.width() - 10);
+        if (!numberWhole && !amountWhole)
+            QVERIFY(qAbs(number.width() - amount.width()) <= 1);
+    }
+
     void statisticsRowAsReceived() {
         const QJsonObject reply = object(R"({"code":0,"data":[
             {"brand_id":"1","brand_name":"悦颜","selling_prices":"596.00","order_num":3,"num":"4"}]})");

@@ -266,6 +266,29 @@ private slots:
         QTEST(XianShiController::customPriceFor(typed, row), "shown");
     }
 
+    // The order's back-end takes up to nine digits of yuan and two of cents; anything else it
+    // answers with "价格格式错误".
+    void pricesTheOrderTakes_data() {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("refusal");
+        const QString refused = QStringLiteral("价格格式错误");
+        QTest::newRow("20 digits") << "12345678901234567890.00" << refused;
+        QTest::newRow("ten digits of yuan") << "1000000000.00" << refused;
+        QTest::newRow("three decimals") << "8.505" << refused;
+        QTest::newRow("negative") << "-5.00" << refused;
+        QTest::newRow("empty") << "" << refused;
+        QTest::newRow("a point without cents") << "8." << refused;
+        QTest::newRow("exponent") << "1e9" << refused;
+        QTest::newRow("the largest taken") << "999999999.99" << "";
+        QTest::newRow("one decimal") << "8.5" << "";
+        QTest::newRow("whole yuan") << "12" << "";
+        QTest::newRow("zero") << "0.00" << "";
+    }
+    void pricesTheOrderTakes() {
+        QFETCH(QString, price);
+        QTEST(XianShiController::priceRefusal(price), "refusal");
+    }
+
     void chosenSpecText() {
         QCOMPARE(XianShiController::guigeText(stock("红", "M", " "), QStringLiteral("零售价")),
                  QStringLiteral("已选择:\"红/M\",\"零售价\""));
@@ -318,6 +341,59 @@ private slots:
         QCOMPARE(f->app->tabBar()->tabBarItems().at(1)->badgeValue(), QStringLiteral("4"));
         QCOMPARE(listener.told, 1);
         QVERIFY(!SemiModalSheet::lastShown());
+    }
+
+    // A custom price the order cannot carry is refused at the add, with the order's own
+    // message, and the cart stays as it was; the largest it takes goes in.
+    void aCustomPriceTheOrderCannotTakeStaysOutOfTheCart() {
+        Listener listener;
+        XianShiController* sheet = openSheet({stockJson("红", "S", "k1", 5)}, &listener);
+        QVERIFY(sheet);
+        QTRY_COMPARE(sheet->num_text()->text(), QStringLiteral("1"));
+        sheet->custom();
+        sheet->custom_price()->setText(QStringLiteral("12345678901234567890"));
+        sheet->customPriceEdited(sheet->custom_price()->text());
+        Hud::reset();
+        sheet->goshop();
+        QCOMPARE(Hud::lastShown().text, QStringLiteral("价格格式错误"));
+        QVERIFY(ShopCar::defaultShopCar().shopCarArray().isEmpty());
+        QCOMPARE(listener.told, 0);
+        QVERIFY(SemiModalSheet::sheetShowing(sheet)); // still open, to correct the price
+
+        sheet->customPriceEdited(QStringLiteral("999999999.99"));
+        sheet->goshop();
+        QCOMPARE(ShopCar::defaultShopCar().shopCarArray().size(), 1);
+        QCOMPARE(ShopCar::defaultShopCar().shopCarArray().first().selling_price, QStringLiteral("999999999.99"));
+        QCOMPARE(listener.told, 1);
+    }
+
+    // A row without stock shows no prices, whether the sheet opens on it or it is chosen after
+    // a row with stock and prices of its own.
+    void aRowWithoutStockShowsNoPrices_data() {
+        QTest::addColumn<int>("first"); // the row shown on opening, before the one without stock
+        QTest::newRow("opened on it") << 1;
+        QTest::newRow("chosen after another") << 0;
+    }
+    void aRowWithoutStockShowsNoPrices() {
+        QFETCH(int, first);
+        Listener listener;
+        const QJsonObject stocked = stockJson("红", "S", "k1", 5, "6.00", "4.20");
+        const QJsonObject empty = stockJson("零库存", "S", "k2", 0, "5.00", "3.00");
+        XianShiController* sheet =
+            openSheet(first == 0 ? QJsonArray{stocked, empty} : QJsonArray{empty, stocked}, &listener);
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->addStock().has_value());
+        if (first == 0) {
+            QCOMPARE(sheet->sku_num()->text(), QStringLiteral("￥4.20"));
+            sheet->size_view()->clickButton(0, 1);
+        }
+        QCOMPARE(sheet->addStock()->sku_id.toString(), QStringLiteral("k2"));
+        QCOMPARE(sheet->guige()->text(), QStringLiteral("已选择:\"零库存/S\",\"零售价\""));
+        QCOMPARE(sheet->scale_orice()->text(), QString());
+        QCOMPARE(sheet->sku_num()->text(), QString());
+        QCOMPARE(sheet->custom_price()->text(), QString());
+        QCOMPARE(sheet->num_text()->text(), QStringLiteral("0"));
+        QCOMPARE(sheet->price_zong()->text(), QStringLiteral("￥0.00"));
     }
 
     // Values enough to scroll: the grid scrolls up and down only, as wide as its view beside the

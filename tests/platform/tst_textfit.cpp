@@ -64,6 +64,24 @@ private slots:
         QTest::newRow("a button showing only …") << Build([](Fixture& f) {
             (new Button(QStringLiteral("删除"), f.row))->setGeometry(300, 0, 22, 44);
         }) << "shows only \"…\"|wider than its";
+        // A title made of data ends in "…" in its middle; too narrow for more, "…" alone is all
+        // it shows.
+        QTest::newRow("a title made of data showing only …") << Build([](Fixture& f) {
+            auto* b = new Button(kLong, f.row);
+            b->setTitleFromData(true);
+            b->setGeometry(300, 0, 24, 44);
+        }) << "shows only \"…\" in a room";
+        QTest::newRow("a title made of data ending in …") << Build([](Fixture& f) {
+            auto* b = new Button(kLong, f.row);
+            b->setTitleFromData(true);
+            b->setGeometry(200, 0, 120, 44);
+        }) << "";
+        // A title told to shrink is drawn whole in the smaller font it shrank to.
+        QTest::newRow("a title of the app's own shrunk to fit") << Build([](Fixture& f) {
+            auto* b = new Button(QStringLiteral("查看物流"), f.row);
+            b->setShrinks(true);
+            b->setGeometry(300, 0, 52, 44);
+        }) << "";
         QTest::newRow("a title of the app's own cut") << Build([](Fixture& f) {
             (new Button(QStringLiteral("查看物流"), f.row))->setGeometry(300, 0, 40, 44);
         }) << "a title of the app's own|wider than its";
@@ -72,6 +90,16 @@ private slots:
             << "a text of the app's own";
         QTest::newRow("a label made of data ending in …") << Build([](Fixture& f) { label(f.row, kLong, {10, 0, 100, 44}); })
                                                           << "";
+        // A label reaching past its row's edge has the glyphs there cut through by the row.
+        QTest::newRow("a label cut by its row's side") << Build([](Fixture& f) {
+            f.row->setGeometry(0, 100, 300, 44);
+            label(f.row, QStringLiteral("已发货"), {270, 0, 100, 44});
+        }) << "cut at the QWidget's side";
+        QTest::newRow("a label cut by its row's bottom") << Build([](Fixture& f) {
+            label(f.row, QStringLiteral("已发货"), {10, 30, 100, 30});
+        }) << "cut at the QWidget's top or bottom";
+        QTest::newRow("a label at its row's edge, not past it")
+            << Build([](Fixture& f) { label(f.row, QStringLiteral("已发货"), {275, 0, 100, 44}); }) << "";
         QTest::newRow("a label pushed past its row's side") << Build([](Fixture& f) {
             f.row->setGeometry(0, 100, 300, 44);
             label(f.row, QStringLiteral("›"), {310, 0, 20, 44});

@@ -223,6 +223,27 @@ private slots:
         QCOMPARE(completions, 1);
     }
 
+    // A window closed with its sheet still up takes the sheet along: no sheet is left showing,
+    // and a new window's screen shows one of its own.
+    void aSheetGoesWithItsWindow() {
+        for (int i = 0; i < 2; ++i) {
+            QWidget window;
+            window.resize(375, 667);
+            auto* parent = new WidgetRecorder;
+            parent->setParent(&window);
+            SemiModalSheet::Options options;
+            options.animationDurationMs = 0;
+            QVERIFY(SemiModalSheet::present(parent, new WidgetRecorder, options));
+        }
+        QVERIFY(!SemiModalSheet::lastShown());
+        QWidget window;
+        auto* parent = new WidgetRecorder;
+        parent->setParent(&window);
+        auto* sheet = new WidgetRecorder;
+        QVERIFY(SemiModalSheet::present(parent, sheet));
+        QCOMPARE(SemiModalSheet::lastShown(), SemiModalSheet::sheetShowing(sheet));
+    }
+
     void aBackgroundColourPaintsOnlyItsOwnView() {
         // A label inside a coloured view stays clear: where it overlaps a neighbour (as a
         // product line's size and profit texts do) the neighbour's text still shows.

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QFont>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QHash>
@@ -207,18 +208,21 @@ QWidget* coveredBy(const Text& text, QWidget* window, OwnPaint& paint) {
     return nullptr;
 }
 
-// The title of a button as it is drawn: the app's button says so; another is taken to draw its
-// whole text beside its icon, centred.
-QRect titleRect(const QAbstractButton* b, QString* shownTitle, int* room) {
-    const QFontMetricsF fm(b->font());
+// The title of a button as it is drawn, and the font it is drawn in: the app's button says so
+// (a title that shrinks is drawn in the font it shrank to); another is taken to draw its whole
+// text in its font beside its icon, centred.
+QRect titleRect(const QAbstractButton* b, QString* shownTitle, QFont* titleFont, int* room) {
     QRect area = b->contentsRect();
     *shownTitle = b->text();
+    *titleFont = b->font();
     if (const auto* button = qobject_cast<const Button*>(b)) {
         area = button->titleArea();
         *shownTitle = button->shownTitle();
+        *titleFont = button->fittedFont();
     } else if (!b->icon().isNull()) {
         area.setLeft(area.left() + b->iconSize().width() + 4);
     }
+    const QFontMetricsF fm(*titleFont);
     *room = area.width();
     const int width = std::min(int(std::ceil(fm.horizontalAdvance(*shownTitle))), area.width());
     return QRect(area.left() + (area.width() - width) / 2, area.top() + (area.height() - int(fm.height())) / 2, width,
@@ -339,8 +343,9 @@ QStringList problems(QWidget* window, const QStringList& data) {
             continue;
         }
         QString title;
+        QFont titleFont;
         int room = 0;
-        const QRect drawn = titleRect(b, &title, &room);
+        const QRect drawn = titleRect(b, &title, &titleFont, &room);
         if (title.trimmed().isEmpty())
             out << describe(b, b->text()) + QStringLiteral(" shows nothing of its title in a room of %1").arg(room);
         else if (onlyEllipsis(title))
@@ -349,7 +354,7 @@ QStringList problems(QWidget* window, const QStringList& data) {
             out << describe(b, b->text()) + QStringLiteral(", a title of the app's own, shows \"%1\" in a room of %2")
                                                 .arg(title)
                                                 .arg(room);
-        if (QFontMetricsF(b->font()).horizontalAdvance(title) > room + 0.5)
+        if (QFontMetricsF(titleFont).horizontalAdvance(title) > room + 0.5)
             out << describe(b, b->text()) + QStringLiteral(" draws a title \"%1\" wider than its %2").arg(title).arg(room);
         place(b, drawn, b->text());
     }

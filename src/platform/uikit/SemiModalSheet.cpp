@@ -64,6 +64,8 @@ SemiModalSheet::SemiModalSheet(ViewController* parent, ViewController* sheet,
                                const Options& options)
     : m_parent(parent), m_sheet(sheet), m_options(options) {}
 
+SemiModalSheet::~SemiModalSheet() { semiModalsOnScreen().removeAll(this); }
+
 SemiModalSheet* SemiModalSheet::present(ViewController* parent, ViewController* sheet,
                                         const Options& options) {
     if (!parent || !sheet || sheet == parent || sheetShowing(sheet) || sheet->parentViewController())

@@ -35,6 +35,9 @@ public:
     // The sheet that shows vc, or nullptr: the sheet controller closes itself through it.
     static SemiModalSheet* sheetShowing(const ViewController* vc);
     static SemiModalSheet* lastShown();
+    // A sheet goes with its window (its layer is a child of it) as it goes when dismissed: it
+    // is no longer counted as showing.
+    ~SemiModalSheet() override;
 
     ViewController* parentController() const { return m_parent; }
     ViewController* sheetController() const { return m_sheet; }

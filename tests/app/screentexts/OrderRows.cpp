@@ -11,9 +11,14 @@
 #include "orders/ReturnActions.h"
 #include "orders/ReturnProduct.h"
 #include "orders/SporderDetail.h"
+#include "orders/SkuView.h"
 #include "orders/XiaDanScuessController.h"
+#include "orders/XianShiController.h"
+#include "platform/uikit/NavigationController.h"
+#include "platform/uikit/SemiModalSheet.h"
 
 #include <QJsonArray>
+#include <QTest>
 
 namespace ScreenTexts {
 namespace {
@@ -118,6 +123,35 @@ bool orderList(Stage& s, const QList<OrderState>& states) {
     return push(s, QLatin1String(PurchaseOrderScenes::kOrderList)) != nullptr;
 }
 
+// The spec sheet of goods with a long name, over the screen it was opened from: two colours of
+// long values, the first with stock and long prices, the second without; `second` chooses it.
+bool specSheet(Stage& s, bool second) {
+    const auto row = [&s](const QString& colour, const QString& sku, int usable) {
+        return QJsonObject{{"style1_name", s.texts.word}, {"style1_value", colour}, {"style2_name", s.texts.word},
+                           {"style2_value", s.texts.word}, {"style3_value", ""}, {"sku_id", sku},
+                           {"price", "123456789.50"}, {"selling_price", "123456780.25"}, {"usable_qty", usable}};
+    };
+    s.env.backend().setReply("productdetail", FakeReply::codeEnvelope(0, QJsonObject{{"stocks", QJsonArray{
+        row(s.texts.name, "k1", 99999), row(s.texts.word, "k2", 0)}}}));
+    auto* sheet = new XianShiController;
+    GoodManager goods;
+    goods.product_id = QStringLiteral("7");
+    goods.name = s.texts.name + s.texts.remark;
+    goods.merchant_id = QStringLiteral("9001");
+    goods.brand_id = QStringLiteral("201");
+    sheet->setSp_productid(goods);
+    if (!SemiModalSheet::present(s.host.nav->topViewController(), sheet, SemiModalSheet::Options{true, 0, 0.3}))
+        return false;
+    if (!QTest::qWaitFor([sheet] { return sheet->addStock().has_value(); }, 5000))
+        return false;
+    settle();
+    if (second) {
+        sheet->size_view()->clickButton(0, 1);
+        settle();
+    }
+    return true;
+}
+
 } // namespace
 
 QList<Row> orderRows() {
@@ -129,6 +163,8 @@ QList<Row> orderRows() {
         {QStringLiteral("订单确认, 展开"), [](Stage& s) { return placedOrder(s, true); }},
         {QStringLiteral("订单详情"), [](Stage& s) { return orderDetail(s, QStringLiteral("待发货"), false); }},
         {QStringLiteral("订单详情, 售后"), [](Stage& s) { return orderDetail(s, QStringLiteral("交易成功"), true); }},
+        {QStringLiteral("规格选择"), [](Stage& s) { return specSheet(s, false); }},
+        {QStringLiteral("规格选择, 无库存"), [](Stage& s) { return specSheet(s, true); }},
         {QStringLiteral("补全地址"),
          [](Stage& s) {
              const SporderDetail detail = SporderDetail::setDataSource(longOrder(s.texts, QStringLiteral("待发货")));
