@@ -5,7 +5,11 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-httpserver-dev qt6-websockets-dev
   libqt6sql6-sqlite libsqlite3-dev libicu-dev libssl-dev openssl libqrencode-dev libzbar-dev libmicrohttpd-dev
-  libgl1-mesa-dev fonts-wqy-microhei xvfb xauth
+  libgl1-mesa-dev xvfb xauth
+  # The UI font (Chinese, Korean, Japanese kana), colour emoji, DejaVu (Hebrew, Greek, Cyrillic)
+  # and Noto's UI faces (Thai, Arabic, the scripts of India and South-East Asia): what people
+  # type in their names. Not fonts-noto-core: it makes Noto Sans the system's sans-serif.
+  fonts-wqy-microhei fonts-noto-color-emoji fonts-dejavu-core fonts-noto-ui-core
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -180,8 +180,9 @@ Button* makeButton(QWidget* parent, const QString& title, const QString& css) {
 }
 
 QString fontCss(const QFont& f) {
+    // All its families, so that the sheet's font falls back as the font does.
     return QStringLiteral("font-family: '%1'; font-size: %2px; font-weight: %3;")
-        .arg(f.family())
+        .arg(f.families().join(QLatin1String("', '")))
         .arg(f.pixelSize())
         .arg(f.weight() >= QFont::Bold ? 700 : f.weight() <= QFont::Light ? 300 : 400);
 }

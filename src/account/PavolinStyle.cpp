@@ -1,5 +1,7 @@
 #include "account/PavolinStyle.h"
 
+#include "platform/uikit/Style.h"
+
 void PavolinPage::setTitleStyle(const PavolinLabelStyle& style) {
     title.font = style.font;
     title.textColor = style.textColor;
@@ -26,7 +28,8 @@ QFont PavolinStyle::font(const QString& faceName, int points) {
     }
     if (family == "STHeitiSC")
         family = "WenQuanYi Micro Hei";
-    QFont f(family);
+    QFont f;
+    f.setFamilies(Style::fontFamilies(family));
     f.setPixelSize(points); // one point of the phone is one pixel of our window
     if (bold)
         f.setWeight(QFont::Bold);

@@ -1,6 +1,7 @@
 // The page model of the sign-in screen and its drawn pictures.
 #include "account/PavolinArt.h"
 #include "account/PavolinStyle.h"
+#include "support/ShapedText.h"
 
 #include <QTest>
 
@@ -41,6 +42,22 @@ private slots:
         QCOMPARE(*page.title.textColor, QColor(Qt::blue));
         QCOMPARE(page.title.offset, 0u);
         QCOMPARE(page.title.linesNumber, 0u);
+    }
+
+    // The sign-in screen's faces draw what people type as the app's font does.
+    void facesFallBackForEveryScript_data() {
+        QTest::addColumn<QString>("face");
+        for (const char* face : {"Helvetica", "Helvetica-Bold", "STHeitiSC-Light"})
+            QTest::newRow(face) << QString::fromLatin1(face);
+    }
+    void facesFallBackForEveryScript() {
+        QFETCH(QString, face);
+        const QFont font = PavolinStyle::font(face, 17);
+        const ShapedText::Glyphs thai = ShapedText::of(QStringLiteral("ที่นี่ مرحبا"), font);
+        QVERIFY2(thai.firstBox().isEmpty(), qPrintable(thai.firstBox()));
+        const ShapedText::Glyphs emoji = ShapedText::of(QStringLiteral("👍🏽"), font);
+        QVERIFY2(emoji.firstBox().isEmpty(), qPrintable(emoji.firstBox()));
+        QCOMPARE(emoji.indexes.size(), 1);
     }
 
     void drawnPictures_data() {

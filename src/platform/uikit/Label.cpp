@@ -376,6 +376,20 @@ QList<QPointF> origins(const std::vector<std::unique_ptr<OneLine>>& lines, const
     }
     return out;
 }
+
+// Draws each line at its place (as origins gives them) with its baseline where the font puts it:
+// a fallback font on the line (Thai, emoji) whose ascent is taller than the font's would push the
+// layout's own baseline down. What such a font draws above or below the line is not cut here.
+// `overlays` (one a line, or none) are drawn over the lines, as a selection is.
+void drawOnBaselines(QPainter* painter, const std::vector<std::unique_ptr<OneLine>>& lines, const QFont& font,
+                     const QList<QPointF>& at, const QList<Formats>& overlays = {}) {
+    const qreal ascent = QFontMetricsF(font).ascent();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const OneLine& line = *lines[i];
+        const qreal rise = line.line.isValid() ? line.line.ascent() - ascent : 0;
+        line.layout.draw(painter, at[qsizetype(i)] - QPointF(0, rise), overlays.value(qsizetype(i)));
+    }
+}
 } // namespace
 
 void Label::drawLines(QPainter* painter, const QList<Line>& lines, const QFont& font, const QRect& area,
@@ -383,9 +397,7 @@ void Label::drawLines(QPainter* painter, const QList<Line>& lines, const QFont& 
     std::vector<std::unique_ptr<OneLine>> drawn;
     for (const Line& line : lines)
         drawn.push_back(std::make_unique<OneLine>(line.text, line.formats, font));
-    const QList<QPointF> at = origins(drawn, font, area, align);
-    for (size_t i = 0; i < drawn.size(); ++i)
-        drawn[i]->layout.draw(painter, at[qsizetype(i)]);
+    drawOnBaselines(painter, drawn, font, origins(drawn, font, area, align));
 }
 
 namespace {
@@ -448,9 +460,10 @@ void Label::paintEvent(QPaintEvent* event) {
     painter.setClipRect(contentsRect());
     const int start = hasSelectedText() ? selectionStart() : -1;
     const int end = start < 0 ? -1 : start + int(selectedText().size());
-    for (size_t i = 0; i < laid.drawn.size(); ++i)
-        laid.drawn[i]->layout.draw(&painter, at[qsizetype(i)],
-                                   selectedIn(laid.lines[qsizetype(i)], start, end, palette()));
+    QList<Formats> selected;
+    for (const Line& line : laid.lines)
+        selected.append(selectedIn(line, start, end, palette()));
+    drawOnBaselines(&painter, laid.drawn, laid.font, at, selected);
 }
 
 // Selecting by mouse goes by the lines drawn: a press starts at the glyph edge under the

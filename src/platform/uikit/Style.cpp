@@ -3,12 +3,29 @@
 #include <QApplication>
 #include <QFile>
 #include <QFont>
+#include <QFontInfo>
 #include <QPalette>
 
 QStringList Style::fontFamilies() {
+    // Chinese first, so that Chinese (and the Latin, kana and Hangul the Chinese font has) comes
+    // from it; then colour emoji ahead of any font with black-and-white symbols, so that an
+    // emoji and its modifiers or joiners come from one font and draw as one glyph; then the
+    // scripts the Chinese font lacks, in faces made for a UI's line height (Hebrew, Greek and
+    // Cyrillic from DejaVu).
     return {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
-            QStringLiteral("Droid Sans Fallback"), QStringLiteral("DejaVu Sans"),
-            QStringLiteral("sans-serif")};
+            QStringLiteral("Droid Sans Fallback"), QStringLiteral("Noto Color Emoji"),
+            QStringLiteral("Noto Sans Thai UI"),   QStringLiteral("Noto Sans Arabic UI"),
+            QStringLiteral("DejaVu Sans"),         QStringLiteral("sans-serif")};
+}
+
+QStringList Style::fontFamilies(const QString& family) {
+    // The font the system stands for `family` ("Helvetica" is a stand-in's name): a list of
+    // families matches no such alias, and the text's Latin should look as before.
+    const QString found = QFontInfo(QFont(family)).family();
+    QStringList out = fontFamilies();
+    out.removeAll(found);
+    out.prepend(found);
+    return out;
 }
 
 bool Style::apply(QApplication& app) { return apply(app, QString::fromLatin1(kStyleSheetResource)); }

@@ -30,7 +30,11 @@ public:
     }
     // The pale cream under the wheel pickers (areas, dates, reasons).
     static constexpr QColor pickerBackground() { return {255, 253, 240}; }
-    static QStringList fontFamilies(); // WenQuanYi Micro Hei first, then fallbacks
+    // The application font's families: WenQuanYi Micro Hei first, then fallbacks that draw
+    // emoji and every script people type.
+    static QStringList fontFamilies();
+    // `family` first, then the same fallbacks: for a font of a look of its own.
+    static QStringList fontFamilies(const QString& family);
 
     // Font, palette and the style sheet from the resources; false when the sheet is missing.
     static bool apply(QApplication& app);
