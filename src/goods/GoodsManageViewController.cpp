@@ -155,6 +155,7 @@ void GoodsManageViewController::dropSession() {
     m_shopInfo = QJsonObject();
     m_shareUrl = QStringLiteral("");
     m_catId = QString();
+    removeBrandBar();
     setTitle(QStringLiteral("店铺"));
     m_headView->setData(std::nullopt);
     m_seg->setTitleForSegmentAtIndex(QStringLiteral("在售"), 0);
@@ -202,9 +203,8 @@ void GoodsManageViewController::handleBrandList(bool own, bool ok, const QJsonOb
     } else {
         m_hud.showError(Envelope::message(reply));
     }
+    removeBrandBar();
     m_brands = list;
-    if (m_segmentControl)
-        m_segmentControl->deleteLater();
     QPointer<GoodsManageViewController> self(this);
     m_segmentControl = BrandBar::make(
         list, QRectF(0, 0, m_titleView->width(), 36),
@@ -235,6 +235,16 @@ void GoodsManageViewController::handleBrandList(bool own, bool ok, const QJsonOb
     if (ok)
         tianjiashop();
     tableView()->reloadData();
+}
+
+// Its brands go with the bar; the next brand list brings a new one.
+void GoodsManageViewController::removeBrandBar() {
+    m_brands.clear();
+    if (m_segmentControl) {
+        m_segmentControl->hide();
+        m_segmentControl->deleteLater();
+    }
+    m_segmentControl = nullptr;
 }
 
 void GoodsManageViewController::refreshNum() {

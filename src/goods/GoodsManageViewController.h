@@ -97,6 +97,7 @@ private:
     void tianjiashop2();
     void pushBrowser(const QString& address);
     void dropSession();
+    void removeBrandBar();
     void layoutEmptyView();
 
     GoodsSegmentRows m_rows;
