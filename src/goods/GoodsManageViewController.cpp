@@ -110,8 +110,7 @@ void GoodsManageViewController::viewDidLoad() {
     connect(table, &TableView::scrolledToEndAfterDrag, this, &GoodsManageViewController::FootData);
 
     m_tianView = new GoodsEmptyView(table->viewport());
-    m_tianView->showState(QStringLiteral("nogood.png"),
-                          QStringLiteral("现在还没有商品？点击“ 待售”。添加自己喜欢的商品吧!"));
+    showFirstEmptyView();
     connect(table, &TableView::didScroll, this, [this] { layoutEmptyView(); });
     connect(table, &TableView::contentSizeChanged, this, [this] { layoutEmptyView(); });
     layoutEmptyView();
@@ -119,6 +118,13 @@ void GoodsManageViewController::viewDidLoad() {
     createUser();
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("image_resh"),
                                                     [this](const auto&) { createUser(); });
+}
+
+// The empty list's panel as the tab first shows it, before any list has come.
+void GoodsManageViewController::showFirstEmptyView() {
+    m_tianView->showState(QStringLiteral("nogood.png"),
+                          QStringLiteral("现在还没有商品？点击“ 待售”。添加自己喜欢的商品吧!"));
+    m_tianView->setHidden(false);
 }
 
 void GoodsManageViewController::layoutEmptyView() {
@@ -161,6 +167,10 @@ void GoodsManageViewController::dropSession() {
     m_seg->setTitleForSegmentAtIndex(QStringLiteral("在售"), 0);
     m_seg->setTitleForSegmentAtIndex(QStringLiteral("售罄"), 1);
     m_seg->setTitleForSegmentAtIndex(QStringLiteral("仓库"), 2);
+    // It starts again as it first loaded: on sale, nothing said of a list yet.
+    m_seg->setSelectedSegmentIndex(0);
+    m_rows.type = GoodsSegmentRows::typeForSegment(0);
+    showFirstEmptyView();
     tableView()->reloadData();
     createUser();
 }

@@ -99,6 +99,7 @@ private:
     void dropSession();
     void removeBrandBar();
     void layoutEmptyView();
+    void showFirstEmptyView();
 
     GoodsSegmentRows m_rows;
     QString m_catId;

@@ -10,6 +10,7 @@
 #include "core/LaunchFixture.h"
 #include "finance/AppScenes.h"
 #include "finance/HmoeViewController.h"
+#include "goods/GoodsEmptyView.h"
 #include "goods/GoodsManageViewController.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/SegmentedControl.h"
@@ -289,6 +290,8 @@ private slots:
         QTest::newRow("failing back-end") << true << false << 0;
         QTest::newRow("slow back-end, the other way") << false << true << 0;
         QTest::newRow("failing back-end, the other way") << true << true << 0;
+        QTest::newRow("slow back-end, left in the warehouse") << false << false << 2;
+        QTest::newRow("failing back-end, left in the warehouse") << true << false << 2;
     }
     void theGoodsTabHoldsNothingOfTheLastSeller() {
         QFETCH(bool, fails);
@@ -333,6 +336,9 @@ private slots:
             return;
         }
         QCOMPARE(brandTitles(goods), QStringList());
+        QVERIFY(!goods->tianView()->isHidden());
+        QCOMPARE(goods->tianView()->label_bg()->text(), QStringLiteral("现在还没有商品？点击“ 待售”。添加自己喜欢的商品吧!"));
+        QCOMPARE(goods->tianView()->pictureName(), QStringLiteral("nogood.png"));
 
         // What comes is the next seller's.
         scriptSellersData(backend, next, false);
