@@ -8,11 +8,14 @@
 #include "account/PavolinController.h"
 #include "account/UserSettingViewController.h"
 #include "core/LaunchFixture.h"
+#include "customers/NewContactsViewController.h"
 #include "finance/AppScenes.h"
 #include "finance/HmoeViewController.h"
 #include "goods/GoodsEmptyView.h"
 #include "goods/GoodsManageViewController.h"
 #include "platform/uikit/NavigationController.h"
+#include "platform/uikit/SearchBar.h"
+#include "platform/uikit/SearchDisplayController.h"
 #include "platform/uikit/SegmentedControl.h"
 #include "platform/uikit/TabBarController.h"
 #include "TabTops.h"
@@ -34,12 +37,16 @@ struct Seller {
     QStringList brands, supplierBrands;
     QString goodsName;
     int soldOut, forSale;
+    // 人脉: a partner and a customer.
+    QString partner, customer;
 };
 
 const Seller kFirst{"first", "第一位卖家Alpha", "13911112222", "/logo-first.png", "12886.50", 4821, 377, 9183, 6604,
-                    "Alpha的小店", {"Merivo自营", "居家好物"}, {"远山茶园"}, "Alpha冬季羽绒服", 57, 12};
+                    "Alpha的小店", {"Merivo自营", "居家好物"}, {"远山茶园"}, "Alpha冬季羽绒服", 57, 12,
+                    "Alpha的合伙人", "Alpha的老客户"};
 const Seller kNext{"next", "下一位卖家Beta", "13733334444", "/logo-next.png", "5.00", 1, 2, 3, 4,
-                   "Beta杂货铺", {"Beta优品"}, {"星河彩妆", "海风干货"}, "Beta手工皂", 6, 7};
+                   "Beta杂货铺", {"Beta优品"}, {"星河彩妆", "海风干货"}, "Beta手工皂", 6, 7,
+                   "Beta的合伙人", "Beta的新客户"};
 
 // How the replies of a seller's data come: at once, held until released, or never.
 enum class Pace { Now, Held, Dropped };
@@ -71,17 +78,27 @@ QStringList shownTexts(const QWidget* screen) {
     return out;
 }
 
-// What of `seller` the screen shows; empty when nothing.
-QStringList traces(const QWidget* screen, const Seller& seller) {
-    const QStringList marks{seller.name, seller.mobile, seller.money, QString::number(seller.order),
-                            QString::number(seller.distributor), QString::number(seller.onSale),
-                            QString::number(seller.today)};
+// Whether a text the screen shows holds `mark`.
+bool shows(const QWidget* screen, const QString& mark) {
+    const QStringList texts = shownTexts(screen);
+    return std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.contains(mark); });
+}
+
+// The texts that hold one of the marks.
+QStringList holding(const QStringList& texts, const QStringList& marks) {
     QStringList out;
-    for (const QString& text : shownTexts(screen))
+    for (const QString& text : texts)
         for (const QString& mark : marks)
             if (text.contains(mark))
                 out << text;
     return out;
+}
+
+// What of `seller` the screen shows; empty when nothing.
+QStringList traces(const QWidget* screen, const Seller& seller) {
+    return holding(shownTexts(screen), {seller.name, seller.mobile, seller.money, QString::number(seller.order),
+                                        QString::number(seller.distributor), QString::number(seller.onSale),
+                                        QString::number(seller.today)});
 }
 
 // The goods tab's segment titles for the seller's counts.
@@ -104,23 +121,30 @@ QStringList brandTitles(const GoodsManageViewController* goods) {
 QStringList goodsTraces(const GoodsManageViewController* goods, const Seller& seller) {
     const QStringList marks = QStringList{seller.shopName, seller.goodsName} + seller.brands +
                               seller.supplierBrands + countTitles(seller);
-    const QStringList texts = shownTexts(goods) + brandTitles(goods) + goods->seg()->titles() +
-                              QStringList{goods->title()};
-    QStringList out;
-    for (const QString& text : texts)
-        for (const QString& mark : marks)
-            if (text.contains(mark))
-                out << text;
-    return out;
+    return holding(shownTexts(goods) + brandTitles(goods) + goods->seg()->titles() + QStringList{goods->title()},
+                   marks);
+}
+
+// What of `seller` 人脉 shows, its title and search text included.
+QStringList hubTraces(const NewContactsViewController* hub, const Seller& seller) {
+    return holding(shownTexts(hub) + QStringList{hub->title(), hub->searchBar()->text()},
+                   {seller.partner, seller.customer});
 }
 
 } // namespace
+
+// Fails, naming them, when there are texts of the last seller.
+#define VERIFY_NO_TRACES(found)                                                                    \
+    do {                                                                                           \
+        const QStringList traced = (found);                                                        \
+        QVERIFY2(traced.isEmpty(), qPrintable(traced.join(" | ")));                                \
+    } while (false)
 
 class TestNextSeller : public QObject {
     Q_OBJECT
 
     // The replies that carry a seller's own data.
-    void scriptSellersData(FakeBackend& backend, const Seller& s, bool held) {
+    static void scriptSellersData(FakeBackend& backend, const Seller& s, bool held) {
         auto reply = [held](const QJsonObject& data) {
             const FakeReply r = FakeReply::codeEnvelope(0, data);
             return held ? r.held() : r;
@@ -134,8 +158,9 @@ class TestNextSeller : public QObject {
         backend.setReply("accountpool", reply({{"all_money", s.money}}));
     }
 
-    // The goods tab's replies: brands, counts and one goods in every list.
-    static void scriptSellersGoods(FakeBackend& backend, const Seller& s, Pace pace) {
+    // The lists' replies: the goods tab's brands, counts and one goods in every list; one
+    // partner and one customer.
+    static void scriptSellersLists(FakeBackend& backend, const Seller& s, Pace pace) {
         auto reply = [pace](const QJsonObject& data) {
             if (pace == Pace::Dropped)
                 return FakeReply::dropped();
@@ -156,6 +181,11 @@ class TestNextSeller : public QObject {
         const QJsonObject page{{"products", QJsonArray{goods}}, {"total", 1}};
         backend.setReply("productlist", reply(page));
         backend.setReply("productgranted", reply(page));
+        const QJsonObject partner{{"partner_id", QString::number(base)}, {"real_name", s.partner},
+                                  {"partner_mobile", s.mobile}};
+        backend.setReply("mypartners", reply({{"list", QJsonArray{partner}}, {"total", 1}}));
+        const QJsonObject customer{{"id", QString::number(base)}, {"consignee", s.customer}, {"mobile", s.mobile}};
+        backend.setReply("myaddress", reply({{"list", QJsonArray{customer}}, {"total", 1}}));
     }
 
     static void signIn(AppDelegate& app, FakeBackend& backend, const Seller& s) {
@@ -181,15 +211,42 @@ class TestNextSeller : public QObject {
         }());
     }
 
+    // Starts the app signed out and signs `s` in, all of their data answered at once.
+    static AppDelegate& launchSignedIn(LaunchFixture& fx, const Seller& s) {
+        registerAppScenes();
+        FakeBackend& backend = fx.env.backend();
+        backend.serve(s.logoPath, redPng(), "image/png");
+        backend.setReply("logout", FakeReply::codeEnvelope(0));
+        scriptSellersData(backend, s, false);
+        scriptSellersLists(backend, s, Pace::Now);
+        AppDelegate& app = fx.launch();
+        signIn(app, backend, s);
+        return app;
+    }
+
+    // The seller signed in signs out; `next` signs in while their data is slow or failing.
+    static void signOver(AppDelegate& app, FakeBackend& backend, const Seller& next, bool fails) {
+        signOut(app);
+        scriptSlowOrFailing(backend, next, fails);
+        signIn(app, backend, next);
+    }
+
+    // The slow replies come at last, and whatever is asked from now on is answered at once.
+    static void answerAtLast(FakeBackend& backend, const Seller& s) {
+        scriptSellersData(backend, s, false);
+        scriptSellersLists(backend, s, Pace::Now);
+        backend.releaseAll();
+    }
+
     // The next seller's data is slow to come, or never comes but for the profile.
-    void scriptSlowOrFailing(FakeBackend& backend, const Seller& s, bool fails) {
+    static void scriptSlowOrFailing(FakeBackend& backend, const Seller& s, bool fails) {
         if (!fails)
             backend.serve(s.logoPath, redPng(), "image/png");
         scriptSellersData(backend, s, !fails);
         if (fails)
             for (const char* action : {"merchantinfo", "stat", "accountpool"})
                 backend.setReply(action, FakeReply::dropped());
-        scriptSellersGoods(backend, s, fails ? Pace::Dropped : Pace::Held);
+        scriptSellersLists(backend, s, fails ? Pace::Dropped : Pace::Held);
     }
 
     // Until every request has failed, or the slow replies named are held, and what came of
@@ -227,13 +284,8 @@ private slots:
     void theNextSellerSeesNothingOfTheLast() {
         QFETCH(bool, fails);
         LaunchFixture fx;
-        registerAppScenes();
+        AppDelegate& app = launchSignedIn(fx, kFirst);
         FakeBackend& backend = fx.env.backend();
-        backend.serve(kFirst.logoPath, redPng(), "image/png");
-        backend.setReply("logout", FakeReply::codeEnvelope(0));
-        scriptSellersData(backend, kFirst, false);
-        AppDelegate& app = fx.launch();
-        signIn(app, backend, kFirst);
         TabBarController* tabs = app.tabBar();
         auto* home = rootOf<HmoeViewController>(tabs, 0);
         QVERIFY(home);
@@ -251,18 +303,15 @@ private slots:
         QVERIFY(header);
         QTRY_VERIFY(isRed(header->logo()));
 
-        signOut(app);
-
-        scriptSlowOrFailing(backend, kNext, fails);
-        signIn(app, backend, kNext);
+        signOver(app, backend, kNext, fails);
         tabs->setSelectedIndex(4);
         QCOMPARE(topOf<MyTableViewController>(tabs), mine);
         awaitTheReplies(backend, fails, {"merchantinfo", "stat"});
-        QVERIFY2(traces(mine, kFirst).isEmpty(), qPrintable(traces(mine, kFirst).join(" | ")));
+        VERIFY_NO_TRACES(traces(mine, kFirst));
         QVERIFY(!isRed(header->logo()));
         tabs->setSelectedIndex(0);
         QCoreApplication::processEvents();
-        QVERIFY2(traces(home, kFirst).isEmpty(), qPrintable(traces(home, kFirst).join(" | ")));
+        VERIFY_NO_TRACES(traces(home, kFirst));
         if (fails) { // the header is the profile's, whatever else failed
             tabs->setSelectedIndex(4);
             QTRY_VERIFY(shownTexts(mine).contains(kNext.name));
@@ -271,14 +320,13 @@ private slots:
         }
 
         // What comes is the next seller's.
-        scriptSellersData(backend, kNext, false);
-        backend.releaseAll();
+        answerAtLast(backend, kNext);
         QTRY_COMPARE(home->zaishouNum()->text(), QString::number(kNext.onSale));
         tabs->setSelectedIndex(4);
         QTRY_VERIFY(shownTexts(mine).contains(kNext.name));
         QTRY_VERIFY(shownTexts(mine).contains(QString::number(kNext.order)));
         QTRY_VERIFY(isRed(header->logo()));
-        QVERIFY2(traces(mine, kFirst).isEmpty(), qPrintable(traces(mine, kFirst).join(" | ")));
+        VERIFY_NO_TRACES(traces(mine, kFirst));
     }
 
     // The goods tab, both ways between the two sellers; the last one may leave it on 仓库.
@@ -300,13 +348,8 @@ private slots:
         const Seller& last = backwards ? kNext : kFirst;
         const Seller& next = backwards ? kFirst : kNext;
         LaunchFixture fx;
-        registerAppScenes();
+        AppDelegate& app = launchSignedIn(fx, last);
         FakeBackend& backend = fx.env.backend();
-        backend.setReply("logout", FakeReply::codeEnvelope(0));
-        scriptSellersData(backend, last, false);
-        scriptSellersGoods(backend, last, Pace::Now);
-        AppDelegate& app = fx.launch();
-        signIn(app, backend, last);
         TabBarController* tabs = app.tabBar();
         tabs->setSelectedIndex(2);
         auto* goods = topOf<GoodsManageViewController>(tabs);
@@ -320,14 +363,12 @@ private slots:
         QTRY_COMPARE(goods->seg()->titles(), countTitles(last));
         QTRY_VERIFY(shownTexts(goods).contains(last.goodsName));
 
-        signOut(app);
-        scriptSlowOrFailing(backend, next, fails);
-        signIn(app, backend, next);
+        signOver(app, backend, next, fails);
         tabs->setSelectedIndex(2);
         QCOMPARE(topOf<GoodsManageViewController>(tabs), goods);
-        QVERIFY2(goodsTraces(goods, last).isEmpty(), qPrintable(goodsTraces(goods, last).join(" | ")));
+        VERIFY_NO_TRACES(goodsTraces(goods, last));
         awaitTheReplies(backend, fails, {"brandlist", "count"});
-        QVERIFY2(goodsTraces(goods, last).isEmpty(), qPrintable(goodsTraces(goods, last).join(" | ")));
+        VERIFY_NO_TRACES(goodsTraces(goods, last));
         // A new session starts the tab as it first loaded: on sale, its brands to come.
         QCOMPARE(goods->seg()->selectedSegmentIndex(), 0);
         QCOMPARE(goods->segType(), QStringLiteral("1"));
@@ -341,14 +382,57 @@ private slots:
         QCOMPARE(goods->tianView()->pictureName(), QStringLiteral("nogood.png"));
 
         // What comes is the next seller's.
-        scriptSellersData(backend, next, false);
-        scriptSellersGoods(backend, next, Pace::Now);
-        backend.releaseAll();
+        answerAtLast(backend, next);
         QTRY_COMPARE(brandTitles(goods), QStringList{"全部商品"} + next.brands);
         QTRY_COMPARE(goods->title(), next.shopName);
         QTRY_COMPARE(goods->seg()->titles(), countTitles(next));
         QTRY_VERIFY(shownTexts(goods).contains(next.goodsName));
-        QVERIFY2(goodsTraces(goods, last).isEmpty(), qPrintable(goodsTraces(goods, last).join(" | ")));
+        VERIFY_NO_TRACES(goodsTraces(goods, last));
+    }
+
+    // 人脉, both ways: the last seller leaves it on 客户 with a search typed.
+    void theRelationsHubHoldsNothingOfTheLastSeller_data() {
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<bool>("backwards");
+        QTest::newRow("slow back-end") << false << false;
+        QTest::newRow("failing back-end") << true << false;
+        QTest::newRow("slow back-end, the other way") << false << true;
+    }
+    void theRelationsHubHoldsNothingOfTheLastSeller() {
+        QFETCH(bool, fails);
+        QFETCH(bool, backwards);
+        const Seller& last = backwards ? kNext : kFirst;
+        const Seller& next = backwards ? kFirst : kNext;
+        LaunchFixture fx;
+        AppDelegate& app = launchSignedIn(fx, last);
+        FakeBackend& backend = fx.env.backend();
+        TabBarController* tabs = app.tabBar();
+        tabs->setSelectedIndex(3);
+        auto* hub = topOf<NewContactsViewController>(tabs);
+        QVERIFY(hub);
+        QTRY_VERIFY(shows(hub, last.partner));
+        hub->chooseType(NewContactsViewController::Customers);
+        QTRY_VERIFY(shows(hub, last.customer));
+        hub->searchBar()->typeText(last.customer.left(2));
+        QTRY_COMPARE(hub->customerResults().size(), 1);
+
+        signOver(app, backend, next, fails);
+        tabs->setSelectedIndex(3);
+        QCOMPARE(topOf<NewContactsViewController>(tabs), hub);
+        VERIFY_NO_TRACES(hubTraces(hub, last));
+        // A new session starts the hub as it first loaded: on its partners, nothing searched.
+        QCOMPARE(hub->currentTypeIndex(), int(NewContactsViewController::Partners));
+        QCOMPARE(hub->title(), QStringLiteral("合伙人"));
+        QVERIFY(!hub->searchDisplayController()->isActive());
+        awaitTheReplies(backend, fails, {"mypartners"});
+        VERIFY_NO_TRACES(hubTraces(hub, last));
+        if (fails)
+            return;
+
+        // What comes is the next seller's.
+        answerAtLast(backend, next);
+        QTRY_VERIFY(shows(hub, next.partner));
+        VERIFY_NO_TRACES(hubTraces(hub, last));
     }
 };
 
