@@ -210,6 +210,9 @@ void NewContactsViewController::dropSessionData() {
         loaded = false;
     m_isRefresh = false;
     m_numLable->setText(QStringLiteral("统计中"));
+    // The hub starts again on the partners, as it first loads.
+    m_currentTypeIndex = Partners;
+    m_contactType = Partners;
     if (m_searchDisplay->isActive())
         m_searchDisplay->setActive(false); // empties the results
     m_partnerResults.clear();

@@ -110,8 +110,7 @@ void GoodsManageViewController::viewDidLoad() {
     connect(table, &TableView::scrolledToEndAfterDrag, this, &GoodsManageViewController::FootData);
 
     m_tianView = new GoodsEmptyView(table->viewport());
-    m_tianView->showState(QStringLiteral("nogood.png"),
-                          QStringLiteral("现在还没有商品？点击“ 待售”。添加自己喜欢的商品吧!"));
+    showFirstEmptyView();
     connect(table, &TableView::didScroll, this, [this] { layoutEmptyView(); });
     connect(table, &TableView::contentSizeChanged, this, [this] { layoutEmptyView(); });
     layoutEmptyView();
@@ -119,6 +118,13 @@ void GoodsManageViewController::viewDidLoad() {
     createUser();
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("image_resh"),
                                                     [this](const auto&) { createUser(); });
+}
+
+// The empty list's panel as the tab first shows it, before any list has come.
+void GoodsManageViewController::showFirstEmptyView() {
+    m_tianView->showState(QStringLiteral("nogood.png"),
+                          QStringLiteral("现在还没有商品？点击“ 待售”。添加自己喜欢的商品吧!"));
+    m_tianView->setHidden(false);
 }
 
 void GoodsManageViewController::layoutEmptyView() {
@@ -155,11 +161,16 @@ void GoodsManageViewController::dropSession() {
     m_shopInfo = QJsonObject();
     m_shareUrl = QStringLiteral("");
     m_catId = QString();
+    removeBrandBar();
     setTitle(QStringLiteral("店铺"));
     m_headView->setData(std::nullopt);
     m_seg->setTitleForSegmentAtIndex(QStringLiteral("在售"), 0);
     m_seg->setTitleForSegmentAtIndex(QStringLiteral("售罄"), 1);
     m_seg->setTitleForSegmentAtIndex(QStringLiteral("仓库"), 2);
+    // It starts again as it first loaded: on sale, nothing said of a list yet.
+    m_seg->setSelectedSegmentIndex(0);
+    m_rows.type = GoodsSegmentRows::typeForSegment(0);
+    showFirstEmptyView();
     tableView()->reloadData();
     createUser();
 }
@@ -202,9 +213,8 @@ void GoodsManageViewController::handleBrandList(bool own, bool ok, const QJsonOb
     } else {
         m_hud.showError(Envelope::message(reply));
     }
+    removeBrandBar();
     m_brands = list;
-    if (m_segmentControl)
-        m_segmentControl->deleteLater();
     QPointer<GoodsManageViewController> self(this);
     m_segmentControl = BrandBar::make(
         list, QRectF(0, 0, m_titleView->width(), 36),
@@ -235,6 +245,16 @@ void GoodsManageViewController::handleBrandList(bool own, bool ok, const QJsonOb
     if (ok)
         tianjiashop();
     tableView()->reloadData();
+}
+
+// Its brands go with the bar; the next brand list brings a new one.
+void GoodsManageViewController::removeBrandBar() {
+    m_brands.clear();
+    if (m_segmentControl) {
+        m_segmentControl->hide();
+        m_segmentControl->deleteLater();
+    }
+    m_segmentControl = nullptr;
 }
 
 void GoodsManageViewController::refreshNum() {

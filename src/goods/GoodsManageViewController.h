@@ -97,7 +97,9 @@ private:
     void tianjiashop2();
     void pushBrowser(const QString& address);
     void dropSession();
+    void removeBrandBar();
     void layoutEmptyView();
+    void showFirstEmptyView();
 
     GoodsSegmentRows m_rows;
     QString m_catId;

@@ -395,6 +395,10 @@ private slots:
         env->backend().setReply("mysuppliers", FakeReply::codeEnvelope(0, QJsonObject{{"list", QJsonArray()}, {"total", 0}}));
         host->nav->popViewController(false);
         QCOMPARE(hub->gongyingData().size(), 0);
+        // It starts again on the partners; the suppliers load afresh when chosen.
+        QCOMPARE(hub->currentTypeIndex(), int(NewContactsViewController::Partners));
+        QVERIFY(!hub->isLoaded(NewContactsViewController::Suppliers));
+        hub->chooseType(NewContactsViewController::Suppliers);
         QTRY_VERIFY(hub->isLoaded(NewContactsViewController::Suppliers));
     }
 
