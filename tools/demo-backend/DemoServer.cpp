@@ -229,6 +229,7 @@ bool DemoServer::start(const Options& options, QString* error)
 
     HttpService::Limits limits;
     limits.idleMs = options.idleTimeoutMs;
+    limits.stallMs = options.stallTimeoutMs;
     m_http = std::make_unique<HttpService>(
         limits, [this](const HttpRequest& request) { return route(request); },
         [](int status) {
