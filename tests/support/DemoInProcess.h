@@ -29,6 +29,8 @@ public:
         DemoServer::Options options{dir.path(), 0, m_password, m_payPassword};
         if (idleTimeoutMs > 0)
             options.idleTimeoutMs = idleTimeoutMs;
+        if (stallTimeoutMs > 0)
+            options.stallTimeoutMs = stallTimeoutMs;
         if (!server->start(options, error))
             return false;
         client = std::make_unique<DemoClient>(server->endpoint());
@@ -81,6 +83,7 @@ public:
     QTemporaryDir dir;
     std::function<qint64()> clock; // the server's, when set before start()
     qint64 idleTimeoutMs = 0;       // the server's, when set before start()
+    qint64 stallTimeoutMs = 0;      // the server's, when set before start()
     std::unique_ptr<DemoServer> server;
     std::unique_ptr<DemoClient> client;
     QString token;

@@ -1,6 +1,8 @@
 // What the demo back-end leaves after a power loss or a crash: every connection syncs each commit
-// before its success is answered; a start removes the files of uploads that no record names, as a
+// before its success is answered, and an upload's file and folder before the commit that names
+// them; a start removes the files of uploads that no record names, as a
 // crash between an upload's files and its commit leaves them, and only those.
+#include "demo-backend/DiskSync.h"
 #include "support/DemoInProcess.h"
 #include "support/DemoServerProcess.h"
 
@@ -14,6 +16,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -22,6 +26,23 @@ namespace {
 QStringList attachedIn(const QString& dataDir)
 {
     return QDir(QDir(dataDir).filePath("attached")).entryList(QDir::Files, QDir::Name);
+}
+
+// The head picture the user's committed record names now, read on a connection of its own.
+QString committedPortrait(const QString& databasePath, const QString& user)
+{
+    static std::atomic<int> opened{0};
+    const QString name = QStringLiteral("committed-portrait-%1").arg(++opened);
+    QString portrait;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(databasePath);
+        QSqlQuery q(db);
+        if (db.open() && q.exec(QStringLiteral("SELECT portrait FROM users WHERE id = %1").arg(user.toLongLong())) && q.next())
+            portrait = q.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return portrait;
 }
 
 } // namespace
@@ -35,6 +56,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase() { m_demo.reset(); }
     void everyConnectionSyncsItsCommits();
+    void anUploadAndItsFolderAreOnDiskBeforeTheCommitThatNamesIt();
     void aStartRemovesOnlyUploadsNoRecordNames_data();
     void aStartRemovesOnlyUploadsNoRecordNames();
     void uploadsCutByAKillLeaveNoFileAfterTheRestart();
@@ -58,6 +80,45 @@ void TestDemoDurability::everyConnectionSyncsItsCommits()
     QCOMPARE(another, full);
     // The write-ahead log stays: FULL is then a sync per commit, not per statement.
     QCOMPARE(demo.store().scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+}
+
+// Each sync the server makes is seen with what the committed record names at that moment: the new
+// head picture's file and then the attachments folder are synced while the record still names
+// the old picture, and it names the new one once the upload is answered.
+void TestDemoDurability::anUploadAndItsFolderAreOnDiskBeforeTheCommitThatNamesIt()
+{
+    // A server of its own: the shared one's files are the other cases' to count.
+    DemoInProcess demo(QStringLiteral("synced-pw"));
+    QString error;
+    QVERIFY2(demo.start(&error), qPrintable(error));
+    const QString database = demo.store().path();
+    const QString attached = QDir(demo.dir.path()).filePath("attached");
+    struct Synced {
+        QString path;
+        QString portrait; // committed when it was synced
+    };
+    std::mutex mutex;
+    QList<Synced> synced;
+    disksync::observe([&](const QString& path) {
+        const Synced seen{QDir::cleanPath(path), committedPortrait(database, demo.user)};
+        const std::lock_guard lock(mutex);
+        synced << seen;
+    });
+    const QString before = committedPortrait(database, demo.user);
+    const QJsonObject reply = demo.client->finish(
+        demo.client->startSignedUpload("useredit", {}, demo.token, {{"portrait", "p.jpg", DemoClient::smallJpeg()}}));
+    disksync::observe({});
+    QCOMPARE(reply.value("error").toInt(-1), 0);
+    const QString portrait = committedPortrait(database, demo.user);
+    QVERIFY(portrait != before);
+
+    const std::lock_guard lock(mutex);
+    QStringList order;
+    for (const Synced& s : std::as_const(synced)) {
+        order << s.path;
+        QCOMPARE(s.portrait, before);
+    }
+    QCOMPARE(order, (QStringList{QDir::cleanPath(QDir(attached).filePath(portrait)), QDir::cleanPath(attached)}));
 }
 
 void TestDemoDurability::aStartRemovesOnlyUploadsNoRecordNames_data()

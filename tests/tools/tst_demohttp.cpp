@@ -1,5 +1,5 @@
-// The demo back-end's HTTP layer in-process: a flood of connections at its limit, and a request
-// whose handling outlasts the idle timeout.
+// The demo back-end's HTTP layer in-process: a flood of connections at its limit, a request whose
+// handling outlasts the idle timeout, and the room that bodies on their way hold.
 #include "demo-backend/HttpService.h"
 #include "support/DemoInProcess.h"
 #include "support/DemoWriteGate.h"
@@ -19,6 +19,43 @@ namespace {
 
 const QByteArray kPlainRequest = "GET /scm/attached/none.png HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
 
+// A connection whose upload of `length` declared bytes has begun: its head read by the server
+// (which asked for the body) and a first byte of the body sent.
+std::unique_ptr<QTcpSocket> beginUpload(quint16 port, qsizetype length)
+{
+    auto socket = std::make_unique<QTcpSocket>();
+    socket->connectToHost(QHostAddress::LocalHost, port);
+    if (!socket->waitForConnected(5000))
+        return nullptr;
+    socket->write("POST /wsapi.php?c=useredit HTTP/1.1\r\nHost: 127.0.0.1\r\nExpect: 100-continue\r\n"
+                  "Content-Type: multipart/form-data; boundary=b\r\nContent-Length: " + QByteArray::number(length) + "\r\n\r\n");
+    if (!socket->waitForReadyRead(5000) || !socket->readAll().startsWith("HTTP/1.1 100"))
+        return nullptr;
+    socket->write("-");
+    return socket->waitForBytesWritten(5000) ? std::move(socket) : nullptr;
+}
+
+// Uploads begun whose declared bodies together fill the server's room for bodies in flight: six
+// of the upload limit and one of the rest. None when one could not be begun.
+std::vector<std::unique_ptr<QTcpSocket>> uploadsFillingTheRoom(quint16 port)
+{
+    const HttpService::Limits limits;
+    QList<qsizetype> lengths(limits.bodyBytesInFlight / limits.multipartBodyBytes, limits.multipartBodyBytes);
+    lengths << limits.bodyBytesInFlight % limits.multipartBodyBytes;
+    std::vector<std::unique_ptr<QTcpSocket>> uploads;
+    for (const qsizetype length : lengths)
+        if (!uploads.emplace_back(beginUpload(port, length)))
+            return {};
+    return uploads;
+}
+
+// A head picture of about `bytes`, padded past its end.
+QList<DemoClient::FilePart> headPictureOf(qsizetype bytes)
+{
+    const QByteArray jpeg = DemoClient::smallJpeg();
+    return {{"portrait", "p.jpg", jpeg + QByteArray(std::max<qsizetype>(0, bytes - jpeg.size()), 'x')}};
+}
+
 } // namespace
 
 class TestDemoHttp : public QObject {
@@ -31,6 +68,9 @@ private slots:
     void aFloodAtTheConnectionLimitIsTurnedAwayAndPasses();
     void aRequestHandledPastTheIdleTimeoutGetsItsReply();
     void aBodyOnItsWayIsNotRefusedForOneThatCameAfter();
+    void smallRequestsAreAnsweredWhileBigBodiesHoldTheRoom();
+    void aBodyWhoseBytesStopIsDroppedAndGivesItsRoomBack();
+    void aBodyThatKeepsComingSlowlyIsNotDropped();
 };
 
 void TestDemoHttp::aFloodAtTheConnectionLimitIsTurnedAwayAndPasses()
@@ -127,6 +167,7 @@ void TestDemoHttp::aBodyOnItsWayIsNotRefusedForOneThatCameAfter()
     bool answered = false; // the request that came after has its answer
     HttpService::Limits limits;
     limits.bodyBytesInFlight = 100;
+    limits.ownBodyBytes = 0; // these small bodies count too
     HttpService http(
         limits,
         [&](const HttpRequest& request) {
@@ -190,6 +231,97 @@ void TestDemoHttp::aBodyOnItsWayIsNotRefusedForOneThatCameAfter()
     QVERIFY2(reply.startsWith("HTTP/1.1 200"), reply.left(40).constData());
     QCOMPARE(QJsonDocument::fromJson(reply.mid(reply.indexOf("\r\n\r\n") + 4)).object().value("bytes").toInt(), 80);
     QCOMPARE(after.status(), 503);
+}
+
+
+// Bodies declared to fill the room for bodies in flight, and coming a byte at a time: a sign-in,
+// a form action and a small upload are answered all the same; only a big upload is refused.
+void TestDemoHttp::smallRequestsAreAnsweredWhileBigBodiesHoldTheRoom()
+{
+    DemoInProcess demo(QStringLiteral("room-pw"));
+    demo.stallTimeoutMs = 60 * 1000; // the uploads stay however long the test takes
+    QString error;
+    QVERIFY2(demo.start(&error), qPrintable(error));
+    const auto uploads = uploadsFillingTheRoom(demo.server->port());
+    QVERIFY(!uploads.empty());
+
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject signIn = demo.client->open(
+            "login", {{"username", demo.server->sellerLogin()}, {"password", "room-pw"}, {"device", "Desktop"}});
+        QCOMPARE(signIn.value("code").toInt(-1), 0);
+    }
+    QCOMPARE(demo.call("feedback", {{"feedback_type", "1"}, {"content", "满了也能提交"}}).value("code").toInt(-1), 0);
+    int status = 0;
+    QCOMPARE(demo.client->finish(demo.client->startSignedUpload("useredit", {}, demo.token, headPictureOf(8 * 1024)),
+                                 &status).value("error").toInt(-1), 0);
+    QCOMPARE(status, 200);
+
+    demo.client->finish(demo.client->startSignedUpload("useredit", {}, demo.token, headPictureOf(1024 * 1024)), &status);
+    QCOMPARE(status, 503);
+    for (const auto& upload : uploads)
+        QCOMPARE(upload->state(), QAbstractSocket::ConnectedState);
+}
+
+// Uploads whose bytes stop coming hold their room only until the stall timeout: their
+// connections are closed then, and a big upload refused meanwhile is taken.
+void TestDemoHttp::aBodyWhoseBytesStopIsDroppedAndGivesItsRoomBack()
+{
+    DemoInProcess demo(QStringLiteral("stall-pw"));
+    demo.stallTimeoutMs = 1000;
+    QString error;
+    QVERIFY2(demo.start(&error), qPrintable(error));
+    const auto uploads = uploadsFillingTheRoom(demo.server->port());
+    QVERIFY(!uploads.empty());
+    QElapsedTimer stalled;
+    stalled.start();
+    int status = 0;
+    demo.client->finish(demo.client->startSignedUpload("useredit", {}, demo.token, headPictureOf(1024 * 1024)), &status);
+    QCOMPARE(status, 503);
+
+    for (const auto& upload : uploads)
+        QTRY_COMPARE_WITH_TIMEOUT(upload->state(), QAbstractSocket::UnconnectedState, 5000);
+    QVERIFY2(stalled.elapsed() >= 900, qPrintable(QString::number(stalled.elapsed())));
+    QCOMPARE(demo.client->finish(demo.client->startSignedUpload("useredit", {}, demo.token, headPictureOf(1024 * 1024)),
+                                 &status).value("error").toInt(-1), 0);
+    QCOMPARE(status, 200);
+}
+
+// The stall timeout is for bytes that stop: a body whose pieces come apart by less than it is
+// read to its end and answered, however long it takes in all.
+void TestDemoHttp::aBodyThatKeepsComingSlowlyIsNotDropped()
+{
+    DemoInProcess demo(QStringLiteral("slow-pw"));
+    demo.stallTimeoutMs = 1000;
+    QString error;
+    QVERIFY2(demo.start(&error), qPrintable(error));
+    const DemoClient::Fields fields{{"token", demo.token}, {"feedback_type", "1"}, {"content", "慢慢来"}};
+    DemoClient::Fields signedSet = fields;
+    signedSet.insert("c", "feedback");
+    const QByteArray body = DemoClient::formBody(fields);
+    const QString sign = DemoClient::md5Upper(demo.token + DemoClient::joinSorted(signedSet) + demo.token);
+    QTcpSocket slow;
+    slow.connectToHost(QHostAddress::LocalHost, demo.server->port());
+    QVERIFY(slow.waitForConnected(5000));
+    slow.write("POST /wsapi.php?c=feedback&sign=" + sign.toLatin1() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+               "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + QByteArray::number(body.size())
+               + "\r\n\r\n");
+    // Five pieces, 400 ms apart: two seconds in all, twice the stall timeout.
+    const qsizetype piece = body.size() / 5 + 1;
+    for (qsizetype sent = 0; sent < body.size(); sent += piece) {
+        if (sent > 0) {
+            // Nothing comes back meanwhile: the connection is neither answered nor closed.
+            QVERIFY(!slow.waitForReadyRead(400));
+            QCOMPARE(slow.state(), QAbstractSocket::ConnectedState);
+        }
+        slow.write(body.mid(sent, piece));
+        QVERIFY(slow.waitForBytesWritten(5000));
+    }
+    QByteArray reply;
+    while (slow.state() == QAbstractSocket::ConnectedState && slow.waitForReadyRead(5000))
+        reply += slow.readAll();
+    reply += slow.readAll();
+    QVERIFY2(reply.startsWith("HTTP/1.1 200"), reply.left(40).constData());
+    QCOMPARE(QJsonDocument::fromJson(reply.mid(reply.indexOf("\r\n\r\n") + 4)).object().value("code").toInt(-1), 0);
 }
 
 QTEST_MAIN(TestDemoHttp)

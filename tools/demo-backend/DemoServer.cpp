@@ -229,6 +229,7 @@ bool DemoServer::start(const Options& options, QString* error)
 
     HttpService::Limits limits;
     limits.idleMs = options.idleTimeoutMs;
+    limits.stallMs = options.stallTimeoutMs;
     m_http = std::make_unique<HttpService>(
         limits, [this](const HttpRequest& request) { return route(request); },
         [](int status) {
@@ -981,12 +982,42 @@ DemoReply DemoServer::contents(ApiRequest& r)
     return json(ok(r, QJsonObject{{"data", rows}, {"num", num}}));
 }
 
+namespace {
+
+// What one seller's feedback may keep: a note far longer than a screen of the app's text view,
+// and many a day, yet a day's worth stays a few megabytes.
+constexpr qsizetype kFeedbackCharacters = 2000;
+constexpr int kFeedbacksADay = 500;
+
+// Characters as the seller counts them: a character outside the basic plane is one, not two.
+qsizetype feedbackCharacters(const QString& text)
+{
+    qsizetype characters = 0;
+    for (const QChar c : text)
+        characters += c.isLowSurrogate() ? 0 : 1;
+    return characters;
+}
+
+} // namespace
+
 DemoReply DemoServer::feedback(ApiRequest& r)
 {
-    if (r.field("content").isEmpty())
+    const QString content = r.field("content");
+    if (content.isEmpty())
         return json(refuse(r, QStringLiteral("请填写反馈内容")));
+    if (feedbackCharacters(content) > kFeedbackCharacters)
+        return json(refuse(r, QStringLiteral("反馈内容不能超过%1字").arg(kFeedbackCharacters)));
+    static const QRegularExpression type(QStringLiteral("^[0-9]{1,2}$"));
+    if (!type.match(r.field("feedback_type")).hasMatch())
+        return json(refuse(r, QStringLiteral("反馈类型无效")));
+    // Counted inside the write, so feedback sent at once cannot pass the day's count together.
+    const qint64 now = this->now();
+    const qint64 dayStart = QDateTime::fromMSecsSinceEpoch(now).date().startOfDay().toMSecsSinceEpoch();
+    if (m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM feedback WHERE user_id = ? AND created_at >= ?"),
+                       {r.userId, dayStart}).toInt() >= kFeedbacksADay)
+        return json(refuse(r, QStringLiteral("今天已提交%1条反馈,请明天再提交").arg(kFeedbacksADay)));
     if (m_store.insert(QStringLiteral("INSERT INTO feedback (user_id, feedback_type, content, created_at) VALUES (?, ?, ?, ?)"),
-                       {r.userId, r.field("feedback_type"), r.field("content"), nowMs()}) <= 0)
+                       {r.userId, r.field("feedback_type"), content, now}) <= 0)
         return json(refuse(r, demo::writeFailedMessage()));
     return json(ok(r, QJsonValue(), QStringLiteral("提交成功")));
 }

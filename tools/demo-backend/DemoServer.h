@@ -27,6 +27,7 @@ public:
         QString sellerPassword; // empty: a new random one at every start
         QString sellerPayPassword{}; // empty: six new random digits at every start
         qint64 idleTimeoutMs = 30 * 1000; // a connection without a complete request is closed then
+        qint64 stallTimeoutMs = 5 * 1000; // a body begun whose bytes stop that long is dropped
     };
 
     explicit DemoServer(QObject* parent = nullptr);

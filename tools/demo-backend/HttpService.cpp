@@ -95,6 +95,14 @@ struct HttpService::Impl {
     // The bytes of request bodies held now, on every connection.
     std::atomic<qsizetype> bodyBytes{0};
 
+    // The library's timeouts, in whole seconds.
+    unsigned idleSeconds() const { return unsigned(std::max<qint64>(1, (limits.idleMs + 999) / 1000)); }
+    unsigned stallSeconds() const { return unsigned(std::max<qint64>(1, (limits.stallMs + 999) / 1000)); }
+
+    // What a body of `bytes` holds of the bytes in flight: all but the first, which are the
+    // connection's own.
+    qsizetype sharedBytes(qsizetype bytes) const { return std::max<qsizetype>(0, bytes - limits.ownBodyBytes); }
+
     bool takeBodyBytes(qsizetype n)
     {
         qsizetype held = bodyBytes.load();
@@ -330,9 +338,14 @@ struct HttpService::Impl {
             // A declared body takes its room at once: a request after it that would not fit is
             // refused (its body read and dropped, so that the client reads the answer), rather
             // than let in to crowd this one out half-way.
-            state->busy = declared > 0 && !self->takeBodyBytes(qsizetype(declared));
+            const qsizetype shared = self->sharedBytes(qsizetype(declared));
+            state->busy = shared > 0 && !self->takeBodyBytes(shared);
             if (!state->busy)
-                state->counted = qsizetype(declared);
+                state->counted = shared;
+            // Its room is held only while its bytes come: the library's clock, reset by every
+            // byte, closes the connection once they stop.
+            if (declared > 0 || MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_TRANSFER_ENCODING))
+                MHD_set_connection_option(connection, MHD_CONNECTION_OPTION_TIMEOUT, self->stallSeconds());
             return MHD_YES;
         }
         if (*uploadSize > 0) {
@@ -341,7 +354,7 @@ struct HttpService::Impl {
             if (!state->tooLarge && !state->busy) {
                 state->tooLarge = state->body.size() + n > state->limit; // without a declared length
                 // Room is taken as bytes come only past what was declared (a body without a length).
-                const qsizetype more = std::max<qsizetype>(0, state->body.size() + n - state->counted);
+                const qsizetype more = std::max<qsizetype>(0, self->sharedBytes(state->body.size() + n) - state->counted);
                 state->busy = !state->tooLarge && more > 0 && !self->takeBodyBytes(more);
                 if (state->tooLarge || state->busy) {
                     self->bodyBytes -= state->counted;
@@ -356,6 +369,8 @@ struct HttpService::Impl {
             *uploadSize = 0;
             return MHD_YES;
         }
+        // The whole request is in: the clock is the idle one again.
+        MHD_set_connection_option(connection, MHD_CONNECTION_OPTION_TIMEOUT, self->idleSeconds());
         if (state->tooLarge || state->busy)
             return respond(connection, self->refusal(state->tooLarge ? 413 : 503));
 
@@ -428,7 +443,7 @@ bool HttpService::listen(quint16 port, QString* error)
             | MHD_USE_NO_LISTEN_SOCKET,
         0, nullptr, nullptr, &Impl::onRequest, d.get(), MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory,
         MHD_OPTION_CONNECTION_LIMIT, d->limits.maxConnections, MHD_OPTION_CONNECTION_TIMEOUT,
-        unsigned((d->limits.idleMs + 999) / 1000), MHD_OPTION_URI_LOG_CALLBACK, &Impl::onUri, d.get(),
+        d->idleSeconds(), MHD_OPTION_URI_LOG_CALLBACK, &Impl::onUri, d.get(),
         MHD_OPTION_NOTIFY_COMPLETED, &Impl::onCompleted, d.get(), MHD_OPTION_NOTIFY_CONNECTION,
         &Impl::onConnection, d.get(), MHD_OPTION_END);
     if (!d->daemon)

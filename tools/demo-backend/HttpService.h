@@ -1,7 +1,8 @@
 #pragma once
 // The demo back-end's HTTP side, on libmicrohttpd: a thread per connection, so a slow or large
 // request holds up no other; header and body sizes checked before a body is read, and the bodies
-// held at once bounded together; connections that stay idle or trickle for too long closed.
+// held at once bounded together; connections that stay idle or trickle for too long, or whose body
+// stops coming, closed.
 // Listens on 127.0.0.1 only.
 #include "demo-backend/DemoReply.h"
 
@@ -35,9 +36,16 @@ public:
         // from the head) until their request ends: a request whose bytes would pass it is refused
         // as busy (HTTP 503) and keeps none.
         qsizetype bodyBytesInFlight = 64 * 1024 * 1024;
+        // The first bytes of each body are held outside that bound: every connection has room
+        // for them of its own, so a small form (a sign-in) is never refused as busy, whatever
+        // other bodies are on their way.
+        qsizetype ownBodyBytes = 64 * 1024;
         // A connection that waits that long for a complete request is closed; the time a request
         // is handled is not waiting.
         qint64 idleMs = 30 * 1000;
+        // A body begun whose bytes stop coming that long (whole seconds) is dropped, its
+        // connection closed and its room given back.
+        qint64 stallMs = 5 * 1000;
         unsigned maxConnections = 256;
     };
     using Handler = std::function<DemoReply(const HttpRequest&)>;

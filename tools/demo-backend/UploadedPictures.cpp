@@ -2,6 +2,7 @@
 
 #include "demo-backend/BigBlocks.h"
 #include "demo-backend/DemoUtil.h"
+#include "demo-backend/DiskSync.h"
 #include "demo-backend/SampleArt.h"
 
 #include <QBuffer>
@@ -150,12 +151,14 @@ std::optional<QStringList> UploadedPictures::store(const QList<const httpform::P
         const QString name = QStringLiteral("%1_%2.jpg").arg(prefix, demo::randomHex(8));
         Q_ASSERT(ofUploadNaming(name)); // else a crash would leave it for good
         m_files << name;
-        if (!reencode(part->data, QDir(m_dir).filePath(name)))
+        const QString path = QDir(m_dir).filePath(name);
+        if (!reencode(part->data, path) || !disksync::sync(path))
             break;
         names << name;
     }
     bigblocks::giveBack();
-    if (names.size() != parts.size())
+    // The folder's entries for them too: a commit that names them never stands without them.
+    if (names.size() != parts.size() || !disksync::sync(m_dir))
         return std::nullopt;
     return names;
 }

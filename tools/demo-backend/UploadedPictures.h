@@ -26,7 +26,8 @@ public:
     static bool readable(const httpform::Part& part);
     // Stores the parts, in order, once every one of them is readable: nothing is decoded for a
     // request that is refused for one of them. Their file names, or nothing when one is not a
-    // picture or could not be written. A big picture takes far more memory decoded than sent: at
+    // picture or could not be written; each file and the folder are on disk (synced) before they
+    // are returned, so before the write that names them commits. A big picture takes far more memory decoded than sent: at
     // most kDecodingAtOnce pictures are decoded at once, on every request together, and the rest
     // wait their turn; the memory they took goes back to the system after.
     std::optional<QStringList> store(const QList<const httpform::Part*>& parts, const QString& prefix);
