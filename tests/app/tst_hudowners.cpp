@@ -5,6 +5,7 @@
 #include "account/ScreenHost.h"
 #include "finance/AppScenes.h"
 #include "goods/SearchViewController.h"
+#include "orders/PurchaseOrderScenes.h"
 #include "platform/net/HttpManager.h"
 #include "support/TestEnv.h"
 
@@ -107,6 +108,7 @@ private slots:
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<bool>("kept"); // still alive when the reply comes
         const QVariantMap none;
+        const QVariantMap order{{"order_id", "SN001"}};
         const struct {
             const char* name;
             QString scene;
@@ -115,7 +117,12 @@ private slots:
         } screens[] = {
             {"statistics from home", "tab_home>baobiao", none, {"collection"}},
             {"order list", "orderList", none, {"orders"}},
+            {"order detail", "dingdanDetail", order, {"orderdetail"}},
+            {"placed order", QString::fromUtf8(PurchaseOrderScenes::kPlacedOrder), order,
+             {"orderdetail", "accountpool"}},
             {"returns", "returnList", none, {"orderreturn"}},
+            {"exchange record", "rejected", {{"type", "0"}, {"exchange_id", "9"}}, {"returninfo"}},
+            {"exchange form", "rejected", {{"type", "1"}, {"order_id", "88"}}, {"orderreturn"}},
             {"granted goods", "allgoods", none, {"productgranted"}},
             {"partner detail", "parterdetail", none, {"mypartnerdetail"}},
         };
