@@ -7,6 +7,7 @@
 #include "platform/net/HttpManager.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Style.h"
+#include "support/HeldReplies.h"
 #include "support/MessageScreens.h"
 #include "support/UnownedClipboard.h"
 
@@ -122,9 +123,7 @@ private slots:
         host->nav->popViewController(false);
         QVERIFY(!Hud::isVisible());
         ScreenHost::flushDeletes();
-        env->backend().releaseAll();
-        QTRY_COMPARE(HttpManager::defaultManager().queuedOperationCount(), 0);
-        QCoreApplication::processEvents();
+        answerHeldReplies(env->backend());
         QCOMPARE(env->backend().requestsFor("feedback").size(), 1);
         QVERIFY(!Hud::isVisible());
         QCOMPARE(Hud::lastShown().kind, Hud::Kind::Working);

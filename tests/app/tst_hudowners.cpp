@@ -7,6 +7,7 @@
 #include "goods/SearchViewController.h"
 #include "orders/PurchaseOrderScenes.h"
 #include "platform/net/HttpManager.h"
+#include "support/HeldReplies.h"
 #include "support/TestEnv.h"
 
 #include <QJsonArray>
@@ -162,9 +163,7 @@ private slots:
         host.nav->popViewController(false);
         ScreenHost::flushDeletes();
         QCOMPARE(screen.isNull(), !kept);
-        // A request whose connection dropped may go once more, and is held again.
-        QTRY_VERIFY((env.backend().releaseAll(), HttpManager::defaultManager().queuedOperationCount() == 0));
-        QCoreApplication::processEvents();
+        answerHeldReplies(env.backend());
         QVERIFY(!Hud::isVisible());
         delete screen;
     }
