@@ -107,8 +107,9 @@ void OpinionViewController::submit() {
     NetApi::defaultNetApi().postFeedback(params, [self, hud = m_hud](bool ok, const QJsonObject& reply) {
         if (self)
             self->m_submitting = false;
-        // The outcome replaces "提交中" even when the seller has left the screen meanwhile, as
-        // long as no other screen has shown a message of its own since.
+        // The outcome replaces "提交中" even when another screen covers this one meanwhile, as
+        // long as no other screen has shown a message of its own since (leaving the screen
+        // ends "提交中").
         const bool speaks = Hud::mayShowFor(self) || hud.isShowing();
         if (!(speaks ? Envelope::acceptOrShowError(ok, reply, Envelope::networkError())
                      : ok && Envelope::isSuccess(reply)))

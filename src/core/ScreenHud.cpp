@@ -3,7 +3,20 @@
 #include "platform/uikit/ViewController.h"
 
 ScreenHud::ScreenHud(const ViewController* screen)
-    : m_state(std::make_shared<State>(State{screen, {}})) {}
+    : m_state(std::make_shared<State>(State{screen, {}})) {
+    if (!screen)
+        return;
+    // Held by the screen's connections, which go with it.
+    const auto end = [state = m_state] { endWorking(*state); };
+    QObject::connect(screen, &ViewController::dropped, screen, end);
+    QObject::connect(screen, &QObject::destroyed, screen, end);
+}
+
+void ScreenHud::endWorking(const State& state) {
+    // A success or error message it showed runs out by itself.
+    if (Hud::isShowing(state.token) && Hud::kind() == Hud::Kind::Working)
+        Hud::dismiss(state.token);
+}
 
 void ScreenHud::showWorking(const QString& text, Hud::Touches touches) const {
     m_state->token = Hud::showWorking(text, touches);

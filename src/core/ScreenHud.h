@@ -3,6 +3,9 @@
 // message that comes with a reply shows only while the screen is on top. A covered or
 // departed screen leaves the HUD to the screen now on top, except that its own working
 // message ends with its request (it would otherwise stay over the other screen).
+// Its working message also ends as the screen goes (dropped by its container, or destroyed),
+// whichever comes first: a reply may then never come (the requests of a destroyed screen
+// end without one) or find nobody to end it.
 //
 // Copies share one record, so a reply that may outlive its screen can hold a copy:
 //
@@ -46,6 +49,7 @@ private:
         Hud::Token token;
     };
     void showOutcome(Hud::Kind kind, const QString& text, Hud::Touches touches) const;
+    static void endWorking(const State& state);
 
     std::shared_ptr<State> m_state;
 };

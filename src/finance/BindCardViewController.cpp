@@ -159,7 +159,7 @@ void BindCardViewController::submit() {
     if (QWidget* focus = focusWidget())
         focus->clearFocus();
     m_submit->setBusy(true);
-    m_hud = Hud::showWorking(QStringLiteral("提交中"));
+    m_hud.showWorking(QStringLiteral("提交中"));
     QPointer<BindCardViewController> self(this);
     NetApi::defaultNetApi().postBindingcard(bindingParameters(), [self](bool ok, const QJsonObject& reply) {
         if (!ok || !Envelope::isSuccess(reply)) {

@@ -4,9 +4,9 @@
 // bank list in a bottom picker. On success the user info is fetched again and the screen
 // goes back a second later.
 #include "core/Reason.h"
+#include "core/ScreenHud.h"
 #include "finance/BankInfo.h"
 #include "finance/SubmitOnce.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/ViewController.h"
 
@@ -71,5 +71,5 @@ private:
     SegmentedControl* m_seg = nullptr;
     SubmitOnce* m_submit = nullptr;
     PickerSView* m_picker = nullptr;
-    Hud::Token m_hud;
+    ScreenHud m_hud{this};
 };

@@ -145,7 +145,7 @@ void ChongZhiViewController::weixinZhiFu() {
         return;
     }
     WXApi::registerApp(config(AppConfig::kWeChatAppId));
-    m_hud = Hud::showWorking(QStringLiteral("请等待..."));
+    m_hud.showWorking(QStringLiteral("请等待..."));
     setPaying(true);
     OrdersDemo order;
     order.price = *wechatPrice(m_money->text());
@@ -181,7 +181,7 @@ void ChongZhiViewController::zhifuBao() {
 }
 
 void ChongZhiViewController::WxChargeSucess() {
-    Hud::dismiss(m_hud);
+    m_hud.dismiss();
     setPaying(false);
     QPointer<ChongZhiViewController> self(this);
     Alert::showAlert(QStringLiteral("恭喜"), QStringLiteral("您已成功充值,请返回账户查看您的余额"),
@@ -192,6 +192,6 @@ void ChongZhiViewController::WxChargeSucess() {
 }
 
 void ChongZhiViewController::hideHUD() {
-    Hud::dismiss(m_hud);
+    m_hud.dismiss();
     setPaying(false);
 }

@@ -2,7 +2,7 @@
 // Recharging the balance ("充值") through WeChat Pay or Alipay. The screen sends no back-end
 // request: the payment services tell the back-end, and the application's recharge flag makes
 // a paid answer "ALI_CHONGZHI_SUCCESS".
-#include "platform/uikit/Hud.h"
+#include "core/ScreenHud.h"
 #include "platform/uikit/ViewController.h"
 
 #include <QLineEdit>
@@ -45,6 +45,6 @@ private:
     QLineEdit* m_money = nullptr;
     QPushButton* m_weixin = nullptr;
     QPushButton* m_alipay = nullptr;
-    Hud::Token m_hud;
+    ScreenHud m_hud{this};
     bool m_paying = false;
 };

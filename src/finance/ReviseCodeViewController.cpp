@@ -68,7 +68,7 @@ void ReviseCodeViewController::submit() {
         focus->clearFocus();
     m_busy = true;
     m_submitItem->setEnabled(false);
-    m_hud = Hud::showWorking(QStringLiteral("提交中"));
+    m_hud.showWorking(QStringLiteral("提交中"));
     QPointer<ReviseCodeViewController> self(this);
     NetApi::defaultNetApi().postSetingShopping(
         {{QStringLiteral("old_pay_password"), m_old->text()}, {QStringLiteral("new_pay_password"), m_new->text()}},
@@ -76,7 +76,7 @@ void ReviseCodeViewController::submit() {
             if (!self)
                 return;
             if (!Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误!"))) {
-                Hud::dismiss(self->m_hud);
+                self->m_hud.dismiss();
                 self->m_busy = false;
                 self->m_submitItem->setEnabled(true);
                 return;

@@ -1,7 +1,7 @@
 #pragma once
 // Changing the pay password ("修改支付密码"): the old one and the new one twice; the back-end
 // checks the old one. "忘记支付密码" leads to setting it anew with an SMS code.
-#include "platform/uikit/Hud.h"
+#include "core/ScreenHud.h"
 #include "platform/uikit/ViewController.h"
 
 #include <QLineEdit>
@@ -32,6 +32,6 @@ private:
     QLineEdit* m_again = nullptr;
     QPushButton* m_forgot = nullptr;
     BarButtonItem* m_submitItem = nullptr;
-    Hud::Token m_hud;
+    ScreenHud m_hud{this};
     bool m_busy = false;
 };

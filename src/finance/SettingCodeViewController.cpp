@@ -71,7 +71,7 @@ void SettingCodeViewController::submit() {
     if (QWidget* focus = focusWidget())
         focus->clearFocus();
     m_submit->setBusy(true);
-    m_hud = Hud::showWorking(QStringLiteral("请等待..."), Hud::Touches::Block);
+    m_hud.showWorking(QStringLiteral("请等待..."), Hud::Touches::Block);
     QPointer<SettingCodeViewController> self(this);
     api.bindRepass({{QStringLiteral("login_name"), name},
                     {QStringLiteral("new_pay_password"), password},
@@ -81,7 +81,7 @@ void SettingCodeViewController::submit() {
                            if (self) {
                                self->m_submit->setBusy(false);
                                if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
-                                   Hud::dismiss(self->m_hud);
+                                   self->m_hud.dismiss();
                            }
                            return;
                        }

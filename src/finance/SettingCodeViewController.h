@@ -2,8 +2,8 @@
 // Setting the pay password ("设置支付密码"): an SMS code to the user's mobile, the new
 // password twice. Sent signed, for the signed-in user's login name (or mobile), with the code
 // for the back-end to check. Success fetches the user info again and closes a second later.
+#include "core/ScreenHud.h"
 #include "finance/SubmitOnce.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/ViewController.h"
 
 #include <QLineEdit>
@@ -39,5 +39,5 @@ private:
     QLineEdit* m_querenPass = nullptr;
     SubmitOnce* m_submit = nullptr;
     SmsCodeSender* m_sender = nullptr;
-    Hud::Token m_hud;
+    ScreenHud m_hud{this};
 };

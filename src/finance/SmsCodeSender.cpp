@@ -12,7 +12,7 @@
 SmsCodeSender::SmsCodeSender(ViewController* screen, QPushButton* button, const QString& msgType, bool signedForm,
                              const QString& idleTitle)
     : QObject(screen), m_screen(screen), m_button(button), m_msgType(msgType), m_signed(signedForm),
-      m_idleTitle(idleTitle) {
+      m_idleTitle(idleTitle), m_hud(screen) {
     m_button->setText(m_idleTitle);
     connect(m_button, &QPushButton::clicked, this, &SmsCodeSender::send);
     m_timer = new ScreenTimer(screen, 1000, [this] { tick(); });
@@ -28,7 +28,7 @@ void SmsCodeSender::send() {
     if (m_sending || !m_button->isEnabled())
         return;
     m_sending = true;
-    m_hud = Hud::showWorking(QStringLiteral("发送中..."), Hud::Touches::Block);
+    m_hud.showWorking(QStringLiteral("发送中..."), Hud::Touches::Block);
     const QString number = mobile();
     QPointer<SmsCodeSender> self(this);
     NetApi::defaultNetApi().postMsgindex(
@@ -37,17 +37,12 @@ void SmsCodeSender::send() {
             if (!self)
                 return;
             self->m_sending = false;
-            if (!Envelope::acceptOrShowError(self->m_screen, ok, reply, Envelope::networkError())) {
-                Hud::dismiss(self->m_hud); // when the screen has gone, its HUD goes too
+            if (!self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError()))
                 return;
-            }
             self->m_lastSendTime = Clock::instance().secsSinceEpoch();
             self->m_gate.codeSent(number, self->m_msgType,
                                   ModelList::member(Envelope::data(reply), QStringLiteral("code")));
-            if (Hud::mayShowFor(self->m_screen))
-                Hud::showSuccess(QStringLiteral("验证码已成功发送"));
-            else
-                Hud::dismiss(self->m_hud);
+            self->m_hud.showSuccess(QStringLiteral("验证码已成功发送"));
             self->tick();
         });
 }

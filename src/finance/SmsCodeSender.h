@@ -6,7 +6,7 @@
 // carried the code the typed one must have its length and value. The back-end checks the
 // code sent with the request in every case.
 #include "account/SmsCodeGate.h"
-#include "platform/uikit/Hud.h"
+#include "core/ScreenHud.h"
 
 #include <QObject>
 #include <QPointer>
@@ -50,5 +50,5 @@ private:
     qint64 m_lastSendTime = 0;
     bool m_sending = false;
     ScreenTimer* m_timer = nullptr;
-    Hud::Token m_hud;
+    ScreenHud m_hud;
 };

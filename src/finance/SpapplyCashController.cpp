@@ -74,7 +74,7 @@ void SpapplyCashController::viewWillDisappear(bool animated) {
     if (QWidget* focus = focusWidget())
         focus->clearFocus();
     if (!m_busy)
-        Hud::dismiss(m_hud);
+        m_hud.dismiss();
 }
 
 void SpapplyCashController::history() { performSegue(QStringLiteral("tixianLishi")); }
@@ -137,7 +137,7 @@ void SpapplyCashController::doneToDo() {
     if (!m_sender->matchesOrShowError(code))
         return;
     setBusy(true);
-    m_hud = Hud::showWorking(QStringLiteral("请等待..."), Hud::Touches::Block);
+    m_hud.showWorking(QStringLiteral("请等待..."), Hud::Touches::Block);
     QPointer<SpapplyCashController> self(this);
     NetApi::defaultNetApi().postSpapplyCash({{QStringLiteral("money"), amount},
                                              {QStringLiteral("merchant_message"), QStringLiteral("Merivo提现申请")},
@@ -148,7 +148,7 @@ void SpapplyCashController::doneToDo() {
                                                 if (!self)
                                                     return;
                                                 if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError())) {
-                                                    Hud::dismiss(self->m_hud);
+                                                    self->m_hud.dismiss();
                                                     self->setBusy(false);
                                                     return;
                                                 }
@@ -157,7 +157,7 @@ void SpapplyCashController::doneToDo() {
 }
 
 void SpapplyCashController::applied() {
-    Hud::dismiss(m_hud);
+    m_hud.dismiss();
     // Every field stays as it is: "继续" may ask again with the same code, which the
     // back-end judges.
     QPointer<SpapplyCashController> self(this);

@@ -3,9 +3,9 @@
 // the account list, with an SMS code and the pay password. The amount goes as typed; the code
 // goes with the request for the back-end to check and spend. A request leaves every field
 // filled.
+#include "core/ScreenHud.h"
 #include "finance/BankInfo.h"
 #include "finance/MycardViewController.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/ViewController.h"
 
@@ -64,6 +64,6 @@ private:
     QPushButton* m_checkB = nullptr;
     QPushButton* m_submit = nullptr;
     SmsCodeSender* m_sender = nullptr;
-    Hud::Token m_hud;
+    ScreenHud m_hud{this};
     bool m_busy = false;
 };

@@ -192,7 +192,7 @@ void DingdanDetailViewController::viewWillAppear(bool animated) {
 }
 
 void DingdanDetailViewController::refresh() {
-    m_hud = Hud::showWorking(QStringLiteral("加载数据"));
+    m_hud.showWorking(QStringLiteral("加载数据"));
     const quint64 serial = ++m_serial;
     QPointer<DingdanDetailViewController> self(this);
     NetApi::defaultNetApi().postOrderdetail({{QStringLiteral("order_sn"), m_orderId}},
@@ -205,7 +205,7 @@ void DingdanDetailViewController::refresh() {
 void DingdanDetailViewController::received(quint64 serial, bool ok, const QJsonObject& reply) {
     if (serial != m_serial)
         return; // a newer load is under way
-    Hud::dismiss(m_hud);
+    m_hud.dismiss();
     if (!ok || !Envelope::isSuccess(reply)) {
         // Only the screen on top speaks: a covered one keeps what it showed and leaves the
         // screen above it alone (it loads again when it reappears).

@@ -3,11 +3,11 @@
 // and a bar with the actions its state allows. Reloaded every time it shows, so coming back
 // from payment, shipping, tracking, a return or the address completion shows the order as
 // it is now.
+#include "core/ScreenHud.h"
 #include "orders/DingDanView.h"
 #include "orders/SporderDetail.h"
 #include "customers/SporderOperations.h"
 #include "orders/SporderProduct.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/ViewController.h"
 
@@ -77,7 +77,7 @@ private:
     QList<SporderProduct> m_dataSource;
     SporderOperations m_operations{this};
     quint64 m_serial = 0; // of the latest load; older replies are dropped
-    Hud::Token m_hud;     // the loading message this screen showed
+    ScreenHud m_hud{this}; // the loading message this screen showed
     bool m_loaded = false;
     int m_productHeight = 0;
     QScrollArea* m_scroll = nullptr;

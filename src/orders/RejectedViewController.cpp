@@ -362,7 +362,7 @@ void RejectedViewController::showStep(Step step) {
 
 void RejectedViewController::loadReasons(bool forApply) {
     if (forApply)
-        m_hud = Hud::showWorking(QStringLiteral("加载中"), Hud::Touches::Block);
+        m_hud.showWorking(QStringLiteral("加载中"), Hud::Touches::Block);
     QPointer<RejectedViewController> self(this);
     NetApi::defaultNetApi().postExchangeReasoncomplete([self, forApply](bool ok, const QJsonObject& reply) {
         if (!self)
@@ -378,7 +378,7 @@ void RejectedViewController::loadReasons(bool forApply) {
         }
         if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
             return;
-        Hud::dismiss(self->m_hud);
+        self->m_hud.dismiss();
         self->m_reasonArray = TuiHuoViewController::reasons(Envelope::data(reply));
         if (self->m_reasonArray.isEmpty())
             return;
@@ -424,7 +424,7 @@ void RejectedViewController::addPicture() {
 
 void RejectedViewController::loadRecord() {
     m_returnArray.clear();
-    m_hud = Hud::showWorking(QStringLiteral("加载中"), Hud::Touches::Block);
+    m_hud.showWorking(QStringLiteral("加载中"), Hud::Touches::Block);
     QPointer<RejectedViewController> self(this);
     NetApi::defaultNetApi().postReturnInfo(
         {{QStringLiteral("channels_id"), UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("user_shopid"))},
@@ -432,7 +432,7 @@ void RejectedViewController::loadRecord() {
         [self](bool ok, const QJsonObject& reply) {
             if (!self || !Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error))
                 return;
-            Hud::dismiss(self->m_hud);
+            self->m_hud.dismiss();
             self->m_returnArray = ReturnInfo::setDataSource(reply);
             self->createUIWithD();
             if (self->m_reasonArray.isEmpty())
@@ -522,7 +522,7 @@ void RejectedViewController::clickButton() {
     for (int i = 0; i < m_imageArray.size(); ++i)
         files.append(QVariantMap{{QStringLiteral("file"), m_imageArray.at(i)},
                                  {QStringLiteral("name"), QString::asprintf("file%d.jpg", i)}});
-    m_hud = Hud::showWorking(QStringLiteral("上传中"), Hud::Touches::Block);
+    m_hud.showWorking(QStringLiteral("上传中"), Hud::Touches::Block);
     QPointer<RejectedViewController> self(this);
     NetApi::defaultNetApi().postReturnApply(params, files, [self](bool ok, const QJsonObject& reply) {
         if (!self)
@@ -530,7 +530,7 @@ void RejectedViewController::clickButton() {
         self->m_sending = false;
         if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error))
             return; // everything entered stays for another try
-        Hud::dismiss(self->m_hud);
+        self->m_hud.dismiss();
         const QJsonValue id = Envelope::data(reply).toObject().value(QStringLiteral("exchange_id"));
         self->m_exchangeId = ns::labelText(id.isUndefined() ? reply.value(QStringLiteral("exchange_id")) : id);
         self->m_type = QStringLiteral("0");

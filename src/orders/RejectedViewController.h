@@ -6,9 +6,9 @@
 // `exchange_id`.
 #include "core/PickerSView.h"
 #include "core/Reason.h"
+#include "core/ScreenHud.h"
 #include "orders/ReturnInfo.h"
 #include "orders/SporderProduct.h"
-#include "platform/uikit/Hud.h"
 #include "core/ViewBaseController.h"
 #include "platform/uikit/Label.h"
 
@@ -125,7 +125,7 @@ private:
     bool m_sending = false;
     bool m_fixing = false;
     Step m_step = Step::Apply;
-    Hud::Token m_hud;
+    ScreenHud m_hud{this};
 
     Label* state_1 = nullptr;
     Label* state_con1 = nullptr;

@@ -254,7 +254,7 @@ void TuiHuoViewController::tijiao() {
     if (m_sending)
         return; // the upload runs
     m_sending = true;
-    m_hud = Hud::showWorking(QStringLiteral("上传中"));
+    m_hud.showWorking(QStringLiteral("上传中"));
     const QVariantMap params{{QStringLiteral("return_mode"), m_returntypeid},
                              {QStringLiteral("order_product_id"), m_orderProductId},
                              {QStringLiteral("reason_id"), m_returncauseid},

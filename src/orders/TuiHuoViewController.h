@@ -3,9 +3,9 @@
 // the goods sent back), a reason of that mode, the refund, the freight refunded, a remark and up
 // to three evidence pictures, sent as one upload.
 #include "core/PickerSView.h"
+#include "core/ScreenHud.h"
 #include "orders/CameraView.h"
 #include "core/Reason.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/ViewController.h"
 
 #include <QImage>
@@ -72,7 +72,7 @@ private:
     QList<Reason> m_typeTwoArray;
     QList<QImage> m_imageArray;
     bool m_sending = false;
-    Hud::Token m_hud;
+    ScreenHud m_hud{this};
 
     QScrollArea* m_scroll = nullptr;
     QLineEdit* m_tuihuoType = nullptr;

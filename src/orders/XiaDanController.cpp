@@ -325,7 +325,7 @@ void XiaDanController::kuaisuxiadan() {
     }
     endEditing();
     setPlacing(true);
-    m_hud = Hud::showWorking(workingText());
+    m_hud.showWorking(workingText());
     submit(lines);
 }
 
@@ -333,8 +333,8 @@ bool XiaDanController::acceptSubmitReply(bool ok, const QJsonObject& reply, int 
     const auto kind = Envelope::Kind(envelope);
     if (ok && Envelope::isSuccess(reply, kind))
         return true;
-    Hud::dismiss(m_hud);
-    Envelope::acceptOrShowError(this, ok, reply, Envelope::networkError(), kind, &m_hud);
+    m_hud.dismiss();
+    m_hud.acceptOrShowError(ok, reply, Envelope::networkError(), kind);
     placeFailed();
     return false;
 }
@@ -342,9 +342,9 @@ bool XiaDanController::acceptSubmitReply(bool ok, const QJsonObject& reply, int 
 void XiaDanController::placeFailed() { setPlacing(false); }
 
 void XiaDanController::placed(const QList<ShopCarProduct>& lines, const QString& orderNumber) {
-    Hud::dismiss(m_hud);
+    m_hud.dismiss();
     if (Hud::mayShowFor(this))
-        m_hud = Hud::showSuccess(QStringLiteral("成功"));
+        m_hud.showSuccess(QStringLiteral("成功"));
     // The lines that went out leave the cart; goods added elsewhere meanwhile stay.
     ShopCar& car = ShopCar::defaultShopCar();
     if (car.shopCarArray() == lines) {

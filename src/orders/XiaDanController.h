@@ -6,9 +6,9 @@
 //
 // Placing is one submit: from the tap until the last reply the button and the strip take no
 // input, and every request carries the cart as it stood at the tap.
+#include "core/ScreenHud.h"
 #include "core/ShopCarProduct.h"
 #include "orders/DeliveryTypeState.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/ViewController.h"
 
 #include <QJsonObject>
@@ -95,7 +95,7 @@ protected:
     void placeFailed();
 
     DeliveryTypeState m_delivery;
-    Hud::Token m_hud;
+    ScreenHud m_hud{this};
 
 private:
     void buildForm(bool customerButton);

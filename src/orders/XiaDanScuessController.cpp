@@ -271,7 +271,7 @@ void XiaDanScuessController::prepareForSegue(const StoryboardSegue& segue, const
 // ---- reading the order --------------------------------------------------------------------------
 
 void XiaDanScuessController::refresh() {
-    m_loadHud = Hud::showWorking(QStringLiteral("加载数据"));
+    m_loadHud.showWorking(QStringLiteral("加载数据"));
     readOrder({});
     readBalance();
 }
@@ -289,16 +289,16 @@ void XiaDanScuessController::readOrder(Then then) {
             }
             self->applyOrder(reply);
             if (!then) {
-                Hud::dismiss(self->m_loadHud);
+                self->m_loadHud.dismiss();
                 return;
             }
-            Hud::dismiss(self->m_hud);
+            self->m_hud.dismiss();
             if (!Hud::mayShowFor(self)) {
                 self->end();
                 return;
             }
             if (ns::labelText(self->m_detail.pay_status) == kPaid) {
-                self->m_hud = Hud::showError(QStringLiteral("订单已支付!"));
+                self->m_hud.showError(QStringLiteral("订单已支付!"));
                 self->end();
                 return;
             }
@@ -311,7 +311,7 @@ void XiaDanScuessController::readBalance() {
     NetApi::defaultNetApi().postAccountpool({}, [self](bool ok, const QJsonObject& reply) {
         if (!self || !Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
             return;
-        Hud::dismiss(self->m_loadHud);
+        self->m_loadHud.dismiss();
         self->yue_label->setText(ns::labelText(Envelope::data(reply).toObject().value(QStringLiteral("account_money"))));
     });
 }
@@ -372,11 +372,11 @@ void XiaDanScuessController::end() {
 void XiaDanScuessController::yePay() {
     if (!begin())
         return;
-    m_hud = Hud::showWorking(QStringLiteral("正在刷新订单状态..."));
+    m_hud.showWorking(QStringLiteral("正在刷新订单状态..."));
     QPointer<XiaDanScuessController> self(this);
     readOrder([self] {
         if (ns::intValue(NetApi::defaultNetApi().tixianCode()) == 0) {
-            Hud::dismiss(self->m_hud);
+            self->m_hud.dismiss();
             Alert::showAlert(QStringLiteral("提示"), QStringLiteral("未设置支付密码"), QStringLiteral("取消"),
                              {QStringLiteral("现在去设置")}, [self](Alert*, int index) {
                                  if (!self)
@@ -389,16 +389,16 @@ void XiaDanScuessController::yePay() {
         }
         const std::optional<bool> covers = balanceCovers(self->yue_label->text(), self->m_order.price);
         if (!covers) {
-            self->m_hud = Hud::showError(QStringLiteral("订单金额错误"));
+            self->m_hud.showError(QStringLiteral("订单金额错误"));
             self->end();
             return;
         }
         if (!*covers) {
-            self->m_hud = Hud::showError(QStringLiteral("余额不足，请充值"));
+            self->m_hud.showError(QStringLiteral("余额不足，请充值"));
             self->end();
             return;
         }
-        Hud::dismiss(self->m_hud);
+        self->m_hud.dismiss();
         self->askPayPassword();
     });
 }
@@ -419,7 +419,7 @@ void XiaDanScuessController::askPayPassword() {
         }
         // Nothing typed is no password to check: say so instead of sending it.
         if (a->textFieldText().isEmpty()) {
-            self->m_hud = Hud::showError(QStringLiteral("请输入支付密码"));
+            self->m_hud.showError(QStringLiteral("请输入支付密码"));
             self->end();
             return;
         }
@@ -429,7 +429,7 @@ void XiaDanScuessController::askPayPassword() {
 }
 
 void XiaDanScuessController::sendPayment(const QString& password) {
-    m_hud = Hud::showWorking(QStringLiteral("正在支付..."), Hud::Touches::Block);
+    m_hud.showWorking(QStringLiteral("正在支付..."), Hud::Touches::Block);
     QPointer<XiaDanScuessController> self(this);
     // The pay password travels only in this request's body.
     NetApi::defaultNetApi().postSpOrderPay(
@@ -442,7 +442,7 @@ void XiaDanScuessController::sendPayment(const QString& password) {
             self->end();
             if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
                 return;
-            Hud::dismiss(self->m_hud);
+            self->m_hud.dismiss();
             self->showPaidPanel();
         });
 }
@@ -452,23 +452,23 @@ void XiaDanScuessController::sendPayment(const QString& password) {
 void XiaDanScuessController::WxPay() {
     if (m_busy)
         return;
-    Hud::dismiss(m_hud);
+    m_hud.dismiss();
     if (!WXApi::isWXAppInstalled()) {
-        m_hud = Hud::showError(QStringLiteral("未安装微信"));
+        m_hud.showError(QStringLiteral("未安装微信"));
         return;
     }
     begin();
-    m_hud = Hud::showWorking(QStringLiteral("检查订单状态..."));
+    m_hud.showWorking(QStringLiteral("检查订单状态..."));
     QPointer<XiaDanScuessController> self(this);
     readOrder([self] {
         WXPayClient& client = WXPayClient::shareInstance();
         if (client.isRunning()) { // another payment's chain is still under way
-            Hud::dismiss(self->m_hud);
+            self->m_hud.dismiss();
             self->end();
             return;
         }
         setRecharge(false);
-        self->m_hud = Hud::showWorking(QStringLiteral("请等待..."));
+        self->m_hud.showWorking(QStringLiteral("请等待..."));
         WXApi::registerApp(config(AppConfig::kWeChatAppId));
         // The answer, or the client's refusal, comes back as "HUDDismissNotification".
         self->m_awaiting = Awaiting::WeChat;
@@ -480,15 +480,15 @@ void XiaDanScuessController::Alipay() {
     if (m_busy)
         return;
     if (!Application::sharedApplication().canOpenURL(kAlipayProbe)) {
-        m_hud = Hud::showError(QStringLiteral("没有安装支付宝客户端"));
+        m_hud.showError(QStringLiteral("没有安装支付宝客户端"));
         return;
     }
     begin();
-    m_hud = Hud::showWorking(QStringLiteral("检查订单状态..."));
+    m_hud.showWorking(QStringLiteral("检查订单状态..."));
     QPointer<XiaDanScuessController> self(this);
     readOrder([self] {
         self->alipayForm();
-        Hud::dismiss(self->m_hud);
+        self->m_hud.dismiss();
         self->end();
     });
 }
@@ -519,7 +519,7 @@ void XiaDanScuessController::WxPaySucess() {
 }
 
 void XiaDanScuessController::hideHUD() {
-    Hud::dismiss(m_hud);
+    m_hud.dismiss();
     // Either service's answer, paid or not, ends the hand-over: a later stray success is not
     // this payment's.
     if (m_awaiting != Awaiting::None) {
@@ -533,20 +533,20 @@ void XiaDanScuessController::hideHUD() {
 void XiaDanScuessController::tongzhiZhi() {
     if (!begin())
         return;
-    m_hud = Hud::showWorking(QStringLiteral("正在刷新订单状态..."), Hud::Touches::Block);
+    m_hud.showWorking(QStringLiteral("正在刷新订单状态..."), Hud::Touches::Block);
     QPointer<XiaDanScuessController> self(this);
     readOrder([self] {
         const QUrl url(ns::labelText(self->m_detail.pay_url).trimmed());
         const QString scheme = url.scheme().toLower();
         if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https")) {
-            self->m_hud = Hud::showError(QStringLiteral("获取链接失败"));
+            self->m_hud.showError(QStringLiteral("获取链接失败"));
             self->end();
             return;
         }
         NetApi::defaultNetApi().shareNSString(QStringLiteral("请支付订单"), QString(),
                                               QStringLiteral("支付订单%1").arg(ns::labelText(self->m_detail.order_sn)),
                                               url.toString());
-        Hud::dismiss(self->m_hud);
+        self->m_hud.dismiss();
         self->end();
     });
 }

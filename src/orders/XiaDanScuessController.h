@@ -6,10 +6,10 @@
 // dismisses it, or its alert is answered) the four actions are disabled: two taps never start
 // two payments. After a payment a panel shows the order number, the amount and the profit,
 // with a gift button when the consignee is incomplete.
+#include "core/ScreenHud.h"
 #include "orders/SporderDetail.h"
 #include "orders/SporderProduct.h"
 #include "platform/sdk/OrdersDemo.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/ViewController.h"
 
@@ -109,8 +109,8 @@ private:
     SporderDetail m_detail;
     QList<SporderProduct> m_dataSource;
     OrdersDemo m_order;
-    Hud::Token m_loadHud; // the refresh's, which a late reply must not take from an action
-    Hud::Token m_hud;     // the running action's
+    ScreenHud m_loadHud{this}; // the refresh's, which a late reply must not take from an action
+    ScreenHud m_hud{this};     // the running action's
     bool m_busy = false;
     Awaiting m_awaiting = Awaiting::None;
     int m_productHeight = 0;

@@ -7,6 +7,7 @@
 #include "platform/net/HttpManager.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Style.h"
+#include "support/HeldReplies.h"
 #include "support/MessageScreens.h"
 #include "support/UnownedClipboard.h"
 
@@ -110,7 +111,9 @@ private slots:
         QCOMPARE(env->backend().requestsFor("feedback").size(), 1);
     }
 
-    void leavingWhileSendingStillThanks() {
+    // "提交中" goes with the screen; the text still goes out, and its late thanks is not
+    // shown over the screen now on top.
+    void leavingWhileSendingEndsItsMessage() {
         env->backend().setReply("feedback", FakeReply::codeEnvelope(0).held());
         auto* screen = openOpinion();
         screen->textViewDidBeginEditing();
@@ -118,9 +121,12 @@ private slots:
         screen->rightBarButtonItem()->trigger();
         QTRY_COMPARE(env->backend().heldCount("feedback"), 1);
         host->nav->popViewController(false);
+        QVERIFY(!Hud::isVisible());
         ScreenHost::flushDeletes();
-        env->backend().releaseAll();
-        QTRY_COMPARE(Hud::lastShown().kind, Hud::Kind::Success);
+        answerHeldReplies(env->backend());
+        QCOMPARE(env->backend().requestsFor("feedback").size(), 1);
+        QVERIFY(!Hud::isVisible());
+        QCOMPARE(Hud::lastShown().kind, Hud::Kind::Working);
     }
 
     void failureKeepsTheText_data() {

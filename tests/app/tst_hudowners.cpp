@@ -1,10 +1,13 @@
 // A screen's late reply while another screen covers it: the HUD of the screen on top (a
 // touch-blocking "请等待..." for its own request) stays as it is, whether the reply succeeded
 // or failed; and the covered screen's own working message does not stay behind over the top.
+// A screen left before its reply takes its working message with it, whatever the reply.
 #include "account/ScreenHost.h"
 #include "finance/AppScenes.h"
 #include "goods/SearchViewController.h"
+#include "orders/PurchaseOrderScenes.h"
 #include "platform/net/HttpManager.h"
+#include "support/HeldReplies.h"
 #include "support/TestEnv.h"
 
 #include <QJsonArray>
@@ -16,6 +19,21 @@ ViewController* make(const QString& scene, const QVariantMap& values) {
     if (scene == u"@search")
         return new SearchViewController;
     return ScreenHost::main()->instantiateViewControllerWithIdentifier(scene, values);
+}
+
+// Opens a scene on the host's first tab; "from>segue" opens the scene `from` and follows its
+// segue once it has loaded, as a person does.
+ViewController* open(ScreenHost& host, const QString& scene, const QVariantMap& values) {
+    const qsizetype arrow = scene.indexOf(u'>');
+    ViewController* first = make(arrow < 0 ? scene : scene.left(arrow), values);
+    if (!first)
+        return nullptr;
+    host.nav->pushViewController(first, false);
+    if (arrow < 0)
+        return first;
+    if (!QTest::qWaitFor([] { return HttpManager::defaultManager().queuedOperationCount() == 0; }))
+        return nullptr;
+    return first->performSegue(scene.mid(arrow + 1));
 }
 } // namespace
 
@@ -82,6 +100,72 @@ private slots:
         QVERIFY(Hud::blocksTouches());
         QCOMPARE(Hud::text(), QStringLiteral("请等待..."));
         QCOMPARE(int(Hud::shown().size()), before + 1); // nothing shown over it
+    }
+
+    void leftScreensWorkingMessageGoesWithIt_data() {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<QVariantMap>("values");
+        QTest::addColumn<QStringList>("actions"); // what it loads as it appears, held
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<bool>("kept"); // still alive when the reply comes
+        const QVariantMap none;
+        const QVariantMap order{{"order_id", "SN001"}};
+        const struct {
+            const char* name;
+            QString scene;
+            QVariantMap values;
+            QStringList actions;
+        } screens[] = {
+            {"statistics from home", "tab_home>baobiao", none, {"collection"}},
+            {"order list", "orderList", none, {"orders"}},
+            {"order detail", "dingdanDetail", order, {"orderdetail"}},
+            {"placed order", QString::fromUtf8(PurchaseOrderScenes::kPlacedOrder), order,
+             {"orderdetail", "accountpool"}},
+            {"returns", "returnList", none, {"orderreturn"}},
+            {"exchange record", "rejected", {{"type", "0"}, {"exchange_id", "9"}}, {"returninfo"}},
+            {"exchange form", "rejected", {{"type", "1"}, {"order_id", "88"}}, {"orderreturn"}},
+            {"granted goods", "allgoods", none, {"productgranted"}},
+            {"partner detail", "parterdetail", none, {"mypartnerdetail"}},
+        };
+        const struct {
+            const char* name;
+            FakeReply reply;
+        } replies[] = {
+            {"success", FakeReply::codeEnvelope(0, QJsonObject{})},
+            {"HTTP error", FakeReply::httpStatus(502)},
+            {"dropped", FakeReply::dropped()},
+            {"refused", FakeReply::codeEnvelope(7, {}, QStringLiteral("无权限"))},
+        };
+        for (const auto& screen : screens)
+            for (const auto& reply : replies)
+                for (const bool kept : {false, true})
+                    QTest::addRow("%s, %s%s", screen.name, reply.name, kept ? ", kept" : "")
+                        << screen.scene << screen.values << screen.actions << reply.reply << kept;
+    }
+    void leftScreensWorkingMessageGoesWithIt() {
+        QFETCH(QString, scene);
+        QFETCH(QVariantMap, values);
+        QFETCH(QStringList, actions);
+        QFETCH(FakeReply, reply);
+        QFETCH(bool, kept);
+        TestEnv env;
+        env.setToken(QStringLiteral("tok"));
+        for (const QString& action : actions)
+            env.backend().setReply(action, reply.held());
+        ScreenHost host;
+        QPointer<ViewController> screen = open(host, scene, values);
+        QVERIFY(screen);
+        screen->setAutoDelete(!kept);
+        QTRY_COMPARE(env.backend().heldCount(), int(actions.size()));
+        QTRY_VERIFY(HttpManager::defaultManager().queuedOperationCount() <= env.backend().heldCount());
+        QCOMPARE(Hud::kind(), Hud::Kind::Working);
+
+        host.nav->popViewController(false);
+        ScreenHost::flushDeletes();
+        QCOMPARE(screen.isNull(), !kept);
+        answerHeldReplies(env.backend());
+        QVERIFY(!Hud::isVisible());
+        delete screen;
     }
 
     // The covered screen's own working message ends with its reply instead of staying over

@@ -2,6 +2,7 @@
 // the screen's own working message ends and whatever another screen shows stays.
 #include "core/ScreenHud.h"
 #include "platform/uikit/NavigationController.h"
+#include "platform/uikit/TabBarController.h"
 #include "platform/uikit/Window.h"
 
 #include <QPointer>
@@ -69,6 +70,84 @@ private slots:
         Hud::reset();
         window.setRootViewController(nullptr);
         delete nav;
+    }
+
+    // The screen going ends its working message then and there, reply or not; a screen that
+    // is only covered keeps it for its reply to end. What anyone else showed since stays.
+    void goingScreenEndsItsWorkingMessage_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("othersHud"); // another screen showed something before
+        QTest::addColumn<bool>("ends");
+        const char* going[] = {"popped", "popped and kept", "destroyed", "dismissed",
+                               "in a dismissed stack", "taken out of the tabs"};
+        for (const char* how : going) {
+            QTest::addRow("%s", how) << how << false << true;
+            QTest::addRow("%s under another's HUD", how) << how << true << false;
+        }
+        QTest::newRow("covered") << "covered" << false << false;
+    }
+    void goingScreenEndsItsWorkingMessage() {
+        QFETCH(QString, how);
+        QFETCH(bool, othersHud);
+        QFETCH(bool, ends);
+        Window window;
+        auto* tabs = new TabBarController;
+        auto* nav = new NavigationController(new ViewController);
+        auto* other = new ViewController;
+        tabs->setViewControllers({nav, other});
+        window.setRootViewController(tabs);
+        window.makeKeyAndVisible();
+        QPointer<ViewController> screen = new ViewController;
+        if (how == u"popped and kept")
+            screen->setAutoDelete(false);
+        NavigationController* stack = nullptr;
+        if (how == u"dismissed") {
+            nav->presentViewController(screen, false);
+        } else if (how == u"in a dismissed stack") {
+            stack = new NavigationController(screen);
+            stack->setAutoDelete(false);
+            nav->presentViewController(stack, false);
+        } else if (how == u"taken out of the tabs") {
+            tabs->setViewControllers({nav, other, screen});
+            tabs->setSelectedIndex(2);
+        } else {
+            nav->pushViewController(screen, false);
+        }
+        QVERIFY(screen->isOnScreen());
+        Hud::reset();
+
+        const ScreenHud hud(screen);
+        const ScreenHud reply = hud; // what a reply holds, which may never come
+        hud.showWorking(QStringLiteral("加载中..."), Hud::Touches::Block);
+        Hud::Token others;
+        if (othersHud)
+            others = Hud::showWorking(QStringLiteral("请等待..."), Hud::Touches::Block);
+
+        if (how == u"destroyed")
+            delete screen;
+        else if (how == u"dismissed" || how == u"in a dismissed stack")
+            nav->dismissViewController(false);
+        else if (how == u"taken out of the tabs")
+            tabs->setViewControllers({nav, other});
+        else if (how == u"covered")
+            nav->pushViewController(new ViewController, false);
+        else
+            nav->popViewController(false);
+        QVERIFY(!screen || !screen->isOnScreen());
+        QCOMPARE(Hud::isVisible(), !ends);
+        if (othersHud)
+            QVERIFY(Hud::isShowing(others));
+        else if (!ends)
+            QVERIFY(reply.isShowing());
+
+        // The deferred deletion changes none of it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(Hud::isVisible(), !ends);
+        Hud::reset();
+        window.setRootViewController(nullptr);
+        delete tabs;
+        delete stack;
+        delete screen;
     }
 
     // Ending only what it showed: a later HUD of anyone else stays.

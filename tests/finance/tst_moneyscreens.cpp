@@ -23,6 +23,7 @@
 #include "platform/uikit/SegmentedControl.h"
 #include "support/AppStyleSheet.h"
 #include "support/FakeClock.h"
+#include "support/HeldReplies.h"
 #include "support/PickedFieldText.h"
 #include "support/TestEnv.h"
 
@@ -814,6 +815,69 @@ private slots:
         body.remove("token");
         QCOMPARE(body, (QMap<QString, QString>{{"old_pay_password", oldPassword}, {"new_pay_password", newPassword}}));
         QVERIFY(top() != change);
+    }
+
+    // ---- leaving while a request runs -----------------------------------------------------------
+    // The working message goes with the screen; the late reply shows nothing over the screen
+    // now on top.
+    void leavingWhileSendingEndsTheWorkingMessage_data() {
+        QTest::addColumn<QString>("action"); // what the screen sends
+        QTest::addColumn<FakeReply>("reply");
+        const struct {
+            const char* name;
+            FakeReply reply;
+        } replies[] = {
+            {"success", FakeReply::codeEnvelope(0)},
+            {"HTTP error", FakeReply::httpStatus(502)},
+            {"refused", FakeReply::codeEnvelope(7, {}, "无权限")},
+        };
+        for (const char* action : {"bindingcard", "useredit", "cashapply", "repass", "msg"})
+            for (const auto& reply : replies)
+                QTest::addRow("%s, %s", action, reply.name) << action << reply.reply;
+    }
+    void leavingWhileSendingEndsTheWorkingMessage() {
+        QFETCH(QString, action);
+        QFETCH(FakeReply, reply);
+        if (action == u"bindingcard") {
+            backend().setReply("banklist", banks());
+            auto* form = host->push<BindCardViewController>(FinanceScenes::kBindCard);
+            QTRY_VERIFY(form->bankPicker());
+            form->card_host()->setText("李四");
+            form->card_num()->setText("6222000011112222");
+            backend().setReply(action, reply.held());
+            form->submit();
+        } else if (action == u"useredit") {
+            auto* change = host->push<ReviseCodeViewController>(FinanceScenes::kFixPayPassword);
+            change->theOld_passWord()->setText("abcd");
+            change->theNew_passWord()->setText("abcdef");
+            change->quren_passWord()->setText("abcdef");
+            backend().setReply(action, reply.held());
+            change->submit();
+        } else if (action == u"cashapply") {
+            SpapplyCashController* cash = filledWithdrawal("12");
+            backend().setReply(action, reply.held());
+            cash->doneToDo();
+        } else if (action == u"repass") {
+            auto* set = host->push<SettingCodeViewController>(FinanceScenes::kSetPayPassword);
+            sendCode(set->check_button(), QJsonValue("1234"));
+            set->check_f()->setText("1234");
+            set->theNew_pass()->setText("abcdef");
+            set->queren_pass()->setText("abcdef");
+            backend().setReply(action, reply.held());
+            set->submitItem()->trigger();
+        } else {
+            auto* set = host->push<SettingCodeViewController>(FinanceScenes::kSetPayPassword);
+            backend().setReply(action, "index", reply.held());
+            set->check_button()->click();
+        }
+        QTRY_COMPARE(backend().heldCount(action), 1);
+        QCOMPARE(Hud::kind(), Hud::Kind::Working);
+
+        host->nav->popViewController(false);
+        QVERIFY(!Hud::isVisible());
+        ScreenHost::flushDeletes();
+        answerHeldReplies(backend());
+        QVERIFY(!Hud::isVisible());
     }
 
     void forgotLeadsToSetting() {

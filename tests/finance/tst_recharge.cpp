@@ -66,6 +66,17 @@ class TestRecharge : public QObject {
         env->setConfig(AppConfig::kAlipaySeller, "demo-seller@example.com");
     }
 
+    // The recharge screen on top, paying `amount` with WeChat, its token and prepay answered.
+    ChongZhiViewController* payWithWeChat(const QString& amount) {
+        sdk::setAppInstalled("wechat", true);
+        backend().serve("/wxapi/cgi-bin/token", FakeReply::json(QJsonObject{{"access_token", "T"}}));
+        backend().serve("/wxapi/pay/genprepay", FakeReply::json(QJsonObject{{"prepayid", "P"}}));
+        auto* screen = host->push<ChongZhiViewController>(FinanceScenes::kRecharge);
+        screen->money()->setText(amount);
+        screen->weixinZhiFu();
+        return screen;
+    }
+
 private slots:
     void init() {
         env = std::make_unique<TestEnv>();
@@ -365,12 +376,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, body);
         QFETCH(QString, fee);
-        sdk::setAppInstalled("wechat", true);
-        backend().serve("/wxapi/cgi-bin/token", FakeReply::json(QJsonObject{{"access_token", "T"}}));
-        backend().serve("/wxapi/pay/genprepay", FakeReply::json(QJsonObject{{"prepayid", "P"}}));
-        auto* screen = host->push<ChongZhiViewController>(FinanceScenes::kRecharge);
-        screen->money()->setText(typed);
-        screen->weixinZhiFu();
+        payWithWeChat(typed);
         QTRY_COMPARE(WXApi::record().payRequests.size(), 1);
         const QUrlQuery package(
             QJsonDocument::fromJson(backend().requests().last().body).object().value("package").toString());
@@ -380,6 +386,7 @@ private slots:
 
     void alipayHandsASignedRechargeOrder();
     void wechatHandsTheRechargeAndSuccessAlerts();
+    void leavingWhileWeChatPaysEndsTheWait();
     void missingSessionStartsNothing();
 };
 
@@ -408,12 +415,7 @@ void TestRecharge::alipayHandsASignedRechargeOrder() {
 }
 
 void TestRecharge::wechatHandsTheRechargeAndSuccessAlerts() {
-    sdk::setAppInstalled("wechat", true);
-    backend().serve("/wxapi/cgi-bin/token", FakeReply::json(QJsonObject{{"access_token", "T"}}));
-    backend().serve("/wxapi/pay/genprepay", FakeReply::json(QJsonObject{{"prepayid", "P"}}));
-    auto* screen = host->push<ChongZhiViewController>(FinanceScenes::kRecharge);
-    screen->money()->setText("12.5");
-    screen->weixinZhiFu();
+    auto* screen = payWithWeChat("12.5");
     QCOMPARE(Hud::lastShown().text, QString("请等待..."));
     QVERIFY(screen->isPaying());
     QVERIFY(!screen->weixinzhifu()->isEnabled());
@@ -434,6 +436,19 @@ void TestRecharge::wechatHandsTheRechargeAndSuccessAlerts() {
     NotificationCenter::defaultCenter().postNotificationName("ALI_CHONGZHI_SUCCESS");
     Alert::lastShown()->clickButton(1); // 返回账户
     QVERIFY(host->nav->topViewController() != screen);
+}
+
+// The wait for WeChat's answer ends with the screen: no answer comes to a screen that is gone.
+void TestRecharge::leavingWhileWeChatPaysEndsTheWait() {
+    auto* screen = payWithWeChat("12.5");
+    QCOMPARE(Hud::lastShown().text, QString("请等待..."));
+    QVERIFY(Hud::isVisible());
+    host->nav->popViewController(false);
+    QVERIFY(!Hud::isVisible());
+    ScreenHost::flushDeletes();
+    QTRY_COMPARE(WXApi::record().payRequests.size(), 1);
+    NotificationCenter::defaultCenter().postNotificationName("HUDDismissNotification");
+    QVERIFY(!Hud::isVisible());
 }
 
 void TestRecharge::missingSessionStartsNothing() {

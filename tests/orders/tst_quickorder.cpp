@@ -13,11 +13,13 @@
 #include "orders/ProductView.h"
 #include "orders/XiaDanRules.h"
 #include "platform/foundation/Base64.h"
+#include "platform/net/HttpManager.h"
 #include "platform/uikit/NavigationBar.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/TabBarItem.h"
 #include "platform/uikit/TextView.h"
+#include "support/HeldReplies.h"
 #include "support/UnownedClipboard.h"
 
 #include <QFile>
@@ -113,6 +115,25 @@ class TestQuickOrder : public QObject {
         s->shi_label()->setText(QStringLiteral("深圳市"));
         s->qu_label()->setText(QStringLiteral("南山区"));
         s->address_text()->setText(QStringLiteral("科技园1号"));
+    }
+    static std::shared_ptr<Contacts> customer() {
+        auto kehu = std::make_shared<Contacts>();
+        kehu->member_id = QStringLiteral("31");
+        kehu->name = QStringLiteral("孙丽");
+        kehu->phoneNmu = QStringLiteral("13866667777");
+        kehu->province = QStringLiteral("江苏省");
+        kehu->street = QStringLiteral("中山路18号");
+        return kehu;
+    }
+    // The order for a customer, pushed onto the fourth tab's stack.
+    ForHimXiaDanController* pushOrderFor(const std::shared_ptr<Contacts>& kehu) {
+        f->app->tabBar()->setSelectedIndex(3);
+        auto* nav = qobject_cast<NavigationController*>(f->app->tabBar()->selectedViewController());
+        auto* s = qobject_cast<ForHimXiaDanController*>(Storyboard::storyboardWithName("Main")->instantiateViewControllerWithIdentifier(
+            "forHim", {{"kehu", QVariant::fromValue(kehu)}}));
+        if (nav && s)
+            nav->pushViewController(s, false);
+        return s;
     }
     QStringList form(XiaDanController* s) {
         return {s->nameText()->text(), s->moblieText()->text(), s->sheng_label()->text(), s->shi_label()->text(),
@@ -409,19 +430,11 @@ private slots:
     void orderForCustomer() {
         backend().setReply("deliverytype", FakeReply::errorEnvelope(0, types()));
         fillCart({quickLine("7", "SKU7-0", "2"), quickLine("7", "SKU7-1", "1"), quickLine("8", "S", "1")});
-        auto kehu = std::make_shared<Contacts>();
-        kehu->member_id = QStringLiteral("31");
-        kehu->name = QStringLiteral("孙丽");
-        kehu->phoneNmu = QStringLiteral("13866667777");
-        kehu->province = QStringLiteral("江苏省");
+        auto kehu = customer();
         kehu->city = QJsonValue(QJsonValue::Null); // never "(null)" in a field
-        kehu->street = QStringLiteral("中山路18号");
-        f->app->tabBar()->setSelectedIndex(3);
-        auto* nav = qobject_cast<NavigationController*>(f->app->tabBar()->selectedViewController());
-        auto* s = qobject_cast<ForHimXiaDanController*>(Storyboard::storyboardWithName("Main")->instantiateViewControllerWithIdentifier(
-            "forHim", {{"kehu", QVariant::fromValue(kehu)}}));
+        auto* s = pushOrderFor(kehu);
         QVERIFY(s);
-        nav->pushViewController(s, false);
+        NavigationController* nav = s->navigationController();
         QCOMPARE(form(s).mid(0, 6), QStringList({"孙丽", "13866667777", "江苏省", "", "", "中山路18号"}));
         QVERIFY(!s->address_text()->isPlaceholderShown());
         QVERIFY(!s->addressButton());
@@ -453,6 +466,33 @@ private slots:
         QVERIFY(badge().isNull());
         QCOMPARE(s->nameText()->text(), QStringLiteral("孙丽")); // the customer's data stays
         QVERIFY(hudShowed(Hud::Kind::Working, QStringLiteral("提交中..")));
+    }
+
+    // Leaving while the order is sent takes its working message along, whatever the reply.
+    void leavingWhilePlacingEndsItsMessage_data() {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::newRow("placed") << FakeReply::errorEnvelope(0, QJsonObject{{"order_sn", "MV9"}, {"order_id", "90"}});
+        QTest::newRow("lost") << FakeReply::httpStatus(502);
+        QTest::newRow("refused") << FakeReply::errorEnvelope(3, {}, QStringLiteral("库存不足"));
+    }
+    void leavingWhilePlacingEndsItsMessage() {
+        QFETCH(FakeReply, reply);
+        backend().setReply("deliverytype", FakeReply::errorEnvelope(0, types()));
+        backend().setReply("orderadd", reply.held());
+        fillCart({quickLine("7", "SKU7-0", "1")});
+        auto* s = pushOrderFor(customer());
+        QVERIFY(s);
+        NavigationController* nav = s->navigationController();
+        QTRY_COMPARE(s->kuaidi_label()->text(), QStringLiteral("顺丰速运"));
+        s->kuaisuxiadan();
+        QTRY_COMPARE(backend().heldCount("orderadd"), 1);
+        QCOMPARE(Hud::kind(), Hud::Kind::Working);
+
+        nav->popViewController(false);
+        QVERIFY(!Hud::isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        answerHeldReplies(backend());
+        QVERIFY(!Hud::isVisible());
     }
 
     void orderForCustomerHandsTheIdWithoutANumber() {

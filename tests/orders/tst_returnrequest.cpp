@@ -5,12 +5,14 @@
 #include "orders/CameraView.h"
 #include "orders/ReturnScenes.h"
 #include "orders/TuiHuoViewController.h"
+#include "platform/net/HttpManager.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/AssetPickerController.h"
 #include "platform/uikit/CropQueue.h"
 #include "platform/uikit/ImageCropperViewController.h"
 #include "platform/uikit/PickerView.h"
 #include "support/FakeClock.h"
+#include "support/HeldReplies.h"
 #include "support/TestEnv.h"
 #include "support/UnownedClipboard.h"
 
@@ -237,6 +239,29 @@ private slots:
         QCOMPARE(screen->cropQueue()->handedOut(), 0);
         QVERIFY(!ImageCropperViewController::lastShown());
         QCOMPARE(screen->cameraView()->items().size(), 1);
+    }
+
+    // Leaving while the request uploads takes "上传中" along, whatever the reply.
+    void leavingWhileUploadingEndsItsMessage_data() {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::newRow("taken") << FakeReply::codeEnvelope(0);
+        QTest::newRow("lost") << FakeReply::httpStatus(502);
+        QTest::newRow("refused") << FakeReply::codeEnvelope(3, {}, QStringLiteral("已申请"));
+    }
+    void leavingWhileUploadingEndsItsMessage() {
+        QFETCH(FakeReply, reply);
+        auto* screen = open();
+        screen->return_yunfei()->setText("4.50");
+        env->backend().setReply("orderreturn", "return_product", reply.held());
+        screen->tijiao();
+        QTRY_COMPARE(env->backend().heldCount("orderreturn"), 1);
+        QCOMPARE(Hud::kind(), Hud::Kind::Working);
+
+        host->nav->popViewController(false);
+        QVERIFY(!Hud::isVisible());
+        ScreenHost::flushDeletes();
+        answerHeldReplies(env->backend());
+        QVERIFY(!Hud::isVisible());
     }
 
     void uploadSendsPartsThenPops() {

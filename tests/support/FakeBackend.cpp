@@ -556,7 +556,7 @@ FakeReply FakeBackend::pickReply(const RecordedRequest& req)
 void FakeBackend::dispatch(Connection* conn, const RecordedRequest& req, const FakeReply& reply,
                            bool keepAlive)
 {
-    if (reply.drop) {
+    if (reply.drop && !reply.hold) {
         dropConnection(conn);
         return;
     }

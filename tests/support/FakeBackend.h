@@ -60,7 +60,7 @@ struct FakeReply {
     QList<QPair<QByteArray, QByteArray>> headers; // extra response headers
     int delayMs = 0;      // answer after a real timer
     bool hold = false;    // answer only when released (FakeBackend::release*)
-    bool drop = false;    // close the connection without answering
+    bool drop = false;    // close the connection without answering (when released, if held)
     bool closeAfter = false; // answer with "Connection: close" and close
 
     static FakeReply json(const QJsonObject& object, int status = 200);

@@ -3,16 +3,11 @@
 // call), or a success or error message that hides itself after a moment (read from Clock).
 // Touches either pass through or are blocked on the whole window. Records what it was asked.
 //
-// Ownership: every show returns a Token. A screen keeps the token of what it showed and ends
-// it with dismiss(token), which hides the HUD only while it is still the one that token
-// showed; a later show by anyone else is left alone. A reply of a screen that is gone or no
-// longer on top does not touch the HUD at all (mayShowFor):
-//
-//     m_hud = Hud::showWorking("提交中", Hud::Touches::Block);
-//     api.post(..., [self](bool ok, const QJsonObject& reply) {
-//         if (!self || !Hud::mayShowFor(self)) return;
-//         Hud::dismiss(self->m_hud);
-//     });
+// Ownership: every show returns a Token; dismiss(token) hides the HUD only while it is still
+// the one that token showed, so a later show by anyone else is left alone. A reply of a screen
+// that is gone or no longer on top shows nothing (mayShowFor). A screen keeps its tokens in a
+// ScreenHud (core), which also ends its working message when the screen goes: a reply that
+// returns early for a screen that is gone, or never comes, would leave it over every screen.
 #include <QList>
 #include <QString>
 #include <QtGlobal>

@@ -274,8 +274,19 @@ void ViewController::releaseChild(ViewController* child) {
     child->m_parent = nullptr;
     child->hide();
     child->setParent(nullptr);
+    announceDropped(child);
     if (child->m_autoDelete)
         child->deleteLater();
+}
+
+void ViewController::announceDropped(ViewController* vc) {
+    // Listeners run any code: each screen is asked about only while it still exists.
+    QList<QPointer<ViewController>> gone{vc};
+    for (ViewController* inside : vc->findChildren<ViewController*>())
+        gone.append(inside);
+    for (const QPointer<ViewController>& screen : gone)
+        if (screen)
+            emit screen->dropped();
 }
 
 // --- modal presentation ------------------------------------------------------------------------
@@ -347,6 +358,7 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
     for (ViewController* vc : chain) {
         if (vc->parentWidget())
             vc->setParent(nullptr);
+        announceDropped(vc);
         if (vc->m_autoDelete)
             vc->deleteLater();
     }

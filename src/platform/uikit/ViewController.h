@@ -125,6 +125,9 @@ signals:
     // True as the screen starts to appear, false as it starts to disappear (ScreenTimer
     // follows it).
     void onScreenChanged(bool onScreen);
+    // Its container dropped it (popped, taken out of its stack or tabs, dismissed), with the
+    // screens inside it: it has left for good, though it may be deleted only later.
+    void dropped();
 
 protected:
     // Containers: the children that are on screen with this one.
@@ -133,6 +136,8 @@ protected:
     // Detaches a child a container dropped and deletes it later when it is autoDelete.
     static void releaseChild(ViewController* child);
     static void adopt(ViewController* container, ViewController* child);
+    // Emits dropped() for vc and every screen inside it.
+    static void announceDropped(ViewController* vc);
 
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
