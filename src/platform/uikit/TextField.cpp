@@ -7,6 +7,12 @@
 #include <algorithm>
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent) {
+    // The size of a field whose screen sets no font; a screen's font, or its sheet's font-size,
+    // replaces it.
+    QFont f;
+    f.setPixelSize(kDefaultPixelSize);
+    setFont(f);
+    m_font = font();
     connect(this, &QLineEdit::textChanged, this, [this] {
         fit();
         if (!hasFocus())

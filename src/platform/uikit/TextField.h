@@ -1,5 +1,6 @@
 #pragma once
-// The app's one text field. While it is not being edited it shows the start of its text, as the
+// The app's one text field. Its font is the one its screen sets (15 px where the screen sets
+// none). While it is not being edited it shows the start of its text, as the
 // phone's fields do, whether the app filled it or the person typed it (a plain line edit keeps
 // its end in sight, a long name losing its start and half a glyph at the left edge). A field
 // told to shrink (setShrinks) draws its text smaller, down to the labels' 9 pixels, until it
@@ -13,6 +14,8 @@ class TextField : public QLineEdit {
 public:
     // The smallest size a text shrinks to, as for the labels.
     static constexpr int kMinimumPointSize = Label::kMinimumPointSize;
+    // The size of a field's text when its screen sets no font.
+    static constexpr int kDefaultPixelSize = 15;
 
     explicit TextField(QWidget* parent = nullptr);
     explicit TextField(const QString& text, QWidget* parent = nullptr);
