@@ -1,7 +1,10 @@
 // The app's text field under the app's own look: its font is its screen's, and a field told to
-// shrink shrinks to fit its text area.
+// shrink shrinks to fit its text area. At rest a field shows the start of its text ending in "…"
+// at a glyph's edge; while it is being edited, the whole text scrolled to the caret.
 #include "platform/uikit/TextField.h"
 #include "support/AppStyleSheet.h"
+#include "support/DrawnText.h"
+#include "support/PickedFieldText.h"
 
 #include <QFontMetricsF>
 #include <QTest>
@@ -84,6 +87,93 @@ private slots:
         QVERIFY2(QFontMetricsF(field->font()).horizontalAdvance(text) <= field->textRect().width(),
                  qPrintable(QString("%1 px in %2").arg(QFontMetricsF(field->font()).horizontalAdvance(text)).arg(field->textRect().width())));
         QCOMPARE(field->shownText(), text);
+    }
+
+    // Not being edited, a field shows the start of a text too long for it ending in "…", no glyph
+    // cut through at its edge, whether the app filled it or a person typed it and left; a text
+    // that fits is drawn whole.
+    void aFieldAtRestEndsALongTextInAnEllipsis_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("cut");
+        const int left = int(Qt::AlignLeft | Qt::AlignVCenter);
+        QTest::newRow("a 20-digit custom price") << QStringLiteral("12345678901234567890") << 111 << int(Qt::AlignCenter)
+                                                 << false << true;
+        QTest::newRow("a 20-digit price, typed") << QStringLiteral("12345678901234567890") << 111 << int(Qt::AlignCenter)
+                                                 << true << true;
+        QTest::newRow("a long goods name") << QStringLiteral("秋冬新款加厚羊毛呢大衣女中长款韩版宽松显瘦毛呢外套") << 240 << left
+                                           << false << true;
+        QTest::newRow("a courier number") << QStringLiteral("SF1234567890123456789012345") << 160 << left << true
+                                          << true;
+        QTest::newRow("emoji in a name") << QStringLiteral("张三😀😀😀 Receiver with a long name") << 150 << left << false
+                                         << true;
+        QTest::newRow("a price that fits") << QStringLiteral("128.00") << 111 << int(Qt::AlignCenter) << false << false;
+    }
+    void aFieldAtRestEndsALongTextInAnEllipsis() {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(int, alignment);
+        QFETCH(bool, typed);
+        QFETCH(bool, cut);
+        const auto app = appStyleSheet();
+        QWidget window;
+        window.resize(375, 100);
+        auto* field = new TextField(&window);
+        auto* other = new TextField(&window);
+        field->setAlignment(Qt::Alignment(alignment));
+        field->setGeometry(10, 10, width, 30);
+        other->setGeometry(10, 50, 100, 30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        if (typed) {
+            field->setFocus();
+            QTRY_VERIFY(field->hasFocus());
+            QTest::keyClicks(field, text);
+        } else {
+            field->setText(text);
+        }
+        other->setFocus();
+        QTRY_VERIFY(!field->hasFocus());
+        QCOMPARE(field->text(), text);
+        const QString problem = PickedFieldText::problem(field, cut);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // Being edited, a field shows its whole text, scrolled so that the caret at its end is in
+    // sight, and goes back to its start and "…" when the editing ends.
+    void aFieldBeingEditedShowsTheWholeTextAtTheCaret() {
+        const QString text = QStringLiteral("12345678901234567890");
+        QWidget window;
+        window.resize(375, 100);
+        auto* field = new TextField(&window);
+        auto* other = new TextField(&window);
+        field->setGeometry(10, 10, 111, 30);
+        other->setGeometry(10, 50, 100, 30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, text);
+        QCOMPARE(field->shownText(), text);
+        QString drawn;
+        qreal right = 0;
+        for (const DrawnText::Run& run : DrawnText::of(field)) {
+            drawn += run.text;
+            right = std::max(right, run.rect.right());
+        }
+        QCOMPARE(drawn, text);
+        QVERIFY2(right <= field->textRect().right() + 1.5, qPrintable(QString::number(right)));
+
+        other->setFocus();
+        QTRY_VERIFY(!field->hasFocus());
+        const QString problem = PickedFieldText::problem(field, true);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 };
 

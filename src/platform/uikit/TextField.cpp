@@ -90,19 +90,21 @@ QList<Label::Line> TextField::pickedLines() const {
     return Label::layOut(whole, {}, font(), textRect().width(), -1, 1, false);
 }
 
+bool TextField::drawsAtRest() const { return m_pickerInput || !hasFocus(); }
+
 QString TextField::shownText() const {
-    if (!m_pickerInput)
+    if (!drawsAtRest())
         return displayText();
     const QList<Label::Line> lines = pickedLines();
     return lines.isEmpty() ? QString() : lines.first().text;
 }
 
 void TextField::paintEvent(QPaintEvent* event) {
-    if (!m_pickerInput) {
+    if (!drawsAtRest()) {
         QLineEdit::paintEvent(event);
         return;
     }
-    // A plain line edit draws the whole text and lets its edge cut through a glyph; a picker's
+    // A plain line edit draws the whole text and lets its edge cut through a glyph; at rest the
     // field draws what fits, as a label does.
     QPainter painter(this);
     QStyleOptionFrame panel;

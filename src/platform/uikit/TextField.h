@@ -1,10 +1,10 @@
 #pragma once
-// The app's one text field. Its font is the one its screen sets (15 px where the screen sets
-// none). While it is not being edited it shows the start of its text, as the
-// phone's fields do, whether the app filled it or the person typed it (a plain line edit keeps
-// its end in sight, a long name losing its start and half a glyph at the left edge). A field
-// told to shrink (setShrinks) draws its text smaller, down to the labels' 9 pixels, until it
-// fits.
+// The app's one text field, drawn as the phone draws its fields. Its font is the one its screen
+// sets (15 px where the screen sets none). While it is not being edited it shows the start of its
+// text, ending in "…" at a glyph's edge where the text does not fit, whether the app filled it or
+// the person typed it (a plain line edit keeps its end in sight and lets its edge cut through a
+// glyph); while it is being edited it shows the whole text, scrolled to the caret. A field told
+// to shrink (setShrinks) draws its text smaller, down to the labels' 9 pixels, until it fits.
 #include "platform/uikit/Label.h"
 
 #include <QLineEdit>
@@ -24,13 +24,13 @@ public:
     void setShrinks(bool shrinks);
 
     // A field whose input is a picker (InputViewHost gives it its input view) takes no typing,
-    // pasting or deleting: its text is what the picker chose. It shows the start of that text
-    // and ends in "…" at a glyph's edge where the text does not fit, as a label does.
+    // pasting or deleting: its text is what the picker chose, and it is drawn as at rest even
+    // while the picker is up.
     bool isPickerInput() const { return m_pickerInput; }
     void setPickerInput(bool on);
 
-    // The text as drawn while the field is not being typed in: for a picker's field its start,
-    // ending in "…" when it does not fit (the placeholder when it is empty); else the text.
+    // The text as drawn: at rest (and always for a picker's field) its start, ending in "…" when
+    // it does not fit, or the placeholder's when it is empty; while being edited, the text.
     QString shownText() const;
     // Where the text is drawn, in the field's coordinates.
     QRect textRect() const;
@@ -41,9 +41,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool drawsAtRest() const;
     void showStart();
     void fit();
-    // What a picker's field draws: the start of its text (or placeholder) that fits, as a label
+    // What the field draws at rest: the start of its text (or placeholder) that fits, as a label
     // cuts it.
     QList<Label::Line> pickedLines() const;
 
