@@ -118,7 +118,7 @@ QStringList randomChanges(quint32 seed) {
         "text:empty",  "text:phone",  "text:mail",  "text:emoji", "text:price", "font:12",    "font:17",
         "font:20",     "shrink:on",   "shrink:on",  "shrink:off", "width:120",  "width:274",  "margins:0",
         "margins:60",  "icon:on",     "icon:off",   "clear:on",   "clear:off",  "focus:in",   "focus:out",
-        "picker:on",   "picker:off",  "placeholder:long", "placeholder:none"};
+        "picker:on",   "picker:off",  "picker:gone", "placeholder:long", "placeholder:none"};
     QRandomGenerator random(seed);
     QStringList out;
     // A read-only line edit shows or hides its clear button by its own history, not its state;
@@ -130,7 +130,7 @@ QStringList randomChanges(quint32 seed) {
         if ((change == u"clear:on" && picker) || (change == u"picker:on" && clear))
             continue;
         clear = change == u"clear:on" || (clear && change != u"clear:off");
-        picker = change == u"picker:on" || (picker && change != u"picker:off");
+        picker = change == u"picker:on" || (picker && change != u"picker:off" && change != u"picker:gone");
         out << change;
     }
     return out;
@@ -162,6 +162,8 @@ private slots:
         row("margins that come and go", "width:274 font:17 shrink:on margins:60 text:shortmail margins:0");
         row("room that comes back", "font:17 shrink:on text:mail width:120 width:274");
         row("a picker that comes and goes", "text:mail picker:on focus:in picker:off focus:out");
+        row("a picker deleted before it is removed", "text:mail picker:on picker:gone");
+        row("a picker deleted in the editing", "text:mail picker:on focus:in picker:gone focus:out");
         for (quint32 seed = 1; seed <= 100; ++seed)
             QTest::addRow("seed %u", seed) << randomChanges(seed);
     }
@@ -221,9 +223,12 @@ private slots:
                 (state.focused ? static_cast<QWidget*>(field) : elsewhere)->setFocus();
                 QTRY_COMPARE(field->hasFocus(), state.focused);
             } else if (what == u"picker") {
+                InputViewHost& host = InputViewHost::instance();
+                if (arg == u"gone") // the picker deleted before the field is told
+                    delete host.inputView(field);
                 state.picker = arg == u"on";
-                if (state.picker != (InputViewHost::instance().inputView(field) != nullptr))
-                    InputViewHost::instance().setInputView(field, state.picker ? new QWidget : nullptr);
+                if (state.picker != (host.inputView(field) != nullptr) || arg == u"gone")
+                    host.setInputView(field, state.picker ? new QWidget : nullptr);
             } else if (what == u"placeholder") {
                 state.placeholder = arg == u"long" ? QStringLiteral("  请输入手机号或登陆名，或您的邮箱地址") : QString();
                 field->setPlaceholderText(state.placeholder);
