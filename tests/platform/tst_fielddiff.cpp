@@ -13,7 +13,7 @@
 
 namespace {
 
-const QMap<QString, QString>& texts() {
+const QMap<QString, QString>& fieldTexts() {
     static const QMap<QString, QString> all{
         {QStringLiteral("empty"), QString()},
         {QStringLiteral("phone"), QStringLiteral("13600029334")},
@@ -40,16 +40,16 @@ struct FieldState {
 };
 
 // What is compared.
-struct Drawn {
+struct FieldDrawn {
     int fittedSize = 0;
     int fontSize = 0;
     QString shown;
     QRect textRect;
     bool readOnly = false;
-    bool operator==(const Drawn&) const = default;
+    bool operator==(const FieldDrawn&) const = default;
 };
 
-char* describe(const Drawn& d) {
+char* describeField(const FieldDrawn& d) {
     return qstrdup(qPrintable(QStringLiteral("fitted %1 px, font %2 px, shows \"%3\" in (%4,%5 %6x%7)%8")
                                   .arg(d.fittedSize)
                                   .arg(d.fontSize)
@@ -61,12 +61,12 @@ char* describe(const Drawn& d) {
                                   .arg(d.readOnly ? QStringLiteral(", read-only") : QString())));
 }
 
-Drawn drawnOf(const TextField* field) {
+FieldDrawn fieldDrawnOf(const TextField* field) {
     return {QFontInfo(field->fittedFont()).pixelSize(), QFontInfo(field->font()).pixelSize(), field->shownText(),
             field->textRect(), field->isReadOnly()};
 }
 
-QIcon sideIcon() {
+QIcon fieldSideIcon() {
     QPixmap icon(27, 27);
     icon.fill(Qt::gray);
     return QIcon(icon);
@@ -88,24 +88,24 @@ bool clearButtonSettled(TextField* field) {
 
 // Through the field's own setFont, or through a QWidget pointer as a screen holding one would.
 template <typename Widget>
-void setPixelSize(Widget* widget, int pixelSize) {
+void setFieldPixelSize(Widget* widget, int pixelSize) {
     QFont f = widget->font();
     f.setPixelSize(pixelSize);
     widget->setFont(f);
 }
 
 // Builds a field in `state` directly, as a screen would make it.
-TextField* fresh(const FieldState& state, QWidget* parent) {
+TextField* freshField(const FieldState& state, QWidget* parent) {
     auto* f = new TextField(parent);
     if (state.pixelSize > 0)
-        setPixelSize(f, state.pixelSize);
+        setFieldPixelSize(f, state.pixelSize);
     f->setShrinks(state.shrinks);
     f->setPlaceholderText(state.placeholder);
     f->setText(state.text);
     f->setGeometry(10, 60, state.width, 40);
     f->setTextMargins(0, 0, state.rightMargin, 0);
     if (state.icon)
-        f->addAction(sideIcon(), QLineEdit::LeadingPosition);
+        f->addAction(fieldSideIcon(), QLineEdit::LeadingPosition);
     f->setClearButtonEnabled(state.clear);
     f->show();
     if (state.picker)
@@ -113,7 +113,7 @@ TextField* fresh(const FieldState& state, QWidget* parent) {
     return f;
 }
 
-QStringList randomChanges(quint32 seed) {
+QStringList randomFieldChanges(quint32 seed) {
     static const QStringList changes{
         "text:empty",  "text:phone",  "text:mail",  "text:emoji", "text:price", "font:12",    "font:17",
         "font:20",     "shrink:on",   "shrink:on",  "shrink:off", "width:120",  "width:274",  "margins:0",
@@ -140,8 +140,8 @@ QStringList randomChanges(quint32 seed) {
 
 namespace QTest {
 template <>
-char* toString(const Drawn& d) {
-    return describe(d);
+char* toString(const FieldDrawn& d) {
+    return describeField(d);
 }
 } // namespace QTest
 
@@ -165,7 +165,7 @@ private slots:
         row("a picker deleted before it is removed", "text:mail picker:on picker:gone");
         row("a picker deleted in the editing", "text:mail picker:on focus:in picker:gone focus:out");
         for (quint32 seed = 1; seed <= 100; ++seed)
-            QTest::addRow("seed %u", seed) << randomChanges(seed);
+            QTest::addRow("seed %u", seed) << randomFieldChanges(seed);
     }
     void aChangedFieldIsDrawnAsAFreshOne() {
         QFETCH(QStringList, changes);
@@ -189,14 +189,14 @@ private slots:
             const QString what = change.section(QLatin1Char(':'), 0, 0);
             const QString arg = change.section(QLatin1Char(':'), 1);
             if (what == u"text") {
-                state.text = texts().value(arg);
+                state.text = fieldTexts().value(arg);
                 field->setText(state.text);
             } else if (what == u"font" || what == u"qfont") {
                 state.pixelSize = arg.toInt();
                 if (what == u"font")
-                    setPixelSize(field, state.pixelSize);
+                    setFieldPixelSize(field, state.pixelSize);
                 else
-                    setPixelSize(static_cast<QWidget*>(field), state.pixelSize);
+                    setFieldPixelSize(static_cast<QWidget*>(field), state.pixelSize);
             } else if (what == u"shrink") {
                 state.shrinks = arg == u"on";
                 field->setShrinks(state.shrinks);
@@ -209,7 +209,7 @@ private slots:
             } else if (what == u"icon") {
                 state.icon = arg == u"on";
                 if (state.icon && !icon)
-                    icon = field->addAction(sideIcon(), QLineEdit::LeadingPosition);
+                    icon = field->addAction(fieldSideIcon(), QLineEdit::LeadingPosition);
                 if (!state.icon && icon) {
                     field->removeAction(icon);
                     delete icon;
@@ -237,15 +237,15 @@ private slots:
             }
         }
 
-        TextField* other = fresh(state, &window);
+        TextField* other = freshField(state, &window);
         QTRY_VERIFY(clearButtonSettled(field));
         QTRY_VERIFY(clearButtonSettled(other));
-        const Drawn changed = drawnOf(field);
+        const FieldDrawn changed = fieldDrawnOf(field);
         if (state.focused) { // the fresh one is looked at in the focus too
             other->setFocus();
             QTRY_VERIFY(other->hasFocus());
         }
-        QCOMPARE(changed, drawnOf(other));
+        QCOMPARE(changed, fieldDrawnOf(other));
     }
 };
 

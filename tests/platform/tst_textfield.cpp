@@ -10,7 +10,7 @@
 #include <QTest>
 
 namespace {
-const QString kLongMail = QStringLiteral("zhang.sanfeng.shop.owner@example-trading.com");
+const QString kLongSignInMail = QStringLiteral("zhang.sanfeng.shop.owner@example-trading.com");
 
 // As the sign-in panel makes its fields: its own sheet sets no font, the screen's font is 17
 // that shrinks to fit, a 27-point icon at the left.
@@ -69,7 +69,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("shrunk");
         QTest::newRow("mobile number") << QStringLiteral("13600029334") << false;
-        QTest::newRow("long e-mail") << kLongMail << true;
+        QTest::newRow("long e-mail") << kLongSignInMail << true;
     }
     void aSignInFieldShrinksUnderTheAppsLook() {
         QFETCH(QString, text);
