@@ -24,12 +24,7 @@ TextField::TextField(QWidget* parent) : QLineEdit(parent) {
     // replaces it.
     QFont f;
     f.setPixelSize(kDefaultPixelSize);
-    m_applying = true;
-    QLineEdit::setFont(f);
-    m_applying = false;
-    m_base = font();
-    m_applied = font();
-    m_appliedResult = font();
+    setFont(f);
     connect(this, &QLineEdit::textChanged, this, [this] {
         refit();
         if (!hasFocus())
