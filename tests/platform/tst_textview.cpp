@@ -1,5 +1,6 @@
 // The app's multi-line field: a paste with nothing to paste, and what a typed return does.
 #include "platform/uikit/TextView.h"
+#include "support/AppStyleSheet.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -102,6 +103,40 @@ private slots:
             QVERIFY((lines.size() + 1) * QFontMetricsF(font).lineSpacing() > view->viewport()->height());
         else
             QCOMPARE(lines.join(QString()), placeholder);
+    }
+
+    // Under the app's sheet the view draws in the font its screen sets (15 px where it sets
+    // none), and so does its placeholder, set before the font or after it.
+    void theScreensFontIsTheViewsAndItsPlaceholders_data() {
+        QTest::addColumn<int>("pixelSize"); // set by the screen, 0 for none
+        QTest::addColumn<bool>("placeholderFirst");
+        QTest::addColumn<int>("shownSize");
+        QTest::newRow("no font") << 0 << false << 15;
+        QTest::newRow("a font of 17") << 17 << false << 17;
+        QTest::newRow("a font of 13 after the placeholder") << 13 << true << 13;
+    }
+    void theScreensFontIsTheViewsAndItsPlaceholders() {
+        QFETCH(int, pixelSize);
+        QFETCH(bool, placeholderFirst);
+        QFETCH(int, shownSize);
+        const auto app = appStyleSheet();
+        QWidget window;
+        auto* view = new TextView(&window);
+        view->setGeometry(0, 0, 300, 80);
+        if (placeholderFirst)
+            view->setPlaceholder(QStringLiteral("请输入退货原因"));
+        if (pixelSize > 0) {
+            QFont font = view->font();
+            font.setPixelSize(pixelSize);
+            view->setFont(font);
+        }
+        if (!placeholderFirst)
+            view->setPlaceholder(QStringLiteral("请输入退货原因"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(QFontInfo(view->font()).pixelSize(), shownSize);
+        QCOMPARE(QFontInfo(view->placeholderLabel()->fittedFont()).pixelSize(), shownSize);
+        QCOMPARE(view->placeholderLabel()->shownText(), QStringLiteral("请输入退货原因"));
     }
 };
 

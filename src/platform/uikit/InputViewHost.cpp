@@ -33,7 +33,9 @@ void InputViewHost::setInputView(QWidget* field, QWidget* inputView) {
     if (!field)
         return;
     QPointer<QWidget> old = m_views.value(field);
-    if (old == inputView)
+    // A field whose picker was deleted still has its entry (the pointer gone null): removing it
+    // must still end its picker mode.
+    if (inputView && old == inputView)
         return;
     if (old) {
         if (m_shown == old)

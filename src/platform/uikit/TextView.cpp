@@ -17,6 +17,12 @@ bool hasSomethingToPaste(const QMimeData* source) {
 
 TextView::TextView(QWidget* parent) : QPlainTextEdit(parent), m_placeholder(new Label(viewport())) {
     setFrameShape(QFrame::NoFrame);
+    // The size of a view whose screen sets no font; a screen's font, or its sheet's font-size,
+    // replaces it.
+    QFont f;
+    f.setPixelSize(kDefaultPixelSize);
+    setFont(f);
+    m_placeholder->setFont(font());
     ViewColors::setTextColor(m_placeholder, QColor(199, 199, 205));
     m_placeholder->setWordWrap(true);
     m_placeholder->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -29,7 +35,6 @@ TextView::TextView(QWidget* parent) : QPlainTextEdit(parent), m_placeholder(new 
 
 void TextView::setPlaceholder(const QString& text) {
     m_placeholder->setText(text);
-    m_placeholder->setFont(font());
     layoutPlaceholder();
     m_placeholder->setVisible(!text.isEmpty() && toPlainText().isEmpty());
 }
@@ -49,6 +54,14 @@ void TextView::layoutPlaceholder() {
                                                           : m_placeholder->sizeHint().height();
     m_placeholder->setFixedHeight(qMin(whole, room));
     m_placeholder->move(margin, margin);
+}
+
+void TextView::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        m_placeholder->setFont(font());
+        layoutPlaceholder();
+    }
 }
 
 void TextView::keyPressEvent(QKeyEvent* event) {

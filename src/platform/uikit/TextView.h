@@ -3,7 +3,8 @@
 // is one. A paste with nothing to paste does nothing (the engine underneath would crash on a
 // clipboard that no program owns). As the order forms use it: a grey placeholder inside that
 // shows exactly while the text is empty, and, when asked, a typed return that ends editing
-// instead of breaking the line (didEndEditing follows whenever the view loses the focus).
+// instead of breaking the line (didEndEditing follows whenever the view loses the focus). Its font
+// is its screen's (15 px where the screen sets none), and the placeholder's is the view's.
 #include "platform/uikit/Label.h"
 
 #include <QPlainTextEdit>
@@ -12,6 +13,8 @@
 class TextView : public QPlainTextEdit {
     Q_OBJECT
 public:
+    static constexpr int kDefaultPixelSize = 15;
+
     explicit TextView(QWidget* parent = nullptr);
 
     void setPlaceholder(const QString& text);
@@ -27,6 +30,7 @@ signals:
     void didEndEditing();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
