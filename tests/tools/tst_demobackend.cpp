@@ -51,6 +51,8 @@ private slots:
     void theReplacedPasswordIsToldChangedNotCounted();
     void codesAreSentAtMostOncePerMinuteAndTenPerHour();
     void wrongCodesCountAcrossCodes();
+    void guessesWhereNoCodeIsLiveCountNothing_data();
+    void guessesWhereNoCodeIsLiveCountNothing();
     void passwordResetEndsOldSessions();
     void aResetByTextCodeLiftsTheSignInLock();
     void aFloodOfMadeUpNamesLiftsNoLock_data();
@@ -490,6 +492,42 @@ void TestDemoBackend::wrongCodesCountAcrossCodes()
     QCOMPARE(open("register", form).value("code").toInt(), 0);
 }
 
+void TestDemoBackend::guessesWhereNoCodeIsLiveCountNothing_data()
+{
+    QTest::addColumn<QString>("code"); // what became of the seller's reset code before the guesses
+    QTest::newRow("none sent") << "none";
+    QTest::newRow("spent") << "spent";
+    QTest::newRow("its time up") << "expired";
+}
+
+// Wrong reset codes for the seller's number where it has no live code are no guesses: however
+// many, each is told the code is wrong and none counts, so the seller's next code comes and works.
+void TestDemoBackend::guessesWhereNoCodeIsLiveCountNothing()
+{
+    QFETCH(QString, code);
+    QSignalSpy sms(m_server.get(), &DemoServer::smsSent);
+    const auto askCode = [&] {
+        return open("msg", {{"mobile", m_server->sellerMobile()}, {"msg_type", "2"}}).value("msg").toString();
+    };
+    const auto reset = [&](const QString& typed) {
+        return open("repass", {{"login_name", m_server->sellerMobile()}, {"new_password", "n3w-pw"}, {"sms_code", typed}})
+            .value("msg").toString();
+    };
+    if (code != u"none")
+        QCOMPARE(askCode(), QStringLiteral("验证码已发送"));
+    if (code == u"spent")
+        QCOMPARE(reset(sms.last().at(2).toString()), QStringLiteral("重置成功"));
+    if (code == u"expired")
+        m_now += 10 * 60 * 1000;
+    for (int i = 0; i < 2 * AttemptLimits::kCodeFailuresPerHour; ++i) {
+        m_now += 1000;
+        QCOMPARE(reset(QString::asprintf("%06d", 100000 + i)), QStringLiteral("验证码错误或已过期"));
+    }
+    m_now += AttemptLimits::kCodeIntervalMs;
+    QCOMPARE(askCode(), QStringLiteral("验证码已发送"));
+    QCOMPARE(reset(sms.last().at(2).toString()), QStringLiteral("重置成功"));
+}
+
 void TestDemoBackend::passwordResetEndsOldSessions()
 {
     QSignalSpy sms(m_server.get(), &DemoServer::smsSent);
@@ -605,8 +643,9 @@ void TestDemoBackend::pastTheCapNewNamesAndNumbersAreTurnedAway()
     }
     QCOMPARE(signInTold("one-too-many", "pw"), kBusy);
     QCOMPARE(ask(kSmallCapacity), kBusy);
+    // Nor is a new number's code counted, but one never sent is no guess: it needs no room.
     QCOMPARE(open("register", {{"username", "13900009999"}, {"password", "pw"}, {"sms_code", "123456"},
-                               {"device", "D"}}).value("msg").toString(), kBusy);
+                               {"device", "D"}}).value("msg").toString(), QStringLiteral("验证码错误或已过期"));
     QCOMPARE(signInTold("made-up-0", "pw"), wrong);
     QCOMPARE(signInTold(m_server->sellerLogin(), "wrong"), wrong);
     QCOMPARE(signInTold(m_server->sellerMobile(), "s3cret-pw"), QStringLiteral("登录成功"));

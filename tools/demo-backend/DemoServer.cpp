@@ -640,11 +640,17 @@ std::optional<QString> DemoServer::takeCode(const QString& mobile, const QString
     const QString wrong = QStringLiteral("验证码错误或已过期");
     const auto row = m_store.row(QStringLiteral("SELECT code, expires_at, attempts, spent FROM sms_codes"
                                                 " WHERE mobile = ? AND msg_type = ?"), {mobile, msgType});
-    if (!row)
-        return m_limits.codeGuessFailed(limitKey, codesOf(mobile)) ? wrong : demo::busyMessage();
-    if (row->value("expires_at").toString().toLongLong() <= now())
+    // Only a guess at a live code counts. Where the number has no code of this purpose, or its
+    // code's time is up or it is spent, there is nothing to guess: counting there would let
+    // anyone who knows a number shut its codes without one ever being sent.
+    if (!row || row->value("expires_at").toString().toLongLong() <= now())
         return wrong;
-    if (code.isEmpty() || row->value("code").toString() != code) {
+    const bool right = !code.isEmpty() && row->value("code").toString() == code;
+    // A code sent and taken is no guess: the same request sent again (the app keeps the code in
+    // its form) is told so, and nothing counts.
+    if (row->value("spent").toString() != QLatin1String("0"))
+        return right ? QStringLiteral("验证码已使用，请重新获取") : wrong;
+    if (!right) {
         // Counted across codes too, so asking a fresh code does not buy fresh guesses. A number
         // there is no room to count (made up, its count forgotten at a restart) is told so.
         const bool counted = m_limits.codeGuessFailed(limitKey, codesOf(mobile));
@@ -659,10 +665,6 @@ std::optional<QString> DemoServer::takeCode(const QString& mobile, const QString
             return demo::writeFailedMessage();
         return counted ? wrong : demo::busyMessage();
     }
-    // A code sent and taken is no guess: the same request sent again (the app keeps the code in
-    // its form) is told so, and nothing counts.
-    if (row->value("spent").toString() != QLatin1String("0"))
-        return QStringLiteral("验证码已使用，请重新获取");
     // Kept, marked spent, until its time is up, so that one code cannot serve twice and is
     // still known for what it is.
     if (m_store.change(QStringLiteral("UPDATE sms_codes SET spent = 1 WHERE mobile = ? AND msg_type = ? AND spent = 0"),

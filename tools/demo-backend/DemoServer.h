@@ -119,9 +119,10 @@ public:
     std::optional<QString> sendCode(const QString& mobile, const QString& msgType);
     // Checks a code inside the request's write transaction, which lets one check run at a time,
     // so guesses sent together are each counted before the next is tried; no other lock is
-    // taken. A wrong guess is counted so that the count stands when the request is refused; one
-    // that cannot be counted fails the request whole. A code taken is spent when the request
-    // commits.
+    // taken. A wrong guess at a live code (sent, unspent, its time not up) is counted so that the
+    // count stands when the request is refused; one that cannot be counted fails the request
+    // whole. Where there is no live code nothing is counted. A code taken is spent when the
+    // request commits.
     std::optional<QString> takeCode(const QString& mobile, const QString& msgType, const QString& code);
 
     // A password kept as a hash in the users table: the one signing in takes, or the pay password.
