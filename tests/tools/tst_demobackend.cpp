@@ -1,6 +1,7 @@
 // The demo back-end in-process: the request forms it accepts, what it refuses, and the
 // account flows the sign-in screens run against it.
 #include "demo-backend/DemoServer.h"
+#include "demo-backend/PasswordHash.h"
 #include "demo-backend/RequestSigning.h"
 #include "demo-backend/SmsLog.h"
 #include "support/DemoClient.h"
@@ -53,6 +54,8 @@ private slots:
     void wrongCodesCountAcrossCodes();
     void guessesWhereNoCodeIsLiveCountNothing_data();
     void guessesWhereNoCodeIsLiveCountNothing();
+    void aWrongCodeCostsNoHash_data();
+    void aWrongCodeCostsNoHash();
     void passwordResetEndsOldSessions();
     void aResetByTextCodeLiftsTheSignInLock();
     void aFloodOfMadeUpNamesLiftsNoLock_data();
@@ -526,6 +529,39 @@ void TestDemoBackend::guessesWhereNoCodeIsLiveCountNothing()
     m_now += AttemptLimits::kCodeIntervalMs;
     QCOMPARE(askCode(), QStringLiteral("验证码已发送"));
     QCOMPARE(reset(sms.last().at(2).toString()), QStringLiteral("重置成功"));
+}
+
+void TestDemoBackend::aWrongCodeCostsNoHash_data()
+{
+    QTest::addColumn<QString>("action"); // what a text code lets one set
+    QTest::newRow("registration") << "register";
+    QTest::newRow("password reset") << "repass";
+    QTest::newRow("pay password") << "pay";
+}
+
+// The new password is hashed only once the code is seen to be right: wrong codes, and no code,
+// cost no hash; the right one costs one.
+void TestDemoBackend::aWrongCodeCostsNoHash()
+{
+    QFETCH(QString, action);
+    QSignalSpy sms(m_server.get(), &DemoServer::smsSent);
+    const QString mobile = action == u"register" ? QStringLiteral("13912340040") : m_server->sellerMobile();
+    const QString token = action == u"pay" ? m_client->signIn(m_server->sellerLogin(), "s3cret-pw") : QString();
+    QCOMPARE(open("msg", {{"mobile", mobile}, {"msg_type", action == u"register" ? "1" : "2"}}).value("code").toInt(), 0);
+    const QString code = sms.last().at(2).toString();
+    const auto send = [&](const QString& typed) {
+        if (action == u"register")
+            return open("register", {{"username", mobile}, {"password", "pw"}, {"sms_code", typed}, {"device", "D"}});
+        if (action == u"repass")
+            return open("repass", {{"login_name", mobile}, {"new_password", "n3w-pw"}, {"sms_code", typed}});
+        return signedPost("repass", {{"login_name", mobile}, {"new_pay_password", "246810"}, {"sms_code", typed}}, token);
+    };
+    const quint64 before = passwordhash::derivations();
+    for (const QString& wrong : {QString(), QStringLiteral("x"), QString(code).replace(5, 1, code.at(5) == u'0' ? u'1' : u'0')})
+        QCOMPARE(send(wrong).value("msg").toString(), QStringLiteral("验证码错误或已过期"));
+    QCOMPARE(passwordhash::derivations(), before);
+    QCOMPARE(send(code).value("code").toInt(), 0);
+    QCOMPARE(passwordhash::derivations(), before + 1);
 }
 
 void TestDemoBackend::passwordResetEndsOldSessions()

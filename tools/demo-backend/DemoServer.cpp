@@ -673,6 +673,25 @@ std::optional<QString> DemoServer::takeCode(const QString& mobile, const QString
     return std::nullopt;
 }
 
+bool DemoServer::codeWouldBeTaken(const QString& mobile, const QString& msgType, const QString& code)
+{
+    if (code.isEmpty() || m_limits.codesBlockedFor(mobile + QLatin1Char('/') + msgType) > 0)
+        return false;
+    return m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM sms_codes WHERE mobile = ? AND msg_type = ?"
+                                         " AND code = ? AND spent = 0 AND expires_at > ?"),
+                          {mobile, msgType, code, now()}).toInt() == 1;
+}
+
+std::optional<QString> DemoServer::takeHashedCode(const QString& mobile, const QString& msgType, const QString& code,
+                                                  const QString& hash)
+{
+    if (const auto refused = takeCode(mobile, msgType, code))
+        return refused;
+    if (hash.isEmpty())
+        return QStringLiteral("验证码已更新，请重新提交");
+    return std::nullopt;
+}
+
 // ---- passwords ----------------------------------------------------------------------------
 
 namespace {
@@ -826,7 +845,9 @@ DemoServer::Prepared DemoServer::registerUser(ApiRequest& r)
         return json(refuse(r, QStringLiteral("手机号格式错误")));
     if (password.isEmpty())
         return json(refuse(r, QStringLiteral("请输入密码")));
-    return Handler([this, hash = passwordhash::make(password)](ApiRequest& r) {
+    const QString hash =
+        codeWouldBeTaken(mobile, QStringLiteral("1"), r.field("sms_code")) ? passwordhash::make(password) : QString();
+    return Handler([this, hash](ApiRequest& r) {
         const QString mobile = r.field("username");
         const auto taken = [this, &mobile] {
             return m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE mobile = ? OR login_name = ?"),
@@ -834,7 +855,7 @@ DemoServer::Prepared DemoServer::registerUser(ApiRequest& r)
         };
         if (taken())
             return json(refuse(r, QStringLiteral("该手机号已注册")));
-        if (const auto refused = takeCode(mobile, QStringLiteral("1"), r.field("sms_code")))
+        if (const auto refused = takeHashedCode(mobile, QStringLiteral("1"), r.field("sms_code"), hash))
             return json(refuse(r, *refused));
         const qint64 userId = m_store.insert(QStringLiteral("INSERT INTO users (mobile, password_hash, invite_code,"
                                                             " created_at) VALUES (?, ?, ?, ?)"),
@@ -858,16 +879,23 @@ DemoReply DemoServer::openAccount(ApiRequest& r, qint64 userId, const QString& s
 
 DemoServer::Prepared DemoServer::repass(ApiRequest& r)
 {
+    const QString mobile = r.field("login_name");
     const QString password = r.field("new_password");
-    const QString hash = password.isEmpty() ? QString() : passwordhash::make(password);
-    return Handler([this, hash](ApiRequest& r) {
+    const auto userOf = [this](const QString& mobile) {
+        return m_store.scalar(QStringLiteral("SELECT id FROM users WHERE mobile = ?"), {mobile}).toLongLong();
+    };
+    if (userOf(mobile) == 0)
+        return json(refuse(r, QStringLiteral("该手机号未注册")));
+    if (password.isEmpty())
+        return json(refuse(r, QStringLiteral("请输入新密码")));
+    const QString hash =
+        codeWouldBeTaken(mobile, QStringLiteral("2"), r.field("sms_code")) ? passwordhash::make(password) : QString();
+    return Handler([this, hash, userOf](ApiRequest& r) {
         const QString mobile = r.field("login_name");
-        const qint64 userId = m_store.scalar(QStringLiteral("SELECT id FROM users WHERE mobile = ?"), {mobile}).toLongLong();
+        const qint64 userId = userOf(mobile);
         if (userId == 0)
             return json(refuse(r, QStringLiteral("该手机号未注册")));
-        if (hash.isEmpty())
-            return json(refuse(r, QStringLiteral("请输入新密码")));
-        if (const auto refused = takeCode(mobile, QStringLiteral("2"), r.field("sms_code")))
+        if (const auto refused = takeHashedCode(mobile, QStringLiteral("2"), r.field("sms_code"), hash))
             return json(refuse(r, *refused));
         // A new password ends the sessions opened with the old one.
         if (replacePassword(Secret::Login, userId, hash) != 1 ||

@@ -124,6 +124,16 @@ public:
     // whole. Where there is no live code nothing is counted. A code taken is spent when the
     // request commits.
     std::optional<QString> takeCode(const QString& mobile, const QString& msgType, const QString& code);
+    // Before the write: whether takeCode would take `code` now (the number's live code of the
+    // purpose, its codes not blocked). It only reads: nothing is counted or spent. An action that
+    // sets a password by a code hashes the new one only when this holds, so a wrong code costs no
+    // hash, and takes the code in its write with takeHashedCode.
+    bool codeWouldBeTaken(const QString& mobile, const QString& msgType, const QString& code);
+    // In the write: takeCode for such an action, whose `hash` is empty when the code was not
+    // right before the write. A code that became right meanwhile (sent since) is refused, as no
+    // hash was made for it; the refusal takes its spending back.
+    std::optional<QString> takeHashedCode(const QString& mobile, const QString& msgType, const QString& code,
+                                          const QString& hash);
 
     // A password kept as a hash in the users table: the one signing in takes, or the pay password.
     enum class Secret { Login, Pay };
