@@ -201,6 +201,9 @@ bool DemoServer::start(const Options& options, QString* error)
                      .arg(m_store.path());
         return true;
     };
+    // Of a password no one is told, and never taken as a match: made as real ones are, so checking
+    // against it takes as long.
+    m_unmatchedHash = passwordhash::make(demo::randomHex(32));
     const qint64 seller = m_store.prepare(QStringLiteral("merivo_demo"));
     m_sellerLogin = m_store.scalar(QStringLiteral("SELECT login_name FROM users WHERE id = ?"), {seller}).toString();
     m_sellerPassword = options.sellerPassword.isEmpty() ? demo::randomHex(4) : options.sellerPassword;
@@ -726,10 +729,14 @@ DemoServer::PasswordTry DemoServer::tryPassword(Secret secret, qint64 userId, co
         t.outcome = PasswordTry::Locked;
         return t;
     }
-    if (!t.hash.isEmpty() && passwordhash::verify(typed, t.hash)) {
+    // Where there is no hash to check (a name no one has, a password never replaced), the one
+    // nothing matches stands in for it: every wrong try costs the same two derivations, so the
+    // answer's time does not tell which names exist.
+    const QString previous = stored ? stored->value("previous_hash").toString() : QString();
+    if (passwordhash::verify(typed, t.hash.isEmpty() ? m_unmatchedHash : t.hash) && !t.hash.isEmpty()) {
         attempt.succeeded();
         t.outcome = PasswordTry::Right;
-    } else if (stored && passwordhash::verify(typed, stored->value("previous_hash").toString())) {
+    } else if (passwordhash::verify(typed, previous.isEmpty() ? m_unmatchedHash : previous) && !previous.isEmpty()) {
         // Whenever it comes (sent before the change was answered, or a retry long after), the
         // password just replaced is known, not guessed.
         attempt.uncounted();

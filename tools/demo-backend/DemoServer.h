@@ -138,7 +138,8 @@ public:
     // A password kept as a hash in the users table: the one signing in takes, or the pay password.
     enum class Secret { Login, Pay };
     // One try at a user's password, made before any write transaction: the stored hash is read,
-    // the try waits its turn (AttemptLimits) under `account`, and the typed password is checked.
+    // the try waits its turn (AttemptLimits) under `account`, and the typed password is checked,
+    // in as long for a user with no such hash (or none at all: `userId` 0) as for one with.
     // Replaced: the typed password is the one the last change replaced, which is knowledge of
     // it, not a guess: the try does not count, whenever the request came.
     struct PasswordTry {
@@ -224,5 +225,6 @@ private:
     QString m_sellerLogin;
     QString m_sellerPassword;
     QString m_sellerPayPassword;
+    QString m_unmatchedHash; // what a try is checked against where there is no hash (tryPassword)
     quint16 m_port = 0;
 };
