@@ -1,5 +1,6 @@
 // The demo back-end in-process: the request forms it accepts, what it refuses, and the
 // account flows the sign-in screens run against it.
+#include "demo-backend/DemoOrderSamples.h"
 #include "demo-backend/DemoServer.h"
 #include "demo-backend/PasswordHash.h"
 #include "demo-backend/RequestSigning.h"
@@ -77,6 +78,8 @@ private slots:
     void theDemosPagesFitThePhone();
     void dataSurvivesRestart();
     void aRestartAfterTheLoginNameChangedGivesWorkingCredentials();
+    void aLoginNameThatIsANumberIsTheSellersOwn_data();
+    void aLoginNameThatIsANumberIsTheSellersOwn();
     void idleAndTricklingConnectionsAreClosed_data();
     void idleAndTricklingConnectionsAreClosed();
 
@@ -1029,6 +1032,40 @@ void TestDemoBackend::aRestartAfterTheLoginNameChangedGivesWorkingCredentials()
     const QJsonObject changed = signedPost("useredit", {{"old_pay_password", m_server->sellerPayPassword()},
                                                         {"new_pay_password", "246810"}}, again);
     QCOMPARE(changed.value("msg").toString(), QStringLiteral("修改成功"));
+}
+
+void TestDemoBackend::aLoginNameThatIsANumberIsTheSellersOwn_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("told"); // empty: taken
+    const QString othersNumber = QStringLiteral("不能用他人的手机号作登陆名");
+    QTest::newRow("a number no one has") << "13912345678" << othersNumber;
+    QTest::newRow("another seller's number") << "13900139000" << othersNumber;
+    QTest::newRow("another seller's login name") << QString::fromLatin1(demoorders::kSecondShopLogin)
+                                                 << QStringLiteral("该登陆名已被使用");
+    QTest::newRow("the seller's own number") << "13800138000" << QString();
+    QTest::newRow("a name") << "shop_owner_2" << QString();
+    QTest::newRow("digits not shaped as a number") << "1391234567" << QString();
+}
+
+// A login name that is a mobile number would stand for that number's owner at sign-in and in
+// the registration checks: only the seller's own number is taken as one.
+void TestDemoBackend::aLoginNameThatIsANumberIsTheSellersOwn()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, told);
+    const QString token = m_client->signIn(m_server->sellerLogin(), "s3cret-pw");
+    const QJsonObject edited = signedPost("useredit", {{"login_name", name}}, token);
+    QCOMPARE(edited.value("msg").toString(), told.isEmpty() ? QStringLiteral("修改成功") : told);
+    QCOMPARE(signedPost("userinfo", {}, token)["data"][u"user_name"].toString(),
+             told.isEmpty() ? name : m_server->sellerLogin());
+    if (told.isEmpty()) {
+        QVERIFY(!m_client->signIn(name, "s3cret-pw").isEmpty());
+    } else if (name == u"13912345678") {
+        // The number stays free for the one it belongs to.
+        QCOMPARE(open("checkmobile", {{"mobile", name}}).value("code").toInt(), 0);
+        QCOMPARE(open("msg", {{"mobile", name}, {"msg_type", "1"}}).value("msg").toString(), QStringLiteral("验证码已发送"));
+    }
 }
 
 void TestDemoBackend::idleAndTricklingConnectionsAreClosed_data()

@@ -2,6 +2,7 @@
 
 #include "demo-backend/DemoActions.h"
 #include "demo-backend/DemoUtil.h"
+#include "demo-backend/FieldRules.h"
 #include "demo-backend/PasswordHash.h"
 #include "demo-backend/RequestSigning.h"
 #include "demo-backend/SampleArt.h"
@@ -37,12 +38,6 @@ const QString kBadRequest = QStringLiteral("请求格式错误");
 const QString kCodeBlocked = QStringLiteral("验证码错误次数过多，请一小时后再试");
 
 using demo::nowMs;
-
-bool isPhoneNumber(const QString& text)
-{
-    static const QRegularExpression re(QStringLiteral("^1[3-9]\\d{9}$"));
-    return re.match(text).hasMatch();
-}
 
 using demo::money;
 
@@ -848,7 +843,7 @@ DemoServer::Prepared DemoServer::registerUser(ApiRequest& r)
     }
     const QString mobile = r.field("username");
     const QString password = r.field("password");
-    if (!isPhoneNumber(mobile))
+    if (!fieldrules::isMobile(mobile))
         return json(refuse(r, QStringLiteral("手机号格式错误")));
     if (password.isEmpty())
         return json(refuse(r, QStringLiteral("请输入密码")));
@@ -918,7 +913,7 @@ DemoReply DemoServer::msg(ApiRequest& r)
 {
     const QString mobile = r.field("mobile");
     const QString type = r.field("msg_type").isEmpty() ? QStringLiteral("1") : r.field("msg_type");
-    if (!isPhoneNumber(mobile))
+    if (!fieldrules::isMobile(mobile))
         return json(refuse(r, QStringLiteral("手机号格式错误")));
     // Only what the app asks codes for: nothing is counted or stored for any other.
     if (!m_codeTypes.contains(type))
@@ -937,7 +932,7 @@ DemoReply DemoServer::msg(ApiRequest& r)
 DemoReply DemoServer::checkmobile(ApiRequest& r)
 {
     const QString mobile = r.field("mobile");
-    if (!isPhoneNumber(mobile))
+    if (!fieldrules::isMobile(mobile))
         return json(refuse(r, QStringLiteral("手机号格式错误")));
     if (m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE mobile = ? OR login_name = ?"),
                        {mobile, mobile}).toInt() > 0)
@@ -1105,6 +1100,11 @@ DemoReply DemoServer::editProfile(ApiRequest& r)
         const QString name = r.field("login_name");
         if (name.trimmed().size() < 2)
             return json(refuse(r, QStringLiteral("登陆名过短")));
+        // A name that is a mobile number would sign in, and be told registered, as that number's
+        // owner: it may only be the seller's own.
+        if (fieldrules::isMobile(name) &&
+            name != m_store.scalar(QStringLiteral("SELECT mobile FROM users WHERE id = ?"), {r.userId}).toString())
+            return json(refuse(r, QStringLiteral("不能用他人的手机号作登陆名")));
         // Checked in the write that takes it, so a registration or another seller at the same
         // moment cannot take the same name.
         DemoTransaction tx(m_store);
