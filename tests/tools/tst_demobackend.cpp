@@ -929,7 +929,7 @@ void TestDemoBackend::pictureUploads()
     QVERIFY(!QImage::fromData(m_client->fetch(logoUrl, &status)).isNull());
     QCOMPARE(status, 200);
 
-    QCOMPARE(signedPost("merchantedit", {{"contactinfo_type", "2"}, {"contactinfo", "021-1234"}}, token).value("code").toInt(), 0);
+    QCOMPARE(signedPost("merchantedit", {{"contactinfo_type", "2"}, {"contactinfo", "021-62345678"}}, token).value("code").toInt(), 0);
     QCOMPARE(signedPost("merchantinfo", {}, token)[u"data"][u"contactinfo_type"].toString(), QStringLiteral("电话号码"));
     QCOMPARE(signedPost("merchantedit", {{"contactinfo_type", "9"}, {"contactinfo", "x"}}, token).value("code").toInt(), 1);
 

@@ -5,6 +5,7 @@
 #include "demo-backend/DemoActions.h"
 #include "demo-backend/DemoServer.h"
 #include "demo-backend/DemoUtil.h"
+#include "demo-backend/FieldRules.h"
 #include "demo-backend/PasswordHash.h"
 #include "httpform/HttpForm.h"
 
@@ -181,6 +182,8 @@ DemoReply bindingcard(DemoStore& store, Request& r)
         return DemoServer::refuse(r, QStringLiteral("请填写户主姓名"));
     if (holder.size() > kMaxHolderLength)
         return DemoServer::refuse(r, QStringLiteral("户主姓名不能超过%1个字").arg(kMaxHolderLength));
+    if (const auto refused = fieldrules::nameRefusal(holder, QStringLiteral("户主姓名")))
+        return DemoServer::refuse(r, *refused);
     if (card ? !isCardNumber(number) : !isAlipayAccount(number))
         return DemoServer::refuse(r, card ? QStringLiteral("银行卡号应为12到19位数字") : QStringLiteral("支付宝账号应为手机号或邮箱"));
     qint64 bankId = 0;

@@ -1100,6 +1100,8 @@ DemoReply DemoServer::editProfile(ApiRequest& r)
         const QString name = r.field("login_name");
         if (name.trimmed().size() < 2)
             return json(refuse(r, QStringLiteral("登陆名过短")));
+        if (const auto refused = fieldrules::nameRefusal(name, QStringLiteral("登陆名")))
+            return json(refuse(r, *refused));
         // A name that is a mobile number would sign in, and be told registered, as that number's
         // owner: it may only be the seller's own.
         if (fieldrules::isMobile(name) &&
@@ -1115,9 +1117,14 @@ DemoReply DemoServer::editProfile(ApiRequest& r)
                   m_store.change(QStringLiteral("UPDATE users SET login_name = ? WHERE id = ?"), {name, r.userId}) == 1 &&
                   tx.commit();
     } else if (r.has("real_name")) {
+        // Empty stays taken: the app sends the field as typed.
+        if (const auto refused = fieldrules::nameRefusal(r.field("real_name"), QStringLiteral("真实姓名")))
+            return json(refuse(r, *refused));
         written = m_store.change(QStringLiteral("UPDATE users SET real_name = ? WHERE id = ?"),
                                  {r.field("real_name"), r.userId}) == 1;
     } else if (r.has("email")) {
+        if (const auto refused = fieldrules::emailRefusal(r.field("email")))
+            return json(refuse(r, *refused));
         written = m_store.change(QStringLiteral("UPDATE users SET email = ? WHERE id = ?"), {r.field("email"), r.userId}) == 1;
     } else {
         return json(refuse(r, QStringLiteral("没有要修改的资料")));
@@ -1133,6 +1140,12 @@ DemoServer::Prepared DemoServer::merchantedit(ApiRequest& r)
     const int contactType = r.field("contactinfo_type").toInt();
     if (r.has("contactinfo_type") && (contactTypeName(contactType).isEmpty() || r.field("contactinfo").trimmed().isEmpty()))
         return json(refuse(r, QStringLiteral("联系方式不正确")));
+    if (r.has("contactinfo_type") && contactType == 2)
+        if (const auto refused = fieldrules::telephoneRefusal(r.field("contactinfo")))
+            return json(refuse(r, *refused));
+    if (r.has("merchant_name"))
+        if (const auto refused = fieldrules::nameRefusal(r.field("merchant_name"), QStringLiteral("店铺名称")))
+            return json(refuse(r, *refused));
     if (const auto refused = morePicturesThanFields(r, {QStringLiteral("shop_logo"), QStringLiteral("background")}))
         return json(refuse(r, *refused));
     // Each change as a column and its value; the pictures are stored first, each once all are
