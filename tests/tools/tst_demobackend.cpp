@@ -1,12 +1,15 @@
 // The demo back-end in-process: the request forms it accepts, what it refuses, and the
 // account flows the sign-in screens run against it.
+#include "demo-backend/DemoOrderSamples.h"
 #include "demo-backend/DemoServer.h"
+#include "demo-backend/PasswordHash.h"
 #include "demo-backend/RequestSigning.h"
 #include "demo-backend/SmsLog.h"
 #include "support/DemoClient.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -45,12 +48,17 @@ private slots:
     void registerChecksSmsCode();
     void theSmsLogKeepsItsBound();
     void smsCodeDiesAfterWrongGuesses();
+    void anUnknownNameTakesAsLongAsAKnownOne();
     void passwordAttemptsLockTheAccount_data();
     void passwordAttemptsLockTheAccount();
     void theReplacedPasswordIsToldChangedNotCounted_data();
     void theReplacedPasswordIsToldChangedNotCounted();
     void codesAreSentAtMostOncePerMinuteAndTenPerHour();
     void wrongCodesCountAcrossCodes();
+    void guessesWhereNoCodeIsLiveCountNothing_data();
+    void guessesWhereNoCodeIsLiveCountNothing();
+    void aWrongCodeCostsNoHash_data();
+    void aWrongCodeCostsNoHash();
     void passwordResetEndsOldSessions();
     void aResetByTextCodeLiftsTheSignInLock();
     void aFloodOfMadeUpNamesLiftsNoLock_data();
@@ -70,6 +78,8 @@ private slots:
     void theDemosPagesFitThePhone();
     void dataSurvivesRestart();
     void aRestartAfterTheLoginNameChangedGivesWorkingCredentials();
+    void aLoginNameThatIsANumberIsTheSellersOwn_data();
+    void aLoginNameThatIsANumberIsTheSellersOwn();
     void idleAndTricklingConnectionsAreClosed_data();
     void idleAndTricklingConnectionsAreClosed();
 
@@ -329,6 +339,37 @@ void TestDemoBackend::smsCodeDiesAfterWrongGuesses()
     QCOMPARE(open("register", form).value("code").toInt(), 1);
 }
 
+// A wrong password takes as long to answer for a name no one has as for the seller's, so the
+// time does not tell which names exist. Medians of tries taken in turns, each the first of its
+// account's window so none meets a lock, stand against a loaded machine.
+void TestDemoBackend::anUnknownNameTakesAsLongAsAKnownOne()
+{
+    const QString wrong = QStringLiteral("用户名或密码错误");
+    QList<qint64> known, unknown;
+    const auto time = [&](const QString& name, QList<qint64>* into) {
+        QElapsedTimer timer;
+        timer.start();
+        const QString told = signInTold(name, "wrong-pw");
+        into->append(timer.nsecsElapsed());
+        QCOMPARE(told, wrong);
+    };
+    for (int i = 0; i < 15; ++i) {
+        m_now += AttemptLimits::kPasswordLockMs;
+        const bool knownFirst = i % 2 == 0;
+        time(knownFirst ? m_server->sellerLogin() : QStringLiteral("nobody_here"), knownFirst ? &known : &unknown);
+        time(knownFirst ? QStringLiteral("nobody_here") : m_server->sellerLogin(), knownFirst ? &unknown : &known);
+    }
+    const auto median = [](QList<qint64> times) {
+        std::sort(times.begin(), times.end());
+        return double(times.at(times.size() / 2)) / 1e6;
+    };
+    const double knownMs = median(known);
+    const double unknownMs = median(unknown);
+    qInfo("median of a wrong password: %.1f ms for the seller's name, %.1f ms for an unknown one", knownMs, unknownMs);
+    QVERIFY2(std::max(knownMs, unknownMs) <= 1.5 * std::min(knownMs, unknownMs),
+             qPrintable(QStringLiteral("%1 ms against %2 ms").arg(knownMs).arg(unknownMs)));
+}
+
 void TestDemoBackend::passwordAttemptsLockTheAccount_data()
 {
     QTest::addColumn<int>("wrong");
@@ -490,6 +531,75 @@ void TestDemoBackend::wrongCodesCountAcrossCodes()
     QCOMPARE(open("register", form).value("code").toInt(), 0);
 }
 
+void TestDemoBackend::guessesWhereNoCodeIsLiveCountNothing_data()
+{
+    QTest::addColumn<QString>("code"); // what became of the seller's reset code before the guesses
+    QTest::newRow("none sent") << "none";
+    QTest::newRow("spent") << "spent";
+    QTest::newRow("its time up") << "expired";
+}
+
+// Wrong reset codes for the seller's number where it has no live code are no guesses: however
+// many, each is told the code is wrong and none counts, so the seller's next code comes and works.
+void TestDemoBackend::guessesWhereNoCodeIsLiveCountNothing()
+{
+    QFETCH(QString, code);
+    QSignalSpy sms(m_server.get(), &DemoServer::smsSent);
+    const auto askCode = [&] {
+        return open("msg", {{"mobile", m_server->sellerMobile()}, {"msg_type", "2"}}).value("msg").toString();
+    };
+    const auto reset = [&](const QString& typed) {
+        return open("repass", {{"login_name", m_server->sellerMobile()}, {"new_password", "n3w-pw"}, {"sms_code", typed}})
+            .value("msg").toString();
+    };
+    if (code != u"none")
+        QCOMPARE(askCode(), QStringLiteral("验证码已发送"));
+    if (code == u"spent")
+        QCOMPARE(reset(sms.last().at(2).toString()), QStringLiteral("重置成功"));
+    if (code == u"expired")
+        m_now += 10 * 60 * 1000;
+    for (int i = 0; i < 2 * AttemptLimits::kCodeFailuresPerHour; ++i) {
+        m_now += 1000;
+        QCOMPARE(reset(QString::asprintf("%06d", 100000 + i)), QStringLiteral("验证码错误或已过期"));
+    }
+    m_now += AttemptLimits::kCodeIntervalMs;
+    QCOMPARE(askCode(), QStringLiteral("验证码已发送"));
+    QCOMPARE(reset(sms.last().at(2).toString()), QStringLiteral("重置成功"));
+}
+
+void TestDemoBackend::aWrongCodeCostsNoHash_data()
+{
+    QTest::addColumn<QString>("action"); // what a text code lets one set
+    QTest::newRow("registration") << "register";
+    QTest::newRow("password reset") << "repass";
+    QTest::newRow("pay password") << "pay";
+}
+
+// The new password is hashed only once the code is seen to be right: wrong codes, and no code,
+// cost no hash; the right one costs one.
+void TestDemoBackend::aWrongCodeCostsNoHash()
+{
+    QFETCH(QString, action);
+    QSignalSpy sms(m_server.get(), &DemoServer::smsSent);
+    const QString mobile = action == u"register" ? QStringLiteral("13912340040") : m_server->sellerMobile();
+    const QString token = action == u"pay" ? m_client->signIn(m_server->sellerLogin(), "s3cret-pw") : QString();
+    QCOMPARE(open("msg", {{"mobile", mobile}, {"msg_type", action == u"register" ? "1" : "2"}}).value("code").toInt(), 0);
+    const QString code = sms.last().at(2).toString();
+    const auto send = [&](const QString& typed) {
+        if (action == u"register")
+            return open("register", {{"username", mobile}, {"password", "pw"}, {"sms_code", typed}, {"device", "D"}});
+        if (action == u"repass")
+            return open("repass", {{"login_name", mobile}, {"new_password", "n3w-pw"}, {"sms_code", typed}});
+        return signedPost("repass", {{"login_name", mobile}, {"new_pay_password", "246810"}, {"sms_code", typed}}, token);
+    };
+    const quint64 before = passwordhash::derivations();
+    for (const QString& wrong : {QString(), QStringLiteral("x"), QString(code).replace(5, 1, code.at(5) == u'0' ? u'1' : u'0')})
+        QCOMPARE(send(wrong).value("msg").toString(), QStringLiteral("验证码错误或已过期"));
+    QCOMPARE(passwordhash::derivations(), before);
+    QCOMPARE(send(code).value("code").toInt(), 0);
+    QCOMPARE(passwordhash::derivations(), before + 1);
+}
+
 void TestDemoBackend::passwordResetEndsOldSessions()
 {
     QSignalSpy sms(m_server.get(), &DemoServer::smsSent);
@@ -605,8 +715,9 @@ void TestDemoBackend::pastTheCapNewNamesAndNumbersAreTurnedAway()
     }
     QCOMPARE(signInTold("one-too-many", "pw"), kBusy);
     QCOMPARE(ask(kSmallCapacity), kBusy);
+    // Nor is a new number's code counted, but one never sent is no guess: it needs no room.
     QCOMPARE(open("register", {{"username", "13900009999"}, {"password", "pw"}, {"sms_code", "123456"},
-                               {"device", "D"}}).value("msg").toString(), kBusy);
+                               {"device", "D"}}).value("msg").toString(), QStringLiteral("验证码错误或已过期"));
     QCOMPARE(signInTold("made-up-0", "pw"), wrong);
     QCOMPARE(signInTold(m_server->sellerLogin(), "wrong"), wrong);
     QCOMPARE(signInTold(m_server->sellerMobile(), "s3cret-pw"), QStringLiteral("登录成功"));
@@ -818,7 +929,7 @@ void TestDemoBackend::pictureUploads()
     QVERIFY(!QImage::fromData(m_client->fetch(logoUrl, &status)).isNull());
     QCOMPARE(status, 200);
 
-    QCOMPARE(signedPost("merchantedit", {{"contactinfo_type", "2"}, {"contactinfo", "021-1234"}}, token).value("code").toInt(), 0);
+    QCOMPARE(signedPost("merchantedit", {{"contactinfo_type", "2"}, {"contactinfo", "021-62345678"}}, token).value("code").toInt(), 0);
     QCOMPARE(signedPost("merchantinfo", {}, token)[u"data"][u"contactinfo_type"].toString(), QStringLiteral("电话号码"));
     QCOMPARE(signedPost("merchantedit", {{"contactinfo_type", "9"}, {"contactinfo", "x"}}, token).value("code").toInt(), 1);
 
@@ -921,6 +1032,40 @@ void TestDemoBackend::aRestartAfterTheLoginNameChangedGivesWorkingCredentials()
     const QJsonObject changed = signedPost("useredit", {{"old_pay_password", m_server->sellerPayPassword()},
                                                         {"new_pay_password", "246810"}}, again);
     QCOMPARE(changed.value("msg").toString(), QStringLiteral("修改成功"));
+}
+
+void TestDemoBackend::aLoginNameThatIsANumberIsTheSellersOwn_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("told"); // empty: taken
+    const QString othersNumber = QStringLiteral("不能用他人的手机号作登陆名");
+    QTest::newRow("a number no one has") << "13912345678" << othersNumber;
+    QTest::newRow("another seller's number") << "13900139000" << othersNumber;
+    QTest::newRow("another seller's login name") << QString::fromLatin1(demoorders::kSecondShopLogin)
+                                                 << QStringLiteral("该登陆名已被使用");
+    QTest::newRow("the seller's own number") << "13800138000" << QString();
+    QTest::newRow("a name") << "shop_owner_2" << QString();
+    QTest::newRow("digits not shaped as a number") << "1391234567" << QString();
+}
+
+// A login name that is a mobile number would stand for that number's owner at sign-in and in
+// the registration checks: only the seller's own number is taken as one.
+void TestDemoBackend::aLoginNameThatIsANumberIsTheSellersOwn()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, told);
+    const QString token = m_client->signIn(m_server->sellerLogin(), "s3cret-pw");
+    const QJsonObject edited = signedPost("useredit", {{"login_name", name}}, token);
+    QCOMPARE(edited.value("msg").toString(), told.isEmpty() ? QStringLiteral("修改成功") : told);
+    QCOMPARE(signedPost("userinfo", {}, token)["data"][u"user_name"].toString(),
+             told.isEmpty() ? name : m_server->sellerLogin());
+    if (told.isEmpty()) {
+        QVERIFY(!m_client->signIn(name, "s3cret-pw").isEmpty());
+    } else if (name == u"13912345678") {
+        // The number stays free for the one it belongs to.
+        QCOMPARE(open("checkmobile", {{"mobile", name}}).value("code").toInt(), 0);
+        QCOMPARE(open("msg", {{"mobile", name}, {"msg_type", "1"}}).value("msg").toString(), QStringLiteral("验证码已发送"));
+    }
 }
 
 void TestDemoBackend::idleAndTricklingConnectionsAreClosed_data()

@@ -47,8 +47,8 @@ private slots:
     void productNameHasALimitItNames();
     void orderSellingPriceMustBeMoney_data();
     void orderSellingPriceMustBeMoney();
-    void addressTakesAnyMobileText_data();
-    void addressTakesAnyMobileText();
+    void anAddressKeepsTheMobileRule_data();
+    void anAddressKeepsTheMobileRule();
     void detailNamesTheChosenDeliveryType();
     void newWaybillIsTrackedFromItsShipping();
     void attemptLimitsForgetPassedWindows();
@@ -496,8 +496,8 @@ void TestDemoConsistency::productPriceMustBeMoney()
     }
 }
 
-// An order's consignee may have any mobile text (a landline, a formatted number); only an empty
-// one is refused.
+// An order's consignee's mobile is a mobile number by the one rule every mobile field keeps: an
+// empty one, or any other text, is refused with its cause and the address stays as it was.
 void TestDemoConsistency::productNameHasALimitItNames_data()
 {
     QTest::addColumn<QString>("name");
@@ -551,18 +551,18 @@ void TestDemoConsistency::orderSellingPriceMustBeMoney()
     QCOMPARE(usable(spec), 5);
 }
 
-void TestDemoConsistency::addressTakesAnyMobileText_data()
+void TestDemoConsistency::anAddressKeepsTheMobileRule_data()
 {
     QTest::addColumn<QString>("mobile");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("a landline") << "021-62345678" << "";
-    QTest::newRow("a formatted number") << "+86 139 1234 5678" << "";
-    QTest::newRow("five digits") << "12345" << "";
+    QTest::newRow("a landline") << "021-62345678" << QStringLiteral("请输入正确的11位手机号码");
+    QTest::newRow("a formatted number") << "+86 139 1234 5678" << QStringLiteral("请输入正确的11位手机号码");
+    QTest::newRow("five digits") << "12345" << QStringLiteral("请输入正确的11位手机号码");
     QTest::newRow("eleven digits") << "13912345678" << "";
     QTest::newRow("blank") << " " << QStringLiteral("请填写完整的收货信息");
 }
 
-void TestDemoConsistency::addressTakesAnyMobileText()
+void TestDemoConsistency::anAddressKeepsTheMobileRule()
 {
     QFETCH(QString, mobile);
     QFETCH(QString, refusal);

@@ -152,8 +152,9 @@ private slots:
         QVERIFY(addGroup(QStringLiteral("再一个组")) != next);
     }
 
-    // A new seller registers a mobile while the signed-in seller takes it as login name: one of
-    // the two, whichever writes second, is refused with its message for a name in use.
+    // A new seller registers a mobile while the signed-in seller asks it as login name: whichever
+    // writes first, the name, another's number, is refused as such and the number goes to the
+    // one who registers it.
     void aSignInNameIsTakenOnce_data()
     {
         QTest::addColumn<bool>("registrationFirst");
@@ -176,18 +177,15 @@ private slots:
         QVERIFY2(WriteGate::holding(), "the request did not come to its write");
         const QJsonObject first = registrationFirst ? demo().client->open("register", registration)
                                                     : demo().call("useredit", loginName);
-        QCOMPARE(first["code"].toInt(-1), 0);
         WriteGate::release();
         const QJsonObject second = demo().client->finish(held);
-        QCOMPARE(second["code"].toInt(-1), 1);
-        QCOMPARE(second["msg"].toString(), registrationFirst ? QStringLiteral("该登陆名已被使用") : QStringLiteral("该手机号已注册"));
+        const QJsonObject& registered = registrationFirst ? first : second;
+        const QJsonObject& named = registrationFirst ? second : first;
+        QCOMPARE(registered["code"].toInt(-1), 0);
+        QCOMPARE(named["msg"].toString(), QStringLiteral("不能用他人的手机号作登陆名"));
         QCOMPARE(demo().store().scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE mobile = ? OR login_name = ?"),
                                        {mobile, mobile}).toInt(), 1);
-        // The name signs in to the account that has it.
-        if (registrationFirst)
-            QVERIFY(!demo().client->signIn(mobile, "new-pw-1").isEmpty());
-        else
-            QVERIFY(!demo().client->signIn(mobile, kRecordsPassword).isEmpty());
+        QVERIFY(!demo().client->signIn(mobile, "new-pw-1").isEmpty());
     }
 
     // Two password changes from the same old password at once: the second to write finds the

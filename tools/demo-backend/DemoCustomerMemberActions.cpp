@@ -4,6 +4,7 @@
 // the seller's, else the request is refused as unknown.
 #include "demo-backend/DemoServer.h"
 #include "demo-backend/DemoUtil.h"
+#include "demo-backend/FieldRules.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -417,14 +418,15 @@ DemoReply memberinfoorder(DemoServer& s, Request& r) {
     return DemoServer::ok(r, QJsonObject{{"orders", rows}, {"total_num", total}});
 }
 
-// Why a customer's form cannot be stored, or nothing when it can: name, an 11-digit mobile and
-// the address (a city without districts sends an empty district) must all be there.
+// Why a customer's form cannot be stored, or nothing when it can: name, a mobile and the
+// address (a city without districts sends an empty district) must all be there.
 std::optional<QString> checkForm(const Request& r) {
-    static const QRegularExpression mobile(QStringLiteral("^1[0-9]{10}$"));
     if (blank(r.field("member_name")))
         return QStringLiteral("请输入客户姓名");
-    if (!mobile.match(r.field("phone")).hasMatch())
-        return QStringLiteral("请输入正确的11位手机号码");
+    if (const auto refused = fieldrules::nameRefusal(r.field("member_name"), QStringLiteral("客户姓名")))
+        return refused;
+    if (const auto refused = fieldrules::mobileRefusal(r.field("phone")))
+        return refused;
     if (blank(r.field("province")) || blank(r.field("city")) || !r.has("district"))
         return QStringLiteral("请选择客户所在的省市区");
     if (blank(r.field("street")))

@@ -6,6 +6,7 @@
 #include "demo-backend/DemoActions.h"
 #include "demo-backend/DemoServer.h"
 #include "demo-backend/DemoUtil.h"
+#include "demo-backend/FieldRules.h"
 #include "demo-backend/SampleArt.h"
 #include "demo-backend/UploadedPictures.h"
 
@@ -824,6 +825,8 @@ std::variant<QString, ProductForm> readProductForm(DemoStore& store, const Reque
         return QStringLiteral("请添写商品名称");
     if (form.name.size() > kMaxNameLength)
         return QStringLiteral("商品名称不能超过%1个字").arg(kMaxNameLength);
+    if (const auto refused = fieldrules::nameRefusal(form.name, QStringLiteral("商品名称")))
+        return *refused;
     // The product's own price, when given, is money as the spec rows' are; none is kept as none.
     if (!r.field("price").trimmed().isEmpty()) {
         const auto cents = centsOf(QJsonValue(r.field("price")));

@@ -5,6 +5,7 @@
 #include "demo-backend/DemoActions.h"
 #include "demo-backend/DemoServer.h"
 #include "demo-backend/DemoUtil.h"
+#include "demo-backend/FieldRules.h"
 #include "demo-backend/PasswordHash.h"
 #include "httpform/HttpForm.h"
 
@@ -181,6 +182,8 @@ DemoReply bindingcard(DemoStore& store, Request& r)
         return DemoServer::refuse(r, QStringLiteral("请填写户主姓名"));
     if (holder.size() > kMaxHolderLength)
         return DemoServer::refuse(r, QStringLiteral("户主姓名不能超过%1个字").arg(kMaxHolderLength));
+    if (const auto refused = fieldrules::nameRefusal(holder, QStringLiteral("户主姓名")))
+        return DemoServer::refuse(r, *refused);
     if (card ? !isCardNumber(number) : !isAlipayAccount(number))
         return DemoServer::refuse(r, card ? QStringLiteral("银行卡号应为12到19位数字") : QStringLiteral("支付宝账号应为手机号或邮箱"));
     qint64 bankId = 0;
@@ -252,18 +255,29 @@ DemoServer::Prepared setPayPassword(DemoServer& server, Request& r)
 {
     if (r.userId == 0)
         return DemoServer::refuse(r, QStringLiteral("登陆信息已过期,请重新登陆!"));
-    const QString password = r.field("new_pay_password");
-    const QString hash = password.size() < kMinPayPassword ? QString() : passwordhash::make(password);
-    return DemoServer::Handler([&server, hash](Request& r) -> DemoReply {
-        DemoStore& store = server.store();
-        const auto user = store.row(QStringLiteral("SELECT mobile, login_name FROM users WHERE id = ?"), {r.userId});
+    // The session user's mobile, when the request names that user; checked again in the write.
+    const auto ownMobile = [&server](const Request& r) -> std::optional<QString> {
+        const auto user = server.store().row(QStringLiteral("SELECT mobile, login_name FROM users WHERE id = ?"),
+                                             {r.userId});
         const QString name = r.field("login_name");
         if (!user || name.isEmpty() ||
             (name != user->value("mobile").toString() && name != user->value("login_name").toString()))
+            return std::nullopt;
+        return user->value("mobile").toString();
+    };
+    const auto mobile = ownMobile(r);
+    if (!mobile)
+        return DemoServer::refuse(r, QStringLiteral("只能设置本人的支付密码"));
+    const QString password = r.field("new_pay_password");
+    if (password.size() < kMinPayPassword)
+        return DemoServer::refuse(r, QStringLiteral("新密码不能少于6位"));
+    const QString hash = server.codeWouldBeTaken(*mobile, kPayPasswordCode, r.field("sms_code"))
+        ? passwordhash::make(password) : QString();
+    return DemoServer::Handler([&server, hash, ownMobile](Request& r) -> DemoReply {
+        const auto mobile = ownMobile(r);
+        if (!mobile)
             return DemoServer::refuse(r, QStringLiteral("只能设置本人的支付密码"));
-        if (hash.isEmpty())
-            return DemoServer::refuse(r, QStringLiteral("新密码不能少于6位"));
-        if (const auto refused = server.takeCode(user->value("mobile").toString(), kPayPasswordCode, r.field("sms_code")))
+        if (const auto refused = server.takeHashedCode(*mobile, kPayPasswordCode, r.field("sms_code"), hash))
             return DemoServer::refuse(r, *refused);
         if (server.replacePassword(DemoServer::Secret::Pay, r.userId, hash) != 1)
             return DemoServer::refuse(r, demo::notSavedMessage());

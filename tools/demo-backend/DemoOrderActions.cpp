@@ -5,6 +5,7 @@
 #include "demo-backend/DemoOrderSamples.h"
 #include "demo-backend/DemoServer.h"
 #include "demo-backend/DemoUtil.h"
+#include "demo-backend/FieldRules.h"
 
 #include <QJsonArray>
 
@@ -166,6 +167,8 @@ DemoReply ordermodify(DemoServer& server, Request& r) {
         if (r.field(QLatin1String(key)).trimmed().isEmpty())
             return DemoServer::refuse(r, QStringLiteral("请填写完整的收货信息"));
     }
+    if (const auto refused = fieldrules::consigneeRefusal(r.field("consignee"), r.field("mobile")))
+        return DemoServer::refuse(r, *refused);
     // Only while the order is still open: a shipment at the same time keeps its address.
     const qint64 changed = server.store().change(
         QStringLiteral("UPDATE orders SET consignee = ?, mobile = ?, province = ?, city = ?, district = ?,"

@@ -6,6 +6,7 @@
 #include "demo-backend/DemoOrderSamples.h"
 #include "demo-backend/DemoServer.h"
 #include "demo-backend/DemoUtil.h"
+#include "demo-backend/FieldRules.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -297,6 +298,8 @@ DemoReply orderadd(DemoServer& server, Request& r) {
     DemoStore& store = server.store();
     // The order for a customer sends "data_type" 1 with its own names for the same things.
     const bool forCustomer = r.field("data_type") == QLatin1String("1");
+    if (const auto refused = fieldrules::consigneeRefusal(r.field("consignee"), r.field("mobile")))
+        return DemoServer::refuse(r, *refused);
     const auto encoded = decodeLines(r.field(forCustomer ? "pro_info" : "products"));
     if (const QString* why = std::get_if<QString>(&encoded))
         return DemoServer::refuse(r, *why);

@@ -4,6 +4,7 @@
 #include "demo-backend/DemoOrderSamples.h"
 #include "demo-backend/DemoServer.h"
 #include "demo-backend/DemoUtil.h"
+#include "demo-backend/FieldRules.h"
 #include "demo-backend/UploadedPictures.h"
 
 #include <QDateTime>
@@ -111,6 +112,8 @@ DemoServer::Prepared returnapply(DemoServer& server, Request& r) {
         return DemoReply(DemoServer::refuse(r, QStringLiteral("订单不存在")));
     if (r.field("consignee").trimmed().isEmpty() || r.field("mobile").trimmed().isEmpty())
         return DemoReply(DemoServer::refuse(r, QStringLiteral("请填写联系人和电话")));
+    if (const auto refused = fieldrules::consigneeRefusal(r.field("consignee").trimmed(), r.field("mobile").trimmed()))
+        return DemoReply(DemoServer::refuse(r, *refused));
     const QJsonArray products =
         QJsonDocument::fromJson(QByteArray::fromBase64(r.field("return_products").toLatin1())).array();
     if (products.size() != 1 || !products.first().isObject())

@@ -2,6 +2,7 @@
 
 #include "demo-backend/DemoActions.h"
 #include "demo-backend/DemoUtil.h"
+#include "demo-backend/FieldRules.h"
 #include "demo-backend/PasswordHash.h"
 #include "demo-backend/RequestSigning.h"
 #include "demo-backend/SampleArt.h"
@@ -37,12 +38,6 @@ const QString kBadRequest = QStringLiteral("请求格式错误");
 const QString kCodeBlocked = QStringLiteral("验证码错误次数过多，请一小时后再试");
 
 using demo::nowMs;
-
-bool isPhoneNumber(const QString& text)
-{
-    static const QRegularExpression re(QStringLiteral("^1[3-9]\\d{9}$"));
-    return re.match(text).hasMatch();
-}
 
 using demo::money;
 
@@ -201,6 +196,9 @@ bool DemoServer::start(const Options& options, QString* error)
                      .arg(m_store.path());
         return true;
     };
+    // Of a password no one is told, and never taken as a match: made as real ones are, so checking
+    // against it takes as long.
+    m_unmatchedHash = passwordhash::make(demo::randomHex(32));
     const qint64 seller = m_store.prepare(QStringLiteral("merivo_demo"));
     m_sellerLogin = m_store.scalar(QStringLiteral("SELECT login_name FROM users WHERE id = ?"), {seller}).toString();
     m_sellerPassword = options.sellerPassword.isEmpty() ? demo::randomHex(4) : options.sellerPassword;
@@ -641,11 +639,17 @@ std::optional<QString> DemoServer::takeCode(const QString& mobile, const QString
     const QString wrong = QStringLiteral("验证码错误或已过期");
     const auto row = m_store.row(QStringLiteral("SELECT code, expires_at, attempts, spent FROM sms_codes"
                                                 " WHERE mobile = ? AND msg_type = ?"), {mobile, msgType});
-    if (!row)
-        return m_limits.codeGuessFailed(limitKey, codesOf(mobile)) ? wrong : demo::busyMessage();
-    if (row->value("expires_at").toString().toLongLong() <= now())
+    // Only a guess at a live code counts. Where the number has no code of this purpose, or its
+    // code's time is up or it is spent, there is nothing to guess: counting there would let
+    // anyone who knows a number shut its codes without one ever being sent.
+    if (!row || row->value("expires_at").toString().toLongLong() <= now())
         return wrong;
-    if (code.isEmpty() || row->value("code").toString() != code) {
+    const bool right = !code.isEmpty() && row->value("code").toString() == code;
+    // A code sent and taken is no guess: the same request sent again (the app keeps the code in
+    // its form) is told so, and nothing counts.
+    if (row->value("spent").toString() != QLatin1String("0"))
+        return right ? QStringLiteral("验证码已使用，请重新获取") : wrong;
+    if (!right) {
         // Counted across codes too, so asking a fresh code does not buy fresh guesses. A number
         // there is no room to count (made up, its count forgotten at a restart) is told so.
         const bool counted = m_limits.codeGuessFailed(limitKey, codesOf(mobile));
@@ -660,15 +664,30 @@ std::optional<QString> DemoServer::takeCode(const QString& mobile, const QString
             return demo::writeFailedMessage();
         return counted ? wrong : demo::busyMessage();
     }
-    // A code sent and taken is no guess: the same request sent again (the app keeps the code in
-    // its form) is told so, and nothing counts.
-    if (row->value("spent").toString() != QLatin1String("0"))
-        return QStringLiteral("验证码已使用，请重新获取");
     // Kept, marked spent, until its time is up, so that one code cannot serve twice and is
     // still known for what it is.
     if (m_store.change(QStringLiteral("UPDATE sms_codes SET spent = 1 WHERE mobile = ? AND msg_type = ? AND spent = 0"),
                        {mobile, msgType}) != 1)
         return demo::writeFailedMessage();
+    return std::nullopt;
+}
+
+bool DemoServer::codeWouldBeTaken(const QString& mobile, const QString& msgType, const QString& code)
+{
+    if (code.isEmpty() || m_limits.codesBlockedFor(mobile + QLatin1Char('/') + msgType) > 0)
+        return false;
+    return m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM sms_codes WHERE mobile = ? AND msg_type = ?"
+                                         " AND code = ? AND spent = 0 AND expires_at > ?"),
+                          {mobile, msgType, code, now()}).toInt() == 1;
+}
+
+std::optional<QString> DemoServer::takeHashedCode(const QString& mobile, const QString& msgType, const QString& code,
+                                                  const QString& hash)
+{
+    if (const auto refused = takeCode(mobile, msgType, code))
+        return refused;
+    if (hash.isEmpty())
+        return QStringLiteral("验证码已更新，请重新提交");
     return std::nullopt;
 }
 
@@ -706,10 +725,14 @@ DemoServer::PasswordTry DemoServer::tryPassword(Secret secret, qint64 userId, co
         t.outcome = PasswordTry::Locked;
         return t;
     }
-    if (!t.hash.isEmpty() && passwordhash::verify(typed, t.hash)) {
+    // Where there is no hash to check (a name no one has, a password never replaced), the one
+    // nothing matches stands in for it: every wrong try costs the same two derivations, so the
+    // answer's time does not tell which names exist.
+    const QString previous = stored ? stored->value("previous_hash").toString() : QString();
+    if (passwordhash::verify(typed, t.hash.isEmpty() ? m_unmatchedHash : t.hash) && !t.hash.isEmpty()) {
         attempt.succeeded();
         t.outcome = PasswordTry::Right;
-    } else if (stored && passwordhash::verify(typed, stored->value("previous_hash").toString())) {
+    } else if (passwordhash::verify(typed, previous.isEmpty() ? m_unmatchedHash : previous) && !previous.isEmpty()) {
         // Whenever it comes (sent before the change was answered, or a retry long after), the
         // password just replaced is known, not guessed.
         attempt.uncounted();
@@ -821,11 +844,13 @@ DemoServer::Prepared DemoServer::registerUser(ApiRequest& r)
     }
     const QString mobile = r.field("username");
     const QString password = r.field("password");
-    if (!isPhoneNumber(mobile))
+    if (!fieldrules::isMobile(mobile))
         return json(refuse(r, QStringLiteral("手机号格式错误")));
     if (password.isEmpty())
         return json(refuse(r, QStringLiteral("请输入密码")));
-    return Handler([this, hash = passwordhash::make(password)](ApiRequest& r) {
+    const QString hash =
+        codeWouldBeTaken(mobile, QStringLiteral("1"), r.field("sms_code")) ? passwordhash::make(password) : QString();
+    return Handler([this, hash](ApiRequest& r) {
         const QString mobile = r.field("username");
         const auto taken = [this, &mobile] {
             return m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE mobile = ? OR login_name = ?"),
@@ -833,7 +858,7 @@ DemoServer::Prepared DemoServer::registerUser(ApiRequest& r)
         };
         if (taken())
             return json(refuse(r, QStringLiteral("该手机号已注册")));
-        if (const auto refused = takeCode(mobile, QStringLiteral("1"), r.field("sms_code")))
+        if (const auto refused = takeHashedCode(mobile, QStringLiteral("1"), r.field("sms_code"), hash))
             return json(refuse(r, *refused));
         const qint64 userId = m_store.insert(QStringLiteral("INSERT INTO users (mobile, password_hash, invite_code,"
                                                             " created_at) VALUES (?, ?, ?, ?)"),
@@ -857,16 +882,23 @@ DemoReply DemoServer::openAccount(ApiRequest& r, qint64 userId, const QString& s
 
 DemoServer::Prepared DemoServer::repass(ApiRequest& r)
 {
+    const QString mobile = r.field("login_name");
     const QString password = r.field("new_password");
-    const QString hash = password.isEmpty() ? QString() : passwordhash::make(password);
-    return Handler([this, hash](ApiRequest& r) {
+    const auto userOf = [this](const QString& mobile) {
+        return m_store.scalar(QStringLiteral("SELECT id FROM users WHERE mobile = ?"), {mobile}).toLongLong();
+    };
+    if (userOf(mobile) == 0)
+        return json(refuse(r, QStringLiteral("该手机号未注册")));
+    if (password.isEmpty())
+        return json(refuse(r, QStringLiteral("请输入新密码")));
+    const QString hash =
+        codeWouldBeTaken(mobile, QStringLiteral("2"), r.field("sms_code")) ? passwordhash::make(password) : QString();
+    return Handler([this, hash, userOf](ApiRequest& r) {
         const QString mobile = r.field("login_name");
-        const qint64 userId = m_store.scalar(QStringLiteral("SELECT id FROM users WHERE mobile = ?"), {mobile}).toLongLong();
+        const qint64 userId = userOf(mobile);
         if (userId == 0)
             return json(refuse(r, QStringLiteral("该手机号未注册")));
-        if (hash.isEmpty())
-            return json(refuse(r, QStringLiteral("请输入新密码")));
-        if (const auto refused = takeCode(mobile, QStringLiteral("2"), r.field("sms_code")))
+        if (const auto refused = takeHashedCode(mobile, QStringLiteral("2"), r.field("sms_code"), hash))
             return json(refuse(r, *refused));
         // A new password ends the sessions opened with the old one.
         if (replacePassword(Secret::Login, userId, hash) != 1 ||
@@ -882,7 +914,7 @@ DemoReply DemoServer::msg(ApiRequest& r)
 {
     const QString mobile = r.field("mobile");
     const QString type = r.field("msg_type").isEmpty() ? QStringLiteral("1") : r.field("msg_type");
-    if (!isPhoneNumber(mobile))
+    if (!fieldrules::isMobile(mobile))
         return json(refuse(r, QStringLiteral("手机号格式错误")));
     // Only what the app asks codes for: nothing is counted or stored for any other.
     if (!m_codeTypes.contains(type))
@@ -901,7 +933,7 @@ DemoReply DemoServer::msg(ApiRequest& r)
 DemoReply DemoServer::checkmobile(ApiRequest& r)
 {
     const QString mobile = r.field("mobile");
-    if (!isPhoneNumber(mobile))
+    if (!fieldrules::isMobile(mobile))
         return json(refuse(r, QStringLiteral("手机号格式错误")));
     if (m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE mobile = ? OR login_name = ?"),
                        {mobile, mobile}).toInt() > 0)
@@ -1099,6 +1131,13 @@ DemoReply DemoServer::editProfile(ApiRequest& r)
         const QString name = r.field("login_name");
         if (name.trimmed().size() < 2)
             return json(refuse(r, QStringLiteral("登陆名过短")));
+        if (const auto refused = fieldrules::nameRefusal(name, QStringLiteral("登陆名")))
+            return json(refuse(r, *refused));
+        // A name that is a mobile number would sign in, and be told registered, as that number's
+        // owner: it may only be the seller's own.
+        if (fieldrules::isMobile(name) &&
+            name != m_store.scalar(QStringLiteral("SELECT mobile FROM users WHERE id = ?"), {r.userId}).toString())
+            return json(refuse(r, QStringLiteral("不能用他人的手机号作登陆名")));
         // Checked in the write that takes it, so a registration or another seller at the same
         // moment cannot take the same name.
         DemoTransaction tx(m_store);
@@ -1109,9 +1148,14 @@ DemoReply DemoServer::editProfile(ApiRequest& r)
                   m_store.change(QStringLiteral("UPDATE users SET login_name = ? WHERE id = ?"), {name, r.userId}) == 1 &&
                   tx.commit();
     } else if (r.has("real_name")) {
+        // Empty stays taken: the app sends the field as typed.
+        if (const auto refused = fieldrules::nameRefusal(r.field("real_name"), QStringLiteral("真实姓名")))
+            return json(refuse(r, *refused));
         written = m_store.change(QStringLiteral("UPDATE users SET real_name = ? WHERE id = ?"),
                                  {r.field("real_name"), r.userId}) == 1;
     } else if (r.has("email")) {
+        if (const auto refused = fieldrules::emailRefusal(r.field("email")))
+            return json(refuse(r, *refused));
         written = m_store.change(QStringLiteral("UPDATE users SET email = ? WHERE id = ?"), {r.field("email"), r.userId}) == 1;
     } else {
         return json(refuse(r, QStringLiteral("没有要修改的资料")));
@@ -1127,6 +1171,12 @@ DemoServer::Prepared DemoServer::merchantedit(ApiRequest& r)
     const int contactType = r.field("contactinfo_type").toInt();
     if (r.has("contactinfo_type") && (contactTypeName(contactType).isEmpty() || r.field("contactinfo").trimmed().isEmpty()))
         return json(refuse(r, QStringLiteral("联系方式不正确")));
+    if (r.has("contactinfo_type") && contactType == 2)
+        if (const auto refused = fieldrules::telephoneRefusal(r.field("contactinfo")))
+            return json(refuse(r, *refused));
+    if (r.has("merchant_name"))
+        if (const auto refused = fieldrules::nameRefusal(r.field("merchant_name"), QStringLiteral("店铺名称")))
+            return json(refuse(r, *refused));
     if (const auto refused = morePicturesThanFields(r, {QStringLiteral("shop_logo"), QStringLiteral("background")}))
         return json(refuse(r, *refused));
     // Each change as a column and its value; the pictures are stored first, each once all are

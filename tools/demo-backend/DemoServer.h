@@ -120,15 +120,27 @@ public:
     std::optional<QString> sendCode(const QString& mobile, const QString& msgType);
     // Checks a code inside the request's write transaction, which lets one check run at a time,
     // so guesses sent together are each counted before the next is tried; no other lock is
-    // taken. A wrong guess is counted so that the count stands when the request is refused; one
-    // that cannot be counted fails the request whole. A code taken is spent when the request
-    // commits.
+    // taken. A wrong guess at a live code (sent, unspent, its time not up) is counted so that the
+    // count stands when the request is refused; one that cannot be counted fails the request
+    // whole. Where there is no live code nothing is counted. A code taken is spent when the
+    // request commits.
     std::optional<QString> takeCode(const QString& mobile, const QString& msgType, const QString& code);
+    // Before the write: whether takeCode would take `code` now (the number's live code of the
+    // purpose, its codes not blocked). It only reads: nothing is counted or spent. An action that
+    // sets a password by a code hashes the new one only when this holds, so a wrong code costs no
+    // hash, and takes the code in its write with takeHashedCode.
+    bool codeWouldBeTaken(const QString& mobile, const QString& msgType, const QString& code);
+    // In the write: takeCode for such an action, whose `hash` is empty when the code was not
+    // right before the write. A code that became right meanwhile (sent since) is refused, as no
+    // hash was made for it; the refusal takes its spending back.
+    std::optional<QString> takeHashedCode(const QString& mobile, const QString& msgType, const QString& code,
+                                          const QString& hash);
 
     // A password kept as a hash in the users table: the one signing in takes, or the pay password.
     enum class Secret { Login, Pay };
     // One try at a user's password, made before any write transaction: the stored hash is read,
-    // the try waits its turn (AttemptLimits) under `account`, and the typed password is checked.
+    // the try waits its turn (AttemptLimits) under `account`, and the typed password is checked,
+    // in as long for a user with no such hash (or none at all: `userId` 0) as for one with.
     // Replaced: the typed password is the one the last change replaced, which is knowledge of
     // it, not a guess: the try does not count, whenever the request came.
     struct PasswordTry {
@@ -214,5 +226,6 @@ private:
     QString m_sellerLogin;
     QString m_sellerPassword;
     QString m_sellerPayPassword;
+    QString m_unmatchedHash; // what a try is checked against where there is no hash (tryPassword)
     quint16 m_port = 0;
 };

@@ -3,14 +3,18 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include <atomic>
+
 #include <openssl/evp.h>
 
 namespace {
 constexpr int kIterations = 50000;
 constexpr int kKeyLength = 32;
+std::atomic<quint64> passwordDerivations{0};
 
 QByteArray derive(const QString& password, const QByteArray& salt, int iterations)
 {
+    passwordDerivations.fetch_add(1, std::memory_order_relaxed);
     const QByteArray utf8 = password.toUtf8();
     QByteArray key(kKeyLength, '\0');
     if (PKCS5_PBKDF2_HMAC(utf8.constData(), int(utf8.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
@@ -43,6 +47,8 @@ QString make(const QString& password)
         .arg(QString::fromLatin1(salt.toBase64()),
              QString::fromLatin1(derive(password, salt, kIterations).toBase64()));
 }
+
+quint64 derivations() { return passwordDerivations.load(std::memory_order_relaxed); }
 
 bool verify(const QString& password, const QString& stored)
 {

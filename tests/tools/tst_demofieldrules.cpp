@@ -1,0 +1,241 @@
+// A field of the demo back-end holds what its name says: one rule for every mobile number, an
+// e-mail that looks like one, no control characters in a name; each refusal names its cause,
+// and every action that takes such a field keeps to the rule.
+#include "demo-backend/FieldRules.h"
+#include "support/DemoInProcess.h"
+
+#include <QJsonDocument>
+#include <QTest>
+
+namespace {
+
+const QString kRulesPassword = QStringLiteral("rules-pw-3");
+const QString kNotAMobile = QStringLiteral("请输入正确的11位手机号码");
+const QString kNotAnEmail = QStringLiteral("请输入正确的邮箱地址");
+const QString kNotATelephone = QStringLiteral("请输入正确的手机号码或固定电话");
+QString controlIn(const char* what) { return QString::fromUtf8(what) + QStringLiteral("不能包含换行或控制字符"); }
+const QString kNul = QString(QChar(u'\0'));
+
+// The text and the answer of a reply in either envelope.
+QString toldBy(const QJsonObject& reply)
+{
+    return reply.contains("msg") ? reply["msg"].toString() : reply["error_info"].toString();
+}
+int codeOf(const QJsonObject& reply)
+{
+    return reply.contains("code") ? reply["code"].toInt(-1) : reply["error"].toInt(-1);
+}
+
+} // namespace
+
+class TestDemoFieldRules : public QObject {
+    Q_OBJECT
+    std::unique_ptr<DemoInProcess> m_demo;
+
+private slots:
+    void initTestCase()
+    {
+        m_demo = std::make_unique<DemoInProcess>(kRulesPassword);
+        QString error;
+        QVERIFY2(m_demo->start(&error), qPrintable(error));
+    }
+    void cleanupTestCase() { m_demo.reset(); }
+
+    void theRules_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("second"); // the consignee's mobile
+        QTest::addColumn<QString>("told");   // empty: taken
+        const auto mobile = [](const char* name, const QString& text, const QString& told) {
+            QTest::addRow("mobile: %s", name) << "mobile" << text << QString() << told;
+        };
+        mobile("a number", "13912345678", {});
+        mobile("beginning 19", "19912345678", {});
+        mobile("beginning 12", "12345678901", kNotAMobile);
+        mobile("ten digits", "1391234567", kNotAMobile);
+        mobile("twelve digits", "139123456789", kNotAMobile);
+        mobile("twenty digits", "12345678901234567890", kNotAMobile);
+        mobile("letters", "abc", kNotAMobile);
+        mobile("empty", "", kNotAMobile);
+        mobile("a line break after it", "13912345678\n", kNotAMobile);
+        mobile("a NUL byte in it", "1391234" + kNul + "5678", kNotAMobile);
+        mobile("full-width digits", QStringLiteral("１３９１２３４５６７８"), kNotAMobile);
+        mobile("a blank before it", " 13912345678", kNotAMobile);
+        mobile("300 characters", QString(300, u'1'), kNotAMobile);
+
+        const auto telephone = [](const char* name, const QString& text, const QString& told) {
+            QTest::addRow("telephone: %s", name) << "telephone" << text << QString() << told;
+        };
+        telephone("a mobile number", "13912345678", {});
+        telephone("a landline", "021-62345678", {});
+        telephone("a landline of a four-digit area", "05715550123", {});
+        telephone("a local number alone", "62345678", kNotATelephone);
+        telephone("a short local number", "021-1234", kNotATelephone);
+        telephone("a formatted mobile", "+86 139 1234 5678", kNotATelephone);
+        telephone("letters", "abc", kNotATelephone);
+        telephone("a NUL byte in it", "021-6234" + kNul + "5678", kNotATelephone);
+
+        const auto email = [](const char* name, const QString& text, const QString& told) {
+            QTest::addRow("email: %s", name) << "email" << text << QString() << told;
+        };
+        email("empty", "", {});
+        email("an address", "seller@example.com", {});
+        email("dots, plus and a subdomain", "wang.xm+shop@mail.example.com.cn", {});
+        email("letters", "abc", kNotAnEmail);
+        email("no domain", "abc@", kNotAnEmail);
+        email("no top-level domain", "abc@example", kNotAnEmail);
+        email("two at signs", "a@b@example.com", kNotAnEmail);
+        email("a blank in it", "wang xm@example.com", kNotAnEmail);
+        email("a line break after it", "seller@example.com\n", kNotAnEmail);
+        email("past 254 characters", QString(250, u'a') + "@example.com", kNotAnEmail);
+
+        const auto name = [](const char* what, const QString& text, const QString& told) {
+            QTest::addRow("name: %s", what) << "name" << text << QString() << told;
+        };
+        name("Chinese", QStringLiteral("王小明"), {});
+        name("empty", "", {});
+        name("blanks, dots and an apostrophe", "Anne-Marie O'Neil Jr.", {});
+        name("an emoji", QStringLiteral("小店🌸"), {});
+        name("a NUL byte", "王" + kNul + "小明", controlIn("姓名"));
+        name("a line break", "王\n小明", controlIn("姓名"));
+        name("a carriage return", "王小明\r", controlIn("姓名"));
+        name("a tab", "王\t小明", controlIn("姓名"));
+        name("DEL", "王小明\x7f", controlIn("姓名"));
+        name("a C1 control", QStringLiteral("王小明\u0085"), controlIn("姓名"));
+        name("a line separator", QStringLiteral("王\u2028小明"), controlIn("姓名"));
+
+        QTest::newRow("consignee: no mobile") << "consignee" << "张三" << "" << "";
+        QTest::newRow("consignee: a mobile") << "consignee" << "张三" << "13912345678" << "";
+        QTest::newRow("consignee: letters for a mobile") << "consignee" << "张三" << "abc" << kNotAMobile;
+        QTest::newRow("consignee: a NUL in the name") << "consignee" << "张" + kNul << "13912345678"
+                                                      << controlIn("收件人姓名");
+    }
+    void theRules()
+    {
+        QFETCH(QString, rule);
+        QFETCH(QString, text);
+        QFETCH(QString, second);
+        QFETCH(QString, told);
+        const std::optional<QString> refused = rule == u"mobile"  ? fieldrules::mobileRefusal(text)
+                                             : rule == u"telephone" ? fieldrules::telephoneRefusal(text)
+                                             : rule == u"email"   ? fieldrules::emailRefusal(text)
+                                             : rule == u"name"    ? fieldrules::nameRefusal(text, QStringLiteral("姓名"))
+                                                                  : fieldrules::consigneeRefusal(text, second);
+        QCOMPARE(refused.value_or(QString()), told);
+        if (rule == u"mobile")
+            QCOMPARE(fieldrules::isMobile(text), told.isEmpty());
+    }
+
+    // Each action that stores such a field refuses a value that breaks its rule, with the rule's
+    // message, and takes what the app sends as typed (empty where the field may be).
+    void eachActionKeepsToTheRules_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<DemoClient::Fields>("fields");
+        QTest::addColumn<QString>("told"); // empty: taken
+        using F = DemoClient::Fields;
+
+        QTest::newRow("real name: a NUL byte") << "useredit" << F{{"real_name", "王" + kNul + "小明"}}
+                                               << controlIn("真实姓名");
+        QTest::newRow("real name: empty") << "useredit" << F{{"real_name", ""}} << "";
+        QTest::newRow("login name: a line break") << "useredit" << F{{"login_name", "shop\nowner"}} << controlIn("登陆名");
+        QTest::newRow("email: letters") << "useredit" << F{{"email", "abc"}} << kNotAnEmail;
+        QTest::newRow("email: empty") << "useredit" << F{{"email", ""}} << "";
+        QTest::newRow("email: an address") << "useredit" << F{{"email", "seller@example.com"}} << "";
+
+        QTest::newRow("shop name: a bell") << "merchantedit" << F{{"merchant_name", "小店\a"}} << controlIn("店铺名称");
+        // The shop's phone contact may be its landline.
+        QTest::newRow("phone contact: letters") << "merchantedit" << F{{"contactinfo_type", "2"}, {"contactinfo", "abc"}}
+                                                << kNotATelephone;
+        QTest::newRow("phone contact: a mobile number")
+            << "merchantedit" << F{{"contactinfo_type", "2"}, {"contactinfo", "13912345678"}} << "";
+        QTest::newRow("phone contact: a landline")
+            << "merchantedit" << F{{"contactinfo_type", "2"}, {"contactinfo", "021-5550123"}} << "";
+        QTest::newRow("WeChat contact: a name")
+            << "merchantedit" << F{{"contactinfo_type", "4"}, {"contactinfo", "xiaoming_shop"}} << "";
+
+        // A quick order's consignee is checked before its goods: one that passes meets "请选择商品".
+        const auto order = [](const QString& consignee, const QString& mobile) {
+            return F{{"consignee", consignee}, {"mobile", mobile}, {"products", ""}};
+        };
+        QTest::newRow("order: a mobile of twenty digits") << "orderadd" << order("张三", "12345678901234567890") << kNotAMobile;
+        QTest::newRow("order: a mobile of letters") << "orderadd" << order("张三", "abc") << kNotAMobile;
+        QTest::newRow("order: a NUL in the consignee") << "orderadd" << order("张" + kNul + "三", "13912345678")
+                                                       << controlIn("收件人姓名");
+        QTest::newRow("order: a mobile") << "orderadd" << order("张三", "13912345678") << "请选择商品";
+        QTest::newRow("order: no mobile") << "orderadd" << order("", "") << "请选择商品";
+        QTest::newRow("order for a customer: a mobile of letters")
+            << "orderadd" << F{{"data_type", "1"}, {"consignee", "张三"}, {"mobile", "abc"}, {"pro_info", ""}} << kNotAMobile;
+
+        const auto address = [](const QString& consignee, const QString& mobile) {
+            return F{{"order_id", "open"}, {"consignee", consignee}, {"mobile", mobile}, {"province", "浙江省"},
+                     {"city", "杭州市"}, {"district", "西湖区"}, {"detail_address", "文三路 9 号"}};
+        };
+        QTest::newRow("new address: a mobile of 300 characters") << "ordermodify" << address("李四", QString(300, u'8'))
+                                                                 << kNotAMobile;
+        QTest::newRow("new address: a tab in the consignee") << "ordermodify" << address("李\t四", "13912345678")
+                                                             << controlIn("收件人姓名");
+        QTest::newRow("new address: a mobile") << "ordermodify" << address("李四", "13912345678") << "";
+
+        // An exchange's contact is checked before its goods: one that passes meets the goods' check.
+        const auto exchange = [](const QString& consignee, const QString& mobile) {
+            return F{{"channels_id", "shop"}, {"order_id", "any"}, {"consignee", consignee}, {"mobile", mobile}};
+        };
+        QTest::newRow("exchange: a phone of letters") << "returnapply" << exchange("张三", "abc") << kNotAMobile;
+        QTest::newRow("exchange: a NUL in the phone") << "returnapply" << exchange("张三", "1380000" + kNul + "1111")
+                                                      << kNotAMobile;
+        QTest::newRow("exchange: a NUL in the name") << "returnapply" << exchange("张" + kNul, "13800001111")
+                                                     << controlIn("收件人姓名");
+        QTest::newRow("exchange: a mobile") << "returnapply" << exchange("张三", "13800001111") << "换货商品信息错误";
+
+        const auto customer = [](const QString& name, const QString& phone) {
+            return F{{"agent_member_id", "user"}, {"member_name", name}, {"phone", phone}, {"province", "浙江省"},
+                     {"city", "杭州市"}, {"district", "西湖区"}, {"street", "文三路 9 号"}};
+        };
+        QTest::newRow("customer: a number beginning 12") << "memberinfoadd" << customer("欧阳小雨", "12345678901")
+                                                         << kNotAMobile;
+        QTest::newRow("customer: a NUL in the name") << "memberinfoadd" << customer("欧阳" + kNul, "13766667777")
+                                                     << controlIn("客户姓名");
+
+        QTest::newRow("card holder: a NUL byte")
+            << "bindingcard"
+            << F{{"bank_type", "1"}, {"bank_id", "1"}, {"card_name", "王" + kNul}, {"card_no", "6222021001123456789"}}
+            << controlIn("户主姓名");
+
+        // The goods name is checked before the specs: one that passes meets the specs' check.
+        const auto product = [](const QString& name) {
+            return F{{"cid", "1"}, {"brand_id", "101"}, {"name", name}, {"stock_list", ""}};
+        };
+        QTest::newRow("goods name: a line break") << "addproduct" << product("好\n货") << controlIn("商品名称");
+        QTest::newRow("goods name: a name") << "addproduct" << product("好货") << "规格不能为空";
+    }
+    void eachActionKeepsToTheRules()
+    {
+        QFETCH(QString, action);
+        QFETCH(DemoClient::Fields, fields);
+        QFETCH(QString, told);
+        const auto order = [this](const QString& where) {
+            return m_demo->store().scalar(QStringLiteral("SELECT MIN(id) FROM orders WHERE merchant_id = ? %1").arg(where),
+                                          {m_demo->shop}).toString();
+        };
+        if (fields.value("order_id") == u"open")
+            fields.insert("order_id", order(QStringLiteral("AND state_text = '待付款'")));
+        if (fields.value("order_id") == u"any")
+            fields.insert("order_id", order(QString()));
+        if (fields.value("channels_id") == u"shop")
+            fields.insert("channels_id", m_demo->shop);
+        if (fields.value("agent_member_id") == u"user")
+            fields.insert("agent_member_id", m_demo->user);
+        const QJsonObject reply = m_demo->call(action, fields);
+        if (told.isEmpty()) {
+            QVERIFY2(codeOf(reply) == 0, qPrintable(toldBy(reply)));
+            return;
+        }
+        QCOMPARE(toldBy(reply), told);
+        QCOMPARE(codeOf(reply), 1);
+    }
+};
+
+QTEST_MAIN(TestDemoFieldRules)
+#include "tst_demofieldrules.moc"
