@@ -10,7 +10,7 @@
 #include <limits>
 
 namespace {
-QJsonValue json(const QString& literal) {
+QJsonValue jsonLiteral(const QString& literal) {
     if (literal == QLatin1String("missing"))
         return QJsonValue(QJsonValue::Undefined);
     const QJsonDocument doc =
@@ -55,7 +55,7 @@ private slots:
     void text() {
         QFETCH(QString, literal);
         QFETCH(QString, expected);
-        QCOMPARE(ns::text(json(literal)), expected);
+        QCOMPARE(ns::text(jsonLiteral(literal)), expected);
     }
 
     void labelText_data() {
@@ -69,7 +69,7 @@ private slots:
     void labelText() {
         QFETCH(QString, literal);
         QFETCH(QString, expected);
-        QCOMPARE(ns::labelText(json(literal)), expected);
+        QCOMPARE(ns::labelText(jsonLiteral(literal)), expected);
     }
 
     void textOfKey() {
@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(ns::floatValue(QString("0.1")), 0.1f);
         QVERIFY(std::isinf(ns::floatValue(QString("1e39"))));
         QVERIFY(ns::floatValue(QString("-1e39")) < 0);
-        QCOMPARE(ns::floatValue(json("19.9")), 19.9f);
+        QCOMPARE(ns::floatValue(jsonLiteral("19.9")), 19.9f);
     }
 
     // clang-format off
@@ -217,7 +217,7 @@ private slots:
     // clang-format on
     void jsonValues() {
         QFETCH(QString, literal);
-        const QJsonValue v = json(literal);
+        const QJsonValue v = jsonLiteral(literal);
         QTEST(ns::intValue(v), "intValue");
         QTEST(ns::integerValue(v), "integerValue");
         QTEST(ns::doubleValue(v), "doubleValue");
@@ -243,7 +243,7 @@ private slots:
     void isEqualToString() {
         QFETCH(QString, literal);
         QFETCH(QString, other);
-        QTEST(ns::isEqualToString(json(literal), other), "expected");
+        QTEST(ns::isEqualToString(jsonLiteral(literal), other), "expected");
     }
 };
 
