@@ -1,6 +1,6 @@
 #include "platform/uikit/Button.h"
 
-#include "platform/uikit/Label.h"
+#include "platform/uikit/TextFitting.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -51,15 +51,13 @@ QFont Button::fittedFont() const {
     QFont f = font();
     if (!m_shrinks || text().isEmpty())
         return f;
-    return Label::shrunkToWidth(text(), f, titleArea().width());
+    return TextFitting::shrinkToWidth(text(), f, titleArea().width());
 }
 
 QString Button::shownTitle() const {
-    const QFontMetricsF metrics(fittedFont());
-    const int room = std::max(0, titleArea().width());
-    if (!m_fromData || metrics.horizontalAdvance(text()) <= room)
+    if (!m_fromData)
         return text();
-    return metrics.elidedText(text(), Qt::ElideMiddle, room);
+    return TextFitting::cutMiddle(text(), fittedFont(), std::max(0, titleArea().width()));
 }
 
 QSize Button::sizeHint() const {

@@ -22,119 +22,8 @@
 
 namespace {
 
-const QChar kEllipsis(0x2026);
-
 using Formats = QList<QTextLayout::FormatRange>;
-
-// The formats of `formats` that fall in [from, from + length), moved to start at 0.
-Formats slice(const Formats& formats, int from, int length) {
-    Formats out;
-    for (const QTextLayout::FormatRange& r : formats) {
-        const int start = std::max(r.start, from);
-        const int end = std::min(r.start + r.length, from + length);
-        if (end > start)
-            out.append({start - from, end - start, r.format});
-    }
-    return out;
-}
-
-// A line of `text` laid out on its own, not wrapped.
-struct OneLine {
-    QTextLayout layout;
-    QTextLine line;
-    OneLine(const QString& text, const Formats& formats, const QFont& font) : layout(text, font) {
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.setFormats(formats);
-        layout.beginLayout();
-        line = layout.createLine();
-        if (line.isValid())
-            line.setLineWidth(1e7);
-        layout.endLayout();
-    }
-    qreal width() const { return line.isValid() ? line.naturalTextWidth() : 0; }
-};
-
-Label::Line trimmed(Label::Line line) {
-    qsizetype n = line.text.size();
-    while (n > 0 && line.text.at(n - 1).isSpace())
-        --n;
-    line.text.truncate(n);
-    line.formats = slice(line.formats, 0, int(n));
-    line.length = int(n);
-    return line;
-}
-
-// `text` cut at `pos`, its trailing spaces dropped, with "…" after it in the look of the glyph
-// before it.
-Label::Line cutAt(const Label::Line& whole, int pos) {
-    while (pos > 0 && whole.text.at(pos - 1).isSpace())
-        --pos;
-    Label::Line out{whole.text.left(pos) + kEllipsis, slice(whole.formats, 0, pos), 0, pos};
-    if (pos > 0 && !out.formats.isEmpty()) {
-        for (const QTextLayout::FormatRange& r : whole.formats)
-            if (r.start <= pos - 1 && pos - 1 < r.start + r.length)
-                out.formats.append({pos, 1, r.format});
-    }
-    return out;
-}
-
-// `text` on one line of `width`: whole when it fits, else as much of its start as fits before
-// "…", cut between two glyphs. `cut` is set when it does not fit.
-// The cut is guessed from the one layout of the whole line (from its right end when the text
-// runs right to left), then found by doubling and halving around the guess: a few layouts of
-// the part that fits, in any script, never one per character.
-Label::Line elided(const QString& text, const Formats& formats, const QFont& font, qreal width, bool* cut) {
-    Label::Line whole = trimmed({text, formats});
-    OneLine all(whole.text, whole.formats, font);
-    if (all.width() <= width)
-        return whole;
-    *cut = true;
-    if (!all.line.isValid())
-        return cutAt(whole, 0);
-    QList<int> edges; // the places between two glyphs, in text order
-    for (int pos = 0; pos < whole.text.size(); pos = all.layout.nextCursorPosition(pos))
-        edges.append(pos);
-    const qreal room = std::max<qreal>(0, width - QFontMetricsF(font).horizontalAdvance(kEllipsis));
-    const qreal x = whole.text.isRightToLeft() ? all.width() - room : room;
-    const int guess = all.line.xToCursor(x, QTextLine::CursorBetweenCharacters);
-    auto fits = [&](qsizetype i) {
-        const Label::Line c = cutAt(whole, edges[i]);
-        return OneLine(c.text, c.formats, font).width() <= width;
-    };
-    // Index `lo` fits (or is 0, taken when nothing fits), `hi` does not (or is past the end).
-    qsizetype lo = 0;
-    qsizetype hi = edges.size();
-    qsizetype at = std::clamp<qsizetype>(std::upper_bound(edges.begin(), edges.end(), guess) - edges.begin() - 1, 0,
-                                         edges.size() - 1);
-    for (qsizetype step = 1;; step *= 2) {
-        if (fits(at)) {
-            lo = at;
-            if (at + step >= hi)
-                break;
-            at += step;
-        } else {
-            hi = at;
-            if (at - step <= lo)
-                break;
-            at -= step;
-        }
-    }
-    while (hi - lo > 1) {
-        const qsizetype mid = lo + (hi - lo) / 2;
-        (fits(mid) ? lo : hi) = mid;
-    }
-    return cutAt(whole, edges[lo]);
-}
-
-QString lineBreaksAsSeparators(QString text) {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    for (QChar& c : text)
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator)
-            c = QChar::LineSeparator;
-    return text;
-}
+using OneLine = TextFitting::OneLine;
 
 } // namespace
 
@@ -157,49 +46,8 @@ void Label::setShrinks(bool shrinks) {
 }
 
 QList<Label::Line> Label::layOut(const QString& text, const Formats& formats, const QFont& font, qreal width,
-                                 qreal height, int most, bool wrap, bool* cutOut) {
-    bool ignored = false;
-    bool& cut = cutOut ? *cutOut : ignored;
-    cut = false;
-    QString all = lineBreaksAsSeparators(text);
-    if (all.isEmpty() || width <= 0)
-        return {};
-    if (!wrap) { // one line: its line breaks read as spaces
-        all.replace(QChar::LineSeparator, QLatin1Char(' '));
-        return {elided(all, formats, font, width, &cut)};
-    }
-    const QFontMetricsF fm(font);
-    int room = height < 0 ? INT_MAX : std::max(1, int(height / fm.lineSpacing()));
-    if (most > 0)
-        room = std::min(room, most);
-    QTextLayout layout(all, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.setFormats(formats);
-    QList<Line> lines;
-    int restFrom = -1;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (lines.size() == room - 1 && line.textStart() + line.textLength() < all.size()) {
-            restFrom = line.textStart(); // more lines follow than there is room for
-            break;
-        }
-        lines.append(trimmed({all.mid(line.textStart(), line.textLength()),
-                              slice(formats, line.textStart(), line.textLength()), line.textStart()}));
-        if (lines.size() == room)
-            break;
-    }
-    layout.endLayout();
-    if (restFrom >= 0) { // the last line that fits takes the rest, cut off with "…"
-        cut = true;
-        QString rest = all.mid(restFrom);
-        rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-        lines.append(elided(rest, slice(formats, restFrom, int(rest.size())), font, width, &cut));
-        lines.last().from = restFrom;
-    }
-    return lines;
+                                 qreal height, int most, bool wrap, bool* cut) {
+    return TextFitting::layOut(text, formats, font, width, height, most, wrap, cut);
 }
 
 bool Label::drawsText() const { return pixmap().isNull() && !movie() && !text().isEmpty(); }
@@ -278,39 +126,8 @@ const Label::Source& Label::laidSource() const {
     return *m_source;
 }
 
-namespace {
-// The largest size, in whole pixels from the font's own down to the smallest, at which the text
-// fits whole, found by halving; the smallest when it fits at none.
-QFont shrunk(const QString& all, const Formats& formats, const QFont& font, const QRect& area, bool wrap, int most) {
-    const int size = QFontInfo(font).pixelSize();
-    if (size <= Label::kMinimumPointSize)
-        return font;
-    auto at = [&](int px) {
-        QFont f = font;
-        f.setPixelSize(px);
-        return f;
-    };
-    auto fits = [&](const QFont& candidate) {
-        bool cut = false;
-        Label::layOut(all, formats, candidate, area.width(), wrap ? area.height() : -1, most, wrap, &cut);
-        return !cut;
-    };
-    if (fits(font))
-        return font;
-    int fitting = Label::kMinimumPointSize;
-    if (!fits(at(fitting)))
-        return at(fitting);
-    int tooBig = size;
-    while (tooBig - fitting > 1) {
-        const int mid = (tooBig + fitting) / 2;
-        (fits(at(mid)) ? fitting : tooBig) = mid;
-    }
-    return at(fitting);
-}
-} // namespace
-
 QFont Label::shrunkToWidth(const QString& text, const QFont& font, int width) {
-    return shrunk(text, {}, font, QRect(0, 0, width, 0), false, 1);
+    return TextFitting::shrinkToWidth(text, font, width);
 }
 
 const Label::Laid& Label::laidOut() const {
@@ -325,7 +142,8 @@ const Label::Laid& Label::laidOut() const {
     laid->most = m_lines;
     laid->shrinks = m_shrinks;
     laid->font = m_shrinks && area.width() > 0
-                     ? shrunk(source.all, source.formats, font(), area, wordWrap(), m_lines)
+                     ? TextFitting::shrink(source.all, source.formats, font(), area.width(), area.height(),
+                                           m_lines, wordWrap())
                      : font();
     laid->lines = layOut(source.all, source.formats, laid->font, area.width(), wordWrap() ? area.height() : -1,
                          m_lines, wordWrap());
@@ -496,7 +314,7 @@ void Label::mouseDoubleClickEvent(QMouseEvent* event) {
         QLabel::mouseDoubleClickEvent(event);
         return;
     }
-    const QString all = lineBreaksAsSeparators(laidSource().all);
+    const QString all = TextFitting::lineBreaksAsSeparators(laidSource().all);
     const int at = cursorAt(event->position());
     QTextBoundaryFinder words(QTextBoundaryFinder::Word, all);
     words.setPosition(at);
@@ -539,7 +357,7 @@ QSize Label::sizeHint() const {
         return QLabel::sizeHint();
     Source& source = measured();
     if (source.widest < 0) {
-        QString all = lineBreaksAsSeparators(source.all);
+        QString all = TextFitting::lineBreaksAsSeparators(source.all);
         if (!wordWrap())
             all.replace(QChar::LineSeparator, QLatin1Char(' '));
         source.widest = 0;

@@ -17,6 +17,8 @@
 // anything. A label that shows rich text builds the markup itself (escaping every value) and
 // sets Qt::RichText; it is laid out, cut and drawn by the same rules, its colours and weights
 // kept. A label with a picture is a plain QLabel's picture.
+#include "platform/uikit/TextFitting.h"
+
 #include <QLabel>
 #include <QTextLayout>
 #include <memory>
@@ -25,7 +27,7 @@ class Label : public QLabel {
     Q_OBJECT
 public:
     // In phone points, which the app sets as pixel sizes (QFont::setPixelSize).
-    static constexpr int kMinimumPointSize = 9;
+    static constexpr int kMinimumPointSize = TextFitting::kMinimumPixelSize;
 
     explicit Label(QWidget* parent = nullptr);
     explicit Label(const QString& text, QWidget* parent = nullptr);
@@ -58,12 +60,7 @@ public:
     // A shown line: its text and, for rich text, its formats; where it starts in the text
     // (counted as the label's selection counts, a line break one character) and how many of
     // the text's characters it shows (its "…" not counted).
-    struct Line {
-        QString text;
-        QList<QTextLayout::FormatRange> formats;
-        int from = 0;
-        int length = 0;
-    };
+    using Line = TextFitting::Line;
     // `text` (with `formats`) in `font`, in lines of `width`: at most `most` lines (0: no cap)
     // and as many whole lines as `height` holds (negative: no limit); the last line that fits
     // takes the rest of the text cut off with "…". One line when `wrap` is false. `cut` tells

@@ -1,0 +1,262 @@
+#include "platform/uikit/TextFitting.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QTextBoundaryFinder>
+#include <algorithm>
+#include <climits>
+
+namespace TextFitting {
+namespace {
+
+const QChar kEllipsis(0x2026);
+
+// The formats of `formats` that fall in [from, from + length), moved to start at 0.
+Formats slice(const Formats& formats, int from, int length) {
+    Formats out;
+    for (const QTextLayout::FormatRange& r : formats) {
+        const int start = std::max(r.start, from);
+        const int end = std::min(r.start + r.length, from + length);
+        if (end > start)
+            out.append({start - from, end - start, r.format});
+    }
+    return out;
+}
+
+int withoutTrailingSpaces(const QString& text, int end) {
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return end;
+}
+
+Line trimmed(Line line) {
+    const int n = withoutTrailingSpaces(line.text, int(line.text.size()));
+    line.text.truncate(n);
+    line.formats = slice(line.formats, 0, n);
+    line.length = n;
+    return line;
+}
+
+// `whole` cut at `pos`, its trailing spaces dropped, with "…" after it in the look of the glyph
+// before it.
+Line cutAt(const Line& whole, int pos) {
+    pos = withoutTrailingSpaces(whole.text, pos);
+    Line out{whole.text.left(pos) + kEllipsis, slice(whole.formats, 0, pos), 0, pos};
+    if (pos > 0 && !out.formats.isEmpty()) {
+        for (const QTextLayout::FormatRange& r : whole.formats)
+            if (r.start <= pos - 1 && pos - 1 < r.start + r.length)
+                out.formats.append({pos, 1, r.format});
+    }
+    return out;
+}
+
+// The places where `text` may be cut: before each glyph and after the last (a glyph being what
+// the reader sees as one: a letter with its accents, an emoji of two code units).
+QList<int> glyphEdges(const QString& text) {
+    QList<int> edges{0};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
+        edges.append(int(at));
+    return edges;
+}
+
+// The largest index in [lo, hi) for which `fits` holds, searched by doubling and halving from
+// `guess`; `lo` when none does. `fits` is taken to hold up to some index and not past it.
+template <typename Fits>
+qsizetype lastFitting(qsizetype lo, qsizetype hi, qsizetype guess, Fits fits) {
+    if (hi - lo <= 1)
+        return lo;
+    qsizetype at = std::clamp(guess, lo, hi - 1);
+    for (qsizetype step = 1;; step *= 2) {
+        if (fits(at)) {
+            lo = at;
+            if (at + step >= hi)
+                break;
+            at += step;
+        } else {
+            hi = at;
+            if (at - step <= lo)
+                break;
+            at -= step;
+        }
+    }
+    while (hi - lo > 1) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        (fits(mid) ? lo : hi) = mid;
+    }
+    return lo;
+}
+
+QFont atPixelSize(const QFont& font, int px) {
+    QFont f = font;
+    f.setPixelSize(px);
+    return f;
+}
+
+} // namespace
+
+QString lineBreaksAsSeparators(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    for (QChar& c : text)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator)
+            c = QChar::LineSeparator;
+    return text;
+}
+
+OneLine::OneLine(const QString& text, const Formats& formats, const QFont& font) : layout(text, font) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.setFormats(formats);
+    layout.beginLayout();
+    line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(1e7);
+    layout.endLayout();
+}
+
+qreal widthOf(const QString& text, const QFont& font) {
+    return OneLine(text.left(withoutTrailingSpaces(text, int(text.size()))), {}, font).width();
+}
+
+// The cut is guessed from the one layout of the whole line (from its right end when the text
+// runs right to left), then found by doubling and halving around the guess: a few layouts of the
+// part that fits, in any script, never one per character.
+Line cutEnd(const QString& text, const Formats& formats, const QFont& font, qreal width, bool* cutOut) {
+    bool ignored = false;
+    bool& cut = cutOut ? *cutOut : ignored;
+    const Line whole = trimmed({text, formats});
+    const OneLine all(whole.text, whole.formats, font);
+    if (all.width() <= width)
+        return whole;
+    cut = true;
+    if (!all.line.isValid())
+        return cutAt(whole, 0);
+    QList<int> edges; // the places between two glyphs, in text order
+    for (int pos = 0; pos < whole.text.size(); pos = all.layout.nextCursorPosition(pos))
+        edges.append(pos);
+    const qreal room = std::max<qreal>(0, width - QFontMetricsF(font).horizontalAdvance(kEllipsis));
+    const qreal x = whole.text.isRightToLeft() ? all.width() - room : room;
+    const int guess = all.line.xToCursor(x, QTextLine::CursorBetweenCharacters);
+    const qsizetype at = lastFitting(0, edges.size(), std::upper_bound(edges.begin(), edges.end(), guess) - edges.begin() - 1,
+                                     [&](qsizetype i) {
+                                         const Line c = cutAt(whole, edges[i]);
+                                         return OneLine(c.text, c.formats, font).width() <= width;
+                                     });
+    return cutAt(whole, edges[at]);
+}
+
+QList<Line> layOut(const QString& text, const Formats& formats, const QFont& font, qreal width, qreal height,
+                   int most, bool wrap, bool* cutOut) {
+    bool ignored = false;
+    bool& cut = cutOut ? *cutOut : ignored;
+    cut = false;
+    QString all = lineBreaksAsSeparators(text);
+    if (all.isEmpty() || width <= 0)
+        return {};
+    if (!wrap) { // one line: its line breaks read as spaces
+        all.replace(QChar::LineSeparator, QLatin1Char(' '));
+        return {cutEnd(all, formats, font, width, &cut)};
+    }
+    const QFontMetricsF fm(font);
+    int room = height < 0 ? INT_MAX : std::max(1, int(height / fm.lineSpacing()));
+    if (most > 0)
+        room = std::min(room, most);
+    QTextLayout layout(all, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.setFormats(formats);
+    QList<Line> lines;
+    int restFrom = -1;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == room - 1 && line.textStart() + line.textLength() < all.size()) {
+            restFrom = line.textStart(); // more lines follow than there is room for
+            break;
+        }
+        lines.append(trimmed({all.mid(line.textStart(), line.textLength()),
+                              slice(formats, line.textStart(), line.textLength()), line.textStart()}));
+        if (lines.size() == room)
+            break;
+    }
+    layout.endLayout();
+    if (restFrom >= 0) { // the last line that fits takes the rest, cut off with "…"
+        cut = true;
+        QString rest = all.mid(restFrom);
+        rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+        lines.append(cutEnd(rest, slice(formats, restFrom, int(rest.size())), font, width, &cut));
+        lines.last().from = restFrom;
+    }
+    return lines;
+}
+
+QString cutMiddle(const QString& text, const QFont& font, qreal width) {
+    if (QFontMetricsF(font).horizontalAdvance(text) <= width)
+        return text;
+    return QFontMetricsF(font).elidedText(text, Qt::ElideMiddle, width);
+}
+
+namespace {
+bool fitsOneLine(const QString& line, const QFont& font, qreal width) { return widthOf(line, font) <= width; }
+
+// The first `end` code units of `middle` and "…", which follows a glyph, not a space.
+QString shortened(const QString& middle, int end) {
+    return middle.left(withoutTrailingSpaces(middle, end)) + kEllipsis;
+}
+} // namespace
+
+QString keepTailWhole(const QString& lead, const QString& middle, const QString& tail, const QFont& font,
+                      qreal width) {
+    const QString whole = lead + middle + tail;
+    if (middle.isEmpty() || fitsOneLine(whole, font, width))
+        return whole;
+    // Halving over the glyphs: one layout per step, a few for even a very long middle.
+    QList<int> ends = glyphEdges(middle);
+    ends.removeLast(); // the whole middle does not fit
+    qsizetype best = -1;
+    qsizetype low = 0, high = ends.size() - 1;
+    while (low <= high) {
+        const qsizetype mid = (low + high) / 2;
+        if (fitsOneLine(lead + shortened(middle, ends.at(mid)) + tail, font, width)) {
+            best = mid;
+            low = mid + 1;
+        } else {
+            high = mid - 1;
+        }
+    }
+    if (best < 0) // the tail cannot show whole: the middle keeps a glyph, the tail is cut
+        return ends.size() > 1 ? lead + shortened(middle, ends.at(1)) + tail : whole;
+    return lead + shortened(middle, ends.at(best)) + tail;
+}
+
+// Found by halving over the whole pixel sizes: a few layouts, whatever the range.
+QFont shrink(const QString& text, const Formats& formats, const QFont& font, qreal width, qreal height, int most,
+             bool wrap) {
+    const int size = QFontInfo(font).pixelSize();
+    if (size <= kMinimumPixelSize)
+        return font;
+    auto fits = [&](const QFont& candidate) {
+        bool cut = false;
+        layOut(text, formats, candidate, width, wrap ? height : -1, most, wrap, &cut);
+        return !cut;
+    };
+    if (fits(font))
+        return font;
+    int fitting = kMinimumPixelSize;
+    if (!fits(atPixelSize(font, fitting)))
+        return atPixelSize(font, fitting);
+    int tooBig = size;
+    while (tooBig - fitting > 1) {
+        const int mid = (tooBig + fitting) / 2;
+        (fits(atPixelSize(font, mid)) ? fitting : tooBig) = mid;
+    }
+    return atPixelSize(font, fitting);
+}
+
+QFont shrinkToWidth(const QString& text, const QFont& font, qreal width) {
+    return shrink(text, {}, font, width, 0, 1, false);
+}
+
+} // namespace TextFitting

@@ -1,0 +1,138 @@
+// The rules a text is fitted by, as pure functions: cut at its end or in its middle at glyphs'
+// edges within the room, lines no wider than the width, shrunk to the largest whole size that
+// fits down to 9.
+#include "platform/uikit/TextFitting.h"
+
+#include <QFontMetricsF>
+#include <QTest>
+#include <QTextBoundaryFinder>
+
+namespace {
+
+const QChar kFitEllipsis(0x2026);
+const QString kFitHan = QStringLiteral("烟酰胺亮肤精华液三号臻选升级版深层补水保湿修护肌底焕亮肤色");
+const QString kFitEmoji = QString::fromUtf8("😀😃😄😁😆😅🤣😂🙂🙃😉😊😇🥰😍🤩");
+const QString kFitThai = QStringLiteral("ที่อยู่จัดส่งสินค้าสำหรับลูกค้าประจำ");
+const QString kFitArabicWord = QStringLiteral("المستشفىالجامعيالمتخصصبالرياضوالمدينةالمنورةللأطفال");
+
+QFont fitFont(int px = 15) {
+    QFont f;
+    f.setPixelSize(px);
+    return f;
+}
+
+qreal fitWidth(const QString& text, int px = 15) { return TextFitting::widthOf(text, fitFont(px)); }
+
+bool atGlyphEdge(const QString& text, qsizetype pos) {
+    QTextBoundaryFinder glyphs(QTextBoundaryFinder::Grapheme, text);
+    glyphs.setPosition(pos);
+    return glyphs.isAtBoundary();
+}
+
+} // namespace
+
+class TestTextFitting : public QObject {
+    Q_OBJECT
+private slots:
+    // The end gives way: the start of the text up to a glyph's edge, "…" after it, as much as the
+    // room holds and no more.
+    void cutEnd_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<QString>("shown"); // "" when only its form is checked
+        QTest::newRow("fits") << QStringLiteral("面膜") << 100.0 << QStringLiteral("面膜");
+        QTest::newRow("trailing spaces dropped") << QStringLiteral("面膜   ") << fitWidth(QStringLiteral("面膜"))
+                                                 << QStringLiteral("面膜");
+        QTest::newRow("han") << kFitHan << 120.0 << QString();
+        QTest::newRow("emoji") << kFitEmoji << 90.0 << QString();
+        QTest::newRow("accents") << QString::fromUtf8("e\u0301a\u0300o\u0302").repeated(12) << 40.0 << QString();
+        QTest::newRow("thai") << kFitThai << 80.0 << QString();
+        QTest::newRow("hebrew") << QStringLiteral("שלום עולם חנות בגדים ירושלים") << 90.0 << QString();
+        QTest::newRow("room for \"…\" alone") << kFitHan << fitWidth(QString(kFitEllipsis)) << QString(kFitEllipsis);
+    }
+    void cutEnd() {
+        QFETCH(QString, text);
+        QFETCH(qreal, width);
+        QFETCH(QString, shown);
+        bool cut = false;
+        const TextFitting::Line line = TextFitting::cutEnd(text, {}, fitFont(), width, &cut);
+        if (!shown.isEmpty())
+            QCOMPARE(line.text, shown);
+        QVERIFY2(fitWidth(line.text) <= width, qPrintable(line.text));
+        QCOMPARE(cut, line.text.endsWith(kFitEllipsis));
+        if (!cut)
+            return;
+        const QString kept = line.text.chopped(1);
+        QVERIFY(text.startsWith(kept));
+        QCOMPARE(line.length, kept.size());
+        QVERIFY(atGlyphEdge(text, kept.size()));
+        // one glyph more (past any spaces, which "…" never follows) would not fit
+        QTextBoundaryFinder glyphs(QTextBoundaryFinder::Grapheme, text);
+        qsizetype next = kept.size();
+        do {
+            glyphs.setPosition(next);
+            next = glyphs.toNextBoundary();
+        } while (next > 0 && next < text.size() && text.at(next - 1).isSpace());
+        QVERIFY2(fitWidth(text.left(next).trimmed() + kFitEllipsis) > width, qPrintable(line.text));
+    }
+
+    // Lines are whole lines of the width; the last that fits takes the rest with "…".
+    void layOut_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<int>("most");
+        QTest::newRow("han") << kFitHan.repeated(3) << 100.0 << 0;
+        QTest::newRow("han, two lines") << kFitHan.repeated(3) << 100.0 << 2;
+        QTest::newRow("latin words") << QStringLiteral("Industrial and Commercial Bank of China ").repeated(4) << 120.0 << 0;
+        QTest::newRow("line breaks") << QStringLiteral("第一行\n第二行\r\n第三行") << 200.0 << 0;
+    }
+    void layOut() {
+        QFETCH(QString, text);
+        QFETCH(qreal, width);
+        QFETCH(int, most);
+        bool cut = false;
+        const QList<TextFitting::Line> lines = TextFitting::layOut(text, {}, fitFont(), width, -1, most, true, &cut);
+        QVERIFY(!lines.isEmpty());
+        QVERIFY(most == 0 || lines.size() <= most);
+        QString all;
+        for (const TextFitting::Line& line : lines) {
+            QVERIFY2(TextFitting::OneLine(line.text, {}, fitFont()).width() <= width, qPrintable(line.text));
+            QVERIFY2(TextFitting::lineBreaksAsSeparators(text).mid(line.from).startsWith(line.text.left(line.length)),
+                     qPrintable(line.text));
+            all += line.text;
+        }
+        QCOMPARE(cut, lines.last().text.endsWith(kFitEllipsis));
+        auto letters = [](QString s) {
+            s.removeIf([](QChar c) { return c.isSpace(); });
+            return s;
+        };
+        if (!cut) // every letter shows
+            QCOMPARE(letters(all), letters(text));
+    }
+
+    // The largest whole pixel size, from the font's own down to 9, at which the text fits.
+    void shrink_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("px");
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<int>("fitted");
+        QTest::newRow("fits at its own size") << QStringLiteral("获取验证码") << 17 << 200.0 << 17;
+        QTest::newRow("shrinks") << QStringLiteral("获取验证码获取验证码") << 17 << fitWidth(QStringLiteral("获取验证码获取验证码"), 13)
+                                 << 13;
+        QTest::newRow("fits at none") << kFitHan << 17 << 60.0 << 9;
+        QTest::newRow("a font of 9 or less is kept") << kFitHan << 8 << 60.0 << 8;
+    }
+    void shrink() {
+        QFETCH(QString, text);
+        QFETCH(int, px);
+        QFETCH(qreal, width);
+        QFETCH(int, fitted);
+        const QFont f = TextFitting::shrinkToWidth(text, fitFont(px), width);
+        QCOMPARE(QFontInfo(f).pixelSize(), fitted);
+        if (fitted > TextFitting::kMinimumPixelSize && fitted < px)
+            QVERIFY(fitWidth(text, fitted + 1) > width);
+    }
+};
+
+QTEST_MAIN(TestTextFitting)
+#include "tst_textfitting.moc"
