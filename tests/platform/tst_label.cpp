@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -63,6 +64,22 @@ double cutTime(const QString& text, const QFont& font, qreal width) {
         best = std::min(best, timer.nsecsElapsed() / 1e6);
     }
     return best;
+}
+// A wrapping label of the text the inset tests use, with the change `change` made when
+// `changed`.
+void setUpInsets(Label& label, const QString& change, bool changed) {
+    label.setText(kLongName);
+    QFont font = label.font();
+    font.setPixelSize(15);
+    label.setFont(font);
+    label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label.setNumberOfLines(change == QLatin1String("3 to 2 lines") ? (changed ? 2 : 3) : 0);
+    const bool on = changed == (change != QLatin1String("margin removed"));
+    label.setMargin(change.startsWith(QLatin1String("margin")) && on ? 30 : 0);
+    label.setIndent(change == QLatin1String("indent") && on ? 40 : -1);
+    label.setContentsMargins(change == QLatin1String("contents margins") && on ? QMargins(30, 6, 30, 6) : QMargins());
+    label.setStyleSheet(change == QLatin1String("sheet padding") && on ? QStringLiteral("QLabel { padding: 8px 30px; }")
+                                                                        : QString());
 }
 } // namespace
 
@@ -137,6 +154,35 @@ private slots:
             next = int(glyphs.toNextBoundary());
         } while (next < text.size() && text.at(next - 1).isSpace());
         QVERIFY(QFontMetricsF(font).horizontalAdvance(text.left(next).trimmed() + kEllipsis) > width - 1);
+    }
+
+    // A wrapping label's height at a width is that of its lines within its insets, whatever it
+    // was asked before they changed, and its lines follow a new number of lines.
+    void heightForWidthFollowsItsInsets_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("width");
+        for (const char* change : {"margin", "indent", "contents margins", "sheet padding", "3 to 2 lines"})
+            QTest::newRow(change) << QString::fromLatin1(change) << 200;
+        QTest::newRow("margin removed, once narrower than it") << QStringLiteral("margin removed") << 50;
+    }
+    void heightForWidthFollowsItsInsets() {
+        QFETCH(QString, change);
+        QFETCH(int, width);
+        Label label;
+        setUpInsets(label, change, false);
+        label.resize(width, 400);
+        const int before = label.heightForWidth(width);
+        label.sizeHint();
+        label.shownLines();
+        setUpInsets(label, change, true);
+        Label fresh;
+        setUpInsets(fresh, change, true);
+        fresh.resize(width, 400);
+        QCOMPARE(label.heightForWidth(width), fresh.heightForWidth(width));
+        QCOMPARE(label.sizeHint(), fresh.sizeHint());
+        QCOMPARE(label.shownLines(), fresh.shownLines());
+        QVERIFY(fresh.heightForWidth(width) >= QFontMetrics(fresh.font()).lineSpacing());
+        QVERIFY(fresh.heightForWidth(width) != before); // the change is one that matters
     }
 
     // A label lays its text out once for its text, font and size: painting it again costs a

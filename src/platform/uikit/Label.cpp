@@ -85,27 +85,31 @@ QString Label::source(Formats* formats) const {
     return out;
 }
 
-// The text as laid out: made again only when the text, its format or the font change.
-struct Label::Source {
+// Everything the label's lines and sizes are made from, in one place: the text as laid out and
+// what the size hints measured follow all but the text area's size; the lines drawn follow all
+// of it. The size hints measure by the width of the text, not the label's: the same at any
+// insets.
+struct Label::Key {
     QString text;
     Qt::TextFormat format = Qt::PlainText;
     QFont font;
-    QString all;
-    Formats formats;
-    // What the size hints found, as long as the label wraps (or not) and caps its lines alike.
-    bool measuredWrap = false;
-    int measuredLines = 0;
-    QHash<int, int> linesForWidth; // by width
-    qreal widest = -1;
-};
-
-// The lines drawn, laid out and ready to draw: made again only when the text, the font or the
-// text area's size change, or how the label wraps or shrinks.
-struct Label::Laid {
-    QSize area;
     bool wrap = false;
     int most = 0;
     bool shrinks = false;
+    QSize area;
+    bool sameMeasures(const Key& o) const {
+        return text == o.text && format == o.format && font == o.font && wrap == o.wrap && most == o.most;
+    }
+};
+
+struct Label::Cache {
+    Key key;
+    QString all; // the text as one string, rich text's formats beside it
+    Formats formats;
+    QHash<int, int> linesForWidth; // wrapping: how many lines at a width of the text
+    qreal widest = -1;             // its widest line when nothing limits its width
+    // The lines drawn at the text area's size, laid out and ready to draw.
+    bool laid = false;
     QFont font;
     QList<Line> lines;
     std::vector<std::unique_ptr<OneLine>> drawn;
@@ -113,44 +117,41 @@ struct Label::Laid {
 
 Label::~Label() = default;
 
-const Label::Source& Label::laidSource() const {
-    if (!m_source || m_source->text != text() || m_source->format != textFormat() || m_source->font != font()) {
-        auto fresh = std::make_unique<Source>();
-        fresh->text = text();
-        fresh->format = textFormat();
-        fresh->font = font();
+Label::Cache& Label::cache() const {
+    Key now{text(), textFormat(), font(), wordWrap(), m_lines, m_shrinks, textArea().size()};
+    if (!m_cache || !m_cache->key.sameMeasures(now)) {
+        auto fresh = std::make_unique<Cache>();
         fresh->all = source(&fresh->formats);
-        m_source = std::move(fresh);
-        m_laid.reset();
+        m_cache = std::move(fresh);
+    } else if (m_cache->key.area != now.area || m_cache->key.shrinks != now.shrinks) {
+        m_cache->laid = false;
     }
-    return *m_source;
+    if (m_cache->linesForWidth.size() > 16) // a window resized slowly asks at every width
+        m_cache->linesForWidth.clear();
+    m_cache->key = std::move(now);
+    return *m_cache;
 }
 
 QFont Label::shrunkToWidth(const QString& text, const QFont& font, int width) {
     return TextFitting::shrinkToWidth(text, font, width);
 }
 
-const Label::Laid& Label::laidOut() const {
-    const Source& source = laidSource();
+const Label::Cache& Label::laidOut() const {
+    Cache& cache = this->cache();
+    if (cache.laid)
+        return cache;
     const QRect area = textArea();
-    if (m_laid && m_laid->area == area.size() && m_laid->wrap == wordWrap() && m_laid->most == m_lines &&
-        m_laid->shrinks == m_shrinks)
-        return *m_laid;
-    auto laid = std::make_unique<Laid>();
-    laid->area = area.size();
-    laid->wrap = wordWrap();
-    laid->most = m_lines;
-    laid->shrinks = m_shrinks;
-    laid->font = m_shrinks && area.width() > 0
-                     ? TextFitting::shrink(source.all, source.formats, font(), area.width(), area.height(),
-                                           m_lines, wordWrap())
+    cache.font = m_shrinks && area.width() > 0
+                     ? TextFitting::shrink(cache.all, cache.formats, font(), area.width(), area.height(), m_lines,
+                                           wordWrap())
                      : font();
-    laid->lines = layOut(source.all, source.formats, laid->font, area.width(), wordWrap() ? area.height() : -1,
+    cache.lines = layOut(cache.all, cache.formats, cache.font, area.width(), wordWrap() ? area.height() : -1,
                          m_lines, wordWrap());
-    for (const Line& line : laid->lines)
-        laid->drawn.push_back(std::make_unique<OneLine>(line.text, line.formats, laid->font));
-    m_laid = std::move(laid);
-    return *m_laid;
+    cache.drawn.clear();
+    for (const Line& line : cache.lines)
+        cache.drawn.push_back(std::make_unique<OneLine>(line.text, line.formats, cache.font));
+    cache.laid = true;
+    return cache;
 }
 
 QFont Label::fittedFont() const {
@@ -224,7 +225,7 @@ Formats selectedIn(const Label::Line& line, int start, int end, const QPalette& 
 } // namespace
 
 int Label::cursorAt(const QPointF& point) const {
-    const Laid& laid = laidOut();
+    const Cache& laid = laidOut();
     if (laid.lines.isEmpty())
         return 0;
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
@@ -242,7 +243,7 @@ int Label::cursorAt(const QPointF& point) const {
 QRect Label::shownTextRect() const {
     if (!drawsText())
         return {};
-    const Laid& laid = laidOut();
+    const Cache& laid = laidOut();
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
     const QList<QPointF> at = origins(laid.drawn, laid.font, textArea(), align);
     const QFontMetricsF fm(laid.font);
@@ -259,7 +260,7 @@ void Label::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     drawFrame(&painter);
-    const Laid& laid = laidOut();
+    const Cache& laid = laidOut();
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
     const QList<QPointF> at = origins(laid.drawn, laid.font, textArea(), align);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
@@ -314,7 +315,7 @@ void Label::mouseDoubleClickEvent(QMouseEvent* event) {
         QLabel::mouseDoubleClickEvent(event);
         return;
     }
-    const QString all = TextFitting::lineBreaksAsSeparators(laidSource().all);
+    const QString all = TextFitting::lineBreaksAsSeparators(cache().all);
     const int at = cursorAt(event->position());
     QTextBoundaryFinder words(QTextBoundaryFinder::Word, all);
     words.setPosition(at);
@@ -335,18 +336,6 @@ void Label::changeEvent(QEvent* event) {
         updateGeometry();
 }
 
-Label::Source& Label::measured() const {
-    laidSource();
-    if (m_source->measuredWrap != wordWrap() || m_source->measuredLines != m_lines ||
-        m_source->linesForWidth.size() > 16) { // a window resized slowly asks at every width
-        m_source->linesForWidth.clear();
-        m_source->widest = -1;
-        m_source->measuredWrap = wordWrap();
-        m_source->measuredLines = m_lines;
-    }
-    return *m_source;
-}
-
 // Its widest line when nothing else limits its width: all its text on one line, or, wrapping,
 // its widest paragraph (of the first lines it shows at most). Wrapping, it asks for that much
 // but never more than the width its parent has (the screen's for a window), and for the height
@@ -355,7 +344,7 @@ Label::Source& Label::measured() const {
 QSize Label::sizeHint() const {
     if (!drawsText())
         return QLabel::sizeHint();
-    Source& source = measured();
+    Cache& source = cache();
     if (source.widest < 0) {
         QString all = TextFitting::lineBreaksAsSeparators(source.all);
         if (!wordWrap())
@@ -388,9 +377,10 @@ int Label::heightForWidth(int w) const {
         return QLabel::heightForWidth(w);
     const int hMargins = width() - textArea().width();
     const int vMargins = height() - textArea().height();
-    Source& source = measured();
-    if (!source.linesForWidth.contains(w))
+    Cache& source = cache();
+    const int textWidth = w - hMargins;
+    if (!source.linesForWidth.contains(textWidth))
         source.linesForWidth.insert(
-            w, int(layOut(source.all, source.formats, font(), w - hMargins, -1, m_lines, true).size()));
-    return int(std::ceil(QFontMetricsF(font()).lineSpacing() * source.linesForWidth.value(w))) + vMargins;
+            textWidth, int(layOut(source.all, source.formats, font(), textWidth, -1, m_lines, true).size()));
+    return int(std::ceil(QFontMetricsF(font()).lineSpacing() * source.linesForWidth.value(textWidth))) + vMargins;
 }

@@ -85,18 +85,17 @@ private:
     QRect textArea() const;
     // The text as one string and its formats (rich text turned into formats of plain text).
     QString source(QList<QTextLayout::FormatRange>* formats) const;
-    struct Source;
-    struct Laid;
-    const Source& laidSource() const;
-    const Laid& laidOut() const;
-    Source& measured() const;
+    struct Key;
+    struct Cache;
+    Cache& cache() const;
+    const Cache& laidOut() const;
     bool selectsByMouse() const;
     // The place in the text (as the selection counts) of the glyph edge nearest `point`.
     int cursorAt(const QPointF& point) const;
 
-    // The layout is kept per text, font and size; a paint only draws it.
-    mutable std::unique_ptr<Source> m_source;
-    mutable std::unique_ptr<Laid> m_laid;
+    // The text laid out and measured, kept as long as what it is made from stays the same; a
+    // paint only draws it.
+    mutable std::unique_ptr<Cache> m_cache;
     int m_lines = 0; // used only while the label wraps (wordWrap())
     bool m_shrinks = false;
     int m_anchor = -1; // where a selection by mouse started, while the button is down
