@@ -65,6 +65,24 @@ double cutTime(const QString& text, const QFont& font, qreal width) {
     }
     return best;
 }
+// The fastest of a few runs of one layout of `text` on one line, in milliseconds.
+double oneLayoutTime(const QString& text, const QFont& font) {
+    double best = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1e7);
+        layout.endLayout();
+        volatile qreal width = line.naturalTextWidth();
+        (void)width;
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
 // A wrapping label of the text the inset tests use, with the change `change` made when
 // `changed`.
 void setUpInsets(Label& label, const QString& change, bool changed) {
@@ -154,6 +172,29 @@ private slots:
             next = int(glyphs.toNextBoundary());
         } while (next < text.size() && text.at(next - 1).isSpace());
         QVERIFY(QFontMetricsF(font).horizontalAdvance(text.left(next).trimmed() + kEllipsis) > width - 1);
+    }
+
+    // The cut costs a few layouts of the text at most, in any script: a small multiple of one
+    // layout of the same text, never one layout per character.
+    void theCutCostsAFewLayoutsOfItsText_data() {
+        QTest::addColumn<QString>("words");
+        QTest::newRow("latin") << QStringLiteral("Industrial Commercial Bank Futian");
+        QTest::newRow("han") << kLongName;
+        QTest::newRow("hebrew") << QStringLiteral("שלום עולם חנות בגדים ירושלים");
+        QTest::newRow("arabic") << QStringLiteral("متجر الملابس 13600029334 الرياض");
+        QTest::newRow("thai") << QStringLiteral("ที่อยู่จัดส่งสินค้าสำหรับลูกค้าประจำ");
+        QTest::newRow("emoji") << QString::fromUtf8("😀😃😄 🤣😂🙂 🥰😍🤩");
+    }
+    void theCutCostsAFewLayoutsOfItsText() {
+        QFETCH(QString, words);
+        QFont font;
+        font.setPixelSize(15);
+        const QString text = textOf(words, 800);
+        const double one = oneLayoutTime(text, font);
+        double cut = 0;
+        for (const qreal width : {60.0, 200.0, 2000.0})
+            cut = std::max(cut, cutTime(text, font, width));
+        QVERIFY2(cut <= 6 * one + 1, qPrintable(QStringLiteral("%1 ms to cut, %2 ms to lay out").arg(cut).arg(one)));
     }
 
     // A wrapping label's height at a width is that of its lines within its insets, whatever it
