@@ -226,6 +226,23 @@ private slots:
         QVERIFY(fresh.heightForWidth(width) != before); // the change is one that matters
     }
 
+    // A wrapping label asks for the same size whatever its parent's width when asked: one
+    // label settles alike however its page came to its width.
+    void aWrappingLabelsHintIsItsOwn() {
+        QWidget parent;
+        auto* label = new Label(QStringLiteral("Industrial and Commercial Bank of China ").repeated(3), &parent);
+        label->setNumberOfLines(0);
+        parent.resize(100, 300);
+        const QSize narrow = label->sizeHint();
+        parent.resize(511, 300);
+        const QSize wide = label->sizeHint();
+        QCOMPARE(narrow, wide);
+        Label alone(label->text());
+        alone.setNumberOfLines(0);
+        QCOMPARE(alone.sizeHint(), wide);
+        QCOMPARE(wide.height(), label->heightForWidth(wide.width()));
+    }
+
     // A label lays its text out once for its text, font and size: painting it again costs a
     // small part of painting it after a change.
     void aPaintAgainDrawsWhatIsLaidOut() {

@@ -1,6 +1,8 @@
 
 #include "platform/uikit/Label.h"
 
+#include "platform/uikit/Window.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QEvent>
@@ -9,7 +11,6 @@
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
-#include <QScreen>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
@@ -338,9 +339,9 @@ void Label::changeEvent(QEvent* event) {
 
 // Its widest line when nothing else limits its width: all its text on one line, or, wrapping,
 // its widest paragraph (of the first lines it shows at most). Wrapping, it asks for that much
-// but never more than the width its parent has (the screen's for a window), and for the height
-// of its lines at that width: a long text wraps at the width it is given instead of widening
-// its page.
+// but never more than the phone's width, and for the height of its lines at that width: a long
+// text wraps at the width it is given instead of widening its page. The hint is the label's own:
+// asked while its parent is still at some passing width, it would settle by that width.
 QSize Label::sizeHint() const {
     if (!drawsText())
         return QLabel::sizeHint();
@@ -358,10 +359,7 @@ QSize Label::sizeHint() const {
     int w = int(std::ceil(source.widest)) + hMargins;
     if (!wordWrap())
         return {w, int(std::ceil(QFontMetricsF(font()).height())) + vMargins};
-    if (const QWidget* parent = parentWidget(); parent && !isWindow())
-        w = std::min(w, parent->contentsRect().width());
-    else if (screen())
-        w = std::min(w, screen()->availableGeometry().width());
+    w = std::min(w, Window::kWidth);
     w = std::clamp(w, minimumWidth(), maximumWidth()); // a width set by the screen is the one given
     return {w, heightForWidth(w)};
 }

@@ -7,8 +7,9 @@
 // - shrinking to fit (setShrinks(true)): the font shrinks down to kMinimumPointSize, then the
 //   text ends in "…"; sizes are the app's own, phone points set as pixels;
 // - it never asks its parent for more width than it is given, so a long text never widens a
-//   page: its smallest width is that of nothing at all; wrapping, it asks for no more than its
-//   parent's width and for the height of the lines it draws;
+//   page: its smallest width is that of nothing at all; wrapping, it asks for no more than the
+//   phone's width and for the height of the lines it draws, whatever its parent's width when
+//   asked;
 // - selectable by mouse, it draws its selection over the lines it draws;
 // - it lays its text out once per text, font and size, and cuts it in time close to linear in
 //   any script.
