@@ -243,6 +243,20 @@ private slots:
         QCOMPARE(wide.height(), label->heightForWidth(wide.width()));
     }
 
+    // A new text drops the selection of the old one: nothing is drawn selected over it.
+    void aNewTextDropsTheSelection() {
+        Label label(QStringLiteral("20231216000123 订单"));
+        label.setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label.resize(240, 30);
+        label.setSelection(0, 14);
+        QCOMPARE(label.selectedText(), QStringLiteral("20231216000123"));
+        QVERIFY(!highlighted(label).isEmpty());
+        label.setText(QStringLiteral("20231217000456 订单"));
+        QVERIFY(highlighted(label).isEmpty());
+        QVERIFY(!label.hasSelectedText());
+        QCOMPARE(label.selectedText(), QString());
+    }
+
     // A label lays its text out once for its text, font and size: painting it again costs a
     // small part of painting it after a change.
     void aPaintAgainDrawsWhatIsLaidOut() {

@@ -124,6 +124,11 @@ Label::Cache& Label::cache() const {
         auto fresh = std::make_unique<Cache>();
         fresh->all = source(&fresh->formats);
         m_cache = std::move(fresh);
+        // A selection made in the text before it changed is dropped as the plain label drops it:
+        // when it takes its new text into the document it selects in, which only its own size
+        // hint does.
+        if (hasSelectedText())
+            QLabel::minimumSizeHint();
     } else if (m_cache->key.area != now.area || m_cache->key.shrinks != now.shrinks) {
         m_cache->laid = false;
     }
