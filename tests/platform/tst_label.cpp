@@ -257,6 +257,21 @@ private slots:
         QCOMPARE(label.selectedText(), QString());
     }
 
+    // A wrapped word of a joining script, broken across lines, is drawn within the label.
+    void aWrappedArabicWordStaysWithinTheLabel() {
+        Label label(QStringLiteral("المستشفىالجامعيالمتخصصبالرياضوالمدينةالمنورةللأطفال"));
+        label.setNumberOfLines(0);
+        QFont font = label.font();
+        font.setPixelSize(15);
+        label.setFont(font);
+        label.resize(57, 400);
+        const QStringList lines = label.shownLines();
+        QVERIFY(lines.size() > 2);
+        for (const QString& line : lines)
+            QVERIFY2(TextFitting::widthOf(line, font) <= label.contentsRect().width(), qPrintable(line));
+        QVERIFY(label.shownTextRect().width() <= label.width());
+    }
+
     // A label lays its text out once for its text, font and size: painting it again costs a
     // small part of painting it after a change.
     void aPaintAgainDrawsWhatIsLaidOut() {

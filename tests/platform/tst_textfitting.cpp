@@ -84,6 +84,11 @@ private slots:
         QTest::newRow("han") << kFitHan.repeated(3) << 100.0 << 0;
         QTest::newRow("han, two lines") << kFitHan.repeated(3) << 100.0 << 2;
         QTest::newRow("latin words") << QStringLiteral("Industrial and Commercial Bank of China ").repeated(4) << 120.0 << 0;
+        // A word of a joining script broken across lines: each part drawn on its own, in the
+        // forms its letters take there, is no wider than the line.
+        for (const qreal width : {35.0, 57.0, 100.0, 207.0})
+            QTest::addRow("arabic word in %d", int(width)) << kFitArabicWord.repeated(2) << width << 0;
+        QTest::newRow("arabic word, two lines") << kFitArabicWord.repeated(2) << 57.0 << 2;
         QTest::newRow("line breaks") << QStringLiteral("第一行\n第二行\r\n第三行") << 200.0 << 0;
     }
     void layOut() {

@@ -146,6 +146,17 @@ Line cutEnd(const QString& text, const Formats& formats, const QFont& font, qrea
     return cutAt(whole, edges[at]);
 }
 
+namespace {
+// How much of the start of `line` (code units, at a glyph's edge) fits `width` drawn on its own.
+int fittingStart(const Line& line, const QFont& font, qreal width) {
+    const QList<int> edges = glyphEdges(line.text);
+    const qsizetype at = lastFitting(0, edges.size(), edges.size() - 1, [&](qsizetype i) {
+        return OneLine(line.text.left(edges[i]), slice(line.formats, 0, edges[i]), font).width() <= width;
+    });
+    return edges[at];
+}
+} // namespace
+
 QList<Line> layOut(const QString& text, const Formats& formats, const QFont& font, qreal width, qreal height,
                    int most, bool wrap, bool* cutOut) {
     bool ignored = false;
@@ -162,26 +173,48 @@ QList<Line> layOut(const QString& text, const Formats& formats, const QFont& fon
     int room = height < 0 ? INT_MAX : std::max(1, int(height / fm.lineSpacing()));
     if (most > 0)
         room = std::min(room, most);
-    QTextLayout layout(all, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.setFormats(formats);
     QList<Line> lines;
     int restFrom = -1;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (lines.size() == room - 1 && line.textStart() + line.textLength() < all.size()) {
-            restFrom = line.textStart(); // more lines follow than there is room for
-            break;
+    // Laid out from `from` on; again from where a line had to give way, which is rare.
+    for (int from = 0; from < all.size() && restFrom < 0 && lines.size() < room;) {
+        QTextLayout layout(all.mid(from), font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.setFormats(slice(formats, from, int(all.size()) - from));
+        int again = -1;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            const int start = from + line.textStart();
+            const int end = start + line.textLength();
+            if (lines.size() == room - 1 && end < all.size()) {
+                restFrom = start; // more lines follow than there is room for
+                break;
+            }
+            Line shown = trimmed({all.mid(start, line.textLength()), slice(formats, start, line.textLength()), start});
+            if (end < all.size() && !all.at(end - 1).isSpace() && all.at(end) != QChar::LineSeparator &&
+                OneLine(shown.text, shown.formats, font).width() > width) {
+                // Broken in a word, the line's last letters take the forms of a word's end and
+                // draw wider than they did within it: the line keeps the glyphs that fit.
+                const int keep = fittingStart(shown, font, width);
+                if (keep == 0) {
+                    restFrom = start; // not one glyph fits
+                    break;
+                }
+                lines.append(trimmed({shown.text.left(keep), slice(shown.formats, 0, keep), start}));
+                again = start + keep;
+                break;
+            }
+            lines.append(shown);
+            if (lines.size() == room)
+                break;
         }
-        lines.append(trimmed({all.mid(line.textStart(), line.textLength()),
-                              slice(formats, line.textStart(), line.textLength()), line.textStart()}));
-        if (lines.size() == room)
+        layout.endLayout();
+        if (again < 0)
             break;
+        from = again;
     }
-    layout.endLayout();
     if (restFrom >= 0) { // the last line that fits takes the rest, cut off with "…"
         cut = true;
         QString rest = all.mid(restFrom);
