@@ -257,6 +257,20 @@ private slots:
         QCOMPARE(label.selectedText(), QString());
     }
 
+    // A label narrower than "…" draws nothing rather than a "…" cut through.
+    void aLabelNarrowerThanAnEllipsisDrawsNothing() {
+        Label label(kLongName);
+        label.resize(int(QFontMetricsF(label.font()).horizontalAdvance(QChar(0x2026))) - 1, 30);
+        QCOMPARE(label.shownLines(), QStringList());
+        QVERIFY(label.shownTextRect().isEmpty());
+        QImage shot(label.size(), QImage::Format_RGB32);
+        shot.fill(Qt::white);
+        label.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                QCOMPARE(QColor(shot.pixel(x, y)), QColor(Qt::white));
+    }
+
     // A wrapped word of a joining script, broken across lines, is drawn within the label.
     void aWrappedArabicWordStaysWithinTheLabel() {
         Label label(QStringLiteral("المستشفىالجامعيالمتخصصبالرياضوالمدينةالمنورةللأطفال"));

@@ -39,16 +39,18 @@ private slots:
     void cutEnd_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<qreal>("width");
-        QTest::addColumn<QString>("shown"); // "" when only its form is checked
+        QTest::addColumn<QString>("shown"); // "*" when only its form is checked
         QTest::newRow("fits") << QStringLiteral("面膜") << 100.0 << QStringLiteral("面膜");
         QTest::newRow("trailing spaces dropped") << QStringLiteral("面膜   ") << fitWidth(QStringLiteral("面膜"))
                                                  << QStringLiteral("面膜");
-        QTest::newRow("han") << kFitHan << 120.0 << QString();
-        QTest::newRow("emoji") << kFitEmoji << 90.0 << QString();
-        QTest::newRow("accents") << QString::fromUtf8("e\u0301a\u0300o\u0302").repeated(12) << 40.0 << QString();
-        QTest::newRow("thai") << kFitThai << 80.0 << QString();
-        QTest::newRow("hebrew") << QStringLiteral("שלום עולם חנות בגדים ירושלים") << 90.0 << QString();
+        QTest::newRow("han") << kFitHan << 120.0 << QStringLiteral("*");
+        QTest::newRow("emoji") << kFitEmoji << 90.0 << QStringLiteral("*");
+        QTest::newRow("accents") << QString::fromUtf8("e\u0301a\u0300o\u0302").repeated(12) << 40.0 << QStringLiteral("*");
+        QTest::newRow("thai") << kFitThai << 80.0 << QStringLiteral("*");
+        QTest::newRow("hebrew") << QStringLiteral("שלום עולם חנות בגדים ירושלים") << 90.0 << QStringLiteral("*");
         QTest::newRow("room for \"…\" alone") << kFitHan << fitWidth(QString(kFitEllipsis)) << QString(kFitEllipsis);
+        // A room narrower than "…" shows nothing rather than a "…" cut through.
+        QTest::newRow("narrower than \"…\"") << kFitHan << fitWidth(QString(kFitEllipsis)) - 1 << QString();
     }
     void cutEnd() {
         QFETCH(QString, text);
@@ -56,9 +58,13 @@ private slots:
         QFETCH(QString, shown);
         bool cut = false;
         const TextFitting::Line line = TextFitting::cutEnd(text, {}, fitFont(), width, &cut);
-        if (!shown.isEmpty())
+        if (shown != QStringLiteral("*"))
             QCOMPARE(line.text, shown);
         QVERIFY2(fitWidth(line.text) <= width, qPrintable(line.text));
+        if (line.text.isEmpty()) {
+            QVERIFY(cut);
+            return;
+        }
         QCOMPARE(cut, line.text.endsWith(kFitEllipsis));
         if (!cut)
             return;

@@ -143,7 +143,10 @@ Line cutEnd(const QString& text, const Formats& formats, const QFont& font, qrea
                                          const Line c = cutAt(whole, edges[i]);
                                          return OneLine(c.text, c.formats, font).width() <= width;
                                      });
-    return cutAt(whole, edges[at]);
+    Line out = cutAt(whole, edges[at]);
+    if (at == 0 && OneLine(out.text, out.formats, font).width() > width)
+        return {}; // not even "…" fits: nothing rather than a "…" cut through
+    return out;
 }
 
 namespace {
@@ -167,7 +170,8 @@ QList<Line> layOut(const QString& text, const Formats& formats, const QFont& fon
         return {};
     if (!wrap) { // one line: its line breaks read as spaces
         all.replace(QChar::LineSeparator, QLatin1Char(' '));
-        return {cutEnd(all, formats, font, width, &cut)};
+        Line line = cutEnd(all, formats, font, width, &cut);
+        return line.text.isEmpty() ? QList<Line>() : QList<Line>{line};
     }
     const QFontMetricsF fm(font);
     int room = height < 0 ? INT_MAX : std::max(1, int(height / fm.lineSpacing()));
@@ -219,8 +223,10 @@ QList<Line> layOut(const QString& text, const Formats& formats, const QFont& fon
         cut = true;
         QString rest = all.mid(restFrom);
         rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-        lines.append(cutEnd(rest, slice(formats, restFrom, int(rest.size())), font, width, &cut));
-        lines.last().from = restFrom;
+        Line last = cutEnd(rest, slice(formats, restFrom, int(rest.size())), font, width, &cut);
+        last.from = restFrom;
+        if (!last.text.isEmpty())
+            lines.append(last);
     }
     return lines;
 }
