@@ -16,11 +16,22 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <cmath>
 
 namespace {
 const QChar kEllipsis(0x2026);
 const QString kBankAndHolder = QStringLiteral("中国工商银行股份有限公司深圳市南山区科技园支行/欧阳长名字的持卡人");
 const QString kLongSupplier = QStringLiteral("Industrial and Commercial Bank of China Shenzhen Futian Branch Supply Chain Co Ltd");
+// Whether `text` holds half an emoji: a surrogate without its other half.
+bool hasLoneSurrogate(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (text.at(i).isSurrogate())
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 class TestControls : public QObject {
@@ -67,6 +78,35 @@ private slots:
         } else {
             QCOMPARE(shown, title);
         }
+    }
+
+    // A title of data is cut in its middle at glyphs' edges, never through an emoji, within its
+    // room at every width; one that fits but for a trailing space is not cut.
+    void aDataTitleIsCutWithinItsRoom_data() {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("thai and emoji") << QStringLiteral("ที่อยู่จัดส่งสินค้า") + QString::fromUtf8("😀🙂") +
+                                               QStringLiteral("สำหรับลูกค้าประจำ");
+        QTest::newRow("bank and holder") << kBankAndHolder;
+        QTest::newRow("latin") << kLongSupplier;
+    }
+    void aDataTitleIsCutWithinItsRoom() {
+        QFETCH(QString, title);
+        Button button(title);
+        button.setTitleFromData(true);
+        button.setStyleSheet(QStringLiteral("QPushButton { padding: 0 6px; border: none; font-size: 15px; }"));
+        for (int width = 30; width < 400; width += 7) {
+            button.resize(width, 40);
+            const QString shown = button.shownTitle();
+            const int room = button.titleArea().width();
+            QVERIFY2(QFontMetricsF(button.fittedFont()).horizontalAdvance(shown) <= room,
+                     qPrintable(QStringLiteral("\"%1\" in %2").arg(shown).arg(room)));
+            QVERIFY2(!hasLoneSurrogate(shown), qPrintable(shown));
+        }
+        Button spaced(QStringLiteral("提现 "));
+        spaced.setTitleFromData(true);
+        spaced.setStyleSheet(QStringLiteral("QPushButton { padding: 0; border: none; font-size: 15px; }"));
+        spaced.resize(int(std::ceil(QFontMetricsF(spaced.font()).horizontalAdvance(QStringLiteral("提现")))), 40);
+        QVERIFY(!spaced.shownTitle().contains(kEllipsis));
     }
 
     // Under the app's sheet a button's title is in the font its screen sets (17 px where it sets

@@ -47,6 +47,8 @@ private slots:
         QTest::newRow("emoji") << kFitEmoji << 90.0 << QStringLiteral("*");
         QTest::newRow("accents") << QString::fromUtf8("e\u0301a\u0300o\u0302").repeated(12) << 40.0 << QStringLiteral("*");
         QTest::newRow("thai") << kFitThai << 80.0 << QStringLiteral("*");
+        for (const qreal width : {20.0, 30.0, 40.0})
+            QTest::addRow("thai and emoji in %d", int(width)) << QStringLiteral("ที่") + kFitEmoji << width << QStringLiteral("*");
         QTest::newRow("hebrew") << QStringLiteral("שלום עולם חנות בגדים ירושלים") << 90.0 << QStringLiteral("*");
         QTest::newRow("room for \"…\" alone") << kFitHan << fitWidth(QString(kFitEllipsis)) << QString(kFitEllipsis);
         // A room narrower than "…" shows nothing rather than a "…" cut through.
@@ -70,6 +72,7 @@ private slots:
             return;
         const QString kept = line.text.chopped(1);
         QVERIFY(text.startsWith(kept));
+        QVERIFY2(!kept.back().isHighSurrogate(), qPrintable(line.text));
         QCOMPARE(line.length, kept.size());
         QVERIFY(atGlyphEdge(text, kept.size()));
         // one glyph more (past any spaces, which "…" never follows) would not fit
@@ -119,6 +122,44 @@ private slots:
         };
         if (!cut) // every letter shows
             QCOMPARE(letters(all), letters(text));
+    }
+
+    // The middle gives way: the start and the end, "…" between, cut at glyphs' edges (never
+    // between the two halves of an emoji), within the room whatever it is.
+    void cutMiddle_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("bank and holder") << QStringLiteral("中国工商银行股份有限公司深圳市南山区科技园支行/欧阳长名字的持卡人");
+        QTest::newRow("emoji") << kFitEmoji;
+        QTest::newRow("thai and emoji") << kFitThai + QString::fromUtf8("😀") + kFitThai;
+        QTest::newRow("latin") << QStringLiteral("Industrial and Commercial Bank of China/Wang Xiaoming");
+        QTest::newRow("accents") << QString::fromUtf8("e\u0301a\u0300o\u0302").repeated(12);
+    }
+    void cutMiddle() {
+        QFETCH(QString, text);
+        for (int room = 0; room < 260; room += 3) {
+            const QString shown = TextFitting::cutMiddle(text, fitFont(), room);
+            const QString at = QStringLiteral("\"%1\" in %2").arg(shown).arg(room);
+            QVERIFY2(fitWidth(shown) <= room, qPrintable(at));
+            if (shown == text)
+                continue;
+            if (shown.isEmpty()) { // not even "…" fits
+                QVERIFY2(fitWidth(QString(kFitEllipsis)) > room, qPrintable(at));
+                continue;
+            }
+            const qsizetype mark = shown.indexOf(kFitEllipsis);
+            QVERIFY2(mark >= 0, qPrintable(at));
+            const QString head = shown.left(mark);
+            const QString tail = shown.mid(mark + 1);
+            QVERIFY2(text.startsWith(head) && text.endsWith(tail), qPrintable(at));
+            QVERIFY2(atGlyphEdge(text, head.size()) && atGlyphEdge(text, text.size() - tail.size()), qPrintable(at));
+            QVERIFY2(!(head.size() && head.back().isHighSurrogate()) && !(tail.size() && tail.front().isLowSurrogate()),
+                     qPrintable(at));
+        }
+    }
+    // A title that fits but for its trailing spaces is not cut.
+    void cutMiddleKeepsATitleThatFitsButForItsSpaces() {
+        const QString title = QStringLiteral("提现");
+        QCOMPARE(TextFitting::cutMiddle(title + QStringLiteral("  "), fitFont(), fitWidth(title)), title);
     }
 
     // The largest whole pixel size, from the font's own down to 9, at which the text fits.

@@ -7,6 +7,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // The style's own gap between a button's icon and its title.
@@ -105,7 +106,8 @@ void Button::paintEvent(QPaintEvent*) {
     const QIcon image = icon();
     const int imageWidth = image.isNull() ? 0 : iconSize().width() + kIconSpacing;
     const qreal titleWidth = QFontMetricsF(fitted).horizontalAdvance(title);
-    const qreal left = contents.left() + std::max<qreal>(0, (contents.width() - imageWidth - titleWidth) / 2);
+    // at a whole pixel, as the style places its own: a glyph between two pixels draws blurred
+    const qreal left = contents.left() + std::floor(std::max<qreal>(0, (contents.width() - imageWidth - titleWidth) / 2));
     if (!image.isNull()) {
         const QRect imageRect(int(left), contents.top() + (contents.height() - iconSize().height()) / 2,
                               iconSize().width(), iconSize().height());

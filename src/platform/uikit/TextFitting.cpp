@@ -51,12 +51,14 @@ Line cutAt(const Line& whole, int pos) {
 }
 
 // The places where `text` may be cut: before each glyph and after the last (a glyph being what
-// the reader sees as one: a letter with its accents, an emoji of two code units).
+// the reader sees as one: a letter with its accents, an emoji of two code units). Qt finds edges
+// between the two halves of an emoji after some scripts' letters (Thai); those are none.
 QList<int> glyphEdges(const QString& text) {
     QList<int> edges{0};
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
-        edges.append(int(at));
+        if (at == text.size() || !text.at(at).isLowSurrogate() || !text.at(at - 1).isHighSurrogate())
+            edges.append(int(at));
     return edges;
 }
 
@@ -132,9 +134,8 @@ Line cutEnd(const QString& text, const Formats& formats, const QFont& font, qrea
     cut = true;
     if (!all.line.isValid())
         return cutAt(whole, 0);
-    QList<int> edges; // the places between two glyphs, in text order
-    for (int pos = 0; pos < whole.text.size(); pos = all.layout.nextCursorPosition(pos))
-        edges.append(pos);
+    QList<int> edges = glyphEdges(whole.text); // the places between two glyphs, in text order
+    edges.removeLast();
     const qreal room = std::max<qreal>(0, width - QFontMetricsF(font).horizontalAdvance(kEllipsis));
     const qreal x = whole.text.isRightToLeft() ? all.width() - room : room;
     const int guess = all.line.xToCursor(x, QTextLine::CursorBetweenCharacters);
@@ -231,10 +232,31 @@ QList<Line> layOut(const QString& text, const Formats& formats, const QFont& fon
     return lines;
 }
 
+// Halving over how many glyphs are kept, guessed from the share of the text's width the room
+// holds: a few layouts of what is kept.
 QString cutMiddle(const QString& text, const QFont& font, qreal width) {
-    if (QFontMetricsF(font).horizontalAdvance(text) <= width)
+    const OneLine whole(text, {}, font);
+    if (whole.width() <= width)
         return text;
-    return QFontMetricsF(font).elidedText(text, Qt::ElideMiddle, width);
+    const QString kept = text.left(withoutTrailingSpaces(text, int(text.size())));
+    if (widthOf(kept, font) <= width)
+        return kept; // only its trailing spaces run over
+    const QList<int> edges = glyphEdges(kept);
+    const qsizetype glyphs = edges.size() - 1;
+    auto shown = [&](qsizetype n) { // `n` glyphs of it: the start's and the end's, the start one more
+        QString start = kept.left(edges[(n + 1) / 2]);
+        QString end = kept.mid(edges[glyphs - n / 2]);
+        start.truncate(withoutTrailingSpaces(start, int(start.size())));
+        while (!end.isEmpty() && end.at(0).isSpace())
+            end.remove(0, 1);
+        return start + kEllipsis + end;
+    };
+    const qsizetype guess = whole.width() > 0 ? qsizetype(qreal(glyphs) * std::max<qreal>(0, width) / whole.width()) : 0;
+    const qsizetype n = lastFitting(0, glyphs, guess, [&](qsizetype i) { return widthOf(shown(i), font) <= width; });
+    const QString out = shown(n);
+    if (n == 0 && widthOf(out, font) > width)
+        return {}; // not even "…" fits
+    return out;
 }
 
 namespace {
