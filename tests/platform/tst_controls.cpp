@@ -109,6 +109,22 @@ private slots:
         QVERIFY(!spaced.shownTitle().contains(kEllipsis));
     }
 
+    // A button narrower than its insets has no room for a title, not a negative one: a
+    // shrinking title is at its smallest, and nothing of it is drawn.
+    void aButtonNarrowerThanItsInsetsHasNoRoom() {
+        QWidget window;
+        auto* button = new Button(QStringLiteral("获取验证码"), &window);
+        button->setShrinks(true);
+        button->setTitleFromData(true);
+        button->setStyleSheet(QStringLiteral("QPushButton { padding: 0 30px; border: none; font-size: 17px; }"));
+        button->setGeometry(0, 0, 40, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(button->titleArea().width(), 0);
+        QCOMPARE(QFontInfo(button->fittedFont()).pixelSize(), Label::kMinimumPointSize);
+        QCOMPARE(button->shownTitle(), QString());
+    }
+
     // Under the app's sheet a button's title is in the font its screen sets (17 px where it sets
     // none), laid out in the whole button less the border and padding the screen's sheet gives.
     void theScreensFontAndInsetsAreTheTitles_data() {

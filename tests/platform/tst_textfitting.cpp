@@ -172,6 +172,8 @@ private slots:
         QTest::newRow("shrinks") << QStringLiteral("获取验证码获取验证码") << 17 << fitWidth(QStringLiteral("获取验证码获取验证码"), 13)
                                  << 13;
         QTest::newRow("fits at none") << kFitHan << 17 << 60.0 << 9;
+        QTest::newRow("no room") << kFitHan << 17 << 0.0 << 9;
+        QTest::newRow("less than none") << kFitHan << 17 << -20.0 << 9;
         QTest::newRow("a font of 9 or less is kept") << kFitHan << 8 << 60.0 << 8;
     }
     void shrink() {

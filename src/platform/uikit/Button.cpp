@@ -45,6 +45,8 @@ QRect Button::titleArea() const {
     QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
     if (!icon().isNull())
         area.setLeft(area.left() + iconSize().width() + kIconSpacing);
+    if (area.width() < 0) // narrower than its insets: no room at all
+        area.setWidth(0);
     return area;
 }
 

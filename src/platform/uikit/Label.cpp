@@ -147,7 +147,7 @@ const Label::Cache& Label::laidOut() const {
     if (cache.laid)
         return cache;
     const QRect area = textArea();
-    cache.font = m_shrinks && area.width() > 0
+    cache.font = m_shrinks
                      ? TextFitting::shrink(cache.all, cache.formats, font(), area.width(), area.height(), m_lines,
                                            wordWrap())
                      : font();

@@ -54,8 +54,8 @@ public:
     QSize minimumSizeHint() const override;
     int heightForWidth(int width) const override;
     // The largest font, in whole pixels from `font`'s own down to kMinimumPointSize, in which
-    // `text` fits one line of `width`; the smallest when it fits in none. What a shrinking button
-    // or field draws its one line in.
+    // `text` fits one line of `width`; the smallest when it fits in none, also for a width of 0 or
+    // less. What a shrinking button or field draws its one line in.
     static QFont shrunkToWidth(const QString& text, const QFont& font, int width);
 
     // A shown line: its text and, for rich text, its formats; where it starts in the text

@@ -296,8 +296,10 @@ QString keepTailWhole(const QString& lead, const QString& middle, const QString&
 QFont shrink(const QString& text, const Formats& formats, const QFont& font, qreal width, qreal height, int most,
              bool wrap) {
     const int size = QFontInfo(font).pixelSize();
-    if (size <= kMinimumPixelSize)
+    if (size <= kMinimumPixelSize || text.isEmpty())
         return font;
+    if (width <= 0) // it fits at no size
+        return atPixelSize(font, kMinimumPixelSize);
     auto fits = [&](const QFont& candidate) {
         bool cut = false;
         layOut(text, formats, candidate, width, wrap ? height : -1, most, wrap, &cut);
