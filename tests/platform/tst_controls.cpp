@@ -32,6 +32,16 @@ bool hasLoneSurrogate(const QString& text) {
     }
     return false;
 }
+// How many pixels of `shot` are about `colour`.
+int pixelsOf(const QImage& shot, const QColor& colour) {
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c(shot.pixel(x, y));
+            n += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()) < 60;
+        }
+    return n;
+}
 } // namespace
 
 class TestControls : public QObject {
@@ -123,6 +133,25 @@ private slots:
         QCOMPARE(button->titleArea().width(), 0);
         QCOMPARE(QFontInfo(button->fittedFont()).pixelSize(), Label::kMinimumPointSize);
         QCOMPARE(button->shownTitle(), QString());
+    }
+
+    // A shrunk title is drawn in the sheet's colour for the button's state, as the style draws a
+    // title of its own size.
+    void aShrunkTitleTakesThePressedColour() {
+        QWidget window;
+        auto* button = new Button(QStringLiteral("获取验证码获取验证码"), &window);
+        button->setShrinks(true);
+        button->setStyleSheet(QStringLiteral("QPushButton { font-size: 18px; color: white; background: rgb(1,150,219); }"
+                                             "QPushButton:pressed { color: rgb(255,0,0); }"));
+        button->setGeometry(0, 0, 133, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QFontInfo(button->fittedFont()).pixelSize() < 18);
+        button->setDown(true);
+        QImage shot(button->size(), QImage::Format_RGB32);
+        button->render(&shot);
+        QVERIFY2(pixelsOf(shot, Qt::red) > 20, qPrintable(QString::number(pixelsOf(shot, Qt::red))));
+        QCOMPARE(pixelsOf(shot, Qt::white), 0);
     }
 
     // Under the app's sheet a button's title is in the font its screen sets (17 px where it sets

@@ -4,6 +4,8 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <algorithm>
@@ -15,6 +17,63 @@ constexpr int kIconSpacing = 4;
 
 // The style reads '&' as a shortcut marker; "&&" draws one '&'.
 QString ampersandsDrawn(QString title) { return title.replace(QLatin1Char('&'), QLatin1String("&&")); }
+
+// Draws nothing; keeps the pen the last text was drawn in.
+class TitleInkEngine : public QPaintEngine {
+public:
+    TitleInkEngine() : QPaintEngine(AllFeatures) {}
+    QColor colour;
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& state) override {
+        if (state.state() & DirtyPen)
+            m_pen = state.pen().color();
+    }
+    void drawTextItem(const QPointF&, const QTextItem&) override { colour = m_pen; }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    Type type() const override { return User; }
+
+private:
+    QColor m_pen;
+};
+
+// The colour the style draws `option`'s title in: its sheet's for the button's state (":pressed",
+// ":disabled"), which the palette the button holds does not tell.
+class TitleInk : public QPaintDevice {
+public:
+    QColor of(const QWidget* button, QStyleOptionButton option) {
+        option.icon = QIcon();
+        QPainter painter(this);
+        painter.setFont(button->font());
+        button->style()->drawControl(QStyle::CE_PushButtonLabel, &option, &painter, button);
+        return m_engine.colour;
+    }
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        case PdmDepth:
+            return 32;
+        default:
+            return 1000;
+        }
+    }
+
+private:
+    mutable TitleInkEngine m_engine;
+};
 } // namespace
 
 Button::Button(QWidget* parent) : QPushButton(parent) {
@@ -115,8 +174,10 @@ void Button::paintEvent(QPaintEvent*) {
                               iconSize().width(), iconSize().height());
         image.paint(&painter, imageRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
     }
+    option.text = ampersandsDrawn(title);
+    const QColor ink = TitleInk().of(this, option);
     painter.setFont(fitted);
-    painter.setPen(option.palette.buttonText().color());
+    painter.setPen(ink.isValid() ? ink : option.palette.buttonText().color());
     painter.drawText(QRectF(left + imageWidth, contents.top(), contents.right() + 1 - left - imageWidth, contents.height()),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
 }
