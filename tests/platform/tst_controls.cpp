@@ -42,6 +42,14 @@ int pixelsOf(const QImage& shot, const QColor& colour) {
         }
     return n;
 }
+// Takes every key press it is sent.
+class KeyTaker : public QWidget {
+public:
+    QList<QKeyCombination> keys;
+    KeyTaker() { setFocusPolicy(Qt::StrongFocus); }
+protected:
+    void keyPressEvent(QKeyEvent* event) override { keys.append(event->keyCombination()); }
+};
 } // namespace
 
 class TestControls : public QObject {
@@ -152,6 +160,25 @@ private slots:
         button->render(&shot);
         QVERIFY2(pixelsOf(shot, Qt::red) > 20, qPrintable(QString::number(pixelsOf(shot, Qt::red))));
         QCOMPARE(pixelsOf(shot, Qt::white), 0);
+    }
+
+    // A '&' in a title takes no Alt+letter from the window: the key goes where the focus is.
+    void anAmpersandTakesNoKeyFromTheWindow() {
+        QWidget window;
+        auto* button = new Button(QStringLiteral("S&M"), &window);
+        button->setGeometry(0, 0, 120, 40);
+        auto* taker = new KeyTaker;
+        taker->setParent(&window);
+        taker->setGeometry(0, 50, 120, 40);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        taker->setFocus();
+        QTRY_VERIFY(taker->hasFocus());
+        button->setText(QStringLiteral("R&D"));
+        QTest::keyClick(taker, Qt::Key_D, Qt::AltModifier);
+        QVERIFY(taker->keys.contains(Qt::AltModifier | Qt::Key_D));
+        QVERIFY(button->shortcut().isEmpty());
     }
 
     // Under the app's sheet a button's title is in the font its screen sets (17 px where it sets

@@ -2,7 +2,6 @@
 
 #include "platform/uikit/TextFitting.h"
 
-#include <QEvent>
 #include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPainter>
@@ -76,7 +75,15 @@ private:
 };
 } // namespace
 
+// Qt GUI's switch (documented beside QKeySequence) for whether a '&' in a text makes Alt and the
+// letter after it a shortcut.
+Q_GUI_EXPORT void qt_set_sequence_auto_mnemonic(bool on);
+
 Button::Button(QWidget* parent) : QPushButton(parent) {
+    // The phone knows no Alt+letter: a '&' in a title registers no shortcut with the window. A
+    // registered one would take the key from the widget with the focus even if the button then
+    // ignored it, and setText registers it before a button can refuse.
+    qt_set_sequence_auto_mnemonic(false);
     // A long title gives way to its neighbours rather than pushing them out of sight.
     setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
     // The size of a title whose screen sets none; a screen's font, or its sheet's font-size,
@@ -137,13 +144,6 @@ QSize Button::minimumSizeHint() const {
     if (text().isEmpty())
         return whole;
     return {whole.width() - fontMetrics().horizontalAdvance(text()), whole.height()};
-}
-
-bool Button::event(QEvent* event) {
-    // A '&' in the title is no shortcut: a key press never clicks the button.
-    if (event->type() == QEvent::Shortcut)
-        return false;
-    return QPushButton::event(event);
 }
 
 void Button::paintEvent(QPaintEvent*) {
