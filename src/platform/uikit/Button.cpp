@@ -116,18 +116,19 @@ QRect Button::titleArea() const {
     return area;
 }
 
-QFont Button::fittedFont() const {
-    QFont f = font();
-    if (!m_shrinks || text().isEmpty())
-        return f;
-    return TextFitting::shrinkToWidth(text(), f, titleArea().width());
+const Button::Fitted& Button::fitted() const {
+    Fitted::Key now{text(), font(), titleArea().width(), m_fromData, m_shrinks};
+    if (m_fitted.key == now)
+        return m_fitted;
+    m_fitted.font = m_shrinks ? TextFitting::shrinkToWidth(now.text, now.font, now.room) : now.font;
+    m_fitted.title = m_fromData ? TextFitting::cutMiddle(now.text, m_fitted.font, now.room) : now.text;
+    m_fitted.key = std::move(now);
+    return m_fitted;
 }
 
-QString Button::shownTitle() const {
-    if (!m_fromData)
-        return text();
-    return TextFitting::cutMiddle(text(), fittedFont(), std::max(0, titleArea().width()));
-}
+QFont Button::fittedFont() const { return fitted().font; }
+
+QString Button::shownTitle() const { return fitted().title; }
 
 QSize Button::sizeHint() const {
     QSize hint = QPushButton::sizeHint();
@@ -150,8 +151,8 @@ void Button::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    const QFont fitted = fittedFont();
-    const QString title = shownTitle();
+    const QFont fitted = this->fitted().font;
+    const QString title = this->fitted().title;
     if (QFontInfo(fitted).pixelSize() == QFontInfo(font()).pixelSize()) {
         option.text = ampersandsDrawn(title);
         painter.drawControl(QStyle::CE_PushButton, option);

@@ -40,6 +40,22 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The title's font and text as drawn, kept as long as what they are made from stays the same.
+    struct Fitted {
+        struct Key {
+            QString text;
+            QFont font;
+            int room = -1;
+            bool fromData = false;
+            bool shrinks = false;
+            bool operator==(const Key&) const = default;
+        } key;
+        QFont font;
+        QString title;
+    };
+    const Fitted& fitted() const;
+
     bool m_fromData = false;
     bool m_shrinks = false;
+    mutable Fitted m_fitted;
 };
