@@ -286,6 +286,38 @@ private slots:
         QVERIFY(label.shownTextRect().width() <= label.width());
     }
 
+    // A label asks for its size by what it shows now, not by what it showed before: emptied, it
+    // asks for what a label never given a text asks for; on one line, for that line's height at
+    // any width, its text's line breaks read as spaces.
+    void itAsksByWhatItShowsNow_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("emptied") << QString() << 1;
+        QTest::newRow("emptied, wrapping") << QString() << 0;
+        QTest::newRow("one line of a text in lines") << QStringLiteral("第一行\n第二行\n第三行") << 1;
+    }
+    void itAsksByWhatItShowsNow() {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        Label label(kLongName);
+        label.setNumberOfLines(lines);
+        label.resize(30, 90);
+        QVERIFY(label.heightForWidth(40) + label.sizeHint().height() + label.minimumSizeHint().height() > 0);
+        label.setText(text);
+        label.resize(200, 20);
+        Label fresh;
+        fresh.setNumberOfLines(lines);
+        if (!text.isEmpty())
+            fresh.setText(text);
+        fresh.resize(200, 20);
+        for (const int width : {40, 200})
+            QCOMPARE(label.heightForWidth(width), fresh.heightForWidth(width));
+        QCOMPARE(label.sizeHint(), fresh.sizeHint());
+        QCOMPARE(label.minimumSizeHint(), fresh.minimumSizeHint());
+        if (!text.isEmpty())
+            QCOMPARE(label.heightForWidth(40), label.sizeHint().height());
+    }
+
     // A label lays its text out once for its text, font and size: painting it again costs a
     // small part of painting it after a change.
     void aPaintAgainDrawsWhatIsLaidOut() {

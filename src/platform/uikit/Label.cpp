@@ -347,9 +347,15 @@ void Label::changeEvent(QEvent* event) {
 // but never more than the phone's width, and for the height of its lines at that width: a long
 // text wraps at the width it is given instead of widening its page. The hint is the label's own:
 // asked while its parent is still at some passing width, it would settle by that width.
+// With no text (nor picture), only its insets, whatever it showed before: as a label never given
+// a text.
+QSize Label::insets() const { return {width() - textArea().width(), height() - textArea().height()}; }
+
+bool Label::showsNothing() const { return pixmap().isNull() && !movie() && text().isEmpty(); }
+
 QSize Label::sizeHint() const {
     if (!drawsText())
-        return QLabel::sizeHint();
+        return showsNothing() ? insets() : QLabel::sizeHint();
     Cache& source = cache();
     if (source.widest < 0) {
         QString all = TextFitting::lineBreaksAsSeparators(source.all);
@@ -371,13 +377,17 @@ QSize Label::sizeHint() const {
 
 QSize Label::minimumSizeHint() const {
     if (!drawsText())
-        return QLabel::minimumSizeHint();
+        return showsNothing() ? insets() : QLabel::minimumSizeHint();
     return {width() - textArea().width(), wordWrap() ? QLabel::minimumSizeHint().height() : sizeHint().height()};
 }
 
 int Label::heightForWidth(int w) const {
-    if (!drawsText() || !wordWrap())
+    if (showsNothing())
+        return wordWrap() ? insets().height() : -1;
+    if (!drawsText())
         return QLabel::heightForWidth(w);
+    if (!wordWrap()) // its one line at any width
+        return sizeHint().height();
     const int hMargins = width() - textArea().width();
     const int vMargins = height() - textArea().height();
     Cache& source = cache();

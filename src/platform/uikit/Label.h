@@ -83,6 +83,8 @@ protected:
 
 private:
     bool drawsText() const;
+    bool showsNothing() const;
+    QSize insets() const;
     QRect textArea() const;
     // The text as one string and its formats (rich text turned into formats of plain text).
     QString source(QList<QTextLayout::FormatRange>* formats) const;
