@@ -1,6 +1,7 @@
 #pragma once
 // The app's one label, drawn as the phone draws its labels, whatever the screen asks of it:
-// - one line by default; a text that does not fit ends in "…" at a glyph's edge;
+// - one line by default; a text that does not fit ends in "…" at a glyph's edge; a label
+//   narrower than "…" draws nothing;
 // - N lines (setNumberOfLines(N), or 0 / setWordWrap(true) for as many as its height holds):
 //   whole lines only, wrapped at word boundaries, or anywhere in a word too long for a line;
 //   the last line that fits ends in "…" when the text goes on; never half a line;
@@ -10,9 +11,10 @@
 //   page: its smallest width is that of nothing at all; wrapping, it asks for no more than the
 //   phone's width and for the height of the lines it draws, whatever its parent's width when
 //   asked;
-// - selectable by mouse, it draws its selection over the lines it draws;
-// - it lays its text out once per text, font and size, and cuts it in time close to linear in
-//   any script.
+// - selectable by mouse, it draws its selection over the lines it draws; a new text drops it;
+// - it lays its text out once per text, font and size (TextFitting's rules), and cuts it in
+//   time close to linear in any script; whatever it was before, it shows and asks for what a
+//   fresh label in the same state does.
 // Its text is plain unless the label is told otherwise: names, specs and messages come from
 // the server or from other people, and a text that looks like markup must not restyle or load
 // anything. A label that shows rich text builds the markup itself (escaping every value) and
