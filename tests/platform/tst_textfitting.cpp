@@ -124,6 +124,23 @@ private slots:
             QCOMPARE(letters(all), letters(text));
     }
 
+    // At any width, no wrapped line drawn on its own is wider than the width, wherever a word
+    // of a joining script was broken.
+    void wrappedLinesFitAtEveryWidth_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("arabic word") << kFitArabicWord.repeated(2);
+        QTest::newRow("arabic words") << QStringLiteral("متجر الملابس والاكسسوارات النسائية ") + kFitArabicWord;
+        QTest::newRow("thai") << kFitThai.repeated(3);
+        QTest::newRow("han") << kFitHan.repeated(2);
+    }
+    void wrappedLinesFitAtEveryWidth() {
+        QFETCH(QString, text);
+        for (int width = 20; width < 320; ++width)
+            for (const TextFitting::Line& line : TextFitting::layOut(text, {}, fitFont(), width, -1, 0, true))
+                QVERIFY2(TextFitting::OneLine(line.text, {}, fitFont()).width() <= width,
+                         qPrintable(QStringLiteral("\"%1\" in %2").arg(line.text).arg(width)));
+    }
+
     // The middle gives way: the start and the end, "…" between, cut at glyphs' edges (never
     // between the two halves of an emoji), within the room whatever it is.
     void cutMiddle_data() {

@@ -198,10 +198,10 @@ QList<Line> layOut(const QString& text, const Formats& formats, const QFont& fon
                 break;
             }
             Line shown = trimmed({all.mid(start, line.textLength()), slice(formats, start, line.textLength()), start});
-            if (end < all.size() && !all.at(end - 1).isSpace() && all.at(end) != QChar::LineSeparator &&
-                OneLine(shown.text, shown.formats, font).width() > width) {
-                // Broken in a word, the line's last letters take the forms of a word's end and
-                // draw wider than they did within it: the line keeps the glyphs that fit.
+            if (OneLine(shown.text, shown.formats, font).width() > width) {
+                // Drawn on its own, a line can be wider than it was within the text: broken in a
+                // word of a joining script, its letters at the break take the forms of a word's
+                // end or start. It keeps the glyphs that fit.
                 const int keep = fittingStart(shown, font, width);
                 if (keep == 0) {
                     restFrom = start; // not one glyph fits
