@@ -16,11 +16,40 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <cmath>
 
 namespace {
 const QChar kEllipsis(0x2026);
 const QString kBankAndHolder = QStringLiteral("中国工商银行股份有限公司深圳市南山区科技园支行/欧阳长名字的持卡人");
 const QString kLongSupplier = QStringLiteral("Industrial and Commercial Bank of China Shenzhen Futian Branch Supply Chain Co Ltd");
+// Whether `text` holds half an emoji: a surrogate without its other half.
+bool hasLoneSurrogate(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (text.at(i).isSurrogate())
+            return true;
+    }
+    return false;
+}
+// How many pixels of `shot` are about `colour`.
+int pixelsOf(const QImage& shot, const QColor& colour) {
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c(shot.pixel(x, y));
+            n += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()) < 60;
+        }
+    return n;
+}
+// Takes every key press it is sent.
+class KeyTaker : public QWidget {
+public:
+    QList<QKeyCombination> keys;
+    KeyTaker() { setFocusPolicy(Qt::StrongFocus); }
+protected:
+    void keyPressEvent(QKeyEvent* event) override { keys.append(event->keyCombination()); }
+};
 } // namespace
 
 class TestControls : public QObject {
@@ -67,6 +96,89 @@ private slots:
         } else {
             QCOMPARE(shown, title);
         }
+    }
+
+    // A title of data is cut in its middle at glyphs' edges, never through an emoji, within its
+    // room at every width; one that fits but for a trailing space is not cut.
+    void aDataTitleIsCutWithinItsRoom_data() {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("thai and emoji") << QStringLiteral("ที่อยู่จัดส่งสินค้า") + QString::fromUtf8("😀🙂") +
+                                               QStringLiteral("สำหรับลูกค้าประจำ");
+        QTest::newRow("bank and holder") << kBankAndHolder;
+        QTest::newRow("latin") << kLongSupplier;
+    }
+    void aDataTitleIsCutWithinItsRoom() {
+        QFETCH(QString, title);
+        Button button(title);
+        button.setTitleFromData(true);
+        button.setStyleSheet(QStringLiteral("QPushButton { padding: 0 6px; border: none; font-size: 15px; }"));
+        for (int width = 30; width < 400; width += 7) {
+            button.resize(width, 40);
+            const QString shown = button.shownTitle();
+            const int room = button.titleArea().width();
+            QVERIFY2(QFontMetricsF(button.fittedFont()).horizontalAdvance(shown) <= room,
+                     qPrintable(QStringLiteral("\"%1\" in %2").arg(shown).arg(room)));
+            QVERIFY2(!hasLoneSurrogate(shown), qPrintable(shown));
+        }
+        Button spaced(QStringLiteral("提现 "));
+        spaced.setTitleFromData(true);
+        spaced.setStyleSheet(QStringLiteral("QPushButton { padding: 0; border: none; font-size: 15px; }"));
+        spaced.resize(int(std::ceil(QFontMetricsF(spaced.font()).horizontalAdvance(QStringLiteral("提现")))), 40);
+        QVERIFY(!spaced.shownTitle().contains(kEllipsis));
+    }
+
+    // A button narrower than its insets has no room for a title, not a negative one: a
+    // shrinking title is at its smallest, and nothing of it is drawn.
+    void aButtonNarrowerThanItsInsetsHasNoRoom() {
+        QWidget window;
+        auto* button = new Button(QStringLiteral("获取验证码"), &window);
+        button->setShrinks(true);
+        button->setTitleFromData(true);
+        button->setStyleSheet(QStringLiteral("QPushButton { padding: 0 30px; border: none; font-size: 17px; }"));
+        button->setGeometry(0, 0, 40, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(button->titleArea().width(), 0);
+        QCOMPARE(QFontInfo(button->fittedFont()).pixelSize(), Label::kMinimumPointSize);
+        QCOMPARE(button->shownTitle(), QString());
+    }
+
+    // A shrunk title is drawn in the sheet's colour for the button's state, as the style draws a
+    // title of its own size.
+    void aShrunkTitleTakesThePressedColour() {
+        QWidget window;
+        auto* button = new Button(QStringLiteral("获取验证码获取验证码"), &window);
+        button->setShrinks(true);
+        button->setStyleSheet(QStringLiteral("QPushButton { font-size: 18px; color: white; background: rgb(1,150,219); }"
+                                             "QPushButton:pressed { color: rgb(255,0,0); }"));
+        button->setGeometry(0, 0, 133, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QFontInfo(button->fittedFont()).pixelSize() < 18);
+        button->setDown(true);
+        QImage shot(button->size(), QImage::Format_RGB32);
+        button->render(&shot);
+        QVERIFY2(pixelsOf(shot, Qt::red) > 20, qPrintable(QString::number(pixelsOf(shot, Qt::red))));
+        QCOMPARE(pixelsOf(shot, Qt::white), 0);
+    }
+
+    // A '&' in a title takes no Alt+letter from the window: the key goes where the focus is.
+    void anAmpersandTakesNoKeyFromTheWindow() {
+        QWidget window;
+        auto* button = new Button(QStringLiteral("S&M"), &window);
+        button->setGeometry(0, 0, 120, 40);
+        auto* taker = new KeyTaker;
+        taker->setParent(&window);
+        taker->setGeometry(0, 50, 120, 40);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        taker->setFocus();
+        QTRY_VERIFY(taker->hasFocus());
+        button->setText(QStringLiteral("R&D"));
+        QTest::keyClick(taker, Qt::Key_D, Qt::AltModifier);
+        QVERIFY(taker->keys.contains(Qt::AltModifier | Qt::Key_D));
+        QVERIFY(button->shortcut().isEmpty());
     }
 
     // Under the app's sheet a button's title is in the font its screen sets (17 px where it sets

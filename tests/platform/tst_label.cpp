@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -63,6 +64,40 @@ double cutTime(const QString& text, const QFont& font, qreal width) {
         best = std::min(best, timer.nsecsElapsed() / 1e6);
     }
     return best;
+}
+// The fastest of a few runs of one layout of `text` on one line, in milliseconds.
+double oneLayoutTime(const QString& text, const QFont& font) {
+    double best = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1e7);
+        layout.endLayout();
+        volatile qreal width = line.naturalTextWidth();
+        (void)width;
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+// A wrapping label of the text the inset tests use, with the change `change` made when
+// `changed`.
+void setUpInsets(Label& label, const QString& change, bool changed) {
+    label.setText(kLongName);
+    QFont font = label.font();
+    font.setPixelSize(15);
+    label.setFont(font);
+    label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label.setNumberOfLines(change == QLatin1String("3 to 2 lines") ? (changed ? 2 : 3) : 0);
+    const bool on = changed == (change != QLatin1String("margin removed"));
+    label.setMargin(change.startsWith(QLatin1String("margin")) && on ? 30 : 0);
+    label.setIndent(change == QLatin1String("indent") && on ? 40 : -1);
+    label.setContentsMargins(change == QLatin1String("contents margins") && on ? QMargins(30, 6, 30, 6) : QMargins());
+    label.setStyleSheet(change == QLatin1String("sheet padding") && on ? QStringLiteral("QLabel { padding: 8px 30px; }")
+                                                                        : QString());
 }
 } // namespace
 
@@ -137,6 +172,150 @@ private slots:
             next = int(glyphs.toNextBoundary());
         } while (next < text.size() && text.at(next - 1).isSpace());
         QVERIFY(QFontMetricsF(font).horizontalAdvance(text.left(next).trimmed() + kEllipsis) > width - 1);
+    }
+
+    // The cut costs a few layouts of the text at most, in any script: a small multiple of one
+    // layout of the same text, never one layout per character.
+    void theCutCostsAFewLayoutsOfItsText_data() {
+        QTest::addColumn<QString>("words");
+        QTest::newRow("latin") << QStringLiteral("Industrial Commercial Bank Futian");
+        QTest::newRow("han") << kLongName;
+        QTest::newRow("hebrew") << QStringLiteral("שלום עולם חנות בגדים ירושלים");
+        QTest::newRow("arabic") << QStringLiteral("متجر الملابس 13600029334 الرياض");
+        QTest::newRow("thai") << QStringLiteral("ที่อยู่จัดส่งสินค้าสำหรับลูกค้าประจำ");
+        QTest::newRow("emoji") << QString::fromUtf8("😀😃😄 🤣😂🙂 🥰😍🤩");
+    }
+    void theCutCostsAFewLayoutsOfItsText() {
+        QFETCH(QString, words);
+        QFont font;
+        font.setPixelSize(15);
+        const QString text = textOf(words, 800);
+        const double one = oneLayoutTime(text, font);
+        double cut = 0;
+        for (const qreal width : {60.0, 200.0, 2000.0})
+            cut = std::max(cut, cutTime(text, font, width));
+        QVERIFY2(cut <= 6 * one + 1, qPrintable(QStringLiteral("%1 ms to cut, %2 ms to lay out").arg(cut).arg(one)));
+    }
+
+    // A wrapping label's height at a width is that of its lines within its insets, whatever it
+    // was asked before they changed, and its lines follow a new number of lines.
+    void heightForWidthFollowsItsInsets_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("width");
+        for (const char* change : {"margin", "indent", "contents margins", "sheet padding", "3 to 2 lines"})
+            QTest::newRow(change) << QString::fromLatin1(change) << 200;
+        QTest::newRow("margin removed, once narrower than it") << QStringLiteral("margin removed") << 50;
+    }
+    void heightForWidthFollowsItsInsets() {
+        QFETCH(QString, change);
+        QFETCH(int, width);
+        Label label;
+        setUpInsets(label, change, false);
+        label.resize(width, 400);
+        const int before = label.heightForWidth(width);
+        label.sizeHint();
+        label.shownLines();
+        setUpInsets(label, change, true);
+        Label fresh;
+        setUpInsets(fresh, change, true);
+        fresh.resize(width, 400);
+        QCOMPARE(label.heightForWidth(width), fresh.heightForWidth(width));
+        QCOMPARE(label.sizeHint(), fresh.sizeHint());
+        QCOMPARE(label.shownLines(), fresh.shownLines());
+        QVERIFY(fresh.heightForWidth(width) >= QFontMetrics(fresh.font()).lineSpacing());
+        QVERIFY(fresh.heightForWidth(width) != before); // the change is one that matters
+    }
+
+    // A wrapping label asks for the same size whatever its parent's width when asked: one
+    // label settles alike however its page came to its width.
+    void aWrappingLabelsHintIsItsOwn() {
+        QWidget parent;
+        auto* label = new Label(QStringLiteral("Industrial and Commercial Bank of China ").repeated(3), &parent);
+        label->setNumberOfLines(0);
+        parent.resize(100, 300);
+        const QSize narrow = label->sizeHint();
+        parent.resize(511, 300);
+        const QSize wide = label->sizeHint();
+        QCOMPARE(narrow, wide);
+        Label alone(label->text());
+        alone.setNumberOfLines(0);
+        QCOMPARE(alone.sizeHint(), wide);
+        QCOMPARE(wide.height(), label->heightForWidth(wide.width()));
+    }
+
+    // A new text drops the selection of the old one: nothing is drawn selected over it.
+    void aNewTextDropsTheSelection() {
+        Label label(QStringLiteral("20231216000123 订单"));
+        label.setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label.resize(240, 30);
+        label.setSelection(0, 14);
+        QCOMPARE(label.selectedText(), QStringLiteral("20231216000123"));
+        QVERIFY(!highlighted(label).isEmpty());
+        label.setText(QStringLiteral("20231217000456 订单"));
+        QVERIFY(highlighted(label).isEmpty());
+        QVERIFY(!label.hasSelectedText());
+        QCOMPARE(label.selectedText(), QString());
+    }
+
+    // A label narrower than "…" draws nothing rather than a "…" cut through.
+    void aLabelNarrowerThanAnEllipsisDrawsNothing() {
+        Label label(kLongName);
+        label.resize(int(QFontMetricsF(label.font()).horizontalAdvance(QChar(0x2026))) - 1, 30);
+        QCOMPARE(label.shownLines(), QStringList());
+        QVERIFY(label.shownTextRect().isEmpty());
+        QImage shot(label.size(), QImage::Format_RGB32);
+        shot.fill(Qt::white);
+        label.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                QCOMPARE(QColor(shot.pixel(x, y)), QColor(Qt::white));
+    }
+
+    // A wrapped word of a joining script, broken across lines, is drawn within the label.
+    void aWrappedArabicWordStaysWithinTheLabel() {
+        Label label(QStringLiteral("المستشفىالجامعيالمتخصصبالرياضوالمدينةالمنورةللأطفال"));
+        label.setNumberOfLines(0);
+        QFont font = label.font();
+        font.setPixelSize(15);
+        label.setFont(font);
+        label.resize(57, 400);
+        const QStringList lines = label.shownLines();
+        QVERIFY(lines.size() > 2);
+        for (const QString& line : lines)
+            QVERIFY2(TextFitting::widthOf(line, font) <= label.contentsRect().width(), qPrintable(line));
+        QVERIFY(label.shownTextRect().width() <= label.width());
+    }
+
+    // A label asks for its size by what it shows now, not by what it showed before: emptied, it
+    // asks for what a label never given a text asks for; on one line, for that line's height at
+    // any width, its text's line breaks read as spaces.
+    void itAsksByWhatItShowsNow_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("emptied") << QString() << 1;
+        QTest::newRow("emptied, wrapping") << QString() << 0;
+        QTest::newRow("one line of a text in lines") << QStringLiteral("第一行\n第二行\n第三行") << 1;
+    }
+    void itAsksByWhatItShowsNow() {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        Label label(kLongName);
+        label.setNumberOfLines(lines);
+        label.resize(30, 90);
+        QVERIFY(label.heightForWidth(40) + label.sizeHint().height() + label.minimumSizeHint().height() > 0);
+        label.setText(text);
+        label.resize(200, 20);
+        Label fresh;
+        fresh.setNumberOfLines(lines);
+        if (!text.isEmpty())
+            fresh.setText(text);
+        fresh.resize(200, 20);
+        for (const int width : {40, 200})
+            QCOMPARE(label.heightForWidth(width), fresh.heightForWidth(width));
+        QCOMPARE(label.sizeHint(), fresh.sizeHint());
+        QCOMPARE(label.minimumSizeHint(), fresh.minimumSizeHint());
+        if (!text.isEmpty())
+            QCOMPARE(label.heightForWidth(40), label.sizeHint().height());
     }
 
     // A label lays its text out once for its text, font and size: painting it again costs a

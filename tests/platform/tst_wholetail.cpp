@@ -81,7 +81,12 @@ private slots:
         QVERIFY2(glyphs.isAtBoundary(), qPrintable(line));
         if (shown.isEmpty()) { // all of it shows, and one glyph more would not
             QVERIFY2(fits(line, width), qPrintable(line));
-            const qsizetype next = glyphs.toNextBoundary();
+            // the next glyph past any spaces, which "…" never follows
+            qsizetype next = start.size();
+            do {
+                glyphs.setPosition(next);
+                next = glyphs.toNextBoundary();
+            } while (next > 0 && next < middle.size() && middle.at(next - 1).isSpace());
             QVERIFY(next > 0);
             QVERIFY2(!fits(lead + middle.left(next).trimmed() + kEllipsis + tail, width), qPrintable(line));
         }

@@ -7,7 +7,8 @@
 //   smaller, down to Label::kMinimumPointSize, until it fits;
 // - only a title made of data (setTitleFromData: a bank and its card holder) that does not fit
 //   ends in "…" in its middle, so both its start and its end stay in sight ("招商…/张三");
-// - '&' is a character of the title, not a shortcut marker.
+// - '&' is a character of the title, not a shortcut marker: no Alt+letter is taken from the
+//   window for it.
 // text() keeps the title whole. Like the labels, it never asks its parent for more width than it
 // is given.
 #include <QPushButton>
@@ -36,10 +37,25 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The title's font and text as drawn, kept as long as what they are made from stays the same.
+    struct Fitted {
+        struct Key {
+            QString text;
+            QFont font;
+            int room = -1;
+            bool fromData = false;
+            bool shrinks = false;
+            bool operator==(const Key&) const = default;
+        } key;
+        QFont font;
+        QString title;
+    };
+    const Fitted& fitted() const;
+
     bool m_fromData = false;
     bool m_shrinks = false;
+    mutable Fitted m_fitted;
 };

@@ -1,6 +1,8 @@
 
 #include "platform/uikit/Label.h"
 
+#include "platform/uikit/Window.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QEvent>
@@ -9,7 +11,6 @@
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
-#include <QScreen>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
@@ -22,119 +23,8 @@
 
 namespace {
 
-const QChar kEllipsis(0x2026);
-
 using Formats = QList<QTextLayout::FormatRange>;
-
-// The formats of `formats` that fall in [from, from + length), moved to start at 0.
-Formats slice(const Formats& formats, int from, int length) {
-    Formats out;
-    for (const QTextLayout::FormatRange& r : formats) {
-        const int start = std::max(r.start, from);
-        const int end = std::min(r.start + r.length, from + length);
-        if (end > start)
-            out.append({start - from, end - start, r.format});
-    }
-    return out;
-}
-
-// A line of `text` laid out on its own, not wrapped.
-struct OneLine {
-    QTextLayout layout;
-    QTextLine line;
-    OneLine(const QString& text, const Formats& formats, const QFont& font) : layout(text, font) {
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.setFormats(formats);
-        layout.beginLayout();
-        line = layout.createLine();
-        if (line.isValid())
-            line.setLineWidth(1e7);
-        layout.endLayout();
-    }
-    qreal width() const { return line.isValid() ? line.naturalTextWidth() : 0; }
-};
-
-Label::Line trimmed(Label::Line line) {
-    qsizetype n = line.text.size();
-    while (n > 0 && line.text.at(n - 1).isSpace())
-        --n;
-    line.text.truncate(n);
-    line.formats = slice(line.formats, 0, int(n));
-    line.length = int(n);
-    return line;
-}
-
-// `text` cut at `pos`, its trailing spaces dropped, with "…" after it in the look of the glyph
-// before it.
-Label::Line cutAt(const Label::Line& whole, int pos) {
-    while (pos > 0 && whole.text.at(pos - 1).isSpace())
-        --pos;
-    Label::Line out{whole.text.left(pos) + kEllipsis, slice(whole.formats, 0, pos), 0, pos};
-    if (pos > 0 && !out.formats.isEmpty()) {
-        for (const QTextLayout::FormatRange& r : whole.formats)
-            if (r.start <= pos - 1 && pos - 1 < r.start + r.length)
-                out.formats.append({pos, 1, r.format});
-    }
-    return out;
-}
-
-// `text` on one line of `width`: whole when it fits, else as much of its start as fits before
-// "…", cut between two glyphs. `cut` is set when it does not fit.
-// The cut is guessed from the one layout of the whole line (from its right end when the text
-// runs right to left), then found by doubling and halving around the guess: a few layouts of
-// the part that fits, in any script, never one per character.
-Label::Line elided(const QString& text, const Formats& formats, const QFont& font, qreal width, bool* cut) {
-    Label::Line whole = trimmed({text, formats});
-    OneLine all(whole.text, whole.formats, font);
-    if (all.width() <= width)
-        return whole;
-    *cut = true;
-    if (!all.line.isValid())
-        return cutAt(whole, 0);
-    QList<int> edges; // the places between two glyphs, in text order
-    for (int pos = 0; pos < whole.text.size(); pos = all.layout.nextCursorPosition(pos))
-        edges.append(pos);
-    const qreal room = std::max<qreal>(0, width - QFontMetricsF(font).horizontalAdvance(kEllipsis));
-    const qreal x = whole.text.isRightToLeft() ? all.width() - room : room;
-    const int guess = all.line.xToCursor(x, QTextLine::CursorBetweenCharacters);
-    auto fits = [&](qsizetype i) {
-        const Label::Line c = cutAt(whole, edges[i]);
-        return OneLine(c.text, c.formats, font).width() <= width;
-    };
-    // Index `lo` fits (or is 0, taken when nothing fits), `hi` does not (or is past the end).
-    qsizetype lo = 0;
-    qsizetype hi = edges.size();
-    qsizetype at = std::clamp<qsizetype>(std::upper_bound(edges.begin(), edges.end(), guess) - edges.begin() - 1, 0,
-                                         edges.size() - 1);
-    for (qsizetype step = 1;; step *= 2) {
-        if (fits(at)) {
-            lo = at;
-            if (at + step >= hi)
-                break;
-            at += step;
-        } else {
-            hi = at;
-            if (at - step <= lo)
-                break;
-            at -= step;
-        }
-    }
-    while (hi - lo > 1) {
-        const qsizetype mid = lo + (hi - lo) / 2;
-        (fits(mid) ? lo : hi) = mid;
-    }
-    return cutAt(whole, edges[lo]);
-}
-
-QString lineBreaksAsSeparators(QString text) {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    for (QChar& c : text)
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator)
-            c = QChar::LineSeparator;
-    return text;
-}
+using OneLine = TextFitting::OneLine;
 
 } // namespace
 
@@ -157,49 +47,8 @@ void Label::setShrinks(bool shrinks) {
 }
 
 QList<Label::Line> Label::layOut(const QString& text, const Formats& formats, const QFont& font, qreal width,
-                                 qreal height, int most, bool wrap, bool* cutOut) {
-    bool ignored = false;
-    bool& cut = cutOut ? *cutOut : ignored;
-    cut = false;
-    QString all = lineBreaksAsSeparators(text);
-    if (all.isEmpty() || width <= 0)
-        return {};
-    if (!wrap) { // one line: its line breaks read as spaces
-        all.replace(QChar::LineSeparator, QLatin1Char(' '));
-        return {elided(all, formats, font, width, &cut)};
-    }
-    const QFontMetricsF fm(font);
-    int room = height < 0 ? INT_MAX : std::max(1, int(height / fm.lineSpacing()));
-    if (most > 0)
-        room = std::min(room, most);
-    QTextLayout layout(all, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.setFormats(formats);
-    QList<Line> lines;
-    int restFrom = -1;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (lines.size() == room - 1 && line.textStart() + line.textLength() < all.size()) {
-            restFrom = line.textStart(); // more lines follow than there is room for
-            break;
-        }
-        lines.append(trimmed({all.mid(line.textStart(), line.textLength()),
-                              slice(formats, line.textStart(), line.textLength()), line.textStart()}));
-        if (lines.size() == room)
-            break;
-    }
-    layout.endLayout();
-    if (restFrom >= 0) { // the last line that fits takes the rest, cut off with "…"
-        cut = true;
-        QString rest = all.mid(restFrom);
-        rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-        lines.append(elided(rest, slice(formats, restFrom, int(rest.size())), font, width, &cut));
-        lines.last().from = restFrom;
-    }
-    return lines;
+                                 qreal height, int most, bool wrap, bool* cut) {
+    return TextFitting::layOut(text, formats, font, width, height, most, wrap, cut);
 }
 
 bool Label::drawsText() const { return pixmap().isNull() && !movie() && !text().isEmpty(); }
@@ -237,27 +86,31 @@ QString Label::source(Formats* formats) const {
     return out;
 }
 
-// The text as laid out: made again only when the text, its format or the font change.
-struct Label::Source {
+// Everything the label's lines and sizes are made from, in one place: the text as laid out and
+// what the size hints measured follow all but the text area's size; the lines drawn follow all
+// of it. The size hints measure by the width of the text, not the label's: the same at any
+// insets.
+struct Label::Key {
     QString text;
     Qt::TextFormat format = Qt::PlainText;
     QFont font;
-    QString all;
-    Formats formats;
-    // What the size hints found, as long as the label wraps (or not) and caps its lines alike.
-    bool measuredWrap = false;
-    int measuredLines = 0;
-    QHash<int, int> linesForWidth; // by width
-    qreal widest = -1;
-};
-
-// The lines drawn, laid out and ready to draw: made again only when the text, the font or the
-// text area's size change, or how the label wraps or shrinks.
-struct Label::Laid {
-    QSize area;
     bool wrap = false;
     int most = 0;
     bool shrinks = false;
+    QSize area;
+    bool sameMeasures(const Key& o) const {
+        return text == o.text && format == o.format && font == o.font && wrap == o.wrap && most == o.most;
+    }
+};
+
+struct Label::Cache {
+    Key key;
+    QString all; // the text as one string, rich text's formats beside it
+    Formats formats;
+    QHash<int, int> linesForWidth; // wrapping: how many lines at a width of the text
+    qreal widest = -1;             // its widest line when nothing limits its width
+    // The lines drawn at the text area's size, laid out and ready to draw.
+    bool laid = false;
     QFont font;
     QList<Line> lines;
     std::vector<std::unique_ptr<OneLine>> drawn;
@@ -265,74 +118,46 @@ struct Label::Laid {
 
 Label::~Label() = default;
 
-const Label::Source& Label::laidSource() const {
-    if (!m_source || m_source->text != text() || m_source->format != textFormat() || m_source->font != font()) {
-        auto fresh = std::make_unique<Source>();
-        fresh->text = text();
-        fresh->format = textFormat();
-        fresh->font = font();
+Label::Cache& Label::cache() const {
+    Key now{text(), textFormat(), font(), wordWrap(), m_lines, m_shrinks, textArea().size()};
+    if (!m_cache || !m_cache->key.sameMeasures(now)) {
+        auto fresh = std::make_unique<Cache>();
         fresh->all = source(&fresh->formats);
-        m_source = std::move(fresh);
-        m_laid.reset();
+        m_cache = std::move(fresh);
+        // A selection made in the text before it changed is dropped as the plain label drops it:
+        // when it takes its new text into the document it selects in, which only its own size
+        // hint does.
+        if (hasSelectedText())
+            QLabel::minimumSizeHint();
+    } else if (m_cache->key.area != now.area || m_cache->key.shrinks != now.shrinks) {
+        m_cache->laid = false;
     }
-    return *m_source;
+    if (m_cache->linesForWidth.size() > 16) // a window resized slowly asks at every width
+        m_cache->linesForWidth.clear();
+    m_cache->key = std::move(now);
+    return *m_cache;
 }
-
-namespace {
-// The largest size, in whole pixels from the font's own down to the smallest, at which the text
-// fits whole, found by halving; the smallest when it fits at none.
-QFont shrunk(const QString& all, const Formats& formats, const QFont& font, const QRect& area, bool wrap, int most) {
-    const int size = QFontInfo(font).pixelSize();
-    if (size <= Label::kMinimumPointSize)
-        return font;
-    auto at = [&](int px) {
-        QFont f = font;
-        f.setPixelSize(px);
-        return f;
-    };
-    auto fits = [&](const QFont& candidate) {
-        bool cut = false;
-        Label::layOut(all, formats, candidate, area.width(), wrap ? area.height() : -1, most, wrap, &cut);
-        return !cut;
-    };
-    if (fits(font))
-        return font;
-    int fitting = Label::kMinimumPointSize;
-    if (!fits(at(fitting)))
-        return at(fitting);
-    int tooBig = size;
-    while (tooBig - fitting > 1) {
-        const int mid = (tooBig + fitting) / 2;
-        (fits(at(mid)) ? fitting : tooBig) = mid;
-    }
-    return at(fitting);
-}
-} // namespace
 
 QFont Label::shrunkToWidth(const QString& text, const QFont& font, int width) {
-    return shrunk(text, {}, font, QRect(0, 0, width, 0), false, 1);
+    return TextFitting::shrinkToWidth(text, font, width);
 }
 
-const Label::Laid& Label::laidOut() const {
-    const Source& source = laidSource();
+const Label::Cache& Label::laidOut() const {
+    Cache& cache = this->cache();
+    if (cache.laid)
+        return cache;
     const QRect area = textArea();
-    if (m_laid && m_laid->area == area.size() && m_laid->wrap == wordWrap() && m_laid->most == m_lines &&
-        m_laid->shrinks == m_shrinks)
-        return *m_laid;
-    auto laid = std::make_unique<Laid>();
-    laid->area = area.size();
-    laid->wrap = wordWrap();
-    laid->most = m_lines;
-    laid->shrinks = m_shrinks;
-    laid->font = m_shrinks && area.width() > 0
-                     ? shrunk(source.all, source.formats, font(), area, wordWrap(), m_lines)
+    cache.font = m_shrinks
+                     ? TextFitting::shrink(cache.all, cache.formats, font(), area.width(), area.height(), m_lines,
+                                           wordWrap())
                      : font();
-    laid->lines = layOut(source.all, source.formats, laid->font, area.width(), wordWrap() ? area.height() : -1,
+    cache.lines = layOut(cache.all, cache.formats, cache.font, area.width(), wordWrap() ? area.height() : -1,
                          m_lines, wordWrap());
-    for (const Line& line : laid->lines)
-        laid->drawn.push_back(std::make_unique<OneLine>(line.text, line.formats, laid->font));
-    m_laid = std::move(laid);
-    return *m_laid;
+    cache.drawn.clear();
+    for (const Line& line : cache.lines)
+        cache.drawn.push_back(std::make_unique<OneLine>(line.text, line.formats, cache.font));
+    cache.laid = true;
+    return cache;
 }
 
 QFont Label::fittedFont() const {
@@ -418,7 +243,7 @@ Formats selectedIn(const Label::Line& line, int start, int end, const QPalette& 
 } // namespace
 
 int Label::cursorAt(const QPointF& point) const {
-    const Laid& laid = laidOut();
+    const Cache& laid = laidOut();
     if (laid.lines.isEmpty())
         return 0;
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
@@ -436,7 +261,7 @@ int Label::cursorAt(const QPointF& point) const {
 QRect Label::shownTextRect() const {
     if (!drawsText())
         return {};
-    const Laid& laid = laidOut();
+    const Cache& laid = laidOut();
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
     const QList<QPointF> at = origins(laid.drawn, laid.font, textArea(), align);
     const QFontMetricsF fm(laid.font);
@@ -453,7 +278,7 @@ void Label::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     drawFrame(&painter);
-    const Laid& laid = laidOut();
+    const Cache& laid = laidOut();
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
     const QList<QPointF> at = origins(laid.drawn, laid.font, textArea(), align);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
@@ -509,7 +334,7 @@ void Label::mouseDoubleClickEvent(QMouseEvent* event) {
         QLabel::mouseDoubleClickEvent(event);
         return;
     }
-    const QString all = lineBreaksAsSeparators(laidSource().all);
+    const QString all = TextFitting::lineBreaksAsSeparators(cache().all);
     const int at = cursorAt(event->position());
     QTextBoundaryFinder words(QTextBoundaryFinder::Word, all);
     words.setPosition(at);
@@ -530,29 +355,23 @@ void Label::changeEvent(QEvent* event) {
         updateGeometry();
 }
 
-Label::Source& Label::measured() const {
-    laidSource();
-    if (m_source->measuredWrap != wordWrap() || m_source->measuredLines != m_lines ||
-        m_source->linesForWidth.size() > 16) { // a window resized slowly asks at every width
-        m_source->linesForWidth.clear();
-        m_source->widest = -1;
-        m_source->measuredWrap = wordWrap();
-        m_source->measuredLines = m_lines;
-    }
-    return *m_source;
-}
-
 // Its widest line when nothing else limits its width: all its text on one line, or, wrapping,
 // its widest paragraph (of the first lines it shows at most). Wrapping, it asks for that much
-// but never more than the width its parent has (the screen's for a window), and for the height
-// of its lines at that width: a long text wraps at the width it is given instead of widening
-// its page.
+// but never more than the phone's width, and for the height of its lines at that width: a long
+// text wraps at the width it is given instead of widening its page. The hint is the label's own:
+// asked while its parent is still at some passing width, it would settle by that width.
+// With no text (nor picture), only its insets, whatever it showed before: as a label never given
+// a text.
+QSize Label::insets() const { return {width() - textArea().width(), height() - textArea().height()}; }
+
+bool Label::showsNothing() const { return pixmap().isNull() && !movie() && text().isEmpty(); }
+
 QSize Label::sizeHint() const {
     if (!drawsText())
-        return QLabel::sizeHint();
-    Source& source = measured();
+        return showsNothing() ? insets() : QLabel::sizeHint();
+    Cache& source = cache();
     if (source.widest < 0) {
-        QString all = lineBreaksAsSeparators(source.all);
+        QString all = TextFitting::lineBreaksAsSeparators(source.all);
         if (!wordWrap())
             all.replace(QChar::LineSeparator, QLatin1Char(' '));
         source.widest = 0;
@@ -564,28 +383,30 @@ QSize Label::sizeHint() const {
     int w = int(std::ceil(source.widest)) + hMargins;
     if (!wordWrap())
         return {w, int(std::ceil(QFontMetricsF(font()).height())) + vMargins};
-    if (const QWidget* parent = parentWidget(); parent && !isWindow())
-        w = std::min(w, parent->contentsRect().width());
-    else if (screen())
-        w = std::min(w, screen()->availableGeometry().width());
+    w = std::min(w, Window::kWidth);
     w = std::clamp(w, minimumWidth(), maximumWidth()); // a width set by the screen is the one given
     return {w, heightForWidth(w)};
 }
 
 QSize Label::minimumSizeHint() const {
     if (!drawsText())
-        return QLabel::minimumSizeHint();
+        return showsNothing() ? insets() : QLabel::minimumSizeHint();
     return {width() - textArea().width(), wordWrap() ? QLabel::minimumSizeHint().height() : sizeHint().height()};
 }
 
 int Label::heightForWidth(int w) const {
-    if (!drawsText() || !wordWrap())
+    if (showsNothing())
+        return wordWrap() ? insets().height() : -1;
+    if (!drawsText())
         return QLabel::heightForWidth(w);
+    if (!wordWrap()) // its one line at any width
+        return sizeHint().height();
     const int hMargins = width() - textArea().width();
     const int vMargins = height() - textArea().height();
-    Source& source = measured();
-    if (!source.linesForWidth.contains(w))
+    Cache& source = cache();
+    const int textWidth = w - hMargins;
+    if (!source.linesForWidth.contains(textWidth))
         source.linesForWidth.insert(
-            w, int(layOut(source.all, source.formats, font(), w - hMargins, -1, m_lines, true).size()));
-    return int(std::ceil(QFontMetricsF(font()).lineSpacing() * source.linesForWidth.value(w))) + vMargins;
+            textWidth, int(layOut(source.all, source.formats, font(), textWidth, -1, m_lines, true).size()));
+    return int(std::ceil(QFontMetricsF(font()).lineSpacing() * source.linesForWidth.value(textWidth))) + vMargins;
 }

@@ -1,22 +1,27 @@
 #pragma once
 // The app's one label, drawn as the phone draws its labels, whatever the screen asks of it:
-// - one line by default; a text that does not fit ends in "…" at a glyph's edge;
+// - one line by default; a text that does not fit ends in "…" at a glyph's edge; a label
+//   narrower than "…" draws nothing;
 // - N lines (setNumberOfLines(N), or 0 / setWordWrap(true) for as many as its height holds):
 //   whole lines only, wrapped at word boundaries, or anywhere in a word too long for a line;
 //   the last line that fits ends in "…" when the text goes on; never half a line;
 // - shrinking to fit (setShrinks(true)): the font shrinks down to kMinimumPointSize, then the
 //   text ends in "…"; sizes are the app's own, phone points set as pixels;
 // - it never asks its parent for more width than it is given, so a long text never widens a
-//   page: its smallest width is that of nothing at all; wrapping, it asks for no more than its
-//   parent's width and for the height of the lines it draws;
-// - selectable by mouse, it draws its selection over the lines it draws;
-// - it lays its text out once per text, font and size, and cuts it in time close to linear in
-//   any script.
+//   page: its smallest width is that of nothing at all; wrapping, it asks for no more than the
+//   phone's width and for the height of the lines it draws, whatever its parent's width when
+//   asked;
+// - selectable by mouse, it draws its selection over the lines it draws; a new text drops it;
+// - it lays its text out once per text, font and size (TextFitting's rules), and cuts it in
+//   time close to linear in any script; whatever it was before, it shows and asks for what a
+//   fresh label in the same state does.
 // Its text is plain unless the label is told otherwise: names, specs and messages come from
 // the server or from other people, and a text that looks like markup must not restyle or load
 // anything. A label that shows rich text builds the markup itself (escaping every value) and
 // sets Qt::RichText; it is laid out, cut and drawn by the same rules, its colours and weights
 // kept. A label with a picture is a plain QLabel's picture.
+#include "platform/uikit/TextFitting.h"
+
 #include <QLabel>
 #include <QTextLayout>
 #include <memory>
@@ -25,7 +30,7 @@ class Label : public QLabel {
     Q_OBJECT
 public:
     // In phone points, which the app sets as pixel sizes (QFont::setPixelSize).
-    static constexpr int kMinimumPointSize = 9;
+    static constexpr int kMinimumPointSize = TextFitting::kMinimumPixelSize;
 
     explicit Label(QWidget* parent = nullptr);
     explicit Label(const QString& text, QWidget* parent = nullptr);
@@ -51,19 +56,14 @@ public:
     QSize minimumSizeHint() const override;
     int heightForWidth(int width) const override;
     // The largest font, in whole pixels from `font`'s own down to kMinimumPointSize, in which
-    // `text` fits one line of `width`; the smallest when it fits in none. What a shrinking button
-    // or field draws its one line in.
+    // `text` fits one line of `width`; the smallest when it fits in none, also for a width of 0 or
+    // less. What a shrinking button or field draws its one line in.
     static QFont shrunkToWidth(const QString& text, const QFont& font, int width);
 
     // A shown line: its text and, for rich text, its formats; where it starts in the text
     // (counted as the label's selection counts, a line break one character) and how many of
     // the text's characters it shows (its "…" not counted).
-    struct Line {
-        QString text;
-        QList<QTextLayout::FormatRange> formats;
-        int from = 0;
-        int length = 0;
-    };
+    using Line = TextFitting::Line;
     // `text` (with `formats`) in `font`, in lines of `width`: at most `most` lines (0: no cap)
     // and as many whole lines as `height` holds (negative: no limit); the last line that fits
     // takes the rest of the text cut off with "…". One line when `wrap` is false. `cut` tells
@@ -85,21 +85,22 @@ protected:
 
 private:
     bool drawsText() const;
+    bool showsNothing() const;
+    QSize insets() const;
     QRect textArea() const;
     // The text as one string and its formats (rich text turned into formats of plain text).
     QString source(QList<QTextLayout::FormatRange>* formats) const;
-    struct Source;
-    struct Laid;
-    const Source& laidSource() const;
-    const Laid& laidOut() const;
-    Source& measured() const;
+    struct Key;
+    struct Cache;
+    Cache& cache() const;
+    const Cache& laidOut() const;
     bool selectsByMouse() const;
     // The place in the text (as the selection counts) of the glyph edge nearest `point`.
     int cursorAt(const QPointF& point) const;
 
-    // The layout is kept per text, font and size; a paint only draws it.
-    mutable std::unique_ptr<Source> m_source;
-    mutable std::unique_ptr<Laid> m_laid;
+    // The text laid out and measured, kept as long as what it is made from stays the same; a
+    // paint only draws it.
+    mutable std::unique_ptr<Cache> m_cache;
     int m_lines = 0; // used only while the label wraps (wordWrap())
     bool m_shrinks = false;
     int m_anchor = -1; // where a selection by mouse started, while the button is down
