@@ -1,5 +1,7 @@
 #include "platform/uikit/TextField.h"
 
+#include "platform/uikit/TextFitting.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QStyleOptionFrame>
@@ -16,7 +18,7 @@ struct TextField::Fit {
     bool shrinks = false;
     // what follows from it
     QFont font;
-    QList<Label::Line> lines; // drawn at rest
+    QList<TextFitting::Line> lines; // drawn at rest
 };
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent) {
@@ -175,8 +177,8 @@ const TextField::Fit& TextField::fitted() const {
     fit->base = m_base;
     fit->width = width;
     fit->shrinks = m_shrinks;
-    fit->font = m_shrinks && width > 0 ? Label::shrunkToWidth(text, m_base, width) : m_base;
-    fit->lines = Label::layOut(text.isEmpty() ? placeholder : text, {}, fit->font, width, -1, 1, false);
+    fit->font = m_shrinks && width > 0 ? TextFitting::shrinkToWidth(text, m_base, width) : m_base;
+    fit->lines = TextFitting::layOut(text.isEmpty() ? placeholder : text, {}, fit->font, width, -1, 1, false);
     m_fit = std::move(fit);
     return *m_fit;
 }
@@ -201,7 +203,7 @@ bool TextField::drawsAtRest() const { return m_pickerInput || !hasFocus(); }
 QString TextField::shownText() const {
     if (!drawsAtRest())
         return displayText();
-    const QList<Label::Line>& lines = fitted().lines;
+    const QList<TextFitting::Line>& lines = fitted().lines;
     return lines.isEmpty() ? QString() : lines.first().text;
 }
 
