@@ -97,12 +97,18 @@ function(merivo_tests)
   add_executable(${exe} ${tests})
   target_link_libraries(${exe} PRIVATE merivo_test_support ${ARG_LIBS} Qt6::Test)
   merivo_use_test_pch(${exe})
+  # Instrumented code runs several times slower; the demo back-end's tests, which hash passwords
+  # by the hundred, take more than five minutes under the sanitizers.
+  set(timeout 300)
+  if(MERIVO_SANITIZE)
+    set(timeout 900)
+  endif()
   foreach(src ${tests})
     get_filename_component(base ${src} NAME_WE)
     set(name ${area}_${base})
     add_test(NAME ${name} COMMAND ${exe} ${name})
     set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;MERIVO_SOURCE_DIR=${PROJECT_SOURCE_DIR};MERIVO_BINARY_DIR=${PROJECT_BINARY_DIR}"
-      TIMEOUT 300)
+      TIMEOUT ${timeout})
   endforeach()
 endfunction()
