@@ -6,11 +6,44 @@
 #include "platform/uikit/TextField.h"
 #include "platform/uikit/ViewColors.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace FormRows {
+
+namespace {
+
+// Keeps a text box's title level with the box's first line: the title's line starts as far
+// down as the first line does, which moves with the box's frame, padding and document margin.
+class TextBoxTitleLevel : public QObject {
+public:
+    TextBoxTitleLevel(QWidget* title, QPlainTextEdit* box) : QObject(title), m_title(title), m_box(box) {
+        box->viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (m_box && watched == m_box->viewport() && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+            level();
+        return false;
+    }
+
+private:
+    void level() {
+        const int top = m_box->viewport()->y() + int(m_box->document()->documentMargin());
+        const QMargins margins = m_title->contentsMargins();
+        if (margins.top() != top)
+            m_title->setContentsMargins(margins.left(), top, margins.right(), margins.bottom());
+    }
+
+    QWidget* m_title;
+    QPointer<QPlainTextEdit> m_box;
+};
+
+} // namespace
 
 Label* titleLabel(const QString& text) {
     auto* l = new Label(text);
@@ -62,9 +95,12 @@ QWidget* row(QWidget* title, QWidget* value, int padding) {
     const bool input = qobject_cast<QLineEdit*>(value) || qobject_cast<QPlainTextEdit*>(value);
     const int around = input ? padding : 0;
     h->setContentsMargins(15, around, 15, around);
-    if (qobject_cast<QPlainTextEdit*>(value)) {
+    if (auto* box = qobject_cast<QPlainTextEdit*>(value)) {
         // Beside a text box the title stands level with its first line.
         title->setMinimumHeight(kFieldHeight);
+        if (auto* label = qobject_cast<QLabel*>(title))
+            label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        new TextBoxTitleLevel(title, box);
         h->addWidget(title, 0, Qt::AlignTop | Qt::AlignLeft);
     } else {
         h->addWidget(title, 0, Qt::AlignVCenter | Qt::AlignLeft);
