@@ -12,38 +12,52 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace FormRows {
 
 namespace {
 
 // Keeps a text box's title level with the box's first line: the title's line starts as far
-// down as the first line does, which moves with the box's frame, padding and document margin.
+// down as the first line does, which moves with where the two stand and with the box's frame,
+// padding and document margin.
 class TextBoxTitleLevel : public QObject {
 public:
-    TextBoxTitleLevel(QWidget* title, QPlainTextEdit* box) : QObject(title), m_title(title), m_box(box) {
+    TextBoxTitleLevel(QLabel* title, QPlainTextEdit* box) : QObject(title), m_title(title), m_box(box) {
+        title->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        title->installEventFilter(this);
         box->viewport()->installEventFilter(this);
+        level();
     }
 
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (m_box && watched == m_box->viewport() && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
             level();
         return false;
     }
 
 private:
     void level() {
-        const int top = m_box->viewport()->y() + int(m_box->document()->documentMargin());
+        if (!m_box)
+            return;
+        QWidget* window = m_title->window();
+        if (m_box->window() != window)
+            return; // not yet on one screen
+        const int firstLine = m_box->viewport()->mapTo(window, QPoint(0, 0)).y() +
+                              int(m_box->document()->documentMargin());
+        const int top = std::max(0, firstLine - m_title->mapTo(window, QPoint(0, 0)).y());
         const QMargins margins = m_title->contentsMargins();
         if (margins.top() != top)
             m_title->setContentsMargins(margins.left(), top, margins.right(), margins.bottom());
     }
 
-    QWidget* m_title;
+    QLabel* m_title;
     QPointer<QPlainTextEdit> m_box;
 };
 
 } // namespace
+
+void levelWithFirstLine(QLabel* title, QPlainTextEdit* box) { new TextBoxTitleLevel(title, box); }
 
 Label* titleLabel(const QString& text) {
     auto* l = new Label(text);
@@ -99,8 +113,7 @@ QWidget* row(QWidget* title, QWidget* value, int padding) {
         // Beside a text box the title stands level with its first line.
         title->setMinimumHeight(kFieldHeight);
         if (auto* label = qobject_cast<QLabel*>(title))
-            label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-        new TextBoxTitleLevel(title, box);
+            levelWithFirstLine(label, box);
         h->addWidget(title, 0, Qt::AlignTop | Qt::AlignLeft);
     } else {
         h->addWidget(title, 0, Qt::AlignVCenter | Qt::AlignLeft);

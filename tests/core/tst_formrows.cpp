@@ -5,36 +5,10 @@
 #include "platform/uikit/Label.h"
 #include "platform/uikit/Style.h"
 #include "platform/uikit/TextView.h"
+#include "support/InkRows.h"
 
 #include <QApplication>
-#include <QImage>
 #include <QTest>
-#include <climits>
-
-namespace {
-
-struct FormRowInk {
-    int top = INT_MAX;
-    int bottom = -1;
-};
-
-// The rows with dark pixels of `widget`, drawn in `window`'s coordinates.
-FormRowInk formRowInk(QWidget* window, QWidget* widget) {
-    QImage shot(window->size(), QImage::Format_RGB32);
-    shot.fill(Qt::white);
-    window->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
-    const QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    FormRowInk ink;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (qGray(shot.pixel(x, y)) < 128) {
-                ink.top = std::min(ink.top, y);
-                ink.bottom = std::max(ink.bottom, y);
-            }
-    return ink;
-}
-
-} // namespace
 
 class TestFormRows : public QObject {
     Q_OBJECT
@@ -73,8 +47,8 @@ private slots:
         row->setGeometry(0, 0, 375, row->sizeHint().height());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const FormRowInk titleInk = formRowInk(&window, title);
-        const FormRowInk lineInk = formRowInk(&window, box->viewport());
+        const InkRows titleInk = inkRows(&window, title);
+        const InkRows lineInk = inkRows(&window, box->viewport());
         QVERIFY(titleInk.bottom >= 0 && lineInk.bottom >= 0);
         QVERIFY2(qAbs(titleInk.bottom - lineInk.bottom) <= 1,
                  qPrintable(QStringLiteral("title %1-%2, first line %3-%4")
