@@ -6,11 +6,58 @@
 #include "platform/uikit/TextField.h"
 #include "platform/uikit/ViewColors.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace FormRows {
+
+namespace {
+
+// Keeps a text box's title level with the box's first line: the title's line starts as far
+// down as the first line does, which moves with where the two stand and with the box's frame,
+// padding and document margin.
+class TextBoxTitleLevel : public QObject {
+public:
+    TextBoxTitleLevel(QLabel* title, QPlainTextEdit* box) : QObject(title), m_title(title), m_box(box) {
+        title->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        title->installEventFilter(this);
+        box->viewport()->installEventFilter(this);
+        level();
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            level();
+        return false;
+    }
+
+private:
+    void level() {
+        if (!m_box)
+            return;
+        QWidget* window = m_title->window();
+        if (m_box->window() != window)
+            return; // not yet on one screen
+        const int firstLine = m_box->viewport()->mapTo(window, QPoint(0, 0)).y() +
+                              int(m_box->document()->documentMargin());
+        const int top = std::max(0, firstLine - m_title->mapTo(window, QPoint(0, 0)).y());
+        const QMargins margins = m_title->contentsMargins();
+        if (margins.top() != top)
+            m_title->setContentsMargins(margins.left(), top, margins.right(), margins.bottom());
+    }
+
+    QLabel* m_title;
+    QPointer<QPlainTextEdit> m_box;
+};
+
+} // namespace
+
+void levelWithFirstLine(QLabel* title, QPlainTextEdit* box) { new TextBoxTitleLevel(title, box); }
 
 Label* titleLabel(const QString& text) {
     auto* l = new Label(text);
@@ -62,9 +109,11 @@ QWidget* row(QWidget* title, QWidget* value, int padding) {
     const bool input = qobject_cast<QLineEdit*>(value) || qobject_cast<QPlainTextEdit*>(value);
     const int around = input ? padding : 0;
     h->setContentsMargins(15, around, 15, around);
-    if (qobject_cast<QPlainTextEdit*>(value)) {
+    if (auto* box = qobject_cast<QPlainTextEdit*>(value)) {
         // Beside a text box the title stands level with its first line.
         title->setMinimumHeight(kFieldHeight);
+        if (auto* label = qobject_cast<QLabel*>(title))
+            levelWithFirstLine(label, box);
         h->addWidget(title, 0, Qt::AlignTop | Qt::AlignLeft);
     } else {
         h->addWidget(title, 0, Qt::AlignVCenter | Qt::AlignLeft);

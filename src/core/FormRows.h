@@ -23,6 +23,9 @@ TextView* textBox(int height);
 // The grey hint inside an empty text box; the owner hides it once text is typed. A wrapWidth
 // above 0 wraps it at that width.
 Label* placeholder(QWidget* box, const QString& text, int wrapWidth = 0);
+// Keeps `title` (a label beside `box`, in one window) level with the box's first line however
+// the two are placed and the box is framed or padded: the title draws its line from the top.
+void levelWithFirstLine(QLabel* title, QPlainTextEdit* box);
 // A title beside its value: centred on a one-line value, level with the first line of a text box.
 // padding is the white above and below an input field.
 QWidget* row(QWidget* title, QWidget* value, int padding = kRowPadding);

@@ -1,6 +1,7 @@
 #include "goods/GoodsInfoTableViewCell.h"
 
 #include "core/Envelope.h"
+#include "core/FormRows.h"
 #include "core/NetApi.h"
 #include "core/PickerSView.h"
 #include "goods/GoodsCellLook.h"
@@ -54,6 +55,7 @@ GoodsInfoTableViewCell::GoodsInfoTableViewCell(const QString& reuseIdentifier)
     m_info->setStyleSheet(QStringLiteral("font-size: 14px; border: 1px solid rgb(224,225,225);"
                                          " border-radius: 4px;"));
     m_info->installEventFilter(this);
+    FormRows::levelWithFirstLine(m_titles[4], m_info);
     for (QLineEdit* f : {m_name, m_price, m_lei, m_pai})
         connect(f, &QLineEdit::editingFinished, this, [this] { handOver(); });
 }

@@ -13,9 +13,11 @@
 #include "platform/uikit/Button.h"
 #include "platform/uikit/CircleProgressView.h"
 #include "platform/uikit/ImageCropperViewController.h"
+#include "platform/uikit/Label.h"
 #include "platform/foundation/NSText.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "support/AppStyleSheet.h"
+#include "support/InkRows.h"
 #include "support/TestEnv.h"
 #include "support/UnownedClipboard.h"
 
@@ -347,6 +349,31 @@ private slots:
         const int before = *handedOver;
         delete cell;
         QCOMPARE(*handedOver, before);
+    }
+
+    // 商品描述 stands level with the first line of the description, as the other titles stand
+    // level with their fields' text.
+    void descriptionTitleStandsLevelWithItsFirstLine() {
+        const auto sheet = appStyleSheet();
+        GoodsInfoTableViewCell cell;
+        cell.resize(375, 300);
+        cell.setDataName({}, {}, Reason(), Reason(), QStringLiteral("玻尿酸补水面膜精选好货"), {}, {}, true,
+                         [](const QString&, const QString&, const Reason&, const Reason&, const QString&,
+                            const QList<Reason>&) {});
+        cell.pro_info()->setFocusPolicy(Qt::NoFocus); // a caret would be ink of its own
+        cell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cell));
+        Label* title = nullptr;
+        for (Label* l : cell.findChildren<Label*>())
+            if (l->text() == QStringLiteral("商品描述"))
+                title = l;
+        QVERIFY(title);
+        const InkRows titleInk = inkRows(&cell, title);
+        const InkRows lineInk = inkRows(&cell, cell.pro_info()->viewport());
+        QVERIFY(titleInk.bottom >= 0 && lineInk.bottom >= 0);
+        QVERIFY2(qAbs(titleInk.bottom - lineInk.bottom) <= 1,
+                 qPrintable(QStringLiteral("title %1-%2, first line %3-%4")
+                                .arg(titleInk.top).arg(titleInk.bottom).arg(lineInk.top).arg(lineInk.bottom)));
     }
 
     // --- the screen ------------------------------------------------------------------------
