@@ -379,9 +379,12 @@ void TestDemoHostile::slowAndLargeRequestsHoldUpNoOne()
     QVERIFY2(fastest < 200, qPrintable(QString::number(fastest)));
 
     // The whole upload of exactly the limit is read and answered (not a picture).
-    QByteArray answer;
+    // Its answer may be in already, read while the sign-ins above waited, and the connection closed
+    // after it: what is there is read before waiting for more.
+    QByteArray answer = wholeUpload.readAll();
     while (!answer.contains("}") && wholeUpload.waitForReadyRead(10000))
         answer += wholeUpload.readAll();
+    answer += wholeUpload.readAll();
     QVERIFY2(answer.startsWith("HTTP/1.1 200"), answer.left(40).constData());
     QCOMPARE(QJsonDocument::fromJson(answer.mid(answer.indexOf("\r\n\r\n") + 4)).object().value("error").toInt(), 1);
     QCOMPARE(trickler.state(), QAbstractSocket::ConnectedState);
