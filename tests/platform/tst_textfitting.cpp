@@ -72,7 +72,7 @@ private slots:
             return;
         const QString kept = line.text.chopped(1);
         QVERIFY(text.startsWith(kept));
-        QVERIFY2(!kept.back().isHighSurrogate(), qPrintable(line.text));
+        QVERIFY2(kept.isEmpty() || !kept.back().isHighSurrogate(), qPrintable(line.text)); // "…" alone keeps nothing
         QCOMPARE(line.length, kept.size());
         QVERIFY(atGlyphEdge(text, kept.size()));
         // one glyph more (past any spaces, which "…" never follows) would not fit
