@@ -76,6 +76,7 @@ private slots:
         QTest::newRow("a type of three digits") << "好用" << "123" << QStringLiteral("反馈类型无效");
         QTest::newRow("a type of text") << "好用" << QString(1000, 'x') << QStringLiteral("反馈类型无效");
         QTest::newRow("no type") << "好用" << "" << QStringLiteral("反馈类型无效");
+        QTest::newRow("a type and a line break") << "好用" << "1\n" << QStringLiteral("反馈类型无效");
     }
     void aNoteIsBoundedInLengthAndType()
     {

@@ -1039,7 +1039,7 @@ DemoReply DemoServer::feedback(ApiRequest& r)
         return json(refuse(r, QStringLiteral("请填写反馈内容")));
     if (feedbackCharacters(content) > kFeedbackCharacters)
         return json(refuse(r, QStringLiteral("反馈内容不能超过%1字").arg(kFeedbackCharacters)));
-    static const QRegularExpression type(QStringLiteral("^[0-9]{1,2}$"));
+    static const QRegularExpression type(QStringLiteral("\\A[0-9]{1,2}\\z"));
     if (!type.match(r.field("feedback_type")).hasMatch())
         return json(refuse(r, QStringLiteral("反馈类型无效")));
     // Counted inside the write, so feedback sent at once cannot pass the day's count together.
