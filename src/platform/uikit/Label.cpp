@@ -378,11 +378,10 @@ QSize Label::sizeHint() const {
         for (const Line& line : layOut(all, source.formats, font(), 1e7, -1, m_lines, wordWrap()))
             source.widest = std::max(source.widest, OneLine(line.text, line.formats, font()).width());
     }
-    const int hMargins = width() - textArea().width();
-    const int vMargins = height() - textArea().height();
-    int w = int(std::ceil(source.widest)) + hMargins;
+    const QSize margins = insets();
+    int w = int(std::ceil(source.widest)) + margins.width();
     if (!wordWrap())
-        return {w, int(std::ceil(QFontMetricsF(font()).height())) + vMargins};
+        return {w, int(std::ceil(QFontMetricsF(font()).height())) + margins.height()};
     w = std::min(w, Window::kWidth);
     w = std::clamp(w, minimumWidth(), maximumWidth()); // a width set by the screen is the one given
     return {w, heightForWidth(w)};
@@ -391,7 +390,7 @@ QSize Label::sizeHint() const {
 QSize Label::minimumSizeHint() const {
     if (!drawsText())
         return showsNothing() ? insets() : QLabel::minimumSizeHint();
-    return {width() - textArea().width(), wordWrap() ? QLabel::minimumSizeHint().height() : sizeHint().height()};
+    return {insets().width(), wordWrap() ? QLabel::minimumSizeHint().height() : sizeHint().height()};
 }
 
 int Label::heightForWidth(int w) const {
@@ -401,12 +400,11 @@ int Label::heightForWidth(int w) const {
         return QLabel::heightForWidth(w);
     if (!wordWrap()) // its one line at any width
         return sizeHint().height();
-    const int hMargins = width() - textArea().width();
-    const int vMargins = height() - textArea().height();
+    const QSize margins = insets();
     Cache& source = cache();
-    const int textWidth = w - hMargins;
+    const int textWidth = w - margins.width();
     if (!source.linesForWidth.contains(textWidth))
         source.linesForWidth.insert(
             textWidth, int(layOut(source.all, source.formats, font(), textWidth, -1, m_lines, true).size()));
-    return int(std::ceil(QFontMetricsF(font()).lineSpacing() * source.linesForWidth.value(textWidth))) + vMargins;
+    return int(std::ceil(QFontMetricsF(font()).lineSpacing() * source.linesForWidth.value(textWidth))) + margins.height();
 }
