@@ -22,7 +22,6 @@ TextView::TextView(QWidget* parent) : QPlainTextEdit(parent), m_placeholder(new 
     QFont f;
     f.setPixelSize(kDefaultPixelSize);
     setFont(f);
-    m_placeholder->setFont(font());
     ViewColors::setTextColor(m_placeholder, QColor(199, 199, 205));
     m_placeholder->setWordWrap(true);
     m_placeholder->setAlignment(Qt::AlignLeft | Qt::AlignTop);
