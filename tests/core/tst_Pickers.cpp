@@ -6,7 +6,9 @@
 #include "platform/uikit/ActivityIndicatorView.h"
 #include "platform/uikit/InputViewHost.h"
 #include "platform/uikit/PickerView.h"
+#include "support/DrawnText.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -334,6 +336,36 @@ private slots:
         QCOMPARE(label.currentStrikeRect().width(), 0.0); // an empty text measures 0
         label.setStrikeThroughEnabled(false);
         QVERIFY(label.currentStrikeRect().isNull());
+    }
+    // A row too long for its column ends in "…" as a label's text does: at a glyph's edge, never
+    // after a space or half a character, within the row.
+    void aLongRowEndsAsALabelDoes() {
+        const QString title = QStringLiteral("ab cd ef gh ij kl mn op qr st uv wx ที่😀 yz ab cd ef gh ij kl mn op");
+        PickerView picker;
+        picker.setNumberOfComponents(1);
+        picker.setRowCount([](int) { return 1; });
+        picker.setTitle([&](int, int) { return title; });
+        picker.reloadAllComponents();
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        auto* column = picker.findChild<QAbstractItemView*>();
+        QVERIFY(column);
+        for (int width = 60; width <= 260; width += 3) {
+            picker.resize(width, PickerView::kHeight);
+            QCoreApplication::processEvents();
+            QString shown;
+            qreal drawnWidth = 0;
+            for (const DrawnText::Run& run : DrawnText::of(column->viewport())) {
+                shown += run.text;
+                drawnWidth += run.rect.width();
+            }
+            const QString at = QStringLiteral("at %1: \"%2\"").arg(width).arg(shown);
+            QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(at));
+            const QString kept = shown.chopped(1);
+            QVERIFY2(title.startsWith(kept), qPrintable(at));
+            QVERIFY2(kept.isEmpty() || (!kept.back().isSpace() && !kept.back().isHighSurrogate()), qPrintable(at));
+            QVERIFY2(drawnWidth <= column->viewport()->width() - 8 + 0.5, qPrintable(at));
+        }
     }
 };
 

@@ -1,5 +1,7 @@
 #include "platform/uikit/PickerView.h"
 
+#include "platform/uikit/TextFitting.h"
+
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QListView>
@@ -54,9 +56,10 @@ public:
         p->save();
         p->setFont(option.font);
         p->setPen(QColor(34, 34, 34));
-        p->drawText(option.rect.adjusted(4, 0, -4, 0), Qt::AlignCenter | Qt::TextSingleLine,
-                    option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight,
-                                                  option.rect.width() - 8));
+        // Cut as a label cuts its text: at a glyph's edge, "…" after a glyph, not a space.
+        const QRect area = option.rect.adjusted(4, 0, -4, 0);
+        p->drawText(area, Qt::AlignCenter | Qt::TextSingleLine,
+                    TextFitting::cutEnd(index.data().toString(), {}, option.font, area.width()).text);
         p->restore();
     }
 };
