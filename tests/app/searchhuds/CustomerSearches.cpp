@@ -1,4 +1,5 @@
-// The customer screens that search the back-end: the grouped customer list.
+// The customer screens that search the back-end: the grouped customer list and the import into
+// a group.
 #include "app/searchhuds/SearchHuds.h"
 
 #include <QJsonArray>
@@ -27,6 +28,12 @@ QList<Row> customerRows() {
                      return push(host, QStringLiteral("contactsVC"));
                  },
                  "memberinfosearch", oneMember(), true});
+    rows.append({"导入联系人",
+                 [](TestEnv& env, ScreenHost& host) {
+                     env.backend().setReply("memberinfodist", oneMember());
+                     return push(host, QStringLiteral("selectContatc"), {{"contype", "1"}, {"groupID", "4"}});
+                 },
+                 "memberinfodist", oneMember(), true});
     return rows;
 }
 
