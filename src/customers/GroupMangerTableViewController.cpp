@@ -68,11 +68,6 @@ void GroupMangerTableViewController::viewDidLoad() {
     getTagTitle();
 }
 
-void GroupMangerTableViewController::viewWillDisappear(bool animated) {
-    TableViewController::viewWillDisappear(animated);
-    GroupChangeQueue::shared().dismissWorking();
-}
-
 void GroupMangerTableViewController::getTagTitle() {
     const quint64 serial = ++m_loadSerial;
     m_groupTitle.clear();

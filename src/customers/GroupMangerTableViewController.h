@@ -25,7 +25,6 @@ public:
     bool isBusy() const;
 
     void viewDidLoad() override;
-    void viewWillDisappear(bool animated) override;
 
     void getTagTitle();
     // The header's tap: the add-group alert.
