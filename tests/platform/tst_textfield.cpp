@@ -9,6 +9,8 @@
 #include <QFontMetricsF>
 #include <QTest>
 
+#include <optional>
+
 namespace {
 const QString kLongSignInMail = QStringLiteral("zhang.sanfeng.shop.owner@example-trading.com");
 
@@ -61,6 +63,51 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(QFontInfo(field->font()).pixelSize(), shownSize);
+    }
+
+    // A style sheet's font is drawn while the sheet stands and goes with it: the field is then
+    // drawn and sized as a fresh one that never had the sheet.
+    void aSheetsFontGoesWithTheSheet_data() {
+        QTest::addColumn<int>("pixelSize"); // set by the screen, 0 for none
+        QTest::addColumn<bool>("shrinks");
+        QTest::addColumn<bool>("appLook");
+        QTest::addColumn<int>("shownSize");
+        QTest::newRow("no font") << 0 << false << false << 15;
+        QTest::newRow("no font, the app's look") << 0 << false << true << 15;
+        QTest::newRow("a font of 17, the app's look") << 17 << false << true << 17;
+        QTest::newRow("shrinking, the app's look") << 17 << true << true << 17;
+    }
+    void aSheetsFontGoesWithTheSheet() {
+        QFETCH(int, pixelSize);
+        QFETCH(bool, shrinks);
+        QFETCH(bool, appLook);
+        QFETCH(int, shownSize);
+        std::optional<decltype(appStyleSheet())> app;
+        if (appLook)
+            app.emplace(appStyleSheet());
+        QWidget window;
+        auto make = [&](int y) {
+            auto* field = new TextField(QStringLiteral("13600029334"), &window);
+            if (pixelSize > 0) {
+                QFont f = field->font();
+                f.setPixelSize(pixelSize);
+                field->setFont(f);
+            }
+            field->setShrinks(shrinks);
+            field->setGeometry(10, y, 200, 40);
+            return field;
+        };
+        TextField* field = make(10);
+        TextField* fresh = make(60);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        field->setStyleSheet(QStringLiteral("font-size: 22px;"));
+        QCOMPARE(QFontInfo(field->font()).pixelSize(), 22);
+        field->setStyleSheet(QString());
+        QCOMPARE(QFontInfo(field->font()).pixelSize(), shownSize);
+        QCOMPARE(QFontInfo(field->fittedFont()).pixelSize(), QFontInfo(fresh->fittedFont()).pixelSize());
+        QCOMPARE(field->font(), fresh->font());
+        QCOMPARE(field->sizeHint(), fresh->sizeHint());
     }
 
     // The sign-in panel's fields, 17 that shrinks to fit: a long e-mail is drawn smaller, whole
