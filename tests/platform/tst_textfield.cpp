@@ -110,6 +110,26 @@ private slots:
         QCOMPARE(field->sizeHint(), fresh->sizeHint());
     }
 
+    // A shrinking field with no room for its text is drawn at 9, as a shrinking label or button
+    // with no room is.
+    void aShrinkingFieldWithNoRoomGoesToNine() {
+        const QString text = QStringLiteral("13600029334");
+        QWidget window;
+        auto* field = new TextField(text, &window);
+        field->setShrinks(true);
+        field->setGeometry(10, 10, 6, 30);
+        Label label(text);
+        label.setShrinks(true);
+        label.setFont(field->font());
+        label.resize(0, 30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(field->textRect().width() <= 0);
+        QCOMPARE(QFontInfo(label.fittedFont()).pixelSize(), TextField::kMinimumPointSize);
+        QCOMPARE(QFontInfo(field->fittedFont()).pixelSize(), TextField::kMinimumPointSize);
+        QCOMPARE(QFontInfo(field->font()).pixelSize(), TextField::kMinimumPointSize);
+    }
+
     // The sign-in panel's fields, 17 that shrinks to fit: a long e-mail is drawn smaller, whole
     // within the text area, down to 9; a short one in 17.
     void aSignInFieldShrinksUnderTheAppsLook_data() {

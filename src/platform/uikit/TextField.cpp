@@ -190,7 +190,7 @@ const TextField::Fit& TextField::fitted() const {
     fit->base = m_base;
     fit->width = width;
     fit->shrinks = m_shrinks;
-    fit->font = m_shrinks && width > 0 ? TextFitting::shrinkToWidth(text, m_base, width) : m_base;
+    fit->font = m_shrinks ? TextFitting::shrinkToWidth(text, m_base, width) : m_base;
     fit->lines = TextFitting::layOut(text.isEmpty() ? placeholder : text, {}, fit->font, width, -1, 1, false);
     m_fit = std::move(fit);
     return *m_fit;
