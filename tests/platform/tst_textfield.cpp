@@ -6,6 +6,7 @@
 #include "support/DrawnText.h"
 #include "support/PickedFieldText.h"
 
+#include <QAction>
 #include <QFontMetricsF>
 #include <QTest>
 
@@ -128,6 +129,25 @@ private slots:
         QCOMPARE(QFontInfo(label.fittedFont()).pixelSize(), TextField::kMinimumPointSize);
         QCOMPARE(QFontInfo(field->fittedFont()).pixelSize(), TextField::kMinimumPointSize);
         QCOMPARE(QFontInfo(field->font()).pixelSize(), TextField::kMinimumPointSize);
+    }
+
+    // A side button that is hidden gives its room back at once, not at the next paint: a
+    // shrinking field's font grows back as its icon goes.
+    void aHiddenSideButtonGivesItsRoomBackAtOnce() {
+        QWidget window;
+        window.resize(375, 80);
+        TextField* field = signInField(&window);
+        QAction* icon = field->actions().value(0);
+        QVERIFY(icon);
+        field->setText(QStringLiteral("zhang.sanfeng.shop@example.com"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int withIcon = QFontInfo(field->font()).pixelSize();
+        QVERIFY(withIcon < 17);
+        icon->setVisible(false);
+        const int fitted = QFontInfo(field->fittedFont()).pixelSize();
+        QVERIFY2(fitted > withIcon, qPrintable(QStringLiteral("%1 px with the icon, %2 without").arg(withIcon).arg(fitted)));
+        QCOMPARE(QFontInfo(field->font()).pixelSize(), fitted);
     }
 
     // The sign-in panel's fields, 17 that shrinks to fit: a long e-mail is drawn smaller, whole
