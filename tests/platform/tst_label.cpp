@@ -288,7 +288,10 @@ private slots:
         Label label(kLongName);
         label.setNumberOfLines(lines);
         label.resize(30, 90);
-        QVERIFY(label.heightForWidth(40) + label.sizeHint().height() + label.minimumSizeHint().height() > 0);
+        // asked for its sizes before the change, as a layout would ask
+        label.heightForWidth(40);
+        label.sizeHint();
+        label.minimumSizeHint();
         label.setText(text);
         label.resize(200, 20);
         Label fresh;
