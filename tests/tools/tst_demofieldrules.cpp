@@ -127,6 +127,46 @@ private slots:
             QCOMPARE(fieldrules::isMobile(text), told.isEmpty());
     }
 
+    // A field is taken as its bytes came, in a form or in a part of an upload: one that begins
+    // with U+FEFF keeps it, so a request signed over what the client typed is taken, and one
+    // signed over the text without it is not.
+    void aFieldIsTakenAsSent_data()
+    {
+        QTest::addColumn<bool>("upload");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("signedAs");
+        QTest::addColumn<int>("code");
+        const QString text = QStringLiteral("好用");
+        const QString bom = QStringLiteral("\uFEFF");
+        QTest::newRow("form: U+FEFF first") << false << bom + text << bom + text << 0;
+        QTest::newRow("form: U+FEFF twice") << false << bom + bom + text << bom + bom + text << 0;
+        QTest::newRow("upload: U+FEFF first") << true << bom + text << bom + text << 0;
+        QTest::newRow("form: signed without U+FEFF") << false << bom + text << text << 4001;
+        QTest::newRow("form: signed without one of two") << false << bom + bom + text << bom + text << 4001;
+    }
+    void aFieldIsTakenAsSent()
+    {
+        QFETCH(bool, upload);
+        QFETCH(QString, content);
+        QFETCH(QString, signedAs);
+        QFETCH(int, code);
+        DemoClient::Fields fields{{"feedback_type", "1"}, {"content", content}};
+        QJsonObject reply;
+        if (upload) {
+            reply = m_demo->client->finish(m_demo->client->startSignedUpload("feedback", fields, m_demo->token, {}));
+        } else {
+            fields.insert("token", m_demo->token);
+            DemoClient::Fields signedSet = fields;
+            signedSet.insert("c", "feedback");
+            signedSet.insert("content", signedAs);
+            const QString sign = DemoClient::md5Upper(m_demo->token + DemoClient::joinSorted(signedSet) + m_demo->token);
+            reply = m_demo->client->post(m_demo->client->actionUrl("feedback", {}, sign), DemoClient::formBody(fields));
+        }
+        QVERIFY2(codeOf(reply) == code, qPrintable(toldBy(reply)));
+        if (code != 0)
+            QCOMPARE(toldBy(reply), QStringLiteral("签名错误"));
+    }
+
     // Each action that stores such a field refuses a value that breaks its rule, with the rule's
     // message, and takes what the app sends as typed (empty where the field may be).
     void eachActionKeepsToTheRules_data()
