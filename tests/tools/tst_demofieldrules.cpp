@@ -4,7 +4,9 @@
 #include "demo-backend/FieldRules.h"
 #include "support/DemoInProcess.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 namespace {
@@ -15,6 +17,8 @@ const QString kNotAnEmail = QStringLiteral("请输入正确的邮箱地址");
 const QString kNotATelephone = QStringLiteral("请输入正确的手机号码或固定电话");
 QString controlIn(const char* what) { return QString::fromUtf8(what) + QStringLiteral("不能包含换行或控制字符"); }
 const QString kNul = QString(QChar(u'\0'));
+// `n` characters outside the basic plane: two UTF-16 units each.
+QString emoji(int n) { return QStringLiteral("🌸").repeated(n); }
 
 // The text and the answer of a reply in either envelope.
 QString toldBy(const QJsonObject& reply)
@@ -105,6 +109,15 @@ private slots:
         name("a C1 control", QStringLiteral("王小明\u0085"), controlIn("姓名"));
         name("a line separator", QStringLiteral("王\u2028小明"), controlIn("姓名"));
 
+        const auto length = [](const char* what, const QString& text, qsizetype most, const QString& told) {
+            QTest::addRow("length: %s", what) << "length" << text << QString::number(most) << told;
+        };
+        length("at the cap", QString(10, u'字'), 10, {});
+        length("past the cap", QString(11, u'字'), 10, QStringLiteral("姓名不能超过10个字"));
+        length("emoji at the cap", emoji(10), 10, {});
+        length("emoji past the cap", emoji(11), 10, QStringLiteral("姓名不能超过10个字"));
+        length("emoji and letters", emoji(5) + "abcde", 10, {});
+
         QTest::newRow("consignee: no mobile") << "consignee" << "张三" << "" << "";
         QTest::newRow("consignee: a mobile") << "consignee" << "张三" << "13912345678" << "";
         QTest::newRow("consignee: letters for a mobile") << "consignee" << "张三" << "abc" << kNotAMobile;
@@ -121,6 +134,7 @@ private slots:
                                              : rule == u"telephone" ? fieldrules::telephoneRefusal(text)
                                              : rule == u"email"   ? fieldrules::emailRefusal(text)
                                              : rule == u"name"    ? fieldrules::nameRefusal(text, QStringLiteral("姓名"))
+                                             : rule == u"length"  ? fieldrules::lengthRefusal(text, QStringLiteral("姓名"), second.toLongLong())
                                                                   : fieldrules::consigneeRefusal(text, second);
         QCOMPARE(refused.value_or(QString()), told);
         if (rule == u"mobile")
@@ -243,12 +257,28 @@ private slots:
             << F{{"bank_type", "1"}, {"bank_id", "1"}, {"card_name", "王" + kNul}, {"card_no", "6222021001123456789"}}
             << controlIn("户主姓名");
 
-        // The goods name is checked before the specs: one that passes meets the specs' check.
-        const auto product = [](const QString& name) {
-            return F{{"cid", "1"}, {"brand_id", "101"}, {"name", name}, {"stock_list", ""}};
+        // Limits told in characters count an emoji as one.
+        const auto holder = [](const QString& name) {
+            return F{{"bank_type", "1"}, {"bank_id", "1"}, {"card_name", name}, {"card_no", "6222021001123456789"}};
+        };
+        QTest::newRow("card holder: 30 emoji") << "bindingcard" << holder(emoji(30)) << "";
+        QTest::newRow("card holder: 31 emoji") << "bindingcard" << holder(emoji(31)) << "户主姓名不能超过30个字";
+
+        // The goods name is checked before the specs, and the specs before the pictures: one that
+        // passes meets the next check.
+        const auto product = [](const QString& name, const QString& spec = QString()) {
+            const QString stocks = spec.isNull() ? QString()
+                : QString::fromUtf8(QJsonDocument(QJsonArray{QJsonObject{{"sku_str", spec}, {"price", "1"},
+                                                                          {"stock_num", "1"}}}).toJson());
+            return F{{"cid", "1"}, {"brand_id", "101"}, {"name", name}, {"stock_list", stocks}};
         };
         QTest::newRow("goods name: a line break") << "addproduct" << product("好\n货") << controlIn("商品名称");
         QTest::newRow("goods name: a name") << "addproduct" << product("好货") << "规格不能为空";
+        QTest::newRow("goods name: 100 emoji") << "addproduct" << product(emoji(100)) << "规格不能为空";
+        QTest::newRow("goods name: 101 characters") << "addproduct" << product(QString(101, u'好'))
+                                                    << "商品名称不能超过100个字";
+        QTest::newRow("spec: 60 emoji") << "addproduct" << product("好货", emoji(60)) << "商品图片须为1到10张";
+        QTest::newRow("spec: 61 emoji") << "addproduct" << product("好货", emoji(61)) << "规格不能超过60个字";
     }
     void eachActionKeepsToTheRules()
     {

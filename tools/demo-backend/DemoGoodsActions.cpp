@@ -30,7 +30,7 @@ using demo::money;
 constexpr qint64 kOwnBrand = 101;  // 25 goods on sale
 constexpr qint64 kHomeBrand = 102; // sold-out and off-the-shelf goods
 constexpr int kMaxPerPage = 100;
-constexpr qsizetype kMaxNameLength = 100; // characters (UTF-16 units) of a product's name
+constexpr qsizetype kMaxNameLength = 100; // characters of a product's name
 constexpr qsizetype kMaxSpecLength = 60;  // and of a spec row's text
 
 const QString kUnknownProduct = QStringLiteral("商品不存在");
@@ -775,8 +775,8 @@ std::optional<QString> readStocks(DemoStore& store, const QString& text, qint64 
             row.sku = o.value("sku_str").toString().trimmed();
             if (row.sku.isEmpty())
                 return none;
-            if (row.sku.size() > kMaxSpecLength)
-                return QStringLiteral("规格不能超过%1个字").arg(kMaxSpecLength);
+            if (const auto refused = fieldrules::lengthRefusal(row.sku, QStringLiteral("规格"), kMaxSpecLength))
+                return *refused;
         } else {
             const auto found = store.row(QStringLiteral("SELECT id FROM goods_stocks WHERE product_id = ? AND outer_id = ?"
                                                         " AND sku_id = ? AND hidden = 0"),
@@ -823,8 +823,8 @@ std::variant<QString, ProductForm> readProductForm(DemoStore& store, const Reque
     form.name = r.field("name").trimmed();
     if (form.name.isEmpty())
         return QStringLiteral("请添写商品名称");
-    if (form.name.size() > kMaxNameLength)
-        return QStringLiteral("商品名称不能超过%1个字").arg(kMaxNameLength);
+    if (const auto refused = fieldrules::lengthRefusal(form.name, QStringLiteral("商品名称"), kMaxNameLength))
+        return *refused;
     if (const auto refused = fieldrules::nameRefusal(form.name, QStringLiteral("商品名称")))
         return *refused;
     // The product's own price, when given, is money as the spec rows' are; none is kept as none.

@@ -1021,15 +1021,6 @@ namespace {
 constexpr qsizetype kFeedbackCharacters = 2000;
 constexpr int kFeedbacksADay = 500;
 
-// Characters as the seller counts them: a character outside the basic plane is one, not two.
-qsizetype feedbackCharacters(const QString& text)
-{
-    qsizetype characters = 0;
-    for (const QChar c : text)
-        characters += c.isLowSurrogate() ? 0 : 1;
-    return characters;
-}
-
 } // namespace
 
 DemoReply DemoServer::feedback(ApiRequest& r)
@@ -1037,7 +1028,7 @@ DemoReply DemoServer::feedback(ApiRequest& r)
     const QString content = r.field("content");
     if (content.isEmpty())
         return json(refuse(r, QStringLiteral("请填写反馈内容")));
-    if (feedbackCharacters(content) > kFeedbackCharacters)
+    if (fieldrules::characters(content) > kFeedbackCharacters)
         return json(refuse(r, QStringLiteral("反馈内容不能超过%1字").arg(kFeedbackCharacters)));
     static const QRegularExpression type(QStringLiteral("\\A[0-9]{1,2}\\z"));
     if (!type.match(r.field("feedback_type")).hasMatch())

@@ -37,6 +37,19 @@ std::optional<QString> emailRefusal(const QString& text)
     return QStringLiteral("请输入正确的邮箱地址");
 }
 
+qsizetype characters(QStringView text)
+{
+    // Valid UTF-8 came in, so every low surrogate ends a pair its high one began.
+    return text.size() - std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLowSurrogate(); });
+}
+
+std::optional<QString> lengthRefusal(QStringView text, const QString& what, qsizetype most)
+{
+    if (text.size() <= most || characters(text) <= most)
+        return std::nullopt;
+    return QStringLiteral("%1不能超过%2个字").arg(what).arg(most);
+}
+
 std::optional<QString> nameRefusal(const QString& text, const QString& what)
 {
     const bool control = std::any_of(text.cbegin(), text.cend(), [](QChar c) {

@@ -16,6 +16,11 @@ std::optional<QString> mobileRefusal(const QString& text);
 std::optional<QString> telephoneRefusal(const QString& text);
 // An e-mail address, empty or local@domain.tld.
 std::optional<QString> emailRefusal(const QString& text);
+// Characters as a person counts them: one for each, a character outside the basic plane (an
+// emoji) one and not two.
+qsizetype characters(QStringView text);
+// A text longer than `most` characters ("商品名称不能超过100个字"), `what` naming the field.
+std::optional<QString> lengthRefusal(QStringView text, const QString& what, qsizetype most);
 // A one-line name: no control characters, a line break included. `what` names the field in the
 // refusal ("收件人姓名").
 std::optional<QString> nameRefusal(const QString& text, const QString& what);
