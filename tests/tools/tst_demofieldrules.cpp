@@ -16,6 +16,7 @@ const QString kNotAMobile = QStringLiteral("请输入正确的11位手机号码"
 const QString kNotAnEmail = QStringLiteral("请输入正确的邮箱地址");
 const QString kNotATelephone = QStringLiteral("请输入正确的手机号码或固定电话");
 QString controlIn(const char* what) { return QString::fromUtf8(what) + QStringLiteral("不能包含换行或控制字符"); }
+QString invisibleIn(const char* what) { return QString::fromUtf8(what) + QStringLiteral("不能包含不可见字符"); }
 const QString kNul = QString(QChar(u'\0'));
 // `n` characters outside the basic plane: two UTF-16 units each.
 QString emoji(int n) { return QStringLiteral("🌸").repeated(n); }
@@ -108,6 +109,28 @@ private slots:
         name("DEL", "王小明\x7f", controlIn("姓名"));
         name("a C1 control", QStringLiteral("王小明\u0085"), controlIn("姓名"));
         name("a line separator", QStringLiteral("王\u2028小明"), controlIn("姓名"));
+        name("a paragraph separator", QStringLiteral("王小明\u2029"), controlIn("姓名"));
+        name("a zero-width space", QStringLiteral("王\u200B小明"), invisibleIn("姓名"));
+        name("a right-to-left mark", QStringLiteral("王小明\u200F"), invisibleIn("姓名"));
+        name("a right-to-left override", QStringLiteral("\u202Eomed_ovirem"), invisibleIn("姓名"));
+        name("a direction isolate", QStringLiteral("\u2066王小明\u2069"), invisibleIn("姓名"));
+        name("U+FEFF first", QStringLiteral("\uFEFF王小明"), invisibleIn("姓名"));
+        name("30 characters", QString(30, u'王'), {});
+        name("31 characters", QString(31, u'王'), QStringLiteral("姓名不能超过30个字"));
+        name("10,000 characters", QString(10000, u'王'), QStringLiteral("姓名不能超过30个字"));
+
+        const auto lines = [](const char* what, const QString& text, const QString& told) {
+            QTest::addRow("lines: %s", what) << "lines" << text << QString() << told;
+        };
+        const QString inNote = QStringLiteral("备注不能包含控制字符");
+        lines("one line", QStringLiteral("文三路 9 号"), {});
+        lines("line breaks", QStringLiteral("文三路 9 号\n3 单元\r\n501 室"), {});
+        lines("a tab", QStringLiteral("文三路\t9 号"), inNote);
+        lines("a NUL byte", "文三路" + kNul, inNote);
+        lines("a line separator", QStringLiteral("文三路\u2028 9 号"), inNote);
+        lines("a right-to-left override", QStringLiteral("文三路\u202E 9 号"), invisibleIn("备注"));
+        lines("U+FEFF first", QStringLiteral("\uFEFF文三路"), invisibleIn("备注"));
+        lines("31 characters", QString(31, u'路'), QStringLiteral("备注不能超过30个字"));
 
         const auto length = [](const char* what, const QString& text, qsizetype most, const QString& told) {
             QTest::addRow("length: %s", what) << "length" << text << QString::number(most) << told;
@@ -133,7 +156,8 @@ private slots:
         const std::optional<QString> refused = rule == u"mobile"  ? fieldrules::mobileRefusal(text)
                                              : rule == u"telephone" ? fieldrules::telephoneRefusal(text)
                                              : rule == u"email"   ? fieldrules::emailRefusal(text)
-                                             : rule == u"name"    ? fieldrules::nameRefusal(text, QStringLiteral("姓名"))
+                                             : rule == u"name"    ? fieldrules::nameRefusal(text, QStringLiteral("姓名"), 30)
+                                             : rule == u"lines"   ? fieldrules::linesRefusal(text, QStringLiteral("备注"), 30)
                                              : rule == u"length"  ? fieldrules::lengthRefusal(text, QStringLiteral("姓名"), second.toLongLong())
                                                                   : fieldrules::consigneeRefusal(text, second);
         QCOMPARE(refused.value_or(QString()), told);
@@ -194,6 +218,18 @@ private slots:
                                                << controlIn("真实姓名");
         QTest::newRow("real name: empty") << "useredit" << F{{"real_name", ""}} << "";
         QTest::newRow("login name: a line break") << "useredit" << F{{"login_name", "shop\nowner"}} << controlIn("登陆名");
+        QTest::newRow("login name: a zero-width space")
+            << "useredit" << F{{"login_name", QStringLiteral("seller\u200B_eleven")}} << invisibleIn("登陆名");
+        QTest::newRow("login name: a right-to-left override")
+            << "useredit" << F{{"login_name", QStringLiteral("\u202Eomed_ovirem")}} << invisibleIn("登陆名");
+        QTest::newRow("login name: U+FEFF first") << "useredit" << F{{"login_name", QStringLiteral("\uFEFFseller_eleven")}}
+                                                  << invisibleIn("登陆名");
+        QTest::newRow("login name: 10,000 characters") << "useredit" << F{{"login_name", QString(10000, u'n')}}
+                                                       << "登陆名不能超过30个字";
+        QTest::newRow("real name: 10,000 characters") << "useredit" << F{{"real_name", QString(10000, u'王')}}
+                                                      << "真实姓名不能超过30个字";
+        QTest::newRow("shop name: 10,000 characters") << "merchantedit" << F{{"merchant_name", QString(10000, u'店')}}
+                                                      << "店铺名称不能超过40个字";
         QTest::newRow("email: letters") << "useredit" << F{{"email", "abc"}} << kNotAnEmail;
         QTest::newRow("email: empty") << "useredit" << F{{"email", ""}} << "";
         QTest::newRow("email: an address") << "useredit" << F{{"email", "seller@example.com"}} << "";
@@ -217,6 +253,8 @@ private slots:
         QTest::newRow("order: a mobile of letters") << "orderadd" << order("张三", "abc") << kNotAMobile;
         QTest::newRow("order: a NUL in the consignee") << "orderadd" << order("张" + kNul + "三", "13912345678")
                                                        << controlIn("收件人姓名");
+        QTest::newRow("order: a consignee of 31 characters") << "orderadd" << order(QString(31, u'张'), "13912345678")
+                                                             << "收件人姓名不能超过30个字";
         QTest::newRow("order: a mobile") << "orderadd" << order("张三", "13912345678") << "请选择商品";
         QTest::newRow("order: no mobile") << "orderadd" << order("", "") << "请选择商品";
         QTest::newRow("order for a customer: a mobile of letters")
@@ -251,6 +289,8 @@ private slots:
                                                          << kNotAMobile;
         QTest::newRow("customer: a NUL in the name") << "memberinfoadd" << customer("欧阳" + kNul, "13766667777")
                                                      << controlIn("客户姓名");
+        QTest::newRow("customer: a name of 31 characters") << "memberinfoadd" << customer(QString(31, u'欧'), "13766667777")
+                                                           << "客户姓名不能超过30个字";
 
         QTest::newRow("card holder: a NUL byte")
             << "bindingcard"
@@ -263,6 +303,8 @@ private slots:
         };
         QTest::newRow("card holder: 30 emoji") << "bindingcard" << holder(emoji(30)) << "";
         QTest::newRow("card holder: 31 emoji") << "bindingcard" << holder(emoji(31)) << "户主姓名不能超过30个字";
+        QTest::newRow("card holder: U+FEFF first") << "bindingcard" << holder(QStringLiteral("\uFEFF王小明"))
+                                                   << invisibleIn("户主姓名");
 
         // The goods name is checked before the specs, and the specs before the pictures: one that
         // passes meets the next check.
@@ -279,6 +321,14 @@ private slots:
                                                     << "商品名称不能超过100个字";
         QTest::newRow("spec: 60 emoji") << "addproduct" << product("好货", emoji(60)) << "商品图片须为1到10张";
         QTest::newRow("spec: 61 emoji") << "addproduct" << product("好货", emoji(61)) << "规格不能超过60个字";
+        QTest::newRow("spec: a line break") << "addproduct" << product("好货", "红色\n大号") << controlIn("规格");
+        QTest::newRow("spec: a NUL byte") << "addproduct" << product("好货", "红色" + kNul) << controlIn("规格");
+        QTest::newRow("spec: a line separator") << "addproduct" << product("好货", QStringLiteral("红色\u2028大号"))
+                                                << controlIn("规格");
+        QTest::newRow("spec: a right-to-left override") << "addproduct" << product("好货", QStringLiteral("\u202E红色"))
+                                                        << invisibleIn("规格");
+        QTest::newRow("goods name: a zero-width space") << "addproduct" << product(QStringLiteral("好\u200B货"))
+                                                        << invisibleIn("商品名称");
     }
     void eachActionKeepsToTheRules()
     {

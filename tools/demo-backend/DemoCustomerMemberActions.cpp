@@ -423,7 +423,8 @@ DemoReply memberinfoorder(DemoServer& s, Request& r) {
 std::optional<QString> checkForm(const Request& r) {
     if (blank(r.field("member_name")))
         return QStringLiteral("请输入客户姓名");
-    if (const auto refused = fieldrules::nameRefusal(r.field("member_name"), QStringLiteral("客户姓名")))
+    if (const auto refused = fieldrules::nameRefusal(r.field("member_name"), QStringLiteral("客户姓名"),
+                                                     fieldrules::kPersonName))
         return refused;
     if (const auto refused = fieldrules::mobileRefusal(r.field("phone")))
         return refused;

@@ -775,7 +775,7 @@ std::optional<QString> readStocks(DemoStore& store, const QString& text, qint64 
             row.sku = o.value("sku_str").toString().trimmed();
             if (row.sku.isEmpty())
                 return none;
-            if (const auto refused = fieldrules::lengthRefusal(row.sku, QStringLiteral("规格"), kMaxSpecLength))
+            if (const auto refused = fieldrules::nameRefusal(row.sku, QStringLiteral("规格"), kMaxSpecLength))
                 return *refused;
         } else {
             const auto found = store.row(QStringLiteral("SELECT id FROM goods_stocks WHERE product_id = ? AND outer_id = ?"
@@ -823,9 +823,7 @@ std::variant<QString, ProductForm> readProductForm(DemoStore& store, const Reque
     form.name = r.field("name").trimmed();
     if (form.name.isEmpty())
         return QStringLiteral("请添写商品名称");
-    if (const auto refused = fieldrules::lengthRefusal(form.name, QStringLiteral("商品名称"), kMaxNameLength))
-        return *refused;
-    if (const auto refused = fieldrules::nameRefusal(form.name, QStringLiteral("商品名称")))
+    if (const auto refused = fieldrules::nameRefusal(form.name, QStringLiteral("商品名称"), kMaxNameLength))
         return *refused;
     // The product's own price, when given, is money as the spec rows' are; none is kept as none.
     if (!r.field("price").trimmed().isEmpty()) {

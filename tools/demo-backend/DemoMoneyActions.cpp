@@ -180,9 +180,7 @@ DemoReply bindingcard(DemoStore& store, Request& r)
         number = edited->value("card_no").toString();
     if (holder.isEmpty())
         return DemoServer::refuse(r, QStringLiteral("请填写户主姓名"));
-    if (const auto refused = fieldrules::lengthRefusal(holder, QStringLiteral("户主姓名"), kMaxHolderLength))
-        return DemoServer::refuse(r, *refused);
-    if (const auto refused = fieldrules::nameRefusal(holder, QStringLiteral("户主姓名")))
+    if (const auto refused = fieldrules::nameRefusal(holder, QStringLiteral("户主姓名"), kMaxHolderLength))
         return DemoServer::refuse(r, *refused);
     if (card ? !isCardNumber(number) : !isAlipayAccount(number))
         return DemoServer::refuse(r, card ? QStringLiteral("银行卡号应为12到19位数字") : QStringLiteral("支付宝账号应为手机号或邮箱"));

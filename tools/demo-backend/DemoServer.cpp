@@ -31,6 +31,9 @@ constexpr qint64 kCodeLifetimeMs = 10 * 60 * 1000;
 constexpr int kMaxCodeAttempts = 5;
 // Longer text has no place in any field of the app's forms.
 constexpr qsizetype kMaxFieldBytes = 64 * 1024;
+// Characters of a login name and of a shop's name.
+constexpr qsizetype kLoginName = 30;
+constexpr qsizetype kShopName = 40;
 
 const QString kExpired = QStringLiteral("登陆信息已过期,请重新登陆!");
 const QString kBadSign = QStringLiteral("签名错误");
@@ -1122,7 +1125,7 @@ DemoReply DemoServer::editProfile(ApiRequest& r)
         const QString name = r.field("login_name");
         if (name.trimmed().size() < 2)
             return json(refuse(r, QStringLiteral("登陆名过短")));
-        if (const auto refused = fieldrules::nameRefusal(name, QStringLiteral("登陆名")))
+        if (const auto refused = fieldrules::nameRefusal(name, QStringLiteral("登陆名"), kLoginName))
             return json(refuse(r, *refused));
         // A name that is a mobile number would sign in, and be told registered, as that number's
         // owner: it may only be the seller's own.
@@ -1140,7 +1143,8 @@ DemoReply DemoServer::editProfile(ApiRequest& r)
                   tx.commit();
     } else if (r.has("real_name")) {
         // Empty stays taken: the app sends the field as typed.
-        if (const auto refused = fieldrules::nameRefusal(r.field("real_name"), QStringLiteral("真实姓名")))
+        if (const auto refused = fieldrules::nameRefusal(r.field("real_name"), QStringLiteral("真实姓名"),
+                                                         fieldrules::kPersonName))
             return json(refuse(r, *refused));
         written = m_store.change(QStringLiteral("UPDATE users SET real_name = ? WHERE id = ?"),
                                  {r.field("real_name"), r.userId}) == 1;
@@ -1166,7 +1170,7 @@ DemoServer::Prepared DemoServer::merchantedit(ApiRequest& r)
         if (const auto refused = fieldrules::telephoneRefusal(r.field("contactinfo")))
             return json(refuse(r, *refused));
     if (r.has("merchant_name"))
-        if (const auto refused = fieldrules::nameRefusal(r.field("merchant_name"), QStringLiteral("店铺名称")))
+        if (const auto refused = fieldrules::nameRefusal(r.field("merchant_name"), QStringLiteral("店铺名称"), kShopName))
             return json(refuse(r, *refused));
     if (const auto refused = morePicturesThanFields(r, {QStringLiteral("shop_logo"), QStringLiteral("background")}))
         return json(refuse(r, *refused));
