@@ -213,6 +213,10 @@ private slots:
         QTest::addColumn<DemoClient::Fields>("fields");
         QTest::addColumn<QString>("told"); // empty: taken
         using F = DemoClient::Fields;
+        const auto with = [](F fields, const QString& key, const QString& value) {
+            fields.insert(key, value);
+            return fields;
+        };
 
         QTest::newRow("real name: a NUL byte") << "useredit" << F{{"real_name", "王" + kNul + "小明"}}
                                                << controlIn("真实姓名");
@@ -289,6 +293,47 @@ private slots:
                                                          << kNotAMobile;
         QTest::newRow("customer: a NUL in the name") << "memberinfoadd" << customer("欧阳" + kNul, "13766667777")
                                                      << controlIn("客户姓名");
+        QTest::newRow("customer: a line break in the province")
+            << "memberinfoadd" << F{{"agent_member_id", "user"}, {"member_name", "欧阳小雨"}, {"phone", "13766667777"},
+                                    {"province", "浙江省\n杭州"}, {"city", "杭州市"}, {"district", "西湖区"}, {"street", "文三路"}}
+            << controlIn("省份");
+        QTest::newRow("customer: a NUL in the district")
+            << "memberinfoadd" << F{{"agent_member_id", "user"}, {"member_name", "欧阳小雨"}, {"phone", "13766667777"},
+                                    {"province", "浙江省"}, {"city", "杭州市"}, {"district", "西湖" + kNul}, {"street", "文三路"}}
+            << controlIn("区县");
+        QTest::newRow("customer: a city of 10,000 characters")
+            << "memberinfoadd" << F{{"agent_member_id", "user"}, {"member_name", "欧阳小雨"}, {"phone", "13766667777"},
+                                    {"province", "浙江省"}, {"city", QString(10000, u'杭')}, {"district", ""}, {"street", "文三路"}}
+            << "城市不能超过30个字";
+        QTest::newRow("customer: an address of lines") << "memberinfoadd" << with(customer("欧阳小雨", "13766667777"), "street", "文三路 9 号\n501 室") << "";
+        QTest::newRow("customer: a right-to-left override in the address")
+            << "memberinfoadd" << F{{"agent_member_id", "user"}, {"member_name", "欧阳小雨"}, {"phone", "13766667777"},
+                                    {"province", "浙江省"}, {"city", "杭州市"}, {"district", "西湖区"},
+                                    {"street", QStringLiteral("文三路\u202E")}}
+            << invisibleIn("详细地址");
+        QTest::newRow("group: a line break") << "membergroupadd" << F{{"type", "2"}, {"group_name", "新组\n第二行"}}
+                                             << controlIn("组名");
+        QTest::newRow("group: a line separator") << "membergroupadd"
+                                                 << F{{"type", "2"}, {"group_name", QStringLiteral("新组\u2028")}}
+                                                 << controlIn("组名");
+        QTest::newRow("group: 100 characters") << "membergroupadd" << F{{"type", "2"}, {"group_name", QString(100, u'组')}}
+                                                  << "组名不能超过20个字";
+        QTest::newRow("group: a name") << "membergroupadd" << F{{"type", "2"}, {"group_name", "老客户"}} << "";
+        QTest::newRow("group renamed: a NUL byte") << "membergroupmodify"
+                                                   << F{{"group_id", "group"}, {"group_name", "老客户" + kNul}}
+                                                   << controlIn("组名");
+        QTest::newRow("new address: a line break in the city")
+            << "ordermodify" << with(address("李四", "13912345678"), "city", "杭州\n市") << controlIn("城市");
+        QTest::newRow("new address: U+2028 in the province")
+            << "ordermodify" << with(address("李四", "13912345678"), "province", QStringLiteral("浙江\u2028"))
+            << controlIn("省份");
+        QTest::newRow("new address: lines") << "ordermodify"
+                                            << with(address("李四", "13912345678"), "detail_address", "文三路\n9 号")
+                                            << "";
+        QTest::newRow("order: a district of 31 characters")
+            << "orderadd" << F{{"consignee", "张三"}, {"mobile", "13912345678"}, {"district", QString(31, u'区')},
+                               {"products", ""}}
+            << "区县不能超过30个字";
         QTest::newRow("customer: a name of 31 characters") << "memberinfoadd" << customer(QString(31, u'欧'), "13766667777")
                                                            << "客户姓名不能超过30个字";
 
@@ -347,7 +392,13 @@ private slots:
             fields.insert("channels_id", m_demo->shop);
         if (fields.value("agent_member_id") == u"user")
             fields.insert("agent_member_id", m_demo->user);
-        const QJsonObject reply = m_demo->call(action, fields);
+        if (fields.value("group_id") == u"group")
+            fields.insert("group_id", m_demo->store().scalar(QStringLiteral("SELECT MIN(id) FROM mem_groups WHERE user_id = ?"),
+                                                             {m_demo->user}).toString());
+        // The customer groups are asked as queries, registration as an open action.
+        const QJsonObject reply = action.startsWith(u"membergroup") ? m_demo->ask(action, fields)
+                                : action == u"register"             ? m_demo->client->open(action, fields)
+                                                                    : m_demo->call(action, fields);
         if (told.isEmpty()) {
             QVERIFY2(codeOf(reply) == 0, qPrintable(toldBy(reply)));
             return;
