@@ -234,6 +234,34 @@ private slots:
                                                       << "真实姓名不能超过30个字";
         QTest::newRow("shop name: 10,000 characters") << "merchantedit" << F{{"merchant_name", QString(10000, u'店')}}
                                                       << "店铺名称不能超过40个字";
+        // Signing in takes the name as typed: a space around it is refused, not stored.
+        QTest::newRow("login name: a space after it") << "useredit" << F{{"login_name", "seller_eleven "}}
+                                                      << "登陆名不能以空格开头或结尾";
+        QTest::newRow("login name: a space before it") << "useredit" << F{{"login_name", " seller_eleven"}}
+                                                       << "登陆名不能以空格开头或结尾";
+        QTest::newRow("shop name: empty") << "merchantedit" << F{{"merchant_name", ""}} << "请输入店铺名称";
+        QTest::newRow("shop name: spaces") << "merchantedit" << F{{"merchant_name", "   "}} << "请输入店铺名称";
+        QTest::newRow("shop description: lines") << "merchantedit" << F{{"shop_desc", "正品保证\n七天退换"}} << "";
+        QTest::newRow("shop description: a right-to-left override")
+            << "merchantedit" << F{{"shop_desc", QStringLiteral("正品\u202E保证")}} << invisibleIn("店铺描述");
+        QTest::newRow("shop description: a NUL byte") << "merchantedit" << F{{"shop_desc", "正品" + kNul}}
+                                                      << QStringLiteral("店铺描述不能包含控制字符");
+        QTest::newRow("shop description: 501 characters") << "merchantedit" << F{{"shop_desc", QString(501, u'好')}}
+                                                          << "店铺描述不能超过500个字";
+        QTest::newRow("QQ contact: a line break")
+            << "merchantedit" << F{{"contactinfo_type", "1"}, {"contactinfo", "123456\n789"}} << controlIn("联系号码");
+        QTest::newRow("Wangwang contact: 51 characters")
+            << "merchantedit" << F{{"contactinfo_type", "3"}, {"contactinfo", QString(51, u'w')}} << "联系号码不能超过50个字";
+        QTest::newRow("WeChat contact: a zero-width space")
+            << "merchantedit" << F{{"contactinfo_type", "4"}, {"contactinfo", QStringLiteral("xiaoming\u200B")}}
+            << invisibleIn("联系号码");
+        // Registration by WeChat takes its name as the real name and in the shop's name.
+        const auto weChat = [](const QString& name) {
+            return F{{"wxopenid", "wx-rules"}, {"wxname", name}, {"channels_id", "1"}, {"device", "Desktop"}};
+        };
+        QTest::newRow("WeChat name: a line break and an override") << "register" << weChat(QStringLiteral("n\u202E\n0"))
+                                                                   << invisibleIn("微信昵称");
+        QTest::newRow("WeChat name: 31 characters") << "register" << weChat(QString(31, u'n')) << "微信昵称不能超过30个字";
         QTest::newRow("email: letters") << "useredit" << F{{"email", "abc"}} << kNotAnEmail;
         QTest::newRow("email: empty") << "useredit" << F{{"email", ""}} << "";
         QTest::newRow("email: an address") << "useredit" << F{{"email", "seller@example.com"}} << "";

@@ -34,6 +34,9 @@ constexpr qsizetype kMaxFieldBytes = 64 * 1024;
 // Characters of a login name and of a shop's name.
 constexpr qsizetype kLoginName = 30;
 constexpr qsizetype kShopName = 40;
+constexpr qsizetype kShopDescription = 500;
+// Of a shop's QQ, Wangwang or WeChat account given as its contact.
+constexpr qsizetype kContactAccount = 50;
 
 const QString kExpired = QStringLiteral("登陆信息已过期,请重新登陆!");
 const QString kBadSign = QStringLiteral("签名错误");
@@ -828,6 +831,10 @@ DemoServer::Prepared DemoServer::login(ApiRequest& r)
 DemoServer::Prepared DemoServer::registerUser(ApiRequest& r)
 {
     if (r.has("wxopenid")) {
+        // The WeChat name becomes the real name and, with "的小店", the shop's name.
+        if (const auto refused = fieldrules::nameRefusal(r.field("wxname"), QStringLiteral("微信昵称"),
+                                                         fieldrules::kPersonName))
+            return json(refuse(r, *refused));
         return Handler([this](ApiRequest& r) {
             const QString openid = r.field("wxopenid");
             qint64 channel = 0;
@@ -1125,6 +1132,10 @@ DemoReply DemoServer::editProfile(ApiRequest& r)
         const QString name = r.field("login_name");
         if (name.trimmed().size() < 2)
             return json(refuse(r, QStringLiteral("登陆名过短")));
+        // Signing in compares the name as typed: one stored with a space around it could only be
+        // typed so, and one trimmed here would not be the one the seller typed.
+        if (name != name.trimmed())
+            return json(refuse(r, QStringLiteral("登陆名不能以空格开头或结尾")));
         if (const auto refused = fieldrules::nameRefusal(name, QStringLiteral("登陆名"), kLoginName))
             return json(refuse(r, *refused));
         // A name that is a mobile number would sign in, and be told registered, as that number's
@@ -1166,11 +1177,21 @@ DemoServer::Prepared DemoServer::merchantedit(ApiRequest& r)
     const int contactType = r.field("contactinfo_type").toInt();
     if (r.has("contactinfo_type") && (contactTypeName(contactType).isEmpty() || r.field("contactinfo").trimmed().isEmpty()))
         return json(refuse(r, QStringLiteral("联系方式不正确")));
-    if (r.has("contactinfo_type") && contactType == 2)
-        if (const auto refused = fieldrules::telephoneRefusal(r.field("contactinfo")))
+    if (r.has("contactinfo_type")) {
+        const auto refused = contactType == 2 ? fieldrules::telephoneRefusal(r.field("contactinfo"))
+                                              : fieldrules::nameRefusal(r.field("contactinfo"), QStringLiteral("联系号码"),
+                                                                        kContactAccount);
+        if (refused)
             return json(refuse(r, *refused));
-    if (r.has("merchant_name"))
+    }
+    if (r.has("merchant_name")) {
+        if (r.field("merchant_name").trimmed().isEmpty())
+            return json(refuse(r, QStringLiteral("请输入店铺名称")));
         if (const auto refused = fieldrules::nameRefusal(r.field("merchant_name"), QStringLiteral("店铺名称"), kShopName))
+            return json(refuse(r, *refused));
+    }
+    if (r.has("shop_desc"))
+        if (const auto refused = fieldrules::linesRefusal(r.field("shop_desc"), QStringLiteral("店铺描述"), kShopDescription))
             return json(refuse(r, *refused));
     if (const auto refused = morePicturesThanFields(r, {QStringLiteral("shop_logo"), QStringLiteral("background")}))
         return json(refuse(r, *refused));
