@@ -31,6 +31,10 @@ constexpr qint64 kCodeLifetimeMs = 10 * 60 * 1000;
 constexpr int kMaxCodeAttempts = 5;
 // Longer text has no place in any field of the app's forms.
 constexpr qsizetype kMaxFieldBytes = 64 * 1024;
+// A request whose body is larger may write for long (hundreds of spec rows, pictures).
+constexpr qsizetype kLargeWriteBytes = 32 * 1024;
+// How long such a request lets small ones waiting for the write lock go first.
+constexpr std::chrono::milliseconds kLargeWriteYield{1000};
 // Characters of a login name and of a shop's name.
 constexpr qsizetype kLoginName = 30;
 constexpr qsizetype kShopName = 40;
@@ -469,10 +473,29 @@ DemoReply DemoServer::handleApi(const HttpRequest& request)
             return *answer;
         write = std::get<Handler>(std::move(step));
     }
+    // SQLite hands the write lock to whichever waiter polls first, so a small write (a sign-in)
+    // among many large ones waited for seconds. Large requests ask for it one at a time, each
+    // after the small ones waiting then (for a while): a small one waits behind one large one
+    // at most. Taken only here, before the write lock, never while holding it.
+    const bool large = request.body.size() > kLargeWriteBytes;
+    std::unique_lock<std::mutex> largeTurn;
+    if (large) {
+        largeTurn = std::unique_lock(m_largeWrites);
+        std::unique_lock small(m_smallMutex);
+        m_smallAsked.wait_for(small, kLargeWriteYield, [this] { return m_smallWaiting == 0; });
+    } else {
+        const std::lock_guard small(m_smallMutex);
+        ++m_smallWaiting;
+    }
     // A writing action reads what decides its writes, its session included, inside its one
     // write transaction: nothing another request commits meanwhile can slip in between. A
     // transaction the action opens itself is a savepoint of this one.
     DemoTransaction tx(m_store);
+    if (!large) {
+        const std::lock_guard small(m_smallMutex);
+        --m_smallWaiting;
+        m_smallAsked.notify_all();
+    }
     if (!tx)
         return notWritten();
     const qint64 checkedUser = r.userId;
