@@ -264,11 +264,19 @@ DemoReply membergrouprel(DemoServer& s, Request& r) {
 
 bool blank(const QString& s) { return s.trimmed().isEmpty(); }
 
+// Why a group's name cannot be stored: it titles the group's row and its action sheet on one line.
+std::optional<QString> groupNameRefusal(const QString& name) {
+    constexpr qsizetype kGroupName = 20;
+    if (blank(name))
+        return QStringLiteral("组名不能为空");
+    return fieldrules::nameRefusal(name, QStringLiteral("组名"), kGroupName);
+}
+
 DemoReply membergroupadd(DemoServer& s, Request& r) {
     if (!isSeller(r))
         return DemoServer::refuse(r, kNotYours);
-    if (blank(r.field("group_name")))
-        return DemoServer::refuse(r, QStringLiteral("组名不能为空"));
+    if (const auto refused = groupNameRefusal(r.field("group_name")))
+        return DemoServer::refuse(r, *refused);
     if (!validType(r.field("type")))
         return DemoServer::refuse(r, QStringLiteral("参数错误"));
     if (s.store().insert("INSERT INTO mem_groups (user_id, type, group_name) VALUES (?, ?, ?)",
@@ -282,8 +290,8 @@ DemoReply membergroupmodify(DemoServer& s, Request& r) {
         return DemoServer::refuse(r, kNotYours);
     if (!ownGroup(s, r, r.field("group_id")))
         return DemoServer::refuse(r, kUnknownGroup);
-    if (blank(r.field("group_name")))
-        return DemoServer::refuse(r, QStringLiteral("组名不能为空"));
+    if (const auto refused = groupNameRefusal(r.field("group_name")))
+        return DemoServer::refuse(r, *refused);
     if (s.store().change(QStringLiteral("UPDATE mem_groups SET group_name = ? WHERE id = ? AND user_id = ?"),
                          {r.field("group_name"), r.field("group_id"), r.userId}) != 1)
         return DemoServer::refuse(r, demo::notSavedMessage());
@@ -423,7 +431,8 @@ DemoReply memberinfoorder(DemoServer& s, Request& r) {
 std::optional<QString> checkForm(const Request& r) {
     if (blank(r.field("member_name")))
         return QStringLiteral("请输入客户姓名");
-    if (const auto refused = fieldrules::nameRefusal(r.field("member_name"), QStringLiteral("客户姓名")))
+    if (const auto refused = fieldrules::nameRefusal(r.field("member_name"), QStringLiteral("客户姓名"),
+                                                     fieldrules::kPersonName))
         return refused;
     if (const auto refused = fieldrules::mobileRefusal(r.field("phone")))
         return refused;
@@ -431,7 +440,11 @@ std::optional<QString> checkForm(const Request& r) {
         return QStringLiteral("请选择客户所在的省市区");
     if (blank(r.field("street")))
         return QStringLiteral("请输入客户的详细地址");
-    return std::nullopt;
+    if (const auto refused = fieldrules::addressRefusal(r.field("province"), r.field("city"), r.field("district"),
+                                                        r.field("street")))
+        return refused;
+    constexpr qsizetype kNote = 200;
+    return fieldrules::linesRefusal(r.field("nick_name"), QStringLiteral("备注"), kNote);
 }
 
 DemoReply memberinfoadd(DemoServer& s, Request& r) {

@@ -30,8 +30,11 @@ using demo::money;
 constexpr qint64 kOwnBrand = 101;  // 25 goods on sale
 constexpr qint64 kHomeBrand = 102; // sold-out and off-the-shelf goods
 constexpr int kMaxPerPage = 100;
-constexpr qsizetype kMaxNameLength = 100; // characters (UTF-16 units) of a product's name
+constexpr qsizetype kMaxNameLength = 100; // characters of a product's name
 constexpr qsizetype kMaxSpecLength = 60;  // and of a spec row's text
+// Spec rows a product may have: far more than a form of one row a screen shows, and what a
+// field of the form can carry.
+constexpr qsizetype kMaxSpecRows = 1500;
 
 const QString kUnknownProduct = QStringLiteral("商品不存在");
 
@@ -43,12 +46,13 @@ void createGoodsTables(DemoStore& store) {
         "CREATE TABLE IF NOT EXISTS goods_products (id INTEGER PRIMARY KEY, owner_id INTEGER NOT NULL,"
         " brand_id INTEGER NOT NULL, cid INTEGER NOT NULL DEFAULT 1, name TEXT NOT NULL,"
         " pic TEXT NOT NULL DEFAULT '', detail TEXT NOT NULL DEFAULT '', status INTEGER NOT NULL DEFAULT 1,"
-        " price_cents INTEGER)",
+        " price_cents INTEGER, next_spec INTEGER)",
         // AUTOINCREMENT: a deleted picture's id is never given to another. Each row's path is its
         // own (the unique index goes on in picturesOfTheirOwn, after an earlier folder's are).
         "CREATE TABLE IF NOT EXISTS goods_pictures (id INTEGER PRIMARY KEY AUTOINCREMENT,"
         " product_id INTEGER NOT NULL, path TEXT NOT NULL)",
-        "CREATE TABLE IF NOT EXISTS goods_stocks (id INTEGER PRIMARY KEY, product_id INTEGER NOT NULL,"
+        // AUTOINCREMENT: a removed spec row's id (the detail's "stock_id") is never given to another.
+        "CREATE TABLE IF NOT EXISTS goods_stocks (id INTEGER PRIMARY KEY AUTOINCREMENT, product_id INTEGER NOT NULL,"
         " sku_id TEXT NOT NULL, outer_id TEXT NOT NULL,"
         " style1_name TEXT NOT NULL DEFAULT '', style1_value TEXT NOT NULL DEFAULT '',"
         " style2_name TEXT NOT NULL DEFAULT '', style2_value TEXT NOT NULL DEFAULT '',"
@@ -73,9 +77,8 @@ void createGoodsTables(DemoStore& store) {
         store.exec(QStringLiteral("ALTER TABLE goods_products ADD COLUMN price_cents INTEGER"));
 }
 
-// The number a new spec row of the product is named by ("SKU<product>-<number>"): past every
-// number its rows have, hidden ones included. A spec row is never removed, only hidden, so an
-// id once given names that row only.
+// The number past every one the product's rows are named by ("SKU<product>-<number>"), hidden
+// ones included: where the count of a product that has none starts.
 qint64 nextSpecNumber(DemoStore& store, qint64 product) {
     static const QRegularExpression numbered(QStringLiteral("-(\\d{1,15})$"));
     qint64 next = 0;
@@ -90,13 +93,52 @@ qint64 nextSpecNumber(DemoStore& store, qint64 product) {
     return next;
 }
 
-// Adds the spec row named by the product's next number; its id, or -1 when not written.
-qint64 addSpecRow(DemoStore& store, qint64 product, const QString& value, qint64 cents, qint64 qty) {
-    const qint64 n = nextSpecNumber(store, product);
+// Adds the spec row named by the product's number `n`; its id, or -1 when not written.
+qint64 addSpecRow(DemoStore& store, qint64 product, qint64 n, const QString& value, qint64 cents, qint64 qty) {
     return store.insert(QStringLiteral("INSERT INTO goods_stocks (product_id, sku_id, outer_id, style1_name, style1_value,"
                                        " price_cents, selling_cents, usable_qty) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                         {product, QStringLiteral("SKU%1-%2").arg(product).arg(n), QStringLiteral("OUT%1-%2").arg(product).arg(n),
                          QStringLiteral("规格"), value, cents, cents * 7 / 10, qty});
+}
+
+// Earlier builds made spec row ids plain row ids, so the highest removed one came back: the table
+// is rebuilt with AUTOINCREMENT, the rows keeping their ids and new ones going on above them.
+void specIdsNeverAgain(DemoStore& store) {
+    const QString sql = store.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table'"
+                                                    " AND name = 'goods_stocks'")).toString();
+    if (sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive))
+        return;
+    const QString columns = QStringLiteral("id, product_id, sku_id, outer_id, style1_name, style1_value, style2_name,"
+                                           " style2_value, style3_name, style3_value, price_cents, selling_cents,"
+                                           " usable_qty, hidden");
+    DemoTransaction tx(store);
+    if (store.change(QStringLiteral("CREATE TABLE goods_stocks_next (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                    " product_id INTEGER NOT NULL, sku_id TEXT NOT NULL, outer_id TEXT NOT NULL,"
+                                    " style1_name TEXT NOT NULL DEFAULT '', style1_value TEXT NOT NULL DEFAULT '',"
+                                    " style2_name TEXT NOT NULL DEFAULT '', style2_value TEXT NOT NULL DEFAULT '',"
+                                    " style3_name TEXT NOT NULL DEFAULT '', style3_value TEXT NOT NULL DEFAULT '',"
+                                    " price_cents INTEGER NOT NULL, selling_cents INTEGER NOT NULL,"
+                                    " usable_qty INTEGER NOT NULL, hidden INTEGER NOT NULL DEFAULT 0)")) < 0 ||
+        store.change(QStringLiteral("INSERT INTO goods_stocks_next (%1) SELECT %1 FROM goods_stocks").arg(columns)) < 0 ||
+        store.change(QStringLiteral("DROP TABLE goods_stocks")) < 0 ||
+        store.change(QStringLiteral("ALTER TABLE goods_stocks_next RENAME TO goods_stocks")) < 0 || !tx.commit())
+        qWarning("demo store: the spec rows keep plain row ids, which a new row may take again");
+}
+
+// Each product counts the numbers its spec rows were named by, so a new row's number is had
+// without reading the others and no number, once given, comes back. Products of earlier builds
+// and of the samples get theirs from their rows here.
+void specCounters(DemoStore& store) {
+    if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('goods_products') WHERE name = 'next_spec'"))
+            .toInt() == 0)
+        store.exec(QStringLiteral("ALTER TABLE goods_products ADD COLUMN next_spec INTEGER"));
+    DemoTransaction tx(store);
+    for (const QJsonValue& v : store.rows(QStringLiteral("SELECT id FROM goods_products WHERE next_spec IS NULL"))) {
+        const qint64 product = v["id"].toString().toLongLong();
+        store.change(QStringLiteral("UPDATE goods_products SET next_spec = ? WHERE id = ?"),
+                     {nextSpecNumber(store, product), product});
+    }
+    tx.commit();
 }
 
 // Earlier builds named a new spec row by the count of the product's rows, so a folder may hold
@@ -267,6 +309,7 @@ void seedCategories(DemoStore& store) {
 
 void seedGoods(DemoStore& store, qint64 sellerUserId, const QString& attachedDir) {
     createGoodsTables(store);
+    specIdsNeverAgain(store);
     oneRowPerSpecId(store);
     seedCategories(store);
     picturesOfTheirOwn(store, attachedDir);
@@ -760,6 +803,8 @@ std::optional<QString> readStocks(DemoStore& store, const QString& text, qint64 
         return QStringLiteral("规格格式错误");
     if (doc.array().isEmpty())
         return none;
+    if (doc.array().size() > kMaxSpecRows)
+        return QStringLiteral("商品规格不能超过%1个").arg(kMaxSpecRows);
     for (const QJsonValue& v : doc.array()) {
         const QJsonObject o = v.toObject();
         StockRow row;
@@ -775,8 +820,8 @@ std::optional<QString> readStocks(DemoStore& store, const QString& text, qint64 
             row.sku = o.value("sku_str").toString().trimmed();
             if (row.sku.isEmpty())
                 return none;
-            if (row.sku.size() > kMaxSpecLength)
-                return QStringLiteral("规格不能超过%1个字").arg(kMaxSpecLength);
+            if (const auto refused = fieldrules::nameRefusal(row.sku, QStringLiteral("规格"), kMaxSpecLength))
+                return *refused;
         } else {
             const auto found = store.row(QStringLiteral("SELECT id FROM goods_stocks WHERE product_id = ? AND outer_id = ?"
                                                         " AND sku_id = ? AND hidden = 0"),
@@ -823,9 +868,7 @@ std::variant<QString, ProductForm> readProductForm(DemoStore& store, const Reque
     form.name = r.field("name").trimmed();
     if (form.name.isEmpty())
         return QStringLiteral("请添写商品名称");
-    if (form.name.size() > kMaxNameLength)
-        return QStringLiteral("商品名称不能超过%1个字").arg(kMaxNameLength);
-    if (const auto refused = fieldrules::nameRefusal(form.name, QStringLiteral("商品名称")))
+    if (const auto refused = fieldrules::nameRefusal(form.name, QStringLiteral("商品名称"), kMaxNameLength))
         return *refused;
     // The product's own price, when given, is money as the spec rows' are; none is kept as none.
     if (!r.field("price").trimmed().isEmpty()) {
@@ -857,11 +900,23 @@ DemoReply writeProduct(DemoStore& store, Request& r, const ProductForm& form, Up
     const bool editing = form.product != 0;
     qint64 product = form.product;
     bool written = true;
+    qint64 nextSpec = 0; // the number of the next spec row added
+    // The product's single-level rows as they stand, read once: the first of each spec text.
+    QList<qint64> standing;
+    QHash<QString, qint64> byText;
     const QString detail = r.field("detail_info").isNull() ? QStringLiteral("") : r.field("detail_info");
     if (editing) {
         written = store.change(QStringLiteral("UPDATE goods_products SET name = ?, cid = ?, brand_id = ?,"
                                               " detail = ?, price_cents = ? WHERE id = ?"),
                                {form.name, form.cid, form.brand, detail, form.price, product}) == 1;
+        nextSpec = store.scalar(QStringLiteral("SELECT next_spec FROM goods_products WHERE id = ?"), {product}).toLongLong();
+        for (const QJsonValue& v : store.rows(QStringLiteral("SELECT id, style1_value FROM goods_stocks WHERE product_id = ?"
+                                                             " AND style2_value = '' AND hidden = 0 ORDER BY id"),
+                                              {product})) {
+            standing << v["id"].toString().toLongLong();
+            if (!byText.contains(v["style1_value"].toString())) // the first of a text stays
+                byText.insert(v["style1_value"].toString(), standing.last());
+        }
     } else {
         product = store.insert(QStringLiteral("INSERT INTO goods_products (owner_id, brand_id, cid, name, pic, detail, status,"
                                               " price_cents) VALUES (?, ?, ?, ?, ?, ?, 1, ?)"),
@@ -879,31 +934,34 @@ DemoReply writeProduct(DemoStore& store, Request& r, const ProductForm& form, Up
             break;
         qint64 id = row.stockId;
         if (!id && editing)
-            id = store.scalar(QStringLiteral("SELECT id FROM goods_stocks WHERE product_id = ? AND style2_value = ''"
-                                             " AND style1_value = ? AND hidden = 0"), {product, row.sku}).toLongLong();
+            id = byText.value(row.sku);
         if (id) {
             written = store.change(QStringLiteral("UPDATE goods_stocks SET price_cents = ?, selling_cents = ?, usable_qty = ?"
                                                   " WHERE id = ?"),
                                    {row.cents, row.cents * 7 / 10, row.qty, id}) == 1;
         } else {
-            id = addSpecRow(store, product, row.sku, row.cents, row.qty);
+            id = addSpecRow(store, product, nextSpec++, row.sku, row.cents, row.qty);
             written = id > 0;
+            if (editing)
+                if (!byText.contains(row.sku))
+                    byText.insert(row.sku, id);
         }
         kept.insert(id);
     }
-    // One the list leaves out stays, hidden, never removed: an order line may name it (a cancel
-    // gives the pieces back to it), and its row id (the detail's "stock_id") is never given to
-    // another row.
-    for (const QJsonValue& v : store.rows(QStringLiteral("SELECT id FROM goods_stocks"
-                                                         " WHERE product_id = ? AND style2_value = '' AND hidden = 0"),
-                                          {product})) {
-        const qint64 id = v.toObject().value("id").toString().toLongLong();
-        if (written && !kept.contains(id))
-            written = store.change(QStringLiteral("UPDATE goods_stocks SET hidden = 1 WHERE id = ?"), {id}) == 1;
+    // One the list leaves out goes; one an order line names stays, hidden (a cancel gives the
+    // pieces back to it). Neither its row id nor its number is given to another row.
+    for (const qint64 id : std::as_const(standing)) {
+        if (!written || kept.contains(id))
+            continue;
+        const qint64 removed = store.change(QStringLiteral("DELETE FROM goods_stocks WHERE id = ? AND NOT EXISTS"
+                                                           " (SELECT 1 FROM order_products WHERE stock_id = ?)"), {id, id});
+        written = removed == 1 ||
+                  (removed == 0 && store.change(QStringLiteral("UPDATE goods_stocks SET hidden = 1 WHERE id = ?"), {id}) == 1);
     }
     const QString first = store.scalar(QStringLiteral("SELECT path FROM goods_pictures WHERE product_id = ? ORDER BY id LIMIT 1"),
                                        {product}).toString();
-    written = written && store.change(QStringLiteral("UPDATE goods_products SET pic = ? WHERE id = ?"), {first, product}) == 1;
+    written = written && store.change(QStringLiteral("UPDATE goods_products SET pic = ?, next_spec = ? WHERE id = ?"),
+                                      {first, nextSpec, product}) == 1;
     if (written)
         pictures.keepOnCommit(store);
     if (!written || !tx.commit())
@@ -975,5 +1033,6 @@ void registerGoodsActions(DemoServer& server)
     add("goodspage", DemoServer::PublicQuery | DemoServer::ReadOnly, Env::Code, &goodspage, true);
     server.addSeeder([&server](DemoStore& store, qint64 seller) {
         seedGoods(store, seller, QDir(server.dataDir()).filePath(QStringLiteral("attached")));
+        specCounters(store);
     });
 }

@@ -28,7 +28,7 @@ const QString kPayPasswordCode = QStringLiteral("2");
 const QString kWithdrawCode = QStringLiteral("11");
 constexpr int kMinPayPassword = 6;
 const QString kWrongPayPassword = QStringLiteral("支付密码错误");
-constexpr qsizetype kMaxHolderLength = 30; // characters (UTF-16 units) of a payout account holder's name
+constexpr qsizetype kMaxHolderLength = 30; // characters of a payout account holder's name
 
 const char* const kBanks[] = {"中国工商银行", "中国建设银行", "中国农业银行", "中国银行",
                               "招商银行",     "交通银行",     "中国邮政储蓄银行", "兴业银行"};
@@ -180,9 +180,7 @@ DemoReply bindingcard(DemoStore& store, Request& r)
         number = edited->value("card_no").toString();
     if (holder.isEmpty())
         return DemoServer::refuse(r, QStringLiteral("请填写户主姓名"));
-    if (holder.size() > kMaxHolderLength)
-        return DemoServer::refuse(r, QStringLiteral("户主姓名不能超过%1个字").arg(kMaxHolderLength));
-    if (const auto refused = fieldrules::nameRefusal(holder, QStringLiteral("户主姓名")))
+    if (const auto refused = fieldrules::nameRefusal(holder, QStringLiteral("户主姓名"), kMaxHolderLength))
         return DemoServer::refuse(r, *refused);
     if (card ? !isCardNumber(number) : !isAlipayAccount(number))
         return DemoServer::refuse(r, card ? QStringLiteral("银行卡号应为12到19位数字") : QStringLiteral("支付宝账号应为手机号或邮箱"));

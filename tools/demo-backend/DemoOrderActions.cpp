@@ -169,6 +169,9 @@ DemoReply ordermodify(DemoServer& server, Request& r) {
     }
     if (const auto refused = fieldrules::consigneeRefusal(r.field("consignee"), r.field("mobile")))
         return DemoServer::refuse(r, *refused);
+    if (const auto refused = fieldrules::addressRefusal(r.field("province"), r.field("city"), r.field("district"),
+                                                        r.field("detail_address")))
+        return DemoServer::refuse(r, *refused);
     // Only while the order is still open: a shipment at the same time keeps its address.
     const qint64 changed = server.store().change(
         QStringLiteral("UPDATE orders SET consignee = ?, mobile = ?, province = ?, city = ?, district = ?,"

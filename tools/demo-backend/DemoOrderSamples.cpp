@@ -60,6 +60,8 @@ void addColumns(DemoStore& store) {
     if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('order_products') WHERE name = 'stock_id'"))
             .toInt() == 0)
         store.exec(QStringLiteral("ALTER TABLE order_products ADD COLUMN stock_id INTEGER"));
+    // An edit of a product asks for each spec row it leaves out whether a line names it.
+    store.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS order_products_stock ON order_products (stock_id)"));
 }
 
 void addLine(DemoStore& store, qint64 orderId, int product, int num, bool paid,

@@ -300,6 +300,10 @@ DemoReply orderadd(DemoServer& server, Request& r) {
     const bool forCustomer = r.field("data_type") == QLatin1String("1");
     if (const auto refused = fieldrules::consigneeRefusal(r.field("consignee"), r.field("mobile")))
         return DemoServer::refuse(r, *refused);
+    if (const auto refused = fieldrules::addressRefusal(r.field("province"), r.field("city"),
+                                                        r.field(forCustomer ? "area" : "district"),
+                                                        r.field(forCustomer ? "address" : "street")))
+        return DemoServer::refuse(r, *refused);
     const auto encoded = decodeLines(r.field(forCustomer ? "pro_info" : "products"));
     if (const QString* why = std::get_if<QString>(&encoded))
         return DemoServer::refuse(r, *why);

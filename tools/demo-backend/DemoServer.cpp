@@ -31,6 +31,16 @@ constexpr qint64 kCodeLifetimeMs = 10 * 60 * 1000;
 constexpr int kMaxCodeAttempts = 5;
 // Longer text has no place in any field of the app's forms.
 constexpr qsizetype kMaxFieldBytes = 64 * 1024;
+// A request whose body is larger may write for long (hundreds of spec rows, pictures).
+constexpr qsizetype kLargeWriteBytes = 32 * 1024;
+// How long such a request lets small ones waiting for the write lock go first.
+constexpr std::chrono::milliseconds kLargeWriteYield{1000};
+// Characters of a login name and of a shop's name.
+constexpr qsizetype kLoginName = 30;
+constexpr qsizetype kShopName = 40;
+constexpr qsizetype kShopDescription = 500;
+// Of a shop's QQ, Wangwang or WeChat account given as its contact.
+constexpr qsizetype kContactAccount = 50;
 
 const QString kExpired = QStringLiteral("登陆信息已过期,请重新登陆!");
 const QString kBadSign = QStringLiteral("签名错误");
@@ -463,10 +473,29 @@ DemoReply DemoServer::handleApi(const HttpRequest& request)
             return *answer;
         write = std::get<Handler>(std::move(step));
     }
+    // SQLite hands the write lock to whichever waiter polls first, so a small write (a sign-in)
+    // among many large ones waited for seconds. Large requests ask for it one at a time, each
+    // after the small ones waiting then (for a while): a small one waits behind one large one
+    // at most. Taken only here, before the write lock, never while holding it.
+    const bool large = request.body.size() > kLargeWriteBytes;
+    std::unique_lock<std::mutex> largeTurn;
+    if (large) {
+        largeTurn = std::unique_lock(m_largeWrites);
+        std::unique_lock small(m_smallMutex);
+        m_smallAsked.wait_for(small, kLargeWriteYield, [this] { return m_smallWaiting == 0; });
+    } else {
+        const std::lock_guard small(m_smallMutex);
+        ++m_smallWaiting;
+    }
     // A writing action reads what decides its writes, its session included, inside its one
     // write transaction: nothing another request commits meanwhile can slip in between. A
     // transaction the action opens itself is a savepoint of this one.
     DemoTransaction tx(m_store);
+    if (!large) {
+        const std::lock_guard small(m_smallMutex);
+        --m_smallWaiting;
+        m_smallAsked.notify_all();
+    }
     if (!tx)
         return notWritten();
     const qint64 checkedUser = r.userId;
@@ -825,6 +854,10 @@ DemoServer::Prepared DemoServer::login(ApiRequest& r)
 DemoServer::Prepared DemoServer::registerUser(ApiRequest& r)
 {
     if (r.has("wxopenid")) {
+        // The WeChat name becomes the real name and, with "的小店", the shop's name.
+        if (const auto refused = fieldrules::nameRefusal(r.field("wxname"), QStringLiteral("微信昵称"),
+                                                         fieldrules::kPersonName))
+            return json(refuse(r, *refused));
         return Handler([this](ApiRequest& r) {
             const QString openid = r.field("wxopenid");
             qint64 channel = 0;
@@ -1021,15 +1054,6 @@ namespace {
 constexpr qsizetype kFeedbackCharacters = 2000;
 constexpr int kFeedbacksADay = 500;
 
-// Characters as the seller counts them: a character outside the basic plane is one, not two.
-qsizetype feedbackCharacters(const QString& text)
-{
-    qsizetype characters = 0;
-    for (const QChar c : text)
-        characters += c.isLowSurrogate() ? 0 : 1;
-    return characters;
-}
-
 } // namespace
 
 DemoReply DemoServer::feedback(ApiRequest& r)
@@ -1037,7 +1061,7 @@ DemoReply DemoServer::feedback(ApiRequest& r)
     const QString content = r.field("content");
     if (content.isEmpty())
         return json(refuse(r, QStringLiteral("请填写反馈内容")));
-    if (feedbackCharacters(content) > kFeedbackCharacters)
+    if (fieldrules::characters(content) > kFeedbackCharacters)
         return json(refuse(r, QStringLiteral("反馈内容不能超过%1字").arg(kFeedbackCharacters)));
     static const QRegularExpression type(QStringLiteral("\\A[0-9]{1,2}\\z"));
     if (!type.match(r.field("feedback_type")).hasMatch())
@@ -1131,7 +1155,11 @@ DemoReply DemoServer::editProfile(ApiRequest& r)
         const QString name = r.field("login_name");
         if (name.trimmed().size() < 2)
             return json(refuse(r, QStringLiteral("登陆名过短")));
-        if (const auto refused = fieldrules::nameRefusal(name, QStringLiteral("登陆名")))
+        // Signing in compares the name as typed: one stored with a space around it could only be
+        // typed so, and one trimmed here would not be the one the seller typed.
+        if (name != name.trimmed())
+            return json(refuse(r, QStringLiteral("登陆名不能以空格开头或结尾")));
+        if (const auto refused = fieldrules::nameRefusal(name, QStringLiteral("登陆名"), kLoginName))
             return json(refuse(r, *refused));
         // A name that is a mobile number would sign in, and be told registered, as that number's
         // owner: it may only be the seller's own.
@@ -1149,7 +1177,8 @@ DemoReply DemoServer::editProfile(ApiRequest& r)
                   tx.commit();
     } else if (r.has("real_name")) {
         // Empty stays taken: the app sends the field as typed.
-        if (const auto refused = fieldrules::nameRefusal(r.field("real_name"), QStringLiteral("真实姓名")))
+        if (const auto refused = fieldrules::nameRefusal(r.field("real_name"), QStringLiteral("真实姓名"),
+                                                         fieldrules::kPersonName))
             return json(refuse(r, *refused));
         written = m_store.change(QStringLiteral("UPDATE users SET real_name = ? WHERE id = ?"),
                                  {r.field("real_name"), r.userId}) == 1;
@@ -1171,11 +1200,21 @@ DemoServer::Prepared DemoServer::merchantedit(ApiRequest& r)
     const int contactType = r.field("contactinfo_type").toInt();
     if (r.has("contactinfo_type") && (contactTypeName(contactType).isEmpty() || r.field("contactinfo").trimmed().isEmpty()))
         return json(refuse(r, QStringLiteral("联系方式不正确")));
-    if (r.has("contactinfo_type") && contactType == 2)
-        if (const auto refused = fieldrules::telephoneRefusal(r.field("contactinfo")))
+    if (r.has("contactinfo_type")) {
+        const auto refused = contactType == 2 ? fieldrules::telephoneRefusal(r.field("contactinfo"))
+                                              : fieldrules::nameRefusal(r.field("contactinfo"), QStringLiteral("联系号码"),
+                                                                        kContactAccount);
+        if (refused)
             return json(refuse(r, *refused));
-    if (r.has("merchant_name"))
-        if (const auto refused = fieldrules::nameRefusal(r.field("merchant_name"), QStringLiteral("店铺名称")))
+    }
+    if (r.has("merchant_name")) {
+        if (r.field("merchant_name").trimmed().isEmpty())
+            return json(refuse(r, QStringLiteral("请输入店铺名称")));
+        if (const auto refused = fieldrules::nameRefusal(r.field("merchant_name"), QStringLiteral("店铺名称"), kShopName))
+            return json(refuse(r, *refused));
+    }
+    if (r.has("shop_desc"))
+        if (const auto refused = fieldrules::linesRefusal(r.field("shop_desc"), QStringLiteral("店铺描述"), kShopDescription))
             return json(refuse(r, *refused));
     if (const auto refused = morePicturesThanFields(r, {QStringLiteral("shop_logo"), QStringLiteral("background")}))
         return json(refuse(r, *refused));

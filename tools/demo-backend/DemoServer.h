@@ -15,7 +15,9 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <variant>
 
 class DemoServer : public QObject {
@@ -216,6 +218,13 @@ private:
 
     std::unique_ptr<HttpService> m_http;
     std::function<qint64()> m_clock;
+    // The turns of writing requests (handleApi): a large one holds m_largeWrites from before it
+    // asks for the write lock until its transaction ends, and lets the small ones counted in
+    // m_smallWaiting ask first.
+    std::mutex m_largeWrites;
+    std::mutex m_smallMutex;
+    std::condition_variable m_smallAsked;
+    int m_smallWaiting = 0;
     AttemptLimits m_limits;
     DemoStore m_store;
     QHash<QString, Action> m_actions; // "c" or "c\na"

@@ -1,5 +1,7 @@
 #include "httpform/HttpForm.h"
 
+#include <QStringDecoder>
+
 namespace {
 
 QByteArray formUnescape(QByteArray bytes)
@@ -68,11 +70,19 @@ QByteArray unquote(QByteArray v)
 
 namespace httpform {
 
+QString textOf(QByteArrayView utf8)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
+}
+
+QString Part::text() const { return textOf(data); }
+
 QList<QPair<QString, QString>> parseFormEncoded(const QByteArray& data)
 {
     QList<QPair<QString, QString>> out;
     for (const auto& [name, value] : unescapedPairs(data))
-        out.append({QString::fromUtf8(name), QString::fromUtf8(value)});
+        out.append({textOf(name), textOf(value)});
     return out;
 }
 
@@ -82,7 +92,7 @@ bool parseFormEncodedStrict(const QByteArray& data, QList<QPair<QString, QString
     for (const auto& [name, value] : unescapedPairs(data)) {
         if (!QByteArrayView(name).isValidUtf8() || !QByteArrayView(value).isValidUtf8())
             return false;
-        out->append({QString::fromUtf8(name), QString::fromUtf8(value)});
+        out->append({textOf(name), textOf(value)});
     }
     return true;
 }
@@ -143,8 +153,8 @@ bool parseMultipart(const QByteArray& body, const QByteArray& boundary, QList<Pa
         part.data = body.mid(dataStart, next - dataStart);
         for (const auto& h : part.headers) {
             if (h.first == "content-disposition") {
-                part.name = QString::fromUtf8(headerParam(h.second, "name"));
-                part.filename = QString::fromUtf8(headerParam(h.second, "filename"));
+                part.name = textOf(headerParam(h.second, "name"));
+                part.filename = textOf(headerParam(h.second, "filename"));
             } else if (h.first == "content-type") {
                 part.contentType = h.second;
             }

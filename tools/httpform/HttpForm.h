@@ -8,6 +8,10 @@
 
 namespace httpform {
 
+// UTF-8 bytes as text, every character as sent: a leading U+FEFF is kept, not taken for a byte
+// order mark, so no two byte strings of valid UTF-8 decode to the same text.
+QString textOf(QByteArrayView utf8);
+
 // One part of a multipart/form-data body.
 struct Part {
     QString name;
@@ -17,7 +21,7 @@ struct Part {
     QByteArray data;
 
     bool isFile() const { return !filename.isEmpty(); }
-    QString text() const { return QString::fromUtf8(data); }
+    QString text() const;
     bool isValidText() const { return QByteArrayView(data).isValidUtf8(); }
 };
 
