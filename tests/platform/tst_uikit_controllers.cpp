@@ -226,6 +226,7 @@ private slots:
         QTest::newRow("latin") << QStringLiteral("Orders");
         QTest::newRow("long latin") << QStringLiteral("Shop settings");
         QTest::newRow("long") << QStringLiteral("山茶集官方旗舰店");
+        QTest::newRow("ampersand") << QStringLiteral("R&D");
     }
     void theBackButtonKeepsToItsQuarter() {
         QFETCH(QString, previous);
@@ -242,7 +243,11 @@ private slots:
         const QStringList forms{QStringLiteral("‹ ") + previous, QStringLiteral("‹ 返回"), QStringLiteral("‹")};
         for (int width = 280; width <= 430; ++width) {
             nav.resize(width, 600);
-            QVERIFY2(forms.contains(back->text()), qPrintable(back->text()));
+            // What the button draws: a '&' of the title stays a character.
+            const QString drawn = QString(back->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
+            QVERIFY2(forms.contains(drawn), qPrintable(back->text()));
+            const QFontMetrics metrics(back->font());
+            QCOMPARE(metrics.size(Qt::TextShowMnemonic, back->text()).width(), metrics.horizontalAdvance(drawn));
             back->parentWidget()->layout()->activate();
             const QString at = QStringLiteral("\"%1\" at %2: %3 wide from %4, room %5")
                                    .arg(back->text()).arg(width).arg(back->width()).arg(back->x())

@@ -16,6 +16,11 @@ namespace {
 const QString kBackTitle = QStringLiteral("返回");
 const QString kChevron = QStringLiteral("‹ ");
 constexpr const char* kOwnSize = "titleViewOwnSize";
+
+// A tool button takes a '&' as the mark of a shortcut and hides it; a title shows it as written.
+QString asWritten(QString title) {
+    return title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
 } // namespace
 
 NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent) {
@@ -58,7 +63,7 @@ QToolButton* NavigationBar::buttonFor(BarButtonItem* item) {
     auto sync = [button, guard] {
         if (!guard)
             return;
-        button->setText(guard->title());
+        button->setText(asWritten(guard->title()));
         button->setIcon(guard->image().isNull() ? QIcon() : QIcon(guard->image()));
         button->setToolButtonStyle(guard->title().isEmpty() ? Qt::ToolButtonIconOnly
                                                             : Qt::ToolButtonTextBesideIcon);
@@ -127,7 +132,7 @@ void NavigationBar::showItemsOf(ViewController* top, ViewController* previous) {
         const QString title = !named.isEmpty()              ? named
                               : previous->title().isEmpty() ? kBackTitle
                                                             : previous->title();
-        m_back->setText(kChevron + title);
+        m_back->setText(asWritten(kChevron + title));
         m_back->setProperty("backTitle", title);
     }
     m_back->setVisible(back);
@@ -204,7 +209,7 @@ void NavigationBar::layoutTitle() {
         backText = kChevron + kBackTitle;
     if (TextFitting::widthOf(backText, font) > room)
         backText = chevron;
-    m_back->setText(backText);
+    m_back->setText(asWritten(backText));
     if (m_titleView)
         m_titleView->setGeometry(titleViewFrame());
 }
