@@ -146,7 +146,7 @@ Line cutEnd(const QString& text, const Formats& formats, const QFont& font, qrea
     bool& cut = cutOut ? *cutOut : ignored;
     const Line whole = trimmed({text, formats});
     const OneLine all(whole.text, whole.formats, font);
-    if (all.width() <= width)
+    if (all.width() <= width || whole.text.isEmpty()) // nothing but spaces leaves nothing out
         return whole;
     cut = true;
     if (!all.line.isValid())
