@@ -25,6 +25,33 @@ QFont promiseFont(int px = 15) {
 class TestFittingPromises : public QObject {
     Q_OBJECT
 private slots:
+    // The faults found, each at the size it showed at.
+    void faultsFound_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<qreal>("height");
+        QTest::addColumn<int>("most");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<bool>("cut");
+        // The last line takes the rest, its line break read as a space, and shows it whole.
+        QTest::newRow("the rest shown whole") << QStringLiteral("第一行\n第二行") << 200.0 << -1.0 << 1
+                                              << QStringList{QStringLiteral("第一行 第二行")} << false;
+    }
+    void faultsFound() {
+        QFETCH(QString, text);
+        QFETCH(qreal, width);
+        QFETCH(qreal, height);
+        QFETCH(int, most);
+        QFETCH(QStringList, shown);
+        QFETCH(bool, cut);
+        bool wasCut = !cut;
+        QStringList lines;
+        for (const TextFitting::Line& line : TextFitting::layOut(text, {}, promiseFont(), width, height, most, true, &wasCut))
+            lines.append(line.text);
+        QCOMPARE(lines, shown);
+        QCOMPARE(wasCut, cut);
+    }
+
     // A text of nothing or only spaces, in a room of less than nothing, as a picker's row less
     // its margins may be: nothing, and nothing left out.
     void cutEndOfNothing_data() {
@@ -42,6 +69,17 @@ private slots:
         QCOMPARE(line.text, QString());
         QCOMPARE(line.length, 0);
         QVERIFY(!cut);
+    }
+
+    // A shrinking label whose text shows whole at its own size keeps its size.
+    void shrinkingLabelKeepsItsSizeWhenAllShows() {
+        Label label(QStringLiteral("第一行\n第二行"));
+        label.setFont(promiseFont());
+        label.setNumberOfLines(0);
+        label.setShrinks(true);
+        label.resize(200, int(QFontMetricsF(promiseFont()).lineSpacing()));
+        QCOMPARE(label.shownLines(), QStringList{QStringLiteral("第一行 第二行")});
+        QCOMPARE(QFontInfo(label.fittedFont()).pixelSize(), 15);
     }
 };
 

@@ -249,8 +249,7 @@ QList<Line> layOut(const QString& text, const Formats& formats, const QFont& fon
             break;
         from = again;
     }
-    if (restFrom >= 0) { // the last line that fits takes the rest, cut off with "…"
-        cut = true;
+    if (restFrom >= 0) { // the last line that fits takes the rest, cut off with "…" if need be
         QString rest = all.mid(restFrom);
         rest.replace(QChar::LineSeparator, QLatin1Char(' '));
         Line last = cutEnd(rest, slice(formats, restFrom, int(rest.size())), font, width, &cut);
