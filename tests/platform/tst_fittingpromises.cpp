@@ -36,6 +36,14 @@ private slots:
         // The last line takes the rest, its line break read as a space, and shows it whole.
         QTest::newRow("the rest shown whole") << QStringLiteral("第一行\n第二行") << 200.0 << -1.0 << 1
                                               << QStringList{QStringLiteral("第一行 第二行")} << false;
+        // A word of a joining script drawn wider on its own than within the text: the last line
+        // there is room for gives way to the rest, cut off with "…"; with no room for "…",
+        // nothing.
+        const QString arabic = QStringLiteral("ههه");
+        const qreal mark = TextFitting::widthOf(QString(QChar(0x2026)), promiseFont());
+        QTest::newRow("joined letters, two lines") << arabic << 17.0 << -1.0 << 2
+                                                   << QStringList{QStringLiteral("ه"), QString(QChar(0x2026))} << true;
+        QTest::newRow("joined letters, no room for …") << arabic << mark - 1 << -1.0 << 2 << QStringList() << true;
     }
     void faultsFound() {
         QFETCH(QString, text);

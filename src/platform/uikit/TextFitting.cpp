@@ -226,7 +226,12 @@ QList<Line> layOut(const QString& text, const Formats& formats, const QFont& fon
             if (OneLine(shown.text, shown.formats, font).width() > width) {
                 // Drawn on its own, a line can be wider than it was within the text: broken in a
                 // word of a joining script, its letters at the break take the forms of a word's
-                // end or start. It keeps the glyphs that fit.
+                // end or start. It keeps the glyphs that fit; the last line there is room for
+                // takes the rest, cut off with "…".
+                if (lines.size() == room - 1) {
+                    restFrom = start;
+                    break;
+                }
                 const int keep = fittingStart(shown, font, width);
                 if (keep == 0) {
                     restFrom = start; // not one glyph fits
@@ -256,6 +261,8 @@ QList<Line> layOut(const QString& text, const Formats& formats, const QFont& fon
         last.from = restFrom;
         if (!last.text.isEmpty())
             lines.append(last);
+        else if (cut) // not even "…" fits a line, so none can say that text was left out
+            return {};
     }
     return lines;
 }
