@@ -43,6 +43,12 @@ private slots:
         const qreal mark = TextFitting::widthOf(QString(QChar(0x2026)), promiseFont());
         QTest::newRow("joined letters, two lines") << arabic << 17.0 << -1.0 << 2
                                                    << QStringList{QStringLiteral("ه"), QString(QChar(0x2026))} << true;
+        // Spaces that start a line and leave no room for the glyph after them go unseen: not a
+        // line showing nothing.
+        QTest::newRow("a space before a glyph, one line") << QStringLiteral(" 深") << 16.0 << -1.0 << 1
+                                                          << QStringList{QStringLiteral("深")} << false;
+        QTest::newRow("a space before a glyph, lines") << QStringLiteral(" 深") << 16.0 << -1.0 << 0
+                                                       << QStringList{QStringLiteral("深")} << false;
         QTest::newRow("joined letters, no room for …") << arabic << mark - 1 << -1.0 << 2 << QStringList() << true;
     }
     void faultsFound() {

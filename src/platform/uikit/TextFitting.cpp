@@ -228,13 +228,13 @@ QList<Line> layOut(const QString& text, const Formats& formats, const QFont& fon
                 // word of a joining script, its letters at the break take the forms of a word's
                 // end or start. It keeps the glyphs that fit; the last line there is room for
                 // takes the rest, cut off with "…".
-                if (lines.size() == room - 1) {
-                    restFrom = start;
+                const int keep = fittingStart(shown, font, width);
+                if (keep > 0 && withoutTrailingSpaces(shown.text, keep) == 0) {
+                    again = start + keep; // only spaces fit before its first glyph: they go unseen
                     break;
                 }
-                const int keep = fittingStart(shown, font, width);
-                if (keep == 0) {
-                    restFrom = start; // not one glyph fits
+                if (keep == 0 || lines.size() == room - 1) {
+                    restFrom = start; // not one glyph fits, or no line follows
                     break;
                 }
                 lines.append(trimmed({shown.text.left(keep), slice(shown.formats, 0, keep), start}));
