@@ -49,6 +49,10 @@ private slots:
                                                           << QStringList{QStringLiteral("深")} << false;
         QTest::newRow("a space before a glyph, lines") << QStringLiteral(" 深") << 16.0 << -1.0 << 0
                                                        << QStringList{QStringLiteral("深")} << false;
+        // No room: nothing shows, and text is left out.
+        QTest::newRow("no width") << QStringLiteral("面膜") << 0.0 << -1.0 << 0 << QStringList() << true;
+        QTest::newRow("no height") << QStringLiteral("面膜") << 100.0 << 0.0 << 0 << QStringList() << true;
+        QTest::newRow("spaces in no room") << QStringLiteral("  ") << 0.0 << 0.0 << 0 << QStringList() << false;
         QTest::newRow("joined letters, no room for …") << arabic << mark - 1 << -1.0 << 2 << QStringList() << true;
     }
     void faultsFound() {
@@ -83,6 +87,26 @@ private slots:
         QCOMPARE(line.text, QString());
         QCOMPARE(line.length, 0);
         QVERIFY(!cut);
+    }
+
+    // A label whose margins leave its text no height draws nothing, whatever it wraps to.
+    void labelWithoutRoomDrawsNothing_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("height");
+        QTest::newRow("wrapping, margin past its bottom") << 0 << 10;
+        QTest::newRow("two lines, margin to its bottom") << 2 << 12;
+        QTest::newRow("one line, margin past its bottom") << 1 << 10;
+    }
+    void labelWithoutRoomDrawsNothing() {
+        QFETCH(int, lines);
+        QFETCH(int, height);
+        Label label(QStringLiteral("one two three four five six"));
+        label.setFont(promiseFont());
+        label.setNumberOfLines(lines);
+        label.setContentsMargins(0, 0, 0, 12);
+        label.resize(60, height);
+        QCOMPARE(label.shownLines(), QStringList());
+        QCOMPARE(label.shownTextRect(), QRect());
     }
 
     // A shrinking label whose text shows whole at its own size keeps its size.

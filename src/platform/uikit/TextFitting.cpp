@@ -184,7 +184,11 @@ QList<Line> layOut(const QString& text, const Formats& formats, const QFont& fon
     bool& cut = cutOut ? *cutOut : ignored;
     cut = false;
     QString all = lineBreaksAsSeparators(text);
-    if (all.isEmpty() || width <= 0)
+    if (width <= 0 || height == 0) { // no room: nothing shows, and text is left out if it has any
+        cut = withoutTrailingSpaces(all, int(all.size())) > 0;
+        return {};
+    }
+    if (all.isEmpty())
         return {};
     if (!wrap) { // one line: its line breaks read as spaces
         all.replace(QChar::LineSeparator, QLatin1Char(' '));

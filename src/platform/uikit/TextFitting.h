@@ -53,9 +53,10 @@ QString lineBreaksAsSeparators(QString text);
 qreal widthOf(const QString& text, const QFont& font);
 
 // `text` (with `formats`) in `font`, in lines of `width`: at most `most` lines (0: no cap) and as
-// many whole lines as `height` holds (negative: no limit); the last line that fits takes the rest
-// of the text cut off with "…". One line, its line breaks read as spaces, when `wrap` is false.
-// `cut` tells whether the text was cut. Nothing for a width of 0 or less.
+// many whole lines as `height` holds, one at least (negative: no limit); the last line that fits
+// takes the rest of the text cut off with "…". One line, its line breaks read as spaces, when
+// `wrap` is false. `cut` tells whether text was left out. Nothing for a width of 0 or less or a
+// height of 0: no room.
 QList<Line> layOut(const QString& text, const Formats& formats, const QFont& font, qreal width, qreal height,
                    int most, bool wrap, bool* cut = nullptr);
 
