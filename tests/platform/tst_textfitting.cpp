@@ -1,11 +1,11 @@
 // The rules a text is fitted by, as pure functions: cut at its end or in its middle at glyphs'
 // edges within the room, lines no wider than the width, shrunk to the largest whole size that
 // fits down to 9.
+#include "platform/uikit/Style.h"
 #include "platform/uikit/TextFitting.h"
 
 #include <QFontMetricsF>
 #include <QTest>
-#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -15,18 +15,23 @@ const QString kFitEmoji = QString::fromUtf8("😀😃😄😁😆😅🤣😂�
 const QString kFitThai = QStringLiteral("ที่อยู่จัดส่งสินค้าสำหรับลูกค้าประจำ");
 const QString kFitArabicWord = QStringLiteral("المستشفىالجامعيالمتخصصبالرياضوالمدينةالمنورةللأطفال");
 
+// The app's own fonts, where a text's scripts and emoji come from the fonts the app draws them in.
 QFont fitFont(int px = 15) {
     QFont f;
+    f.setFamilies(Style::fontFamilies());
     f.setPixelSize(px);
     return f;
 }
 
 qreal fitWidth(const QString& text, int px = 15) { return TextFitting::widthOf(text, fitFont(px)); }
 
-bool atGlyphEdge(const QString& text, qsizetype pos) {
-    QTextBoundaryFinder glyphs(QTextBoundaryFinder::Grapheme, text);
-    glyphs.setPosition(pos);
-    return glyphs.isAtBoundary();
+bool atGlyphEdge(const QString& text, qsizetype pos) { return TextFitting::graphemeEdges(text).contains(int(pos)); }
+
+// The edge of the glyph after the one ending at `pos`.
+qsizetype nextGlyphEdge(const QString& text, qsizetype pos) {
+    const QList<int> edges = TextFitting::graphemeEdges(text);
+    const auto next = std::upper_bound(edges.begin(), edges.end(), int(pos));
+    return next == edges.end() ? -1 : *next;
 }
 
 } // namespace
@@ -76,12 +81,10 @@ private slots:
         QCOMPARE(line.length, kept.size());
         QVERIFY(atGlyphEdge(text, kept.size()));
         // one glyph more (past any spaces, which "…" never follows) would not fit
-        QTextBoundaryFinder glyphs(QTextBoundaryFinder::Grapheme, text);
         qsizetype next = kept.size();
-        do {
-            glyphs.setPosition(next);
-            next = glyphs.toNextBoundary();
-        } while (next > 0 && next < text.size() && text.at(next - 1).isSpace());
+        do
+            next = nextGlyphEdge(text, next);
+        while (next > 0 && next < text.size() && text.at(next - 1).isSpace());
         QVERIFY2(fitWidth(text.left(next).trimmed() + kFitEllipsis) > width, qPrintable(line.text));
     }
 

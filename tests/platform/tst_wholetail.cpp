@@ -1,19 +1,20 @@
 // One line that keeps its end whole: the middle gives way with "…" at a glyph's edge, as little
 // as it must, so that the lead and the tail show; judged by the label's own layout.
 #include "platform/uikit/Label.h"
+#include "platform/uikit/Style.h"
 #include "platform/uikit/WholeTail.h"
 
 #include <QFontMetricsF>
 #include <QTest>
-#include <QTextBoundaryFinder>
 #include <cmath>
 
 namespace {
 
 const QChar kEllipsis(0x2026);
 
-QFont font() {
+QFont font() { // the app's own fonts
     QFont f;
+    f.setFamilies(Style::fontFamilies());
     f.setPixelSize(13);
     return f;
 }
@@ -76,18 +77,15 @@ private slots:
         const QString start = line.mid(lead.size(), line.size() - lead.size() - tail.size() - 1);
         QVERIFY2(line.at(lead.size() + start.size()) == kEllipsis && middle.startsWith(start),
                  qPrintable(line));
-        QTextBoundaryFinder glyphs(QTextBoundaryFinder::Grapheme, middle);
-        glyphs.setPosition(start.size());
-        QVERIFY2(glyphs.isAtBoundary(), qPrintable(line));
+        const QList<int> edges = TextFitting::graphemeEdges(middle);
+        QVERIFY2(edges.contains(int(start.size())), qPrintable(line));
         if (shown.isEmpty()) { // all of it shows, and one glyph more would not
             QVERIFY2(fits(line, width), qPrintable(line));
             // the next glyph past any spaces, which "…" never follows
             qsizetype next = start.size();
-            do {
-                glyphs.setPosition(next);
-                next = glyphs.toNextBoundary();
-            } while (next > 0 && next < middle.size() && middle.at(next - 1).isSpace());
-            QVERIFY(next > 0);
+            do
+                next = *std::upper_bound(edges.begin(), edges.end(), int(next)); // the cut left some out
+            while (next < middle.size() && middle.at(next - 1).isSpace());
             QVERIFY2(!fits(lead + middle.left(next).trimmed() + kEllipsis + tail, width), qPrintable(line));
         }
     }

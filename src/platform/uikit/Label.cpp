@@ -147,12 +147,12 @@ const Label::Cache& Label::laidOut() const {
     if (cache.laid)
         return cache;
     const QRect area = textArea();
+    // A text area with no height (margins past it) has no room, not room without limit.
+    const int height = area.height() <= 0 ? 0 : wordWrap() ? area.height() : -1;
     cache.font = m_shrinks
-                     ? TextFitting::shrink(cache.all, cache.formats, font(), area.width(), area.height(), m_lines,
-                                           wordWrap())
+                     ? TextFitting::shrink(cache.all, cache.formats, font(), area.width(), height, m_lines, wordWrap())
                      : font();
-    cache.lines = layOut(cache.all, cache.formats, cache.font, area.width(), wordWrap() ? area.height() : -1,
-                         m_lines, wordWrap());
+    cache.lines = layOut(cache.all, cache.formats, cache.font, area.width(), height, m_lines, wordWrap());
     cache.drawn.clear();
     for (const Line& line : cache.lines)
         cache.drawn.push_back(std::make_unique<OneLine>(line.text, line.formats, cache.font));

@@ -2,9 +2,10 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <climits>
+#include <memory>
+#include <unicode/ubrk.h>
 
 namespace TextFitting {
 namespace {
@@ -50,17 +51,33 @@ Line cutAt(const Line& whole, int pos) {
     return out;
 }
 
-// The places where `text` may be cut: before each glyph and after the last (a glyph being what
-// the reader sees as one: a letter with its accents, an emoji of two code units). Qt finds edges
-// between the two halves of an emoji after some scripts' letters (Thai); those are none.
-QList<int> glyphEdges(const QString& text) {
+} // namespace
+
+// ICU's rules, not Qt's: Qt 6.4 finds edges inside emoji sequences that follow Thai or Indic
+// letters.
+QList<int> graphemeEdges(const QString& text) {
     QList<int> edges{0};
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
+    UErrorCode status = U_ZERO_ERROR;
+    // One iterator for the thread: opening one reads the rules, setting a text does not.
+    thread_local std::unique_ptr<UBreakIterator, decltype(&ubrk_close)> graphemes(
+        ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status), &ubrk_close);
+    if (graphemes && !text.isEmpty()) {
+        status = U_ZERO_ERROR;
+        ubrk_setText(graphemes.get(), reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()), &status);
+        if (U_SUCCESS(status)) {
+            for (int32_t at = ubrk_next(graphemes.get()); at != UBRK_DONE; at = ubrk_next(graphemes.get()))
+                edges.append(int(at));
+            ubrk_setText(graphemes.get(), nullptr, 0, &status); // it holds no pointer into `text`
+            return edges;
+        }
+    }
+    for (int at = 1; at <= text.size(); ++at) // no rules to hand: code points, never half of one
         if (at == text.size() || !text.at(at).isLowSurrogate() || !text.at(at - 1).isHighSurrogate())
-            edges.append(int(at));
+            edges.append(at);
     return edges;
 }
+
+namespace {
 
 // The largest index in [lo, hi) for which `fits` holds, searched by doubling and halving from
 // `guess`; `lo` when none does. `fits` is taken to hold up to some index and not past it.
@@ -137,12 +154,12 @@ Line cutEnd(const QString& text, const Formats& formats, const QFont& font, qrea
     bool& cut = cutOut ? *cutOut : ignored;
     const Line whole = trimmed({text, formats});
     const OneLine all(whole.text, whole.formats, font);
-    if (all.width() <= width)
+    if (all.width() <= width || whole.text.isEmpty()) // nothing but spaces leaves nothing out
         return whole;
     cut = true;
     if (!all.line.isValid())
         return cutAt(whole, 0);
-    QList<int> edges = glyphEdges(whole.text); // the places between two glyphs, in text order
+    QList<int> edges = graphemeEdges(whole.text); // the places between two glyphs, in text order
     edges.removeLast();
     const qreal room = std::max<qreal>(0, width - QFontMetricsF(font).horizontalAdvance(kEllipsis));
     const qreal x = whole.text.isRightToLeft() ? all.width() - room : room;
@@ -161,7 +178,7 @@ Line cutEnd(const QString& text, const Formats& formats, const QFont& font, qrea
 namespace {
 // How much of the start of `line` (code units, at a glyph's edge) fits `width` drawn on its own.
 int fittingStart(const Line& line, const QFont& font, qreal width) {
-    const QList<int> edges = glyphEdges(line.text);
+    const QList<int> edges = graphemeEdges(line.text);
     const qsizetype at = lastFitting(0, edges.size(), edges.size() - 1, [&](qsizetype i) {
         return OneLine(line.text.left(edges[i]), slice(line.formats, 0, edges[i]), font).width() <= width;
     });
@@ -175,7 +192,11 @@ QList<Line> layOut(const QString& text, const Formats& formats, const QFont& fon
     bool& cut = cutOut ? *cutOut : ignored;
     cut = false;
     QString all = lineBreaksAsSeparators(text);
-    if (all.isEmpty() || width <= 0)
+    if (width <= 0 || height == 0) { // no room: nothing shows, and text is left out if it has any
+        cut = withoutTrailingSpaces(all, int(all.size())) > 0;
+        return {};
+    }
+    if (all.isEmpty())
         return {};
     if (!wrap) { // one line: its line breaks read as spaces
         all.replace(QChar::LineSeparator, QLatin1Char(' '));
@@ -186,9 +207,11 @@ QList<Line> layOut(const QString& text, const Formats& formats, const QFont& fon
     int room = height < 0 ? INT_MAX : std::max(1, int(height / fm.lineSpacing()));
     if (most > 0)
         room = std::min(room, most);
+    const QList<int> edges = graphemeEdges(all);
     QList<Line> lines;
     int restFrom = -1;
-    // Laid out from `from` on; again from where a line had to give way, which is rare.
+    // Laid out from `from` on; again from where a line had to give way or Qt broke it inside a
+    // grapheme, which is rare.
     for (int from = 0; from < all.size() && restFrom < 0 && lines.size() < room;) {
         QTextLayout layout(all.mid(from), font);
         QTextOption option;
@@ -200,19 +223,30 @@ QList<Line> layOut(const QString& text, const Formats& formats, const QFont& fon
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
             const int start = from + line.textStart();
-            const int end = start + line.textLength();
+            int end = start + line.textLength();
+            // Qt 6.4 breaks lines inside emoji sequences after some scripts' letters: such a line
+            // ends at the grapheme's start, or at its end when it is the line's only one.
+            const auto next = std::lower_bound(edges.begin(), edges.end(), end);
+            const bool within = next != edges.end() && *next != end;
+            if (within)
+                end = *(next - 1) > start ? *(next - 1) : *next;
             if (lines.size() == room - 1 && end < all.size()) {
                 restFrom = start; // more lines follow than there is room for
                 break;
             }
-            Line shown = trimmed({all.mid(start, line.textLength()), slice(formats, start, line.textLength()), start});
+            Line shown = trimmed({all.mid(start, end - start), slice(formats, start, end - start), start});
             if (OneLine(shown.text, shown.formats, font).width() > width) {
                 // Drawn on its own, a line can be wider than it was within the text: broken in a
                 // word of a joining script, its letters at the break take the forms of a word's
-                // end or start. It keeps the glyphs that fit.
+                // end or start. It keeps the glyphs that fit; the last line there is room for
+                // takes the rest, cut off with "…".
                 const int keep = fittingStart(shown, font, width);
-                if (keep == 0) {
-                    restFrom = start; // not one glyph fits
+                if (keep > 0 && withoutTrailingSpaces(shown.text, keep) == 0) {
+                    again = start + keep; // only spaces fit before its first glyph: they go unseen
+                    break;
+                }
+                if (keep == 0 || lines.size() == room - 1) {
+                    restFrom = start; // not one glyph fits, or no line follows
                     break;
                 }
                 lines.append(trimmed({shown.text.left(keep), slice(shown.formats, 0, keep), start}));
@@ -222,20 +256,25 @@ QList<Line> layOut(const QString& text, const Formats& formats, const QFont& fon
             lines.append(shown);
             if (lines.size() == room)
                 break;
+            if (within) {
+                again = end;
+                break;
+            }
         }
         layout.endLayout();
         if (again < 0)
             break;
         from = again;
     }
-    if (restFrom >= 0) { // the last line that fits takes the rest, cut off with "…"
-        cut = true;
+    if (restFrom >= 0) { // the last line that fits takes the rest, cut off with "…" if need be
         QString rest = all.mid(restFrom);
         rest.replace(QChar::LineSeparator, QLatin1Char(' '));
         Line last = cutEnd(rest, slice(formats, restFrom, int(rest.size())), font, width, &cut);
         last.from = restFrom;
         if (!last.text.isEmpty())
             lines.append(last);
+        else if (cut) // not even "…" fits a line, so none can say that text was left out
+            return {};
     }
     return lines;
 }
@@ -249,7 +288,7 @@ QString cutMiddle(const QString& text, const QFont& font, qreal width) {
     const QString kept = text.left(withoutTrailingSpaces(text, int(text.size())));
     if (widthOf(kept, font) <= width)
         return kept; // only its trailing spaces run over
-    const QList<int> edges = glyphEdges(kept);
+    const QList<int> edges = graphemeEdges(kept);
     const qsizetype glyphs = edges.size() - 1;
     auto shown = [&](qsizetype n) { // `n` glyphs of it: the start's and the end's, the start one more
         QString start = kept.left(edges[(n + 1) / 2]);
@@ -282,7 +321,7 @@ QString keepTailWhole(const QString& lead, const QString& middle, const QString&
     if (middle.isEmpty() || fitsOneLine(whole, font, width))
         return whole;
     // Halving over the glyphs: one layout per step, a few for even a very long middle.
-    QList<int> ends = glyphEdges(middle);
+    QList<int> ends = graphemeEdges(middle);
     ends.removeLast(); // the whole middle does not fit
     qsizetype best = -1;
     qsizetype low = 0, high = ends.size() - 1;

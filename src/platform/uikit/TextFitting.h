@@ -4,8 +4,8 @@
 // they give for as long as its text, font and room stay the same.
 // - laid out on lines of a width, whole lines only, no line wider than the width drawn alone
 //   (a word of a joining script broken across lines included);
-// - cut at its end: as much of its start as fits before "…", cut at a glyph's edge;
-// - cut in its middle: its start and its end, "…" between, cut at glyphs' edges;
+// - cut at its end: as much of its start as fits before "…", cut between graphemes;
+// - cut in its middle: its start and its end, "…" between, cut between graphemes;
 // - a tail kept whole: the middle of a line gives way so that what follows it shows;
 // - shrunk: the largest whole pixel size, down to kMinimumPixelSize, at which it fits.
 // A room narrower than "…" shows nothing rather than a "…" cut through. Cutting takes a few
@@ -48,6 +48,11 @@ struct LayoutCount {
 };
 LayoutCount layoutsMade();
 
+// The places where `text` may be cut: 0, the end of each grapheme (what the reader sees as one:
+// a letter with its marks, an emoji with its tone, keycap, flag or joined sequence) by the
+// current Unicode rules, the last being the text's size. Every cut falls on one of them.
+QList<int> graphemeEdges(const QString& text);
+
 // `text` with its line breaks ("\n", "\r\n", paragraph separators) as the one line break a layout
 // reads.
 QString lineBreaksAsSeparators(QString text);
@@ -56,9 +61,10 @@ QString lineBreaksAsSeparators(QString text);
 qreal widthOf(const QString& text, const QFont& font);
 
 // `text` (with `formats`) in `font`, in lines of `width`: at most `most` lines (0: no cap) and as
-// many whole lines as `height` holds (negative: no limit); the last line that fits takes the rest
-// of the text cut off with "…". One line, its line breaks read as spaces, when `wrap` is false.
-// `cut` tells whether the text was cut. Nothing for a width of 0 or less.
+// many whole lines as `height` holds, one at least (negative: no limit); the last line that fits
+// takes the rest of the text cut off with "…". One line, its line breaks read as spaces, when
+// `wrap` is false. `cut` tells whether text was left out. Nothing for a width of 0 or less or a
+// height of 0: no room.
 QList<Line> layOut(const QString& text, const Formats& formats, const QFont& font, qreal width, qreal height,
                    int most, bool wrap, bool* cut = nullptr);
 
