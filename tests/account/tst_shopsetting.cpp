@@ -16,6 +16,7 @@
 #include "platform/uikit/ImagePickerController.h"
 #include "support/FakeClock.h"
 #include "support/TestEnv.h"
+#include "support/ReadText.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -142,7 +143,7 @@ private slots:
     void contactText() {
         QFETCH(QJsonObject, info);
         QFETCH(QString, text);
-        QCOMPARE(ShopSettingViewController::contactText(info), text);
+        QCOMPARE(ReadText::of(ShopSettingViewController::contactText(info)), text);
     }
 
     // Name and description: the typed text goes out as it is (empty included) as the only

@@ -10,6 +10,7 @@
 #include "platform/uikit/Label.h"
 #include "support/MarkupText.h"
 #include "support/TestEnv.h"
+#include "support/ReadText.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -395,8 +396,8 @@ private slots:
         }
         QCOMPARE(CustomerRules::detailRow(*m, type, 1, 2).prototype, section1[2]);
         const auto address = CustomerRules::detailRow(*m, type, 2, 0);
-        QCOMPARE(address.title, QString("李娜   13900000000"));
-        QCOMPARE(address.value, QString("广东省深圳市南山区科技园"));
+        QCOMPARE(ReadText::of(address.title), QString("李娜   13900000000"));
+        QCOMPARE(ReadText::of(address.value), QString("广东省深圳市南山区科技园"));
         QCOMPARE(CustomerRules::detailRow(*m, type, 3, 0).value, QString("x3"));
     }
 

@@ -1,5 +1,7 @@
 #include "platform/uikit/TextFitting.h"
 
+#include "platform/foundation/NSText.h"
+
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QTextBoundaryFinder>
@@ -105,9 +107,19 @@ QString lineBreaksAsSeparators(QString text) {
     return text;
 }
 
-OneLine::OneLine(const QString& text, const Formats& formats, const QFont& font) : layout(text, font) {
+namespace {
+// A line is laid out in the direction of its first strong letter, an isolated one included (Qt
+// would look past an isolated run for it).
+QTextOption lineOption(const QString& text, QTextOption::WrapMode wrap) {
     QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
+    option.setWrapMode(wrap);
+    option.setTextDirection(ns::beginsRightToLeft(text) ? Qt::RightToLeft : Qt::LeftToRight);
+    return option;
+}
+} // namespace
+
+OneLine::OneLine(const QString& text, const Formats& formats, const QFont& font) : layout(text, font) {
+    const QTextOption option = lineOption(text, QTextOption::NoWrap);
     layout.setTextOption(option);
     layout.setFormats(formats);
     layout.beginLayout();
@@ -137,7 +149,7 @@ Line cutEnd(const QString& text, const Formats& formats, const QFont& font, qrea
     QList<int> edges = glyphEdges(whole.text); // the places between two glyphs, in text order
     edges.removeLast();
     const qreal room = std::max<qreal>(0, width - QFontMetricsF(font).horizontalAdvance(kEllipsis));
-    const qreal x = whole.text.isRightToLeft() ? all.width() - room : room;
+    const qreal x = ns::beginsRightToLeft(whole.text) ? all.width() - room : room;
     const int guess = all.line.xToCursor(x, QTextLine::CursorBetweenCharacters);
     const qsizetype at = lastFitting(0, edges.size(), std::upper_bound(edges.begin(), edges.end(), guess) - edges.begin() - 1,
                                      [&](qsizetype i) {
@@ -183,9 +195,7 @@ QList<Line> layOut(const QString& text, const Formats& formats, const QFont& fon
     // Laid out from `from` on; again from where a line had to give way, which is rare.
     for (int from = 0; from < all.size() && restFrom < 0 && lines.size() < room;) {
         QTextLayout layout(all.mid(from), font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
+        layout.setTextOption(lineOption(layout.text(), QTextOption::WrapAtWordBoundaryOrAnywhere));
         layout.setFormats(slice(formats, from, int(all.size()) - from));
         int again = -1;
         layout.beginLayout();
