@@ -938,8 +938,8 @@ private slots:
         QVERIFY(Application::sharedApplication().openedInSystem().isEmpty());
         auto* address = qobject_cast<KeHuInfoCell*>(card->tableView()->cellForRow({1, 0}));
         QVERIFY(address);
-        QCOMPARE(address->name->text(), QString("张三   "));
-        QCOMPARE(address->value->text(), QString("广东省"));
+        QCOMPARE(ReadText::of(address->name->text()), QString("张三   "));
+        QCOMPARE(ReadText::of(address->value->text()), QString("广东省"));
     }
 };
 
