@@ -1,9 +1,11 @@
 #include "platform/uikit/TextFitting.h"
 
 #include "platform/foundation/NSText.h"
+#include "platform/uikit/Style.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <climits>
@@ -110,6 +112,37 @@ QString lineBreaksAsSeparators(QString text) {
 namespace {
 // A line is laid out in the direction of its first strong letter, an isolated one included (Qt
 // would look past an isolated run for it).
+// The graphemes of `text` that the emoji font draws as one glyph: a base followed by U+FE0F or
+// U+20E3 (a keycap "1️⃣", a symbol asked for as emoji "❤️"), each of its other characters in
+// that font. Falling back character by character, the first family that has the base draws it
+// and the emoji font the keycap apart from it; laid out in the emoji font alone, the font joins
+// them into one glyph (it has no glyph of U+FE0F of its own; shaping takes it in).
+Formats emojiSequences(const QString& text) {
+    Formats out;
+    if (!text.contains(QChar(0xFE0F)) && !text.contains(QChar(0x20E3)))
+        return out;
+    static const QRawFont emoji = QRawFont::fromFont(QFont(Style::emojiFamily()));
+    if (!emoji.isValid() || emoji.familyName() != Style::emojiFamily())
+        return out;
+    QTextCharFormat look;
+    look.setFontFamilies(QStringList{Style::emojiFamily()});
+    look.setFontStyleStrategy(QFont::NoFontMerging);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype from = 0;
+    for (qsizetype to = graphemes.toNextBoundary(); to > 0; from = to, to = graphemes.toNextBoundary()) {
+        bool sequence = false, drawn = true;
+        const QList<uint> points = text.mid(from, to - from).toUcs4();
+        for (qsizetype i = 0; i < points.size() && drawn; ++i) {
+            const bool presentation = points[i] == 0xFE0F || points[i] == 0x20E3;
+            sequence = sequence || (presentation && i > 0);
+            drawn = points[i] == 0xFE0F || emoji.supportsCharacter(points[i]);
+        }
+        if (sequence && drawn)
+            out.append({int(from), int(to - from), look});
+    }
+    return out;
+}
+
 QTextOption lineOption(const QString& text, QTextOption::WrapMode wrap) {
     QTextOption option;
     option.setWrapMode(wrap);
@@ -121,7 +154,7 @@ QTextOption lineOption(const QString& text, QTextOption::WrapMode wrap) {
 OneLine::OneLine(const QString& text, const Formats& formats, const QFont& font) : layout(text, font) {
     const QTextOption option = lineOption(text, QTextOption::NoWrap);
     layout.setTextOption(option);
-    layout.setFormats(formats);
+    layout.setFormats(formats + emojiSequences(text));
     layout.beginLayout();
     line = layout.createLine();
     if (line.isValid())
@@ -196,7 +229,7 @@ QList<Line> layOut(const QString& text, const Formats& formats, const QFont& fon
     for (int from = 0; from < all.size() && restFrom < 0 && lines.size() < room;) {
         QTextLayout layout(all.mid(from), font);
         layout.setTextOption(lineOption(layout.text(), QTextOption::WrapAtWordBoundaryOrAnywhere));
-        layout.setFormats(slice(formats, from, int(all.size()) - from));
+        layout.setFormats(slice(formats, from, int(all.size()) - from) + emojiSequences(layout.text()));
         int again = -1;
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
