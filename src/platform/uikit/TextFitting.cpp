@@ -110,8 +110,8 @@ QString lineBreaksAsSeparators(QString text) {
 }
 
 namespace {
-// A line is laid out in the direction of its first strong letter, an isolated one included (Qt
-// would look past an isolated run for it).
+LayoutCount made;
+
 // The graphemes of `text` that the emoji font draws as one glyph: a base followed by U+FE0F or
 // U+20E3 (a keycap "1️⃣", a symbol asked for as emoji "❤️"), each of its other characters in
 // that font. Falling back character by character, the first family that has the base draws it
@@ -143,6 +143,8 @@ Formats emojiSequences(const QString& text) {
     return out;
 }
 
+// A line is laid out in the direction of its first strong letter, an isolated one included (Qt
+// would look past an isolated run for it).
 QTextOption lineOption(const QString& text, QTextOption::WrapMode wrap) {
     QTextOption option;
     option.setWrapMode(wrap);
@@ -151,7 +153,11 @@ QTextOption lineOption(const QString& text, QTextOption::WrapMode wrap) {
 }
 } // namespace
 
+LayoutCount layoutsMade() { return made; }
+
 OneLine::OneLine(const QString& text, const Formats& formats, const QFont& font) : layout(text, font) {
+    ++made.layouts;
+    made.codeUnits += quint64(text.size());
     const QTextOption option = lineOption(text, QTextOption::NoWrap);
     layout.setTextOption(option);
     layout.setFormats(formats + emojiSequences(text));
