@@ -5,6 +5,7 @@
 #include "core/Envelope.h"
 #include "core/NetApi.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/NSText.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/uikit/Alert.h"
@@ -67,7 +68,7 @@ void CompanyRegistration::tijiao(const QString& channelName, std::function<QVari
         return;
     }
     QPointer<CompanyRegistration> self(this);
-    Alert::showAlert("提示", QStringLiteral("已选择渠道:%1是否确定").arg(channelName), "取消", {"确定"},
+    Alert::showAlert("提示", QStringLiteral("已选择渠道:%1是否确定").arg(ns::isolated(channelName)), "取消", {"确定"},
                      [self, params](Alert*, int index) {
                          if (self && index != 0)
                              self->registerWith(params());

@@ -173,7 +173,7 @@ QString ShopSettingViewController::contactText(const QJsonObject& shop) {
     const QString number = shopField(shop, "contactinfo");
     if (kind.isEmpty() || number.isEmpty())
         return QStringLiteral("未设置");
-    return QStringLiteral("%1:%2").arg(kind, number);
+    return QStringLiteral("%1:%2").arg(ns::isolated(kind), ns::isolated(number));
 }
 
 QRectF ShopSettingViewController::cropFrame(int type, const QSizeF& view) {

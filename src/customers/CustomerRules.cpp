@@ -16,21 +16,25 @@ QString searchKey(const QString& text) {
 namespace {
 // The name in black, then the rest (the remark in brackets) in light grey.
 QString nameMarkup(const QString& name, const QString& rest) {
-    QString markup = QStringLiteral("<span style=\"color:#000000\">%1</span>").arg(name.toHtmlEscaped());
+    QString markup = QStringLiteral("<span style=\"color:#000000\">%1</span>")
+                         .arg((rest.isEmpty() ? name : ns::isolated(name)).toHtmlEscaped());
     if (!rest.isEmpty())
         markup += QStringLiteral("<span style=\"color:#aaaaaa\">%1</span>").arg(rest.toHtmlEscaped());
     return markup;
 }
 
 QString remarkPart(const Contacts& member) {
-    return Contacts::hasRemark(member.nick_name) ? QStringLiteral("(%1)").arg(Contacts::shown(member.nick_name))
+    return Contacts::hasRemark(member.nick_name) ? QStringLiteral("(%1)").arg(ns::isolated(Contacts::shown(member.nick_name)))
                                                  : QString();
 }
 } // namespace
 
 QString nameText(const Contacts& member) { return nameMarkup(Contacts::shown(member.name), remarkPart(member)); }
 
-QString nameLine(const Contacts& member) { return Contacts::shown(member.name) + remarkPart(member); }
+QString nameLine(const Contacts& member) {
+    const QString remark = remarkPart(member);
+    return remark.isEmpty() ? Contacts::shown(member.name) : ns::isolated(Contacts::shown(member.name)) + remark;
+}
 
 Badge badge(const Contacts& member, const QString& contype) {
     if (contype == kDistributors) {
@@ -83,6 +87,14 @@ int detailRowCount(const Contacts& member, const QString& type, int section) {
     }
 }
 
+QString cardLine(const QString& name, const QString& mobile) {
+    return QStringLiteral("%1   %2").arg(ns::isolated(name), ns::isolated(mobile));
+}
+
+QString addressLine(const QString& province, const QString& city, const QString& district, const QString& street) {
+    return ns::isolated(province) + ns::isolated(city) + ns::isolated(district) + ns::isolated(street);
+}
+
 DetailRow detailRow(const Contacts& m, const QString& type, int section, int row) {
     const bool partner = isPartner(type);
     const auto s = [](const QJsonValue& v) { return Contacts::shown(v); };
@@ -98,8 +110,8 @@ DetailRow detailRow(const Contacts& m, const QString& type, int section, int row
         return partner ? DetailRow{QStringLiteral("info456"), QStringLiteral("开通/冻结"), {}}
                        : DetailRow{QStringLiteral("info345"), QStringLiteral("微商邀请"), {}};
     if (section == 2)
-        return {QStringLiteral("info567"), QStringLiteral("%1   %2").arg(s(m.name), s(m.phoneNmu)),
-                s(m.province) + s(m.city) + s(m.district) + s(m.street)};
+        return {QStringLiteral("info567"), cardLine(s(m.name), s(m.phoneNmu)),
+                addressLine(s(m.province), s(m.city), s(m.district), s(m.street))};
     if (section == 3 && row == 0)
         return {QStringLiteral("info678"), QStringLiteral("来往订单"), QStringLiteral("x%1").arg(s(m.trade_num))};
     if (section == 3 && row == 1)

@@ -50,6 +50,10 @@ QString countText(const QJsonValue& number);
 std::optional<bool> countExpandable(const QJsonValue& number);
 
 // ---- the member detail ----------------------------------------------------------------------
+// The card line "name   mobile" and the address as one text, each part isolated from the next.
+QString cardLine(const QString& name, const QString& mobile);
+QString addressLine(const QString& province, const QString& city, const QString& district, const QString& street);
+
 struct DetailRow {
     QString prototype; // "info123" …
     QString title;

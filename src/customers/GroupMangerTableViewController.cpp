@@ -5,6 +5,7 @@
 #include "customers/MemberQuery.h"
 #include "customers/RelationArt.h"
 #include "customers/RelationLabel.h"
+#include "platform/foundation/NSText.h"
 #include "platform/net/StringOps.h"
 #include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/Alert.h"
@@ -108,6 +109,10 @@ void GroupMangerTableViewController::addGroup(const QString& name) {
            QStringLiteral("添加成功"));
 }
 
+QString GroupMangerTableViewController::renameMessage(const QJsonValue& groupName) {
+    return QStringLiteral("修改组名<%1>").arg(ns::isolated(Contacts::shown(groupName)));
+}
+
 void GroupMangerTableViewController::renameGroup(const ContactsPtr& group, const QString& name) {
     if (StringOps::isEmpty(name)) {
         m_hud.showError(QStringLiteral("新组名不能为空"));
@@ -172,7 +177,7 @@ void GroupMangerTableViewController::accessoryButtonTapped(TableView*, const Ind
             self->performSegue(QStringLiteral("selectContatc"), QVariant::fromValue(group));
         } else if (index == 1) {
             auto* alert = new Alert(QStringLiteral("输入新组名"),
-                                    QStringLiteral("修改组名<%1>").arg(Contacts::shown(group->groupName)),
+                                    renameMessage(group->groupName),
                                     QStringLiteral("取消"), {QStringLiteral("确定")}, self);
             alert->setStyle(Alert::Style::PlainTextInput);
             alert->setTag(102);

@@ -33,6 +33,8 @@ public:
     // The typed name of the add (tag 101) or rename (tag 102) alert's "确定".
     void addGroup(const QString& name);
     void renameGroup(const ContactsPtr& group, const QString& name);
+    // The rename alert's message: "修改组名<name>".
+    static QString renameMessage(const QJsonValue& groupName);
     void deleteGroup(const ContactsPtr& group);
 
     int numberOfRows(TableView*, int) override;

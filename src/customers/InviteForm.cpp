@@ -77,14 +77,14 @@ QString InviteForm::summary() const {
     if (m_supplierName.isEmpty())
         return QStringLiteral("已选择:");
     if (m_levelName.isEmpty())
-        return QStringLiteral("已选择:%1").arg(m_supplierName);
-    return QStringLiteral("已选择:%1/%2").arg(m_supplierName, m_levelName);
+        return QStringLiteral("已选择:%1").arg(ns::isolated(m_supplierName));
+    return QStringLiteral("已选择:%1/%2").arg(ns::isolated(m_supplierName), ns::isolated(m_levelName));
 }
 
 QString InviteForm::summary(const QFont& font, int width) const {
     if (m_supplierName.isEmpty() || m_levelName.isEmpty())
         return summary();
-    return WholeTail::text(QStringLiteral("已选择:"), m_supplierName, QLatin1Char('/') + m_levelName, font, width);
+    return WholeTail::text(QStringLiteral("已选择:"), m_supplierName, QLatin1Char('/') + ns::isolated(m_levelName), font, width);
 }
 
 QString InviteForm::validityLabel() const { return QStringLiteral("有效时间:%1").arg(m_validityName); }

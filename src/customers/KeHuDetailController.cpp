@@ -29,7 +29,7 @@ KeHuDetailController::~KeHuDetailController() {
 
 void KeHuDetailController::viewDidLoad() {
     ViewColors::setBackgroundColor(this, Style::groupedBackground());
-    setTitle(QStringLiteral("%1的订单").arg(Contacts::shown(m_kehuItem->name)));
+    setTitle(QStringLiteral("%1的订单").arg(ns::isolated(Contacts::shown(m_kehuItem->name))));
     m_tableView = new TableView(this);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);

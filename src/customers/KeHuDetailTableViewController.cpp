@@ -1,5 +1,6 @@
 #include "customers/KeHuDetailTableViewController.h"
 
+#include "customers/CustomerRules.h"
 #include "customers/KeHuInfoCell.h"
 #include "customers/RemarkNameLabel.h"
 #include "customers/RelationArt.h"
@@ -43,8 +44,8 @@ TableViewCell* KeHuDetailTableViewController::cellForRow(TableView* table, const
         cell->callButton->disconnect(this);
         connect(cell->callButton, &QPushButton::clicked, this, &KeHuDetailTableViewController::call);
     } else {
-        cell->name->setText(QStringLiteral("%1   %2").arg(s(m_kehu.name), s(m_kehu.mobile)));
-        cell->value->setText(s(m_kehu.sheng) + s(m_kehu.shi) + s(m_kehu.qu) + s(m_kehu.xiqngxi));
+        cell->name->setText(CustomerRules::cardLine(s(m_kehu.name), s(m_kehu.mobile)));
+        cell->value->setText(CustomerRules::addressLine(s(m_kehu.sheng), s(m_kehu.shi), s(m_kehu.qu), s(m_kehu.xiqngxi)));
     }
     return cell;
 }

@@ -39,7 +39,7 @@ WeiShangTableViewCell::WeiShangTableViewCell(const QString& reuseIdentifier)
 QString WeiShangTableViewCell::titleText(const ContactHolder& partner) {
     return QStringLiteral("<span style=\"color:#000000\">%1</span>"
                           "<span style=\"color:#aaaaaa\">&nbsp;&nbsp;&nbsp;%2</span>")
-        .arg(ns::text(partner.name).toHtmlEscaped(), ns::text(partner.mobile).toHtmlEscaped());
+        .arg(ns::isolated(ns::text(partner.name)).toHtmlEscaped(), ns::isolated(ns::text(partner.mobile)).toHtmlEscaped());
 }
 
 void WeiShangTableViewCell::setDataWith(const ContactHolder& partner) {

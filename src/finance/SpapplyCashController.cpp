@@ -95,7 +95,7 @@ void SpapplyCashController::chooseAccount() {
 
 QString SpapplyCashController::accountText(const BankInfo& bank) {
     if (ns::integerValue(bank.bank_type) == 1)
-        return QStringLiteral("%1/%2").arg(ns::labelText(bank.bank_name), ns::labelText(bank.card_name));
+        return QStringLiteral("%1/%2").arg(ns::isolated(ns::labelText(bank.bank_name)), ns::isolated(ns::labelText(bank.card_name)));
     return QStringLiteral("支付宝/%1").arg(ns::labelText(bank.card_name));
 }
 

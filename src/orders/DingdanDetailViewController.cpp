@@ -59,8 +59,9 @@ DingdanDetailViewController::Texts DingdanDetailViewController::textsFor(const S
     t.order_tele = isBlankValue(d.mobile) ? QStringLiteral("未填写") : ns::labelText(d.mobile);
     t.order_address = isMissing(d.province) && isMissing(d.city)
                           ? QStringLiteral("未填写")
-                          : QStringLiteral("收货地址:") + ns::labelText(d.province) + ns::labelText(d.city) +
-                                ns::labelText(d.district) + ns::labelText(d.detail_address);
+                          : QStringLiteral("收货地址:") + ns::isolated(ns::labelText(d.province)) +
+                                ns::isolated(ns::labelText(d.city)) + ns::isolated(ns::labelText(d.district)) +
+                                ns::isolated(ns::labelText(d.detail_address));
     t.yunfei = detailOrElse(d.express_fee, QStringLiteral("￥"), QStringLiteral("无法获取"));
     t.order_price = detailOrElse(d.order_amount, QStringLiteral("￥"), QStringLiteral("未获取"));
     t.topLable1 = detailOrElse(d.order_status, {}, QStringLiteral("获取失败"));

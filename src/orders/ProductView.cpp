@@ -105,7 +105,7 @@ void ProductView::setImageViewWithData(const QJsonArray& items) {
         picture->setScaledContents(true);
         picture->setStyleSheet(QStringLiteral("Label#productCell { border: 0.5px solid lightgray; background: white; }"));
         ImageLoader::shared().setImage(picture, ns::labelText(item.value(QStringLiteral("pic_path"))));
-        auto* caption = new Label(QStringLiteral("%1  数量x%2").arg(ns::labelText(item.value(QStringLiteral("true_size"))),
+        auto* caption = new Label(QStringLiteral("%1  数量x%2").arg(ns::isolated(ns::labelText(item.value(QStringLiteral("true_size")))),
                                                                      ns::labelText(item.value(QStringLiteral("num")))),
                                    picture);
         caption->setGeometry(0, 59, kCell, 15);

@@ -137,7 +137,8 @@ void RejectedViewController::viewDidLoad() {
         for (Label* image : std::as_const(m_productImages))
             ImageLoader::shared().setImage(image, m_product.pic_path);
         for (Label* name : std::as_const(m_productNames))
-            name->setText(QStringLiteral("%1(%2)").arg(ns::labelText(m_product.product_name), m_product.true_size));
+            name->setText(QStringLiteral("%1(%2)").arg(ns::isolated(ns::labelText(m_product.product_name)),
+                                                       ns::isolated(m_product.true_size)));
         for (Label* price : std::as_const(m_productPrices))
             price->setText(QStringLiteral("售价:￥%1").arg(ns::labelText(m_product.selling_price)));
     } else {

@@ -92,7 +92,10 @@ XiaDanScuessController::Texts XiaDanScuessController::textsFor(const SporderDeta
     // A null part counts as empty and adds nothing.
     const QString address = ns::labelText(d.province) + ns::labelText(d.city) + ns::labelText(d.district) +
                             ns::labelText(d.detail_address);
-    t.order_address = address.isEmpty() ? kUnfilled : address;
+    t.order_address = address.isEmpty() ? kUnfilled
+                                        : ns::isolated(ns::labelText(d.province)) + ns::isolated(ns::labelText(d.city)) +
+                                              ns::isolated(ns::labelText(d.district)) +
+                                              ns::isolated(ns::labelText(d.detail_address));
     t.yunfei = placedOrElse(d.express_fee, QStringLiteral("未设置"));
     t.kuaidi = placedOrElse(d.delivery_type_name, QStringLiteral("未设置"));
     t.order_price = placedOrElse(d.order_amount, QStringLiteral("未获取"));

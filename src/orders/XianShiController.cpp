@@ -98,7 +98,7 @@ QString XianShiController::priceRefusal(const QString& price) {
 }
 
 QString XianShiController::guigeText(const AddStock& row, const QString& priceName) {
-    return QStringLiteral("已选择:\"%1\",\"%2\"").arg(ShopCarProduct::sizeText(row), priceName);
+    return QStringLiteral("已选择:\"%1\",\"%2\"").arg(ns::isolated(ShopCarProduct::sizeText(row)), priceName);
 }
 
 ShopCarProduct XianShiController::lineFor(const GoodManager& goods, const AddStock& row,

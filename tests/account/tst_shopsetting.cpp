@@ -16,6 +16,7 @@
 #include "platform/uikit/ImagePickerController.h"
 #include "support/FakeClock.h"
 #include "support/TestEnv.h"
+#include "support/ReadText.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -111,7 +112,7 @@ private slots:
         QCOMPARE(screen->tableView()->rectForRow({3, 0}).height(), 44.0);
         QCOMPARE(rowText(ShopSettingViewController::Name), QStringLiteral("小花的衣橱"));
         QCOMPARE(rowText(ShopSettingViewController::Description), QStringLiteral("只卖自己穿过说好的衣服"));
-        QCOMPARE(rowText(ShopSettingViewController::Contact), QStringLiteral("微信:xiaohua_88"));
+        QCOMPARE(ReadText::of(rowText(ShopSettingViewController::Contact)), QStringLiteral("微信:xiaohua_88"));
         // The logo is not loaded: the code carries the empty frame in its centre.
         QVERIFY(screen->image1().isNull());
         const QImage expected = QRCodeBuilder::twoDimensionCodeImage(
@@ -142,7 +143,7 @@ private slots:
     void contactText() {
         QFETCH(QJsonObject, info);
         QFETCH(QString, text);
-        QCOMPARE(ShopSettingViewController::contactText(info), text);
+        QCOMPARE(ReadText::of(ShopSettingViewController::contactText(info)), text);
     }
 
     // Name and description: the typed text goes out as it is (empty included) as the only
@@ -247,7 +248,7 @@ private slots:
         QCOMPARE(fileParts(r), 0);
         // The settings keep the kind's name, not its id.
         QCOMPARE(screen->dir().value("contactinfo_type").toString(), QStringLiteral("旺旺"));
-        QCOMPARE(rowText(5), QStringLiteral("旺旺:hua88"));
+        QCOMPARE(ReadText::of(rowText(5)), QStringLiteral("旺旺:hua88"));
         clock->advance(499);
         QCOMPARE(host->nav->topViewController(), fix);
         clock->advance(1);

@@ -10,6 +10,7 @@
 #include "platform/uikit/Label.h"
 #include "support/MarkupText.h"
 #include "support/TestEnv.h"
+#include "support/ReadText.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -231,7 +232,7 @@ private slots:
         ContatcsTableViewCell cell;
         cell.resize(375, ContatcsTableViewCell::kRowHeight);
         cell.setDatasource(*m, "1");
-        const QString shown = cell.name->shownText();
+        const QString shown = ReadText::of(cell.name->shownText());
         QCOMPARE(shown.endsWith(kEllipsis), cut);
         QCOMPARE(shown == name + "(小王)", !cut);
         QVERIFY(cell.name->shownTextRect().right() < cell.name->width());
@@ -294,7 +295,7 @@ private slots:
         cell.setDatasource(*m, contype);
         QCOMPARE(cell.level->text(), badge);
         QVERIFY(cell.level->styleSheet().contains(colour));
-        QCOMPARE(cell.name->text().contains(remark.toString() + ")"), remarkShown);
+        QCOMPARE(ReadText::of(cell.name->text()).contains(remark.toString() + ")"), remarkShown);
         QVERIFY(cell.name->text().contains("王芳"));
         QCOMPARE(cell.comeOrder->text(), QString("来往x4"));
         QCOMPARE(cell.phone->text(), QString("13700000001"));
@@ -326,7 +327,7 @@ private slots:
             label->resize(std::max(400, label->fontMetrics().horizontalAdvance(expected) + 20), 40);
             QTextDocument drawn;
             drawn.setHtml(label->text());
-            QCOMPARE(drawn.toPlainText(), expected);
+            QCOMPARE(ReadText::of(drawn.toPlainText()), expected);
             QCOMPARE(MarkupText::redPixels(label), 0);
         }
     }
@@ -395,8 +396,8 @@ private slots:
         }
         QCOMPARE(CustomerRules::detailRow(*m, type, 1, 2).prototype, section1[2]);
         const auto address = CustomerRules::detailRow(*m, type, 2, 0);
-        QCOMPARE(address.title, QString("李娜   13900000000"));
-        QCOMPARE(address.value, QString("广东省深圳市南山区科技园"));
+        QCOMPARE(ReadText::of(address.title), QString("李娜   13900000000"));
+        QCOMPARE(ReadText::of(address.value), QString("广东省深圳市南山区科技园"));
         QCOMPARE(CustomerRules::detailRow(*m, type, 3, 0).value, QString("x3"));
     }
 

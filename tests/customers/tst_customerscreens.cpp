@@ -32,6 +32,7 @@
 #include "support/FakeClock.h"
 #include "support/TestEnv.h"
 #include "support/UnownedClipboard.h"
+#include "support/ReadText.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -414,7 +415,7 @@ private slots:
             QCOMPARE(ActionSheet::lastShown()->title(), QString("新人"));
             ActionSheet::lastShown()->clickButton(kind);
             if (kind == 1) {
-                QCOMPARE(Alert::lastShown()->message(), QString("修改组名<新人>"));
+                QCOMPARE(ReadText::of(Alert::lastShown()->message()), QString("修改组名<新人>"));
                 Alert::lastShown()->setTextFieldText(name);
                 Alert::lastShown()->clickButton(1);
             }
@@ -752,7 +753,7 @@ private slots:
 
         auto* address = qobject_cast<KeHuInfoCell*>(detail->tableView()->cellForRow({2, 0}));
         QVERIFY(address);
-        QCOMPARE(address->name->text(), name + "   13700000017");
+        QCOMPARE(ReadText::of(address->name->text()), name + "   13700000017");
         for (QLabel* l : {address->name, address->value}) {
             auto* label = qobject_cast<Label*>(l);
             QVERIFY(label);
@@ -822,7 +823,7 @@ private slots:
         backend().setResponder("memberinfoorder", [total](const RecordedRequest& r) { return orderPage(r, total); });
         auto k = Contacts::fromMember(memberJson(17, "李娜"), "discount_tpl_level");
         auto* orders = host->push<KeHuDetailController>("sporder", {{"kehuItem", QVariant::fromValue(k)}});
-        QCOMPARE(orders->title(), QString("李娜的订单"));
+        QCOMPARE(ReadText::of(orders->title()), QString("李娜的订单"));
         QTRY_COMPARE(orders->dataSource().size(), std::min(total, 20));
         QTRY_VERIFY(!orders->isLoadingMore());
         orders->loadMore();
@@ -941,8 +942,8 @@ private slots:
         QVERIFY(Application::sharedApplication().openedInSystem().isEmpty());
         auto* address = qobject_cast<KeHuInfoCell*>(card->tableView()->cellForRow({1, 0}));
         QVERIFY(address);
-        QCOMPARE(address->name->text(), QString("张三   "));
-        QCOMPARE(address->value->text(), QString("广东省"));
+        QCOMPARE(ReadText::of(address->name->text()), QString("张三   "));
+        QCOMPARE(ReadText::of(address->value->text()), QString("广东省"));
     }
 };
 

@@ -10,6 +10,7 @@
 #include "platform/uikit/PickerView.h"
 #include "support/PickedFieldText.h"
 #include "support/TestEnv.h"
+#include "support/ReadText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -63,7 +64,7 @@ private slots:
     void openingChoosesTheFirstOfEach() {
         auto* form = openForm();
         QCOMPARE(form->title(), QString("微商邀请"));
-        QCOMPARE(form->selectLabel->text(), QString("已选择:A/L1"));
+        QCOMPARE(ReadText::of(form->selectLabel->text()), QString("已选择:A/L1"));
         QCOMPARE(form->validityLabel->text(), QString("有效时间:30天"));
         QCOMPARE(form->yaoQingMa->text(), QString("待生成"));
         QVERIFY(form->gongYingText->isEnabled() && form->levelText->isEnabled());
@@ -95,7 +96,7 @@ private slots:
         for (int width : {375, 500}) {
             host->window.resize(width, 667);
             QTRY_COMPARE(form->width(), width);
-            const QString shown = form->selectLabel->shownText();
+            const QString shown = ReadText::of(form->selectLabel->shownText());
             const qsizetype slash = shown.lastIndexOf('/');
             QVERIFY2(shown.startsWith("已选择:" + supplier.left(1)) && slash > 0 && shown.left(slash).endsWith(ellipsis),
                      qPrintable(shown));
@@ -221,13 +222,13 @@ private slots:
         });
         pickerOf(form->gongYingText)->userSelectRow(1, 0);
         QTRY_COMPARE(env->backend().heldCount("agentlevel"), 1);
-        QCOMPARE(form->selectLabel->text(), QString("已选择:B"));
+        QCOMPARE(ReadText::of(form->selectLabel->text()), QString("已选择:B"));
         form->num->setText("2");
         form->shengCheng(); // waits while levels load
         QTest::qWait(30);
         QCOMPARE(env->backend().requestsFor("invitecode").size(), 0);
         pickerOf(form->gongYingText)->userSelectRow(0, 0);
-        QTRY_COMPARE(form->selectLabel->text(), QString("已选择:A/L1"));
+        QTRY_COMPARE(ReadText::of(form->selectLabel->text()), QString("已选择:A/L1"));
         env->backend().release("agentlevel");
         QTest::qWait(50);
         QCOMPARE(form->levelArray().first().exchange_reason_name.toString(), QString("L1"));

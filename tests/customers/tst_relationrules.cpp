@@ -3,6 +3,7 @@
 #include "customers/InviteForm.h"
 #include "customers/PartnerRanking.h"
 #include "customers/PartnerSearch.h"
+#include "support/ReadText.h"
 
 #include <QTest>
 
@@ -172,7 +173,7 @@ private slots:
             form.chooseSupplier(Reason("7", supplier));
         if (!level.isEmpty())
             form.chooseLevel(Reason("2", level));
-        QCOMPARE(form.summary(), summary);
+        QCOMPARE(ReadText::of(form.summary()), summary);
         QCOMPARE(form.codeLabel(), QString("待生成"));
     }
 

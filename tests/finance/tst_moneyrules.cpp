@@ -6,6 +6,7 @@
 #include "finance/SettingCodeViewController.h"
 #include "finance/SpapplyCashController.h"
 #include "platform/foundation/MoneyText.h"
+#include "support/ReadText.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -92,7 +93,7 @@ private slots:
         card.bank_type = "1";
         card.bank_name = "招商银行";
         card.card_name = "王小明";
-        QCOMPARE(SpapplyCashController::accountText(card), QString("招商银行/王小明"));
+        QCOMPARE(ReadText::of(SpapplyCashController::accountText(card)), QString("招商银行/王小明"));
         BankInfo alipay = card;
         alipay.bank_type = 2;
         QCOMPARE(SpapplyCashController::accountText(alipay), QString("支付宝/王小明"));

@@ -18,6 +18,7 @@
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Label.h"
 #include "support/Completion.h"
+#include "support/ReadText.h"
 
 #include <QTest>
 #include <memory>
@@ -139,7 +140,7 @@ private slots:
         Alert::lastShown()->clickButton(0);
         QCOMPARE(host->nav->topViewController(), detail);
         QTRY_COMPARE_WITH_TIMEOUT(detail->order_name->text(), QString("收件人:周七"), kOrdersWait);
-        QCOMPARE(detail->order_address->text(), QString("收货地址:江苏省南京市鼓楼区中山路 1 号"));
+        QCOMPARE(ReadText::of(detail->order_address->text()), QString("收货地址:江苏省南京市鼓楼区中山路 1 号"));
     }
 
     void cancelAnUnpaidOrder() {

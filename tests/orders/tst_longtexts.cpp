@@ -6,6 +6,7 @@
 #include "orders/ProductListView.h"
 #include "platform/uikit/Style.h"
 #include "support/FittedText.h"
+#include "support/ReadText.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -115,7 +116,7 @@ private slots:
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         const QString tail = QStringLiteral("  数量:") + num;
         QVERIFY2(label->shownText().endsWith(tail), qPrintable(label->shownText()));
-        const QString shownSpec = label->shownText().chopped(tail.size()).mid(3);
+        const QString shownSpec = ReadText::of(label->shownText()).chopped(tail.size()).mid(3);
         if (spec.isEmpty())
             QVERIFY2(shownSpec.endsWith(kEllipsis) && spec1.startsWith(shownSpec.chopped(1)), qPrintable(shownSpec));
         else

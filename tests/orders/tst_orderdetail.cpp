@@ -17,6 +17,7 @@
 #include "platform/uikit/Pasteboard.h"
 #include "support/FakeClock.h"
 #include "support/TestEnv.h"
+#include "support/ReadText.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -109,7 +110,7 @@ private slots:
             {"yue_label", t.yue_label}, {"yunfei", t.yunfei}, {"order_price", t.order_price},
             {"toplable3", t.toplable3}, {"topLable1", t.topLable1}, {"delivery_name", t.delivery_name},
             {"delivery_num", t.delivery_num}, {"delivery_time", t.delivery_time}, {"payTime", t.payTime}};
-        QTEST(byName.value(label), "text");
+        QTEST(ReadText::of(byName.value(label)), "text");
     }
 
     void barFollowsState() {

@@ -7,6 +7,7 @@
 #include "orders/XiaDanRules.h"
 #include "platform/foundation/Base64.h"
 #include "platform/uikit/Alert.h"
+#include "platform/foundation/NSText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -132,7 +133,7 @@ private slots:
         QCOMPARE(strip.addButton()->geometry(), addCell);
         for (int i = 0; i < lines; ++i) {
             QCOMPARE(strip.pictures().at(i)->geometry(), ProductView::cellFrame(i, 375).toRect());
-            QCOMPARE(strip.caption(i)->text(), QStringLiteral("M数量x%1").arg(i + 1));
+            QCOMPARE(strip.caption(i)->text(), ns::isolated("M") + QStringLiteral("数量x%1").arg(i + 1));
         }
         // Every cell inside the strip, four to a row.
         for (int i = 0; i <= lines; ++i) {
@@ -159,7 +160,7 @@ private slots:
         strip.setImageViewWithData(QJsonArray{QJsonObject{{"pic_path", ""}, {"true_size", "L"}, {"num", 2}},
                                               QJsonObject{{"true_size", "M"}, {"num", "1"}}});
         QCOMPARE(strip.pictures().size(), 2);
-        QCOMPARE(strip.caption(0)->text(), QStringLiteral("L  数量x2"));
+        QCOMPARE(strip.caption(0)->text(), ns::isolated("L") + QStringLiteral("  数量x2"));
         QVERIFY(!strip.addButton());
         QVERIFY(strip.findChildren<QPushButton*>().isEmpty());
     }

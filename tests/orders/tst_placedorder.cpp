@@ -23,6 +23,7 @@
 #include "support/FakeClock.h"
 #include "support/RsaKeyPair.h"
 #include "support/TestEnv.h"
+#include "support/ReadText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -180,7 +181,8 @@ private slots:
         QFETCH(QStringList, texts);
         QFETCH(bool, complete);
         const auto t = XiaDanScuessController::textsFor(SporderDetail::setDataSource(data));
-        QCOMPARE((QStringList{t.order_name, t.order_tele, t.order_address, t.yunfei, t.kuaidi, t.order_price}), texts);
+        QCOMPARE((QStringList{t.order_name, t.order_tele, ReadText::of(t.order_address), t.yunfei, t.kuaidi, t.order_price}),
+                 texts);
         QCOMPARE(t.addressComplete, complete);
     }
 
@@ -268,7 +270,7 @@ private slots:
         view.setListViewWithData(l, {});
         QStringList texts;
         for (QLabel* label : view.findChildren<QLabel*>())
-            texts << label->text();
+            texts << ReadText::of(label->text());
         QVERIFY2(texts.contains(text), qPrintable(texts.join('|')));
         QVERIFY(texts.contains("规格:红色/XL  数量:2"));
         QVERIFY(texts.contains("售价:￥59.00"));

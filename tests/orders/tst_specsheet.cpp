@@ -8,6 +8,7 @@
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/TabBarItem.h"
 #include "support/FittedText.h"
+#include "platform/foundation/NSText.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -291,7 +292,7 @@ private slots:
 
     void chosenSpecText() {
         QCOMPARE(XianShiController::guigeText(stock("红", "M", " "), QStringLiteral("零售价")),
-                 QStringLiteral("已选择:\"红/M\",\"零售价\""));
+                 QStringLiteral("已选择:\"%1\",\"零售价\"").arg(ns::isolated("红/M")));
     }
 
     // --- the screen --------------------------------------------------------------------------
@@ -317,7 +318,7 @@ private slots:
         sheet->custom();
         sheet->customPriceEdited(QStringLiteral("1"));
         QCOMPARE(sheet->custom_price()->text(), QStringLiteral("15.00"));
-        QCOMPARE(sheet->guige()->text(), QStringLiteral("已选择:\"红/S\",\"自定义\""));
+        QCOMPARE(sheet->guige()->text(), QStringLiteral("已选择:\"%1\",\"自定义\"").arg(ns::isolated("红/S")));
 
         // The size without stock: minus, plus and add answer "请选择尺寸".
         sheet->size_view()->clickButton(1, 1);
@@ -388,7 +389,7 @@ private slots:
             sheet->size_view()->clickButton(0, 1);
         }
         QCOMPARE(sheet->addStock()->sku_id.toString(), QStringLiteral("k2"));
-        QCOMPARE(sheet->guige()->text(), QStringLiteral("已选择:\"零库存/S\",\"零售价\""));
+        QCOMPARE(sheet->guige()->text(), QStringLiteral("已选择:\"%1\",\"零售价\"").arg(ns::isolated("零库存/S")));
         QCOMPARE(sheet->scale_orice()->text(), QString());
         QCOMPARE(sheet->sku_num()->text(), QString());
         QCOMPARE(sheet->custom_price()->text(), QString());

@@ -1,6 +1,7 @@
 // The app's font draws what people type in their names: emoji (sequences as one glyph, in
 // colour) and the scripts beside Chinese, each character a glyph of some font, never the box.
 #include "platform/uikit/Style.h"
+#include "platform/uikit/TextFitting.h"
 #include "support/ShapedText.h"
 
 #include <QApplication>
@@ -61,6 +62,36 @@ private slots:
         QCOMPARE(QFontMetricsF(own).horizontalAdvance(latin),
                  QFontMetricsF(alone).horizontalAdvance(latin));
         QCOMPARE(Style::fontFamilies(QStringLiteral("WenQuanYi Micro Hei")), Style::fontFamilies());
+    }
+
+    // A keycap or a symbol asked for as emoji is one glyph of the emoji font where a label lays
+    // its line out, its base not drawn apart from it by the first family; "…" after it is no box.
+    void emojiSequencesAreOneGlyph_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("families"); // of each glyph
+        const QString emoji = Style::emojiFamily(), han = QStringLiteral("WenQuanYi Micro Hei");
+        QTest::newRow("keycaps") << QStringLiteral("1\uFE0F\u20E32\uFE0F\u20E33\uFE0F\u20E3")
+                                 << QStringList{emoji, emoji, emoji};
+        QTest::newRow("keycap without its selector") << QStringLiteral("#\u20E3") << QStringList{emoji};
+        QTest::newRow("keycap in a name") << QStringLiteral("王1\uFE0F\u20E3店") << QStringList{han, emoji, han};
+        QTest::newRow("heart as emoji") << QStringLiteral("\u2764\uFE0F") << QStringList{emoji};
+        QTest::newRow("cut after a keycap") << QStringLiteral("1\uFE0F\u20E3\u2026") << QStringList{emoji, han};
+    }
+    void emojiSequencesAreOneGlyph() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, families);
+        const TextFitting::OneLine line(text, {}, appFont);
+        ShapedText::Glyphs got;
+        for (const QGlyphRun& run : line.layout.glyphRuns()) {
+            got.indexes += run.glyphIndexes();
+            for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i)
+                got.families += run.rawFont().familyName();
+        }
+        QVERIFY2(got.firstBox().isEmpty(), qPrintable(got.firstBox()));
+        QStringList sorted = got.families, expected = families;
+        sorted.sort();
+        expected.sort();
+        QCOMPARE(sorted, expected);
     }
 
     void emojiDrawInColour() {

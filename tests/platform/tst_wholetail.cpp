@@ -68,7 +68,7 @@ private slots:
         QFETCH(QString, room);
         QFETCH(QString, shown);
         const qreal width = advance(room);
-        const QString line = WholeTail::text(lead, middle, tail, font(), width);
+        const QString line = TextFitting::keepTailWhole(lead, middle, tail, font(), width);
         if (!shown.isEmpty())
             QCOMPARE(line, shown);
         QVERIFY2(line.startsWith(lead) && line.endsWith(tail), qPrintable(line));

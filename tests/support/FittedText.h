@@ -3,6 +3,7 @@
 // with how it shows it, by the app's one rule for text that may not fit (whole lines, each in
 // the label's width, the last ending in "…" when the text goes on; no line cut through).
 #include "platform/uikit/Label.h"
+#include "support/ReadText.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -19,10 +20,10 @@ inline const QString kLongName = QStringLiteral(
 inline const QString kLongSpec = QStringLiteral("豪华礼盒装附赠精美手提袋与化妆棉二十片及旅行小样三件套限量版本");
 inline const QString kShortSpec = QStringLiteral("午夜深邃经典黑色限定款");
 
-// The label under `root` whose text is `text` (nullptr when there is none).
+// The label under `root` whose text reads `text` (nullptr when there is none).
 inline QLabel* labelShowing(const QWidget* root, const QString& text) {
     for (QLabel* l : root->findChildren<QLabel*>())
-        if (l->text() == text)
+        if (ReadText::of(l->text()) == text)
             return l;
     return nullptr;
 }

@@ -259,4 +259,56 @@ QString labelText(const QJsonValue& v) {
     return v.isUndefined() || v.isNull() ? QString() : text(v);
 }
 
+namespace {
+constexpr char16_t kLeftToRightIsolate = 0x2066, kRightToLeftIsolate = 0x2067, kFirstStrongIsolate = 0x2068,
+                   kPopDirectionalIsolate = 0x2069;
+} // namespace
+
+// An end of an isolate closes every embedding and override opened inside it, so only the
+// isolates need balancing: a stray end is dropped (it would close ours early), each one left
+// open is closed before ours.
+QString isolated(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 2);
+    out.append(QChar(kFirstStrongIsolate));
+    qsizetype open = 0;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case kLeftToRightIsolate:
+        case kRightToLeftIsolate:
+        case kFirstStrongIsolate:
+            ++open;
+            break;
+        case kPopDirectionalIsolate:
+            if (open == 0)
+                continue;
+            --open;
+            break;
+        default:
+            break;
+        }
+        out.append(c);
+    }
+    out.append(QString(open + 1, QChar(kPopDirectionalIsolate)));
+    return out;
+}
+
+bool beginsRightToLeft(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(text.at(i), text.at(++i));
+        switch (QChar::direction(c)) {
+        case QChar::DirL:
+            return false;
+        case QChar::DirR:
+        case QChar::DirAL:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 } // namespace ns

@@ -37,4 +37,14 @@ QString longText(const QJsonValue& v);
 // shows its "%@" text.
 QString labelText(const QJsonValue& v);
 
+// `text` from data as one isolated run (U+2068 ... U+2069), to be joined with other text in one
+// shown string: a direction character in it (an override, an embedding, an isolate left open or a
+// stray end of one) then turns nothing beside it. What is sent to the server is never isolated.
+QString isolated(const QString& text);
+
+// Whether a line of `text` is laid out right to left: its first strong letter is a right-to-left
+// one, also when it stands in an isolated run. A line that begins with an isolated Hebrew name
+// reads right to left, as it did before the name was isolated.
+bool beginsRightToLeft(const QString& text);
+
 } // namespace ns

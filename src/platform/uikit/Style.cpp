@@ -13,7 +13,7 @@ QStringList Style::fontFamilies() {
     // scripts the Chinese font lacks, in faces made for a UI's line height (Hebrew, Greek and
     // Cyrillic from DejaVu).
     return {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
-            QStringLiteral("Droid Sans Fallback"), QStringLiteral("Noto Color Emoji"),
+            QStringLiteral("Droid Sans Fallback"), emojiFamily(),
             QStringLiteral("Noto Sans Thai UI"),   QStringLiteral("Noto Sans Arabic UI"),
             QStringLiteral("DejaVu Sans"),         QStringLiteral("sans-serif")};
 }

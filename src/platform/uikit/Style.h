@@ -35,6 +35,8 @@ public:
     static QStringList fontFamilies();
     // `family` first, then the same fallbacks: for a font of a look of its own.
     static QStringList fontFamilies(const QString& family);
+    // The colour emoji family among them.
+    static QString emojiFamily() { return QStringLiteral("Noto Color Emoji"); }
 
     // Font, palette and the style sheet from the resources; false when the sheet is missing.
     static bool apply(QApplication& app);

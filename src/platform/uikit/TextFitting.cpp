@@ -1,7 +1,11 @@
 #include "platform/uikit/TextFitting.h"
 
+#include "platform/foundation/NSText.h"
+#include "platform/uikit/Style.h"
+
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QRawFont>
 #include <algorithm>
 #include <climits>
 #include <memory>
@@ -124,6 +128,46 @@ QString lineBreaksAsSeparators(QString text) {
 
 namespace {
 LayoutCount made;
+
+// The graphemes of `text` that the emoji font draws as one glyph: a base followed by U+FE0F or
+// U+20E3 (a keycap "1️⃣", a symbol asked for as emoji "❤️"), each of its other characters in
+// that font. Falling back character by character, the first family that has the base draws it
+// and the emoji font the keycap apart from it; laid out in the emoji font alone, the font joins
+// them into one glyph (it has no glyph of U+FE0F of its own; shaping takes it in).
+Formats emojiSequences(const QString& text) {
+    Formats out;
+    if (!text.contains(QChar(0xFE0F)) && !text.contains(QChar(0x20E3)))
+        return out;
+    static const QRawFont emoji = QRawFont::fromFont(QFont(Style::emojiFamily()));
+    if (!emoji.isValid() || emoji.familyName() != Style::emojiFamily())
+        return out;
+    QTextCharFormat look;
+    look.setFontFamilies(QStringList{Style::emojiFamily()});
+    look.setFontStyleStrategy(QFont::NoFontMerging);
+    const QList<int> edges = graphemeEdges(text);
+    for (qsizetype e = 1; e < edges.size(); ++e) {
+        const int from = edges[e - 1], to = edges[e];
+        bool sequence = false, drawn = true;
+        const QList<uint> points = text.mid(from, to - from).toUcs4();
+        for (qsizetype i = 0; i < points.size() && drawn; ++i) {
+            const bool presentation = points[i] == 0xFE0F || points[i] == 0x20E3;
+            sequence = sequence || (presentation && i > 0);
+            drawn = points[i] == 0xFE0F || emoji.supportsCharacter(points[i]);
+        }
+        if (sequence && drawn)
+            out.append({from, to - from, look});
+    }
+    return out;
+}
+
+// A line is laid out in the direction of its first strong letter, an isolated one included (Qt
+// would look past an isolated run for it).
+QTextOption lineOption(const QString& text, QTextOption::WrapMode wrap) {
+    QTextOption option;
+    option.setWrapMode(wrap);
+    option.setTextDirection(ns::beginsRightToLeft(text) ? Qt::RightToLeft : Qt::LeftToRight);
+    return option;
+}
 } // namespace
 
 LayoutCount layoutsMade() { return made; }
@@ -131,10 +175,9 @@ LayoutCount layoutsMade() { return made; }
 OneLine::OneLine(const QString& text, const Formats& formats, const QFont& font) : layout(text, font) {
     ++made.layouts;
     made.codeUnits += quint64(text.size());
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
+    const QTextOption option = lineOption(text, QTextOption::NoWrap);
     layout.setTextOption(option);
-    layout.setFormats(formats);
+    layout.setFormats(formats + emojiSequences(text));
     layout.beginLayout();
     line = layout.createLine();
     if (line.isValid())
@@ -162,7 +205,7 @@ Line cutEnd(const QString& text, const Formats& formats, const QFont& font, qrea
     QList<int> edges = graphemeEdges(whole.text); // the places between two glyphs, in text order
     edges.removeLast();
     const qreal room = std::max<qreal>(0, width - QFontMetricsF(font).horizontalAdvance(kEllipsis));
-    const qreal x = whole.text.isRightToLeft() ? all.width() - room : room;
+    const qreal x = ns::beginsRightToLeft(whole.text) ? all.width() - room : room;
     const int guess = all.line.xToCursor(x, QTextLine::CursorBetweenCharacters);
     const qsizetype at = lastFitting(0, edges.size(), std::upper_bound(edges.begin(), edges.end(), guess) - edges.begin() - 1,
                                      [&](qsizetype i) {
@@ -214,10 +257,8 @@ QList<Line> layOut(const QString& text, const Formats& formats, const QFont& fon
     // grapheme, which is rare.
     for (int from = 0; from < all.size() && restFrom < 0 && lines.size() < room;) {
         QTextLayout layout(all.mid(from), font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.setFormats(slice(formats, from, int(all.size()) - from));
+        layout.setTextOption(lineOption(layout.text(), QTextOption::WrapAtWordBoundaryOrAnywhere));
+        layout.setFormats(slice(formats, from, int(all.size()) - from) + emojiSequences(layout.text()));
         int again = -1;
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
