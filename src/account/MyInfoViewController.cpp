@@ -112,7 +112,7 @@ void MyInfoViewController::requestMerchantinfo() {
     NetApi::defaultNetApi().postMerchantinfo({}, [self](bool ok, const QJsonObject& reply) {
         if (!self)
             return;
-        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
+        if (!self->m_infoHud.acceptOrShowError(ok, reply, Envelope::networkError()))
             return;
         // A shop without a logo keeps the placeholder rather than loading "(null)".
         const QJsonValue logo = Envelope::data(reply).toObject().value(QStringLiteral("shop_logo"));

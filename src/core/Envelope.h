@@ -37,7 +37,10 @@ bool acceptOrShowError(bool ok, const QJsonObject& reply, const QString& transpo
                        Kind expected = Code);
 // The same for a reply of a screen: the error shows only while the screen is on top
 // (Hud::mayShowFor); a screen that is gone (null) or covered shows nothing. `shown`, when
-// given, receives the token of the error shown.
+// given, receives the token of the error shown. It leaves the screen's working message over
+// whatever screen is on top: screens use ScreenHud::acceptOrShowError, which ends it. Goes
+// once no screen calls it.
+[[deprecated("a screen's reply goes through its ScreenHud::acceptOrShowError")]]
 bool acceptOrShowError(const ViewController* screen, bool ok, const QJsonObject& reply,
                        const QString& transportError, Kind expected = Code,
                        Hud::Token* shown = nullptr);
