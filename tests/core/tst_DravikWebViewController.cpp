@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <memory>
 #include <optional>
+#include <utility>
 
 // The engine runs in other processes: on a busy machine a page takes seconds, so every wait
 // is on a condition with a generous limit.
@@ -48,8 +49,14 @@ QByteArray page(const QString& title, const QStringList& links, const QString& s
     return html.toUtf8();
 }
 // An engine the test drives: it notes each load and reports only what the test tells it to.
+// With holdScripts it keeps script callbacks until answerScripts(), and like the real page it
+// hands each one still waiting an empty result as it goes.
 struct ScriptedView : WebEngineView {
     ScriptedView(QWidget* parent, Handlers h) : view(new QWidget(parent)), handlers(std::move(h)) {}
+    ~ScriptedView() override {
+        for (const auto& done : std::exchange(heldScripts, {}))
+            done(QVariant());
+    }
     QWidget* widget() override { return view; }
     QWidget* renderWidget() override { return view; }
     void load(const QUrl& url) override { loads << (current = url); }
@@ -62,7 +69,14 @@ struct ScriptedView : WebEngineView {
     void clearHistory() override {}
     QUrl url() const override { return current; }
     void runJavaScript(const QString&, std::function<void(const QVariant&)> done) override {
-        done(documentTitle);
+        if (holdScripts)
+            heldScripts << std::move(done);
+        else
+            done(documentTitle);
+    }
+    void answerScripts() {
+        for (const auto& done : std::exchange(heldScripts, {}))
+            done(documentTitle);
     }
     void setTransparentBackground() override {}
     // The engine shows `url` with that title and reports the load as finished.
@@ -77,6 +91,8 @@ struct ScriptedView : WebEngineView {
     QList<QUrl> loads;
     QUrl current;
     QString documentTitle;
+    bool holdScripts = false;
+    QList<std::function<void(const QVariant&)>> heldScripts;
 };
 
 struct ScriptedFactory : WebEngineFactory {
@@ -112,6 +128,13 @@ private:
         browser->setURL(url);
         m_nav->pushViewController(browser, false);
         m_browser = browser;
+        return browser;
+    }
+    // The same on an engine the test drives (engine.last).
+    DravikWebViewController* openScripted(ScriptedFactory& engine, const QUrl& url) {
+        WebEngine::setFactory(&engine);
+        auto* browser = open(url);
+        WebEngine::setFactory(nullptr);
         return browser;
     }
     // The value of a script in the page (invalid when it never answered).
@@ -316,9 +339,7 @@ private slots:
     // when that blank page lands after the return, the page is asked for again.
     void aBlankPageLandingAfterTheReturnLoadsThePageAgain() {
         ScriptedFactory engine;
-        WebEngine::setFactory(&engine);
-        auto* b = open(at("/p2"));
-        WebEngine::setFactory(nullptr);
+        auto* b = openScripted(engine, at("/p2"));
         ScriptedView* view = engine.last;
         QVERIFY(view);
         view->land(at("/p2"), "第二页");
@@ -335,6 +356,57 @@ private slots:
         view->land(at("/p2"), "第二页");
         QCOMPARE(b->title(), QString("第二页"));
         QCOMPARE(view->loads.size(), 4);
+    }
+
+    // The page hands a script still waiting an empty result as it goes, and it goes inside the
+    // view's deletion: by then whoever asked may be half gone, so nothing is handed on.
+    void aScriptAnsweredAsTheViewGoesReachesNoOne() {
+        ScriptedFactory engine;
+        WebEngine::setFactory(&engine);
+        auto* webView = new WebView;
+        WebEngine::setFactory(nullptr);
+        QVERIFY(engine.last);
+        engine.last->holdScripts = true;
+        engine.last->documentTitle = QStringLiteral("页");
+        QStringList answers;
+        webView->evaluateJavaScript(QStringLiteral("document.title"),
+                                    [&answers](const QVariant& v) { answers << v.toString(); });
+        engine.last->answerScripts();
+        QCOMPARE(answers, QStringList{"页"}); // answered while the view lives: handed on
+        webView->evaluateJavaScript(QStringLiteral("document.title"),
+                                    [&answers](const QVariant& v) { answers << v.toString(); });
+        delete webView;
+        QCOMPARE(answers, QStringList{"页"});
+    }
+
+    // A page that finished loading asks for its title; the browser goes before the answer,
+    // which its page then hands over from inside the browser's deletion: nothing of the
+    // browser is read or emitted (a sanitizer build sees any read of it).
+    void aBrowserGoingWhileItsTitleIsPendingIsNotTouched_data() {
+        QTest::addColumn<bool>("leftFirst");
+        QTest::newRow("left, then deleted") << true;
+        QTest::newRow("deleted while shown") << false;
+    }
+    void aBrowserGoingWhileItsTitleIsPendingIsNotTouched() {
+        QFETCH(bool, leftFirst);
+        ScriptedFactory engine;
+        auto* b = openScripted(engine, at("/p1"));
+        ScriptedView* view = engine.last;
+        QVERIFY(view);
+        view->holdScripts = true;
+        int titledLate = 0;
+        connect(b, &DravikWebViewController::pageTitleEvaluated, this, [&titledLate] { ++titledLate; });
+        view->land(at("/p1"), "第一页");
+        QCOMPARE(view->heldScripts.size(), 1);
+        if (leftFirst) {
+            m_nav->popViewController(false);
+            QVERIFY(m_browser);
+            delete m_browser.data();
+        } else {
+            m_nav.reset();
+        }
+        QVERIFY(!m_browser);
+        QCOMPARE(titledLate, 0);
     }
 
     void onlyWebAddressesAreLoaded_data() {

@@ -36,7 +36,10 @@ WebView::WebView(QWidget* parent) : QWidget(parent) {
 }
 
 WebView::~WebView() {
-    // The engine's view may still report while it goes: nothing reaches this half-gone view.
+    // The engine's view may still report while it goes, and its page hands every script still
+    // waiting an empty result: nothing reaches this half-gone view, nor whoever asked, which
+    // may be going too (a screen deletes this view as a child after its own destructor).
+    m_alive.reset();
     delete m_engine;
     m_engine = nullptr;
 }
@@ -119,8 +122,9 @@ void WebView::setScalesPageToFit(bool fit) {
 void WebView::evaluateJavaScript(const QString& script, std::function<void(const QVariant&)> done) {
     if (!m_engine)
         return;
-    m_engine->runJavaScript(script, [done](const QVariant& v) {
-        if (done)
+    const std::weak_ptr<int> alive = m_alive;
+    m_engine->runJavaScript(script, [alive, done = std::move(done)](const QVariant& v) {
+        if (done && !alive.expired())
             done(v);
     });
 }

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class WebView : public QWidget {
     Q_OBJECT
@@ -43,7 +44,8 @@ public:
     // Zooms pages wider than the view out to its width (off by default).
     void setScalesPageToFit(bool fit);
 
-    // Runs a script in the page; done gets its result on the main thread.
+    // Runs a script in the page; done gets its result on the main thread, never once this
+    // view is being deleted (the page answers what is still waiting as it goes).
     void evaluateJavaScript(const QString& script, std::function<void(const QVariant&)> done);
 
     // The widget that takes the mouse (tests click links through it).
@@ -61,6 +63,8 @@ private:
     void reportProgress(double progress);
 
     WebEngineView* m_engine = nullptr; // a child widget
+    // Gone before the engine: script results handed back while it goes reach no one.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     Policy m_policy;
     bool m_loading = false;
     double m_progress = 0;
