@@ -2,7 +2,6 @@
 #include "platform/uikit/Label.h"
 
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 StrikeThroughLabel::StrikeThroughLabel(QWidget* parent) : Label(parent) {}
@@ -22,11 +21,16 @@ QRectF StrikeThroughLabel::strikeRect(const QRectF& rect, double textWidth,
     return QRectF(rect.x() + x, rect.y() + rect.height() / 2, textWidth, 1);
 }
 
+// Over the text as drawn, cut and in the font it was fitted to, not over the whole text: a price
+// that ends in "…" is struck as far as it is drawn.
 QRectF StrikeThroughLabel::currentStrikeRect() const {
     if (!m_strike)
         return {};
-    const double w = text().isEmpty() ? 0 : QFontMetricsF(font()).horizontalAdvance(text());
-    return strikeRect(QRectF(contentsRect()), w, alignment());
+    const QRectF area(contentsRect());
+    const QRect shown = shownTextRect();
+    if (shown.isEmpty())
+        return strikeRect(area, 0, alignment());
+    return {double(shown.left()), area.y() + area.height() / 2, double(shown.width()), 1};
 }
 
 void StrikeThroughLabel::setStrikeThroughEnabled(bool enabled) {

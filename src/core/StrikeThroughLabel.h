@@ -15,7 +15,8 @@ public:
     // Where the line goes in a drawing rectangle for a text of that width: 1 point high, at
     // half the height, placed by the horizontal alignment.
     static QRectF strikeRect(const QRectF& rect, double textWidth, Qt::Alignment alignment);
-    // The line for the label as it stands (empty when switched off).
+    // The line for the label as it stands, over the text as it is drawn (cut, in the font it was
+    // fitted to); empty when switched off.
     QRectF currentStrikeRect() const;
 
 protected:

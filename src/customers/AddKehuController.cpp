@@ -64,7 +64,7 @@ void AddKehuController::shenqingws() {
             return;
         self->m_saving = false;
         self->m_form->baocun->setEnabled(true);
-        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error))
+        if (!self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError(), Envelope::Error))
             return;
         Alert::showAlert(QStringLiteral("提示"), edit ? QStringLiteral("客户修改成功") : QStringLiteral("客户保存成功"),
                          QStringLiteral("确定"), {}, [self](Alert*, int) {

@@ -2,6 +2,7 @@
 // Adding a customer ("添加客户") or editing one ("修改客户资料", fixType "1"): name, mobile,
 // area and detailed address, typed, picked or split out of a pasted text. The form is sent as
 // typed; the server says what is wrong with it.
+#include "core/ScreenHud.h"
 #include "customers/Contacts.h"
 #include "platform/uikit/ViewController.h"
 
@@ -45,4 +46,5 @@ private:
     QString m_memberId = QStringLiteral("0");
     bool m_saving = false;
     AddressFormView* m_form = nullptr;
+    ScreenHud m_hud{this};
 };

@@ -142,7 +142,7 @@ PickerSView* AddWeiShangController::makePicker(QLineEdit* field, const QList<Rea
 }
 
 void AddWeiShangController::suppliersReceived(bool ok, const QJsonObject& reply) {
-    if (!Envelope::acceptOrShowError(this, ok, reply, Envelope::networkError()))
+    if (!m_hud.acceptOrShowError(ok, reply, Envelope::networkError()))
         return;
     m_gongYingArray = InviteForm::usableOptions(Reason::setDataSourceGongying(reply));
     if (m_gongYingArray.isEmpty())
@@ -172,7 +172,7 @@ void AddWeiShangController::upLevel() {
             if (!self || !self->m_form.isCurrentSupplier(ticket))
                 return; // the levels of a supplier no longer chosen
             self->m_levelsLoading = false;
-            if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
+            if (!self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError()))
                 return;
             self->m_levelArray = InviteForm::usableOptions(Reason::setDataSourceLevel(reply));
             if (self->m_levelArray.isEmpty())
@@ -217,7 +217,7 @@ void AddWeiShangController::shengCheng() {
     const InviteForm::Missing missing = InviteForm::firstMissing(gongYingText->text(), levelText->text(),
                                                                  validityTextField->text(), num->text());
     if (missing != InviteForm::Missing::None) {
-        Hud::showError(InviteForm::missingMessage(missing));
+        m_hud.showError(InviteForm::missingMessage(missing));
         QLineEdit* field = missing == InviteForm::Missing::Supplier ? gongYingText
                          : missing == InviteForm::Missing::Level    ? levelText
                          : missing == InviteForm::Missing::Validity ? validityTextField
@@ -233,12 +233,11 @@ void AddWeiShangController::shengCheng() {
                                                if (!self)
                                                    return;
                                                self->m_codeLoading = false;
-                                               if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
+                                               if (!self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError()))
                                                    return;
                                                const QString code = dataText(reply);
                                                if (code.isEmpty()) {
-                                                   if (Hud::mayShowFor(self))
-                                                       Hud::showError(QStringLiteral("数据解析错误"));
+                                                   self->m_hud.showError(QStringLiteral("数据解析错误"));
                                                    return;
                                                }
                                                if (!self->m_form.codeArrived(ticket, code))
@@ -257,7 +256,7 @@ void AddWeiShangController::upLink() {
                                               if (!self)
                                                   return;
                                               self->m_linkLoading = false;
-                                              if (Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
+                                              if (self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError()))
                                                   self->m_form.linkArrived(ticket, dataText(reply));
                                           });
 }
@@ -265,16 +264,16 @@ void AddWeiShangController::upLink() {
 void AddWeiShangController::clickMa() {
     const QString code = yaoQingMa->text();
     if (code.isEmpty() || code == InviteForm::pendingCode()) {
-        Hud::showError(QStringLiteral("请先生成邀请码在复制"));
+        m_hud.showError(QStringLiteral("请先生成邀请码在复制"));
         return;
     }
     QGuiApplication::clipboard()->setText(code);
-    Hud::showSuccess(QStringLiteral("已成功复制邀请码"));
+    m_hud.showSuccess(QStringLiteral("已成功复制邀请码"));
 }
 
 void AddWeiShangController::yaoQing() {
     if (m_form.link().isEmpty()) {
-        Hud::showError(QStringLiteral("请先生成邀请码"), Hud::Touches::Block);
+        m_hud.showError(QStringLiteral("请先生成邀请码"), Hud::Touches::Block);
         return;
     }
     NetApi::defaultNetApi().shareNSString(QStringLiteral("合伙人邀请"), QString(), QStringLiteral("合伙人邀请"),

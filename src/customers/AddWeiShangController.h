@@ -2,6 +2,7 @@
 // The micro-merchant invitation ("微商邀请", scene "weishangYaoqing"): the seller picks one of
 // their suppliers, a level of it, a validity and a number of uses; the server makes an invite
 // code and a short link, which the seller copies or shares.
+#include "core/ScreenHud.h"
 #include "customers/InviteForm.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/ViewController.h"
@@ -66,4 +67,5 @@ private:
     bool m_linkLoading = false;
     QWidget* m_content = nullptr;
     QList<Label*> m_captions;
+    ScreenHud m_hud{this};
 };

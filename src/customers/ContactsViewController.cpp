@@ -66,6 +66,7 @@ void ContactsViewController::viewDidLoad() {
     connect(m_searchBar, &SearchBar::textDidChange, this, &ContactsViewController::searchTextDidChange);
     connect(m_searchDisplay, &SearchDisplayController::didEndSearch, this, [this] {
         ++m_searchSerial;
+        m_searchHud.dismiss(); // its reply is dropped now
         m_resultData.clear();
         m_searchDisplay->searchResultsTableView()->reloadData();
     });
@@ -82,7 +83,7 @@ void ContactsViewController::viewDidLoad() {
             getTagTitle();
     });
 
-    m_hud = Hud::showWorking(Hud::loadingText());
+    m_hud.showWorking(Hud::loadingText());
     m_contype = CustomerRules::kDistributors;
     m_segment->setSelectedSegmentIndex(0);
     layoutViews();
@@ -110,7 +111,7 @@ void ContactsViewController::viewWillAppear(bool animated) {
 
 void ContactsViewController::viewWillDisappear(bool animated) {
     ViewController::viewWillDisappear(animated);
-    Hud::dismiss(m_hud);
+    m_hud.dismiss();
 }
 
 // ---- loading ------------------------------------------------------------------------------------
@@ -132,8 +133,8 @@ void ContactsViewController::getTagTitle() {
                       [self, serial](bool ok, const QJsonObject& reply) {
         if (!self || serial != self->m_loadSerial)
             return; // a later load (or another type) took over
-        Hud::dismiss(self->m_hud);
-        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error))
+        self->m_hud.dismiss();
+        if (!self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError(), Envelope::Error))
             return;
         for (const QJsonValue& v : Envelope::data(reply).toArray()) {
             ContactsPtr group = Contacts::fromGroup(v.toObject());
@@ -155,8 +156,8 @@ void ContactsViewController::refreshDataWith() {
         if (serial != self->m_loadSerial)
             return;
         self->m_isLoadingMore = false;
-        Hud::dismiss(self->m_hud);
-        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error))
+        self->m_hud.dismiss();
+        if (!self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError(), Envelope::Error))
             return;
         if (self->m_contents.isEmpty())
             return;
@@ -172,7 +173,7 @@ void ContactsViewController::reloadTableViewWithData() {
 
 void ContactsViewController::xuanze(int segment) {
     m_contype = segment == 0 ? CustomerRules::kDistributors : CustomerRules::kCustomers;
-    m_hud = Hud::showWorking(Hud::loadingText(), Hud::Touches::Block);
+    m_hud.showWorking(Hud::loadingText(), Hud::Touches::Block);
     getTagTitle();
 }
 
@@ -217,15 +218,15 @@ void ContactsViewController::prepareForSegue(const StoryboardSegue& segue, const
 
 void ContactsViewController::searchTextDidChange(const QString& text) {
     const quint64 serial = ++m_searchSerial;
-    m_searchHud = Hud::showWorking(Hud::loadingText());
+    m_searchHud.showWorking(Hud::loadingText());
     QPointer<ContactsViewController> self = this;
     MemberQuery::send(QStringLiteral("memberinfosearch"),
                       {{CustomerRules::searchKey(text), text}, {QStringLiteral("member_type"), m_contype}},
                       [self, serial](bool ok, const QJsonObject& reply) {
         if (!self || serial != self->m_searchSerial)
             return; // a later text was typed, or the search ended
-        Hud::dismiss(self->m_searchHud);
-        if (Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error)) {
+        self->m_searchHud.dismiss();
+        if (self->m_searchHud.acceptOrShowError(ok, reply, Envelope::networkError(), Envelope::Error)) {
             self->m_resultData = Contacts::setData(reply);
             self->reloadTableViewWithData();
         }
@@ -281,7 +282,7 @@ void ContactsViewController::didSelectRow(Folmark*, const FolmarkIndexPath& ip) 
     group->isExpand = !group->isExpand;
     if (ip.row < 1 || ip.subRow != 0 || m_contents[ip.row].size() != 1)
         return;
-    m_hud = Hud::showWorking(QStringLiteral("加载中"), Hud::Touches::Block);
+    m_hud.showWorking(QStringLiteral("加载中"), Hud::Touches::Block);
     const quint64 serial = m_loadSerial;
     QPointer<ContactsViewController> self = this;
     MemberQuery::send(QStringLiteral("membergrouprel"),
@@ -289,8 +290,8 @@ void ContactsViewController::didSelectRow(Folmark*, const FolmarkIndexPath& ip) 
                       [self, serial, group](bool ok, const QJsonObject& reply) {
         if (!self || serial != self->m_loadSerial)
             return; // the list was rebuilt meanwhile: this group's row is gone
-        Hud::dismiss(self->m_hud);
-        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error))
+        self->m_hud.dismiss();
+        if (!self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError(), Envelope::Error))
             return;
         const int row = int(self->m_TagTitle.indexOf(group));
         if (row < 0 || self->m_contents[row].size() != 1)

@@ -4,9 +4,9 @@
 // customer of the type. A search field asks the server by name or mobile number; the add
 // button offers a micro-merchant application or a new customer; the footer "分组管理" opens
 // group management.
+#include "core/ScreenHud.h"
 #include "customers/Contacts.h"
 #include "customers/Folmark.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/ViewController.h"
 
 #include <QJsonObject>
@@ -84,8 +84,9 @@ private:
     bool m_isLoadingMore = false;
     quint64 m_loadSerial = 0;   // one per group load: older replies are dropped
     quint64 m_searchSerial = 0; // one per search: only the latest text counts
-    Hud::Token m_hud;
-    Hud::Token m_searchHud;
+    ScreenHud m_hud{this};
+    // The search's own: it ends with its search as well as with its reply.
+    ScreenHud m_searchHud{this};
 
     Folmark* m_tableview = nullptr;
     SegmentedControl* m_segment = nullptr;

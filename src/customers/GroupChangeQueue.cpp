@@ -14,7 +14,7 @@ GroupChangeQueue& GroupChangeQueue::shared() {
 
 void GroupChangeQueue::append(const QString& action, const QVariantMap& params, const QString& success,
                               ViewController* screen) {
-    m_changes.append({action, params, success, SessionHooks::sessionGeneration(), screen});
+    m_changes.append({action, params, success, SessionHooks::sessionGeneration(), screen, ScreenHud(screen)});
     if (m_busy)
         return;
     m_failed = false; // a new run
@@ -34,7 +34,7 @@ void GroupChangeQueue::sendNext() {
     const Change next = m_changes.takeFirst();
     // An earlier failure's message stays readable; the later changes still go out.
     if (!m_failed && Hud::mayShowFor(next.screen))
-        m_hud = Hud::showWorking(QStringLiteral("请等待..."));
+        next.hud.showWorking(QStringLiteral("请等待..."));
     // The change belongs to no screen, so closing one does not end it.
     RequestOwner owner(nullptr);
     MemberQuery::send(next.action, next.params, [this, next, serial](bool ok, const QJsonObject& reply) {
@@ -43,17 +43,17 @@ void GroupChangeQueue::sendNext() {
 }
 
 void GroupChangeQueue::finish(const Change& change, quint64 serial, bool ok, const QJsonObject& reply) {
-    Hud::dismiss(m_hud);
+    change.hud.dismiss();
     if (change.session != SessionHooks::sessionGeneration()) {
         sendNext(); // signed out meanwhile: nothing to say, and the rest is dropped
         return;
     }
-    if (Envelope::acceptOrShowError(ok, reply, Envelope::networkError(), Envelope::Error)) {
+    if (change.hud.acceptOrShowError(ok, reply, Envelope::networkError(), Envelope::Error)) {
         if (change.screen) {
             dispatch::after(400, change.screen, [this, serial, change] {
                 // Only the last change of a run that went through says so; a failure stays.
-                if (!m_busy && serial == m_serial && !m_failed && Hud::mayShowFor(change.screen))
-                    Hud::showSuccess(change.success);
+                if (!m_busy && serial == m_serial && !m_failed)
+                    change.hud.showSuccess(change.success);
             });
         }
         emit changed();

@@ -9,7 +9,6 @@
 #include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/BarButtonItem.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/StoryboardSegue.h"
 #include "platform/uikit/Style.h"
@@ -68,11 +67,6 @@ void GroupMangerTableViewController::viewDidLoad() {
     getTagTitle();
 }
 
-void GroupMangerTableViewController::viewWillDisappear(bool animated) {
-    TableViewController::viewWillDisappear(animated);
-    GroupChangeQueue::shared().dismissWorking();
-}
-
 void GroupMangerTableViewController::getTagTitle() {
     const quint64 serial = ++m_loadSerial;
     m_groupTitle.clear();
@@ -85,7 +79,7 @@ void GroupMangerTableViewController::getTagTitle() {
                       [self, serial](bool ok, const QJsonObject& reply) {
         if (!self || serial != self->m_loadSerial)
             return;
-        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error))
+        if (!self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError(), Envelope::Error))
             return;
         for (const QJsonValue& v : Envelope::data(reply).toArray())
             self->m_groupTitle.append(Contacts::fromGroup(v.toObject()));
@@ -107,7 +101,7 @@ void GroupMangerTableViewController::showAddAlert() {
 
 void GroupMangerTableViewController::addGroup(const QString& name) {
     if (StringOps::isEmpty(name)) {
-        Hud::showError(QStringLiteral("组名不能为空"));
+        m_hud.showError(QStringLiteral("组名不能为空"));
         return;
     }
     change(QStringLiteral("membergroupadd"), {{QStringLiteral("group_name"), name}, {QStringLiteral("type"), m_groupType}},
@@ -116,7 +110,7 @@ void GroupMangerTableViewController::addGroup(const QString& name) {
 
 void GroupMangerTableViewController::renameGroup(const ContactsPtr& group, const QString& name) {
     if (StringOps::isEmpty(name)) {
-        Hud::showError(QStringLiteral("新组名不能为空"));
+        m_hud.showError(QStringLiteral("新组名不能为空"));
         return;
     }
     change(QStringLiteral("membergroupmodify"),

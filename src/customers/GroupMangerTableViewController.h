@@ -2,6 +2,7 @@
 // Group management: the seller's customer groups of one contact type; add a group, rename or
 // delete one, or import customers into one. Opened from the customer list's "分组管理" in a
 // navigation controller of its own; "完成" closes it.
+#include "core/ScreenHud.h"
 #include "customers/Contacts.h"
 #include "platform/uikit/TableViewController.h"
 
@@ -25,7 +26,6 @@ public:
     bool isBusy() const;
 
     void viewDidLoad() override;
-    void viewWillDisappear(bool animated) override;
 
     void getTagTitle();
     // The header's tap: the add-group alert.
@@ -52,4 +52,5 @@ private:
     QVariantList m_contatcs;
     QList<ContactsPtr> m_groupTitle;
     quint64 m_loadSerial = 0;
+    ScreenHud m_hud{this};
 };

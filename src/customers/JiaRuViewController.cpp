@@ -41,7 +41,7 @@ void JiaRuViewController::viewDidLoad() {
 void JiaRuViewController::ReadEnterCode() {
     textfield->clearFocus();
     if (textfield->text().trimmed().isEmpty()) {
-        Hud::showError(QStringLiteral("请输入邀请码"), Hud::Touches::Block);
+        m_hud.showError(QStringLiteral("请输入邀请码"), Hud::Touches::Block);
         textfield->setFocus();
         return;
     }
@@ -55,10 +55,8 @@ void JiaRuViewController::ReadEnterCode() {
                                                   if (!self)
                                                       return;
                                                   self->m_sending = false;
-                                                  if (Envelope::acceptOrShowError(self, ok, reply,
-                                                                                  Envelope::networkError()) &&
-                                                      Hud::mayShowFor(self))
-                                                      Hud::showSuccess(QStringLiteral("恭喜您成功使用邀请码"));
+                                                  if (self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError()))
+                                                      self->m_hud.showSuccess(QStringLiteral("恭喜您成功使用邀请码"));
                                               });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Joining a supplier by an invite code another seller made ("使用邀请码", scene
 // "jiaruGongying"). The server applies the code; the screen stays open afterwards.
+#include "core/ScreenHud.h"
 #include "platform/uikit/ViewController.h"
 
 #include <QLineEdit>
@@ -26,4 +27,5 @@ protected:
 private:
     bool m_sending = false;
     QWidget* m_box = nullptr;
+    ScreenHud m_hud{this};
 };

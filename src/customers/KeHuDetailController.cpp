@@ -86,13 +86,13 @@ void KeHuDetailController::setEmptyShown(bool shown) {
 void KeHuDetailController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
     setEmptyShown(false);
-    m_hud = Hud::showWorking(Hud::loadingText());
+    m_hud.showWorking(Hud::loadingText());
     reload();
 }
 
 void KeHuDetailController::viewWillDisappear(bool animated) {
     ViewController::viewWillDisappear(animated);
-    Hud::dismiss(m_hud);
+    m_hud.dismiss();
 }
 
 void KeHuDetailController::reload() {
@@ -115,12 +115,12 @@ void KeHuDetailController::requestPage(const Pager::Ticket& ticket) {
                       [self, ticket](bool ok, const QJsonObject& reply) {
         if (!self || !self->m_pager.isCurrent(ticket))
             return; // a reload from page 1 took over
-        Hud::dismiss(self->m_hud);
+        self->m_hud.dismiss();
         if (!ok) {
             self->m_pager.fail(ticket);
-            Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error);
+            self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError(), Envelope::Error);
             self->showEmpty(true);
-        } else if (Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error)) {
+        } else if (self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError(), Envelope::Error)) {
             const QJsonValue data = Envelope::data(reply);
             if (ticket.page == self->m_pager.firstPage())
                 self->m_dataSource.clear();
@@ -181,7 +181,7 @@ void KeHuDetailController::rowButton(int button, const IndexPath& ip) {
     case Action::Cancel: change(SporderOperations::Change::Cancel, order, Hud::loadingText(), {}); break;
     case Action::Track: m_operations.pushTracking(order.logistics_company_id, order.logistics_order); break;
     case Action::Pay: performSegue(QStringLiteral("zhifu"), ns::labelText(order.order_sn)); break;
-    case Action::ShareGift: SporderOperations::shareGift(order.pay_url); break;
+    case Action::ShareGift: SporderOperations::shareGift(order.pay_url, m_operations.hud()); break;
     case Action::Purchase:
         change(SporderOperations::Change::Purchase, order, Hud::loadingText(), QStringLiteral("采购完成"));
         break;

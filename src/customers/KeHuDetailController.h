@@ -3,6 +3,7 @@
 // twenty at a time, more as the list is scrolled to its end. Each row offers what its order's
 // state allows; a tap opens the order detail.
 #include "core/Pager.h"
+#include "core/ScreenHud.h"
 #include "core/SporderList.h"
 #include "customers/Contacts.h"
 #include "customers/SporderOperations.h"
@@ -71,7 +72,7 @@ private:
     QString m_type;
     QList<SporderList> m_dataSource;
     Pager m_pager;
-    Hud::Token m_hud;
+    ScreenHud m_hud{this};
     SporderOperations m_operations{this};
     TableView* m_tableView = nullptr;
     PullToRefresh* m_refresh = nullptr;

@@ -24,6 +24,7 @@ PickerSearch::~PickerSearch() {
 void PickerSearch::load(ViewController* host, TableViewDataSource* source, TableViewDelegate* delegate,
                         std::function<void(const QString& text)> search, std::function<void()> clearResults) {
     m_host = host;
+    m_hud = ScreenHud(host);
     table = new TableView(host);
     table->setDataSource(source);
     table->setDelegate(delegate);
@@ -39,6 +40,7 @@ void PickerSearch::load(ViewController* host, TableViewDataSource* source, Table
     QObject::connect(display, &SearchDisplayController::didEndSearch, host,
                      [this, clearResults = std::move(clearResults)] {
                          ++m_serial;
+                         m_hud.dismiss(); // its reply is dropped now
                          clearResults();
                          results()->reloadData();
                      });

@@ -1,7 +1,9 @@
 #pragma once
 // The list and search of a picker screen: a table filling the screen with the search bar as its
 // header, and a search display whose results table the same data source and delegate serve.
-// Only the answer to the latest search text counts; ending the search empties the results.
+// Only the answer to the latest search text counts; ending the search empties the results and
+// ends the search's working message.
+#include "core/ScreenHud.h"
 #include "platform/uikit/TableView.h"
 
 #include <QList>
@@ -40,6 +42,8 @@ public:
     // A new search: its serial, which isLatest tells from an answer to an older one.
     quint64 startSearch() { return ++m_serial; }
     bool isLatest(quint64 serial) const { return serial == m_serial; }
+    // What the search shows: it ends as the search ends, or as the screen goes.
+    const ScreenHud& searchHud() const { return m_hud; }
 
     TableView* results() const;
     // The rows a table shows: found in the results table, else list.
@@ -56,4 +60,5 @@ public:
 private:
     ViewController* m_host = nullptr;
     quint64 m_serial = 0;
+    ScreenHud m_hud{nullptr}; // the host's, once loaded
 };

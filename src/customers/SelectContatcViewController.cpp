@@ -49,7 +49,7 @@ void SelectContatcViewController::resizeEvent(QResizeEvent* event) {
 
 void SelectContatcViewController::viewWillDisappear(bool animated) {
     ViewController::viewWillDisappear(animated);
-    Hud::dismiss(m_hud);
+    m_hud.dismiss();
 }
 
 void SelectContatcViewController::HandleData() {
@@ -57,13 +57,13 @@ void SelectContatcViewController::HandleData() {
     m_dataSource.clear();
     m_picker.table->reloadData();
     m_isLoadingMore = true;
-    m_hud = Hud::showWorking(QStringLiteral("加载数据"));
+    m_hud.showWorking(QStringLiteral("加载数据"));
     QPointer<SelectContatcViewController> self(this);
     MemberQuery::send(CustomerRules::listAction(m_contype), {}, [self, serial](bool ok, const QJsonObject& reply) {
         if (!self || serial != self->m_loadSerial)
             return;
-        Hud::dismiss(self->m_hud);
-        if (Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error)) {
+        self->m_hud.dismiss();
+        if (self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError(), Envelope::Error)) {
             self->m_dataSource = Contacts::setData(reply);
             self->m_picker.table->reloadData();
         }
@@ -77,11 +77,11 @@ void SelectContatcViewController::rightBtnClicked() {
         return;
     const QString ids = CustomerRules::importIds(m_dataSource);
     if (ids.isEmpty()) {
-        Hud::showError(QStringLiteral("请选择联系人"));
+        m_hud.showError(QStringLiteral("请选择联系人"));
         return;
     }
     m_importing = true;
-    m_hud = Hud::showWorking(QStringLiteral("正在导入..."));
+    m_hud.showWorking(QStringLiteral("正在导入..."));
     QPointer<SelectContatcViewController> self(this);
     MemberQuery::send(QStringLiteral("groupmemberadd"),
                       {{QStringLiteral("group_id"), m_groupID}, {QStringLiteral("member_id"), ids}},
@@ -89,10 +89,10 @@ void SelectContatcViewController::rightBtnClicked() {
         if (!self)
             return;
         self->m_importing = false;
-        Hud::dismiss(self->m_hud);
-        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error))
+        self->m_hud.dismiss();
+        if (!self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError(), Envelope::Error))
             return;
-        Hud::showSuccess(QStringLiteral("成功导入"));
+        self->m_hud.showSuccess(QStringLiteral("成功导入"));
         if (self->navigationController())
             self->navigationController()->popViewController(true);
     });
@@ -100,14 +100,15 @@ void SelectContatcViewController::rightBtnClicked() {
 
 void SelectContatcViewController::searchTextDidChange(const QString& text) {
     const quint64 serial = m_picker.startSearch();
-    m_searchHud = Hud::showWorking(Hud::loadingText());
+    m_picker.searchHud().showWorking(Hud::loadingText());
     QPointer<SelectContatcViewController> self(this);
     MemberQuery::send(CustomerRules::listAction(m_contype), {{CustomerRules::searchKey(text), text}},
                       [self, serial](bool ok, const QJsonObject& reply) {
         if (!self || !self->m_picker.isLatest(serial))
             return;
-        Hud::dismiss(self->m_searchHud);
-        if (Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error)) {
+        const ScreenHud& hud = self->m_picker.searchHud();
+        hud.dismiss();
+        if (hud.acceptOrShowError(ok, reply, Envelope::networkError(), Envelope::Error)) {
             // A customer ticked in the list comes ticked in the results.
             QList<ContactsPtr> found = Contacts::setData(reply);
             for (const ContactsPtr& r : found)

@@ -2,9 +2,9 @@
 // Importing customers into a group: every customer of the contact type with a tick circle;
 // "导入" adds the ticked ones to the group. A search field asks the server by name or mobile
 // number; a tick in the results ticks the same customer in the list.
+#include "core/ScreenHud.h"
 #include "customers/Contacts.h"
 #include "customers/PickerSearch.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/ViewController.h"
 
@@ -64,8 +64,7 @@ private:
     bool m_isLoadingMore = false;
     bool m_importing = false;
     quint64 m_loadSerial = 0;
-    Hud::Token m_hud;
-    Hud::Token m_searchHud;
+    ScreenHud m_hud{this};
 
     PickerSearch m_picker;
     PullToRefresh* m_refresh = nullptr;

@@ -48,7 +48,7 @@ void SelectKehuViewController::resizeEvent(QResizeEvent* event) {
 
 void SelectKehuViewController::viewWillDisappear(bool animated) {
     ViewController::viewWillDisappear(animated);
-    Hud::dismiss(m_hud);
+    m_hud.dismiss();
 }
 
 void SelectKehuViewController::reload() {
@@ -63,7 +63,7 @@ void SelectKehuViewController::loadMore() {
 }
 
 void SelectKehuViewController::requestPage(const Pager::Ticket& ticket) {
-    m_hud = Hud::showWorking(QStringLiteral("加载数据"));
+    m_hud.showWorking(QStringLiteral("加载数据"));
     QPointer<SelectKehuViewController> self(this);
     NetApi::defaultNetApi().postMykehu(
         {{QStringLiteral("status"), QStringLiteral("0")},
@@ -72,9 +72,9 @@ void SelectKehuViewController::requestPage(const Pager::Ticket& ticket) {
         [self, ticket](bool ok, const QJsonObject& reply) {
             if (!self || !self->m_pager.isCurrent(ticket))
                 return;
-            Hud::dismiss(self->m_hud);
+            self->m_hud.dismiss();
             self->m_refresh->endRefreshing();
-            if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Code)) {
+            if (!self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError(), Envelope::Code)) {
                 self->m_pager.fail(ticket);
                 return;
             }
@@ -100,7 +100,7 @@ void SelectKehuViewController::searchTextDidChange(const QString& text) {
             if (!self || !self->m_picker.isLatest(serial))
                 return; // only the latest text counts
             self->m_refresh->endRefreshing();
-            if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Code))
+            if (!self->m_picker.searchHud().acceptOrShowError(ok, reply, Envelope::networkError(), Envelope::Code))
                 return;
             self->m_searchContactsResult = ContactApi::getKeHuData(Envelope::data(reply));
             self->m_picker.results()->reloadData();

@@ -3,8 +3,8 @@
 // on the server by name; the chosen one goes back to the delegate and the picker closes.
 #include "core/KehuHolder.h"
 #include "core/Pager.h"
+#include "core/ScreenHud.h"
 #include "customers/PickerSearch.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/ViewController.h"
 
@@ -69,7 +69,7 @@ private:
     QList<KehuHolder> m_searchContactsResult;
     KehuHolder m_kehu;
     Pager m_pager;
-    Hud::Token m_hud;
+    ScreenHud m_hud{this};
 
     PickerSearch m_picker;
     PullToRefresh* m_refresh = nullptr;

@@ -23,15 +23,11 @@ bool SporderOperations::send(Change change, const QString& key, const QVariantMa
     m_busy.insert(key);
     if (!working.isEmpty())
         m_hud.showWorking(working);
-    const Hud::Token shown = working.isEmpty() ? Hud::Token() : m_hud.token();
     std::weak_ptr<int> alive = m_alive;
     QPointer<ViewController> screen = m_screen;
-    auto complete = [this, alive, screen, key, shown, done = std::move(done)](bool ok, const QJsonObject& reply) {
-        if (alive.expired() || !screen) {
-            // The screen that asked is gone: its own message goes, another screen's stays.
-            Hud::dismiss(shown);
-            return;
-        }
+    auto complete = [this, alive, screen, key, done = std::move(done)](bool ok, const QJsonObject& reply) {
+        if (alive.expired() || !screen)
+            return; // the screen that asked is gone, and its working message went with it
         m_busy.remove(key);
         if (m_hud.acceptOrShowError(ok, reply, Envelope::networkError()) && done)
             done(reply);
@@ -46,17 +42,29 @@ bool SporderOperations::send(Change change, const QString& key, const QVariantMa
     return true;
 }
 
-void SporderOperations::shareGift(const QJsonValue& payUrl) {
+namespace {
+// Shares the gift page when its link is an http(s) address; false when it is not.
+bool shareGiftPage(const QJsonValue& payUrl) {
     const QUrl url(ns::labelText(payUrl).trimmed());
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        Hud::showError(QStringLiteral("获取链接失败"));
-        return;
-    }
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return false;
     NetApi::defaultNetApi().shareNSString(
-        kGiftText, AppConfig::instance().string(QLatin1String(AppConfig::kGiftPictureUrl)),
-        kGiftTitle, url.toString());
+        SporderOperations::kGiftText, AppConfig::instance().string(QLatin1String(AppConfig::kGiftPictureUrl)),
+        SporderOperations::kGiftTitle, url.toString());
+    return true;
+}
+} // namespace
+
+void SporderOperations::shareGift(const QJsonValue& payUrl, const ScreenHud& hud) {
+    if (!shareGiftPage(payUrl))
+        hud.showError(QStringLiteral("获取链接失败"));
+}
+
+void SporderOperations::shareGift(const QJsonValue& payUrl) {
+    if (!shareGiftPage(payUrl))
+        Hud::showError(QStringLiteral("获取链接失败"));
 }
 
 void SporderOperations::remind(qint64 delayMs) {

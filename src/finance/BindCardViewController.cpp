@@ -99,7 +99,7 @@ void BindCardViewController::changeKind(int index) {
 }
 
 void BindCardViewController::banksReceived(bool ok, const QJsonObject& reply) {
-    if (!Envelope::acceptOrShowError(this, ok, reply, Envelope::networkError()))
+    if (!m_hud.acceptOrShowError(ok, reply, Envelope::networkError()))
         return;
     m_yingHangArray = Reason::setDataSourceYinhang(reply);
     if (m_yingHangArray.isEmpty())
@@ -142,17 +142,17 @@ void BindCardViewController::submit() {
     if (!m_submit->ready())
         return;
     if (m_cardHost->text().isEmpty()) {
-        Hud::showError(QStringLiteral("请填写户主姓名"));
+        m_hud.showError(QStringLiteral("请填写户主姓名"));
         m_cardHost->setFocus();
         return;
     }
     if (m_type == u"1" && m_cardFrom->text().isEmpty()) {
-        Hud::showError(QStringLiteral("请填写所属银行"));
+        m_hud.showError(QStringLiteral("请填写所属银行"));
         m_cardFrom->setFocus();
         return;
     }
     if (m_cardNum->text().isEmpty()) {
-        Hud::showError(QStringLiteral("请填写银行卡号或支付宝账号"));
+        m_hud.showError(QStringLiteral("请填写银行卡号或支付宝账号"));
         m_cardNum->setFocus();
         return;
     }
@@ -165,7 +165,7 @@ void BindCardViewController::submit() {
         if (!ok || !Envelope::isSuccess(reply)) {
             if (self) {
                 self->m_submit->setBusy(false);
-                Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误!"));
+                self->m_hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误!"));
             }
             return;
         }
@@ -173,6 +173,6 @@ void BindCardViewController::submit() {
         NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("user_info_cd"));
         if (!self)
             return;
-        self->m_submit->succeeded(QStringLiteral("绑定成功"));
+        self->m_submit->succeeded(self->m_hud, QStringLiteral("绑定成功"));
     });
 }

@@ -122,7 +122,7 @@ std::optional<QString> ChongZhiViewController::wechatPrice(const QString& typed)
 std::optional<QString> ChongZhiViewController::checkedAmount() {
     const std::optional<QString> amount = rechargeAmount(m_money->text());
     if (!amount) {
-        Hud::showError(QStringLiteral("请输入正确金额"));
+        m_hud.showError(QStringLiteral("请输入正确金额"));
         return std::nullopt;
     }
     m_money->clearFocus();
@@ -136,12 +136,12 @@ void ChongZhiViewController::weixinZhiFu() {
     if (!amount)
         return;
     if (!WXApi::isWXAppInstalled()) {
-        Hud::showError(QStringLiteral("未安装微信"));
+        m_hud.showError(QStringLiteral("未安装微信"));
         return;
     }
     // The trade number names the seller's shop: without it the payment could not be booked.
     if (!WXPayClient::isSafeIdentifier(stored("user_shopid"))) {
-        Hud::showError(kExpired);
+        m_hud.showError(kExpired);
         return;
     }
     WXApi::registerApp(config(AppConfig::kWeChatAppId));
@@ -161,12 +161,12 @@ void ChongZhiViewController::zhifuBao() {
     if (!amount)
         return;
     if (!Application::sharedApplication().canOpenURL(kAlipayProbe)) {
-        Hud::showError(QStringLiteral("没有安装支付宝客户端"));
+        m_hud.showError(QStringLiteral("没有安装支付宝客户端"));
         return;
     }
     const QString userId = stored("user_sid");
     if (!WXPayClient::isSafeIdentifier(userId)) {
-        Hud::showError(kExpired);
+        m_hud.showError(kExpired);
         return;
     }
     const Order order = Order::mobilePayment(

@@ -85,7 +85,7 @@ void MycardViewController::requestList() {
             // A reply overtaken by a newer request (another kind, a later appearance) is dropped.
             if (!self || request != self->m_request)
                 return;
-            if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
+            if (!self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError()))
                 return;
             self->m_dataSource = BankInfo::setDataSource(reply);
             self->m_table->reloadData();

@@ -3,6 +3,7 @@
 // appearance. In list mode a row opens the account for changing and "添加" an empty binding
 // form; in pick mode (isSelect set, pushed by the withdrawal) a tapped row's account goes to
 // the delegate at once, and "确定" on the "已选择…" question goes back to it.
+#include "core/ScreenHud.h"
 #include "finance/BankInfo.h"
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/ViewController.h"
@@ -63,4 +64,5 @@ private:
     QString m_type = QStringLiteral("1");
     QList<BankInfo> m_dataSource;
     quint64 m_request = 0; // the list request whose reply may still be shown
+    ScreenHud m_hud{this};
 };

@@ -50,17 +50,17 @@ void ReviseCodeViewController::submit() {
     if (m_busy)
         return;
     if (m_old->text().size() < 4) {
-        Hud::showError(QStringLiteral("请输入原支付密码"));
+        m_hud.showError(QStringLiteral("请输入原支付密码"));
         m_old->setFocus();
         return;
     }
     if (m_new->text().size() < 6) {
-        Hud::showError(QStringLiteral("新支付密码不能少于6位"));
+        m_hud.showError(QStringLiteral("新支付密码不能少于6位"));
         m_new->setFocus();
         return;
     }
     if (m_new->text() != m_again->text()) {
-        Hud::showError(QStringLiteral("两次输入的密码不一致"));
+        m_hud.showError(QStringLiteral("两次输入的密码不一致"));
         m_again->setFocus();
         return;
     }
@@ -75,14 +75,13 @@ void ReviseCodeViewController::submit() {
         [self](bool ok, const QJsonObject& reply) {
             if (!self)
                 return;
-            if (!Envelope::acceptOrShowError(self, ok, reply, QStringLiteral("网络错误!"))) {
+            if (!self->m_hud.acceptOrShowError(ok, reply, QStringLiteral("网络错误!"))) {
                 self->m_hud.dismiss();
                 self->m_busy = false;
                 self->m_submitItem->setEnabled(true);
                 return;
             }
-            if (Hud::mayShowFor(self))
-                Hud::showSuccess(QStringLiteral("密码修改成功"));
+            self->m_hud.showSuccess(QStringLiteral("密码修改成功"));
             if (NavigationController* nav = self->navigationController())
                 nav->popViewController(true);
         });

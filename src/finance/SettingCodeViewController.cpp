@@ -51,12 +51,12 @@ void SettingCodeViewController::submit() {
         return;
     const QString password = m_newPass->text();
     if (password.size() < 6) {
-        Hud::showError(QStringLiteral("新密码不能少于6位"));
+        m_hud.showError(QStringLiteral("新密码不能少于6位"));
         m_newPass->setFocus();
         return;
     }
     if (password != m_querenPass->text()) {
-        Hud::showError(QStringLiteral("两次输入的密码不一致"));
+        m_hud.showError(QStringLiteral("两次输入的密码不一致"));
         m_querenPass->setFocus();
         return;
     }
@@ -65,7 +65,7 @@ void SettingCodeViewController::submit() {
     NetApi& api = NetApi::defaultNetApi();
     const QString name = loginName(api.user_name(), api.mobile());
     if (name.isEmpty()) {
-        Hud::showError(QStringLiteral("必须绑定手机或登陆名才能设置支付密码"));
+        m_hud.showError(QStringLiteral("必须绑定手机或登陆名才能设置支付密码"));
         return;
     }
     if (QWidget* focus = focusWidget())
@@ -80,8 +80,7 @@ void SettingCodeViewController::submit() {
                        if (!ok || !Envelope::isSuccess(reply)) {
                            if (self) {
                                self->m_submit->setBusy(false);
-                               if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
-                                   self->m_hud.dismiss();
+                               self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError());
                            }
                            return;
                        }
@@ -90,7 +89,7 @@ void SettingCodeViewController::submit() {
                        if (!self)
                            return;
                        self->m_sender->spend();
-                       self->m_submit->succeeded(QStringLiteral("密码设置成功"), [] {
+                       self->m_submit->succeeded(self->m_hud, QStringLiteral("密码设置成功"), [] {
                            NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("image_resh"));
                        });
                    });

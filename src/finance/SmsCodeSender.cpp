@@ -79,10 +79,10 @@ bool SmsCodeSender::matches(const QString& typed) const {
 bool SmsCodeSender::checkOrShowError(const QString& typed) const {
     switch (check(typed)) {
     case Check::NoCode:
-        Hud::showError(QStringLiteral("请先发送验证码"));
+        m_hud.showError(QStringLiteral("请先发送验证码"));
         return false;
     case Check::BadLength:
-        Hud::showError(QStringLiteral("请填写正确的验证码"));
+        m_hud.showError(QStringLiteral("请填写正确的验证码"));
         return false;
     case Check::Ok:
         break;
@@ -93,6 +93,6 @@ bool SmsCodeSender::checkOrShowError(const QString& typed) const {
 bool SmsCodeSender::matchesOrShowError(const QString& typed) const {
     if (matches(typed))
         return true;
-    Hud::showError(QStringLiteral("验证码无效，请重新获取"), Hud::Touches::Block);
+    m_hud.showError(QStringLiteral("验证码无效，请重新获取"), Hud::Touches::Block);
     return false;
 }

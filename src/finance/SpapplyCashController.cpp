@@ -116,7 +116,7 @@ void SpapplyCashController::doneToDo() {
     if (!m_sender->checkOrShowError(code))
         return;
     if (m_passWord->text().isEmpty()) {
-        Hud::showError(QStringLiteral("支付密码不能为空"));
+        m_hud.showError(QStringLiteral("支付密码不能为空"));
         m_passWord->setFocus();
         return;
     }
@@ -124,12 +124,12 @@ void SpapplyCashController::doneToDo() {
     // as typed and the back-end judges the rest.
     const QString amount = m_moneyField->text();
     if (ns::floatValue(amount) <= 0) {
-        Hud::showError(QStringLiteral("提现金额不能少于0元"));
+        m_hud.showError(QStringLiteral("提现金额不能少于0元"));
         m_moneyField->setFocus();
         return;
     }
     if (m_bankinfo.isEmpty()) {
-        Hud::showError(QStringLiteral("请选择银行卡或支付宝"));
+        m_hud.showError(QStringLiteral("请选择银行卡或支付宝"));
         return;
     }
     if (QWidget* focus = focusWidget())
@@ -147,7 +147,7 @@ void SpapplyCashController::doneToDo() {
                                             [self](bool ok, const QJsonObject& reply) {
                                                 if (!self)
                                                     return;
-                                                if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError())) {
+                                                if (!self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError())) {
                                                     self->m_hud.dismiss();
                                                     self->setBusy(false);
                                                     return;

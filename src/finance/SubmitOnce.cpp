@@ -1,8 +1,8 @@
 #include "finance/SubmitOnce.h"
 
+#include "core/ScreenHud.h"
 #include "platform/foundation/Clock.h"
 #include "platform/uikit/BarButtonItem.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/ViewController.h"
 
@@ -17,12 +17,11 @@ void SubmitOnce::setBusy(bool busy) {
     m_item->setEnabled(!busy && !m_done);
 }
 
-void SubmitOnce::succeeded(const QString& message, std::function<void()> beforeClose) {
+void SubmitOnce::succeeded(const ScreenHud& hud, const QString& message, std::function<void()> beforeClose) {
     m_done = true;
     setBusy(false);
     QPointer<ViewController> screen = m_screen;
-    if (Hud::mayShowFor(screen))
-        Hud::showSuccess(message);
+    hud.showSuccess(message);
     Clock::instance().after(1000, screen, [screen, beforeClose] {
         if (beforeClose)
             beforeClose();

@@ -7,6 +7,7 @@
 #include <functional>
 
 class BarButtonItem;
+class ScreenHud;
 class ViewController;
 
 class SubmitOnce : public QObject {
@@ -19,9 +20,10 @@ public:
     // Neither running nor gone through: a press may send.
     bool ready() const { return !m_busy && !m_done; }
     void setBusy(bool busy);
-    // The form went through: the button stays off, the message shows over the screen, and a
-    // second later beforeClose runs and the screen closes (when it is still there).
-    void succeeded(const QString& message, std::function<void()> beforeClose = {});
+    // The form went through: the button stays off, the message shows through the screen's
+    // HUD (in place of its working message), and a second later beforeClose runs and the
+    // screen closes (when it is still there).
+    void succeeded(const ScreenHud& hud, const QString& message, std::function<void()> beforeClose = {});
 
 private:
     QPointer<ViewController> m_screen;

@@ -67,6 +67,7 @@ void AllGoodsTableViewController::viewDidLoad() {
         }
         setHidesBackButton(false);
         ++m_searchSerial; // an answer still on its way is for a search that ended
+        m_searchHud.dismiss();
         m_resultData.clear();
     });
     connect(m_searchBar, &SearchBar::textDidChange, this, &AllGoodsTableViewController::searchText);
@@ -88,6 +89,7 @@ void AllGoodsTableViewController::viewWillAppear(bool animated) {
 void AllGoodsTableViewController::viewWillDisappear(bool animated) {
     ViewController::viewWillDisappear(animated);
     m_hud.dismiss();
+    m_searchHud.dismiss();
 }
 
 void AllGoodsTableViewController::viewDidDisappear(bool animated) {
@@ -190,15 +192,15 @@ void AllGoodsTableViewController::refreshDataWith(const Pager::Ticket& ticket) {
 
 void AllGoodsTableViewController::searchText(const QString& text) {
     const quint64 serial = ++m_searchSerial;
-    m_hud.showWorking(Hud::loadingText());
+    m_searchHud.showWorking(Hud::loadingText());
     QPointer<AllGoodsTableViewController> self(this);
     NetApi::defaultNetApi().getData(
         {{QStringLiteral("c"), QStringLiteral("productgranted")}, {QStringLiteral("product_name"), text}},
         [self, serial](bool ok, const QJsonObject& reply) {
             if (!self || serial != self->m_searchSerial)
                 return; // the text changed since
-            if (self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError(), Envelope::Error)) {
-                self->m_hud.dismiss();
+            if (self->m_searchHud.acceptOrShowError(ok, reply, Envelope::networkError(), Envelope::Error)) {
+                self->m_searchHud.dismiss();
                 self->m_resultData = Goods::setDataSource(Envelope::data(reply));
             }
             if (TableView* results = self->searchResultsTableView())

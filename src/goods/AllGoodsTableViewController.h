@@ -84,6 +84,7 @@ private:
     PagedTable m_list;
     quint64 m_searchSerial = 0;
     ScreenHud m_hud{this};
+    ScreenHud m_searchHud{this}; // the latest search text's; ends with the search
     QSet<QString> m_putting; // products whose "agentproduct" runs
     TableView* m_table = nullptr;
     SearchBar* m_searchBar = nullptr;

@@ -60,7 +60,7 @@ void FaBuTableViewController::viewDidLoad() {
 
     QPointer<FaBuTableViewController> self(this);
     NetApi::defaultNetApi().postGetcats({}, [self](bool ok, const QJsonObject& reply) {
-        if (!self || !Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
+        if (!self || !self->m_noteHud.acceptOrShowError(ok, reply, Envelope::networkError()))
             return;
         self->m_leimuArray = Reason::setDataSourceLeiMu(reply);
         self->updatasource();
@@ -68,7 +68,7 @@ void FaBuTableViewController::viewDidLoad() {
     if (isEditing())
         NetApi::defaultNetApi().postProductdetail(
             {{QStringLiteral("product_id"), m_productId}}, [self](bool ok, const QJsonObject& reply) {
-                if (!self || !Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
+                if (!self || !self->m_noteHud.acceptOrShowError(ok, reply, Envelope::networkError()))
                     return;
                 self->loadDetail(Envelope::data(reply).toObject());
             });
@@ -124,6 +124,7 @@ TableViewCell* FaBuTableViewController::cellForRow(TableView* tv, const IndexPat
     case Info: {
         auto* cell = static_cast<GoodsInfoTableViewCell*>(
             tv->dequeueReusableCell(QLatin1String(GoodsInfoTableViewCell::kReuseIdentifier)));
+        cell->setHud(m_noteHud);
         cell->setDataName(m_proName, m_price, m_fenLei, m_pinPai, m_info, m_leimuArray, m_pinPaiArray,
                           !isEditing(),
                           [self](const QString& name, const QString& price, const Reason& fenLei,
@@ -177,7 +178,7 @@ void FaBuTableViewController::didSelectRow(TableView* tv, const IndexPath& ip) {
 
 void FaBuTableViewController::addSpecRow() {
     if (m_guigeArray.isEmpty() || FaBuForm::isLocked(m_guigeArray.first())) {
-        Hud::showError(QStringLiteral("操作错误!"));
+        m_noteHud.showError(QStringLiteral("操作错误!"));
         return;
     }
     endEditing();
@@ -189,11 +190,11 @@ void FaBuTableViewController::deleteSpecRow(int index) {
     if (index < 0 || index >= m_guigeArray.size())
         return;
     if (m_guigeArray.size() == 1) {
-        Hud::showError(QStringLiteral("规格不能少于一个"));
+        m_noteHud.showError(QStringLiteral("规格不能少于一个"));
         return;
     }
     if (isEditing() && FaBuForm::isLocked(m_guigeArray.at(index))) {
-        Hud::showError(QStringLiteral("暂不支持"));
+        m_noteHud.showError(QStringLiteral("暂不支持"));
         return;
     }
     endEditing();
@@ -246,7 +247,7 @@ void FaBuTableViewController::deletePicture(int index) {
             if (!self)
                 return;
             self->m_deleting.remove(address);
-            if (Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError())) {
+            if (self->m_noteHud.acceptOrShowError(ok, reply, Envelope::networkError())) {
                 // By address: the pictures may have moved since the tap.
                 for (int i = 0; i < self->m_imageArray.size(); ++i)
                     if (self->m_imageArray[i].isStored() && self->m_imageArray[i].address == address) {
@@ -277,7 +278,7 @@ void FaBuTableViewController::done() {
         return;
     endEditing();
     if (const auto failed = FaBuForm::check(m_imageArray, m_proName, m_fenLei, m_pinPai, m_guigeArray)) {
-        Hud::showError(*failed);
+        m_noteHud.showError(*failed);
         return;
     }
     const QVariantMap params = FaBuForm::textParts(m_productId, m_fenLei, m_pinPai, m_proName, m_price,

@@ -87,7 +87,9 @@ private:
     CropQueue* m_crops = nullptr; // picked pictures waiting to be cropped square
     QSet<QString> m_deleting; // stored pictures whose "productpicdel" runs
     bool m_uploading = false;
-    ScreenHud m_hud{this};
+    ScreenHud m_hud{this}; // the upload's
+    // The loads', the picture deletes' and the form's own messages, apart from the upload's.
+    ScreenHud m_noteHud{this};
     BarButtonItem* m_submit = nullptr;
     QPointer<CircleProgressView> m_progress;
 };

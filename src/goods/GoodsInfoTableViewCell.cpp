@@ -142,7 +142,7 @@ void GoodsInfoTableViewCell::updataPinpai(const QString& cid) {
             // A category chosen since then has its own brands.
             if (cid != idOf(self->m_fenLei))
                 return;
-            if (!Envelope::acceptOrShowError(ok, reply, Envelope::networkError()))
+            if (!self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError()))
                 return;
             self->brandsArrived(cid, Reason::setDataSourcePinpai(reply));
         });

@@ -6,6 +6,7 @@
 // category is still the chosen one, and a brand that the new list lacks is cleared. The form
 // hears the five values and the brand list whenever a field ends editing or a picker chooses.
 #include "core/Reason.h"
+#include "core/ScreenHud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 
@@ -30,6 +31,8 @@ public:
     void setDataName(const QString& name, const QString& price, const Reason& fenLei,
                      const Reason& pinPai, const QString& info, const QList<Reason>& leiMuArray,
                      const QList<Reason>& pinPaiArray, bool edit, Block block);
+    // The HUD of the screen the cell is in, for a refused brand list (none until set).
+    void setHud(const ScreenHud& hud) { m_hud = hud; }
     // Asks the brands of category cid.
     void updataPinpai(const QString& cid);
     // Hands the values over, as a field ending its editing does.
@@ -72,6 +75,7 @@ private:
     Reason m_fenLei;
     Reason m_pinPai;
     QString m_brandsCid;  // the category the brand list belongs to
+    ScreenHud m_hud{nullptr};
     QString m_askingCid;  // the category whose brands are being asked
     bool m_edit = true;
     bool m_configuring = false;

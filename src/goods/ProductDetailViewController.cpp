@@ -57,15 +57,14 @@ void ProductDetailViewController::handData() {
         {{QStringLiteral("c"), QStringLiteral("productdetail")},
          {QStringLiteral("sp_discount_tpl_product_id"), m_productId}},
         [self](bool ok, const QJsonObject& reply) {
-            if (!self || !Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error))
+            if (!self || !self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError(), Envelope::Error))
                 return;
             const auto addresses = pictureAddresses(reply);
             if (addresses) {
                 self->m_dataSource = *addresses;
             } else {
                 self->m_dataSource.clear();
-                if (Hud::mayShowFor(self))
-                    Hud::showError(QStringLiteral("数据解析错误"));
+                self->m_hud.showError(QStringLiteral("数据解析错误"));
             }
             self->createUI();
         });

@@ -3,6 +3,7 @@
 // the screen, in a vertical scroll view. Asked once, as a cached query ("productdetail"), so
 // it also opens offline from the URL cache. A malformed picture list shows "数据解析错误" and
 // nothing half-read.
+#include "core/ScreenHud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/ViewController.h"
 
@@ -44,4 +45,5 @@ private:
     QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
     QList<Label*> m_views;
+    ScreenHud m_hud{this};
 };

@@ -31,7 +31,7 @@ L* dingDanLabel(QWidget* parent, const QRect& frame, int px, const QColor& color
 
 } // namespace
 
-DingDanView::DingDanView(QWidget* parent) : QWidget(parent) {
+DingDanView::DingDanView(const ViewController* screen, QWidget* parent) : QWidget(parent), m_hud(screen) {
     ViewColors::setBackgroundColor(this, Qt::white);
 }
 
@@ -77,7 +77,7 @@ void DingDanView::clickTap(const Label* label) {
     if (!label)
         return;
     Pasteboard::generalPasteboard().setString(label->text());
-    Hud::showSuccess(QStringLiteral("已成功复制快递单号"));
+    m_hud.showSuccess(QStringLiteral("已成功复制快递单号"));
 }
 
 QPushButton* DingDanView::afterSalesButton(int line) const {

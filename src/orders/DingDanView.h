@@ -4,6 +4,7 @@
 // lines first show two and "显示更多". The owner sizes the view (heightFor) and hears through
 // the callback when it expanded (kind 1) or which line's after-sales (kind 2) or exchange
 // (kind 3) button was tapped.
+#include "core/ScreenHud.h"
 #include "orders/SporderProduct.h"
 #include "platform/uikit/Label.h"
 
@@ -22,7 +23,8 @@ public:
     static constexpr int kLineHeight = 90;
     static constexpr int kButtonsLeft = 135; // a line's buttons start this far left of the right edge
 
-    explicit DingDanView(QWidget* parent = nullptr);
+    // screen: the one it is in, whose HUD says what was copied.
+    explicit DingDanView(const ViewController* screen = nullptr, QWidget* parent = nullptr);
 
     void setListViewWithData(const QList<SporderProduct>& lines, Block block);
     // "显示更多": every kept line, then the callback with (1, Expanded).
@@ -30,7 +32,7 @@ public:
     // An after-sales button: the callback with its line and AfterSales.
     void btnClick(int tag);
     // Copies a label's text and says so.
-    static void clickTap(const Label* label);
+    void clickTap(const Label* label);
 
     // The height the owner gives the view: 89 a line up to two lines, 215 folded.
     static int heightFor(int lines, bool expanded);
@@ -57,4 +59,5 @@ private:
     QPushButton* m_more = nullptr;
     int m_shown = 0;
     bool m_expanded = false;
+    ScreenHud m_hud; // of the screen it is in
 };

@@ -102,7 +102,7 @@ void DingdanDetailViewController::viewDidLoad() {
     edit_address->hide();
     column->addWidget(who.block);
 
-    m_productView = new DingDanView;
+    m_productView = new DingDanView(this);
     m_productView->setFixedHeight(0);
     column->addWidget(m_productView);
 
@@ -212,7 +212,7 @@ void DingdanDetailViewController::received(quint64 serial, bool ok, const QJsonO
         if (!Hud::mayShowFor(this))
             return;
         const QString msg = ok ? Envelope::message(reply) : Envelope::networkError();
-        Hud::showError(msg);
+        m_hud.showError(msg);
         leaveAlert(QStringLiteral("提示"), msg);
         return;
     }
@@ -371,7 +371,7 @@ void DingdanDetailViewController::copyOrderNumber() {
     if (!m_loaded)
         return;
     Pasteboard::generalPasteboard().setString(ns::labelText(m_detail.order_sn));
-    Hud::showSuccess(QStringLiteral("订单号复制成功"));
+    m_copyHud.showSuccess(QStringLiteral("订单号复制成功"));
 }
 
 void DingdanDetailViewController::copyContact() {
@@ -381,7 +381,7 @@ void DingdanDetailViewController::copyContact() {
     Pasteboard::generalPasteboard().setString(
         QStringLiteral("%1,%2,%3%4%5%6").arg(v(m_detail.consignee), v(m_detail.mobile), v(m_detail.province),
                                              v(m_detail.city), v(m_detail.district), v(m_detail.detail_address)));
-    Hud::showSuccess(QStringLiteral("已成功复制联系地址"));
+    m_copyHud.showSuccess(QStringLiteral("已成功复制联系地址"));
 }
 
 void DingdanDetailViewController::callMobile() {

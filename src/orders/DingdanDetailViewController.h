@@ -78,6 +78,7 @@ private:
     SporderOperations m_operations{this};
     quint64 m_serial = 0; // of the latest load; older replies are dropped
     ScreenHud m_hud{this}; // the loading message this screen showed
+    ScreenHud m_copyHud{this}; // a copy's, which the loading's reply leaves alone
     bool m_loaded = false;
     int m_productHeight = 0;
     QScrollArea* m_scroll = nullptr;

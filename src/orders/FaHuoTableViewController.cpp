@@ -132,7 +132,7 @@ void FaHuoTableViewController::viewDidLoad() {
 
     QPointer<FaHuoTableViewController> self(this);
     NetApi::defaultNetApi().postLogisticscompany({}, [self](bool ok, const QJsonObject& reply) {
-        if (!self || !Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
+        if (!self || !self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError()))
             return;
         self->m_array = Reason::setDataSourceCompany(reply);
         self->tableView()->reloadData();
@@ -167,7 +167,7 @@ void FaHuoTableViewController::tijiao() {
     const QString companyId = ns::labelText(m_company.exchange_reason_id);
     const QString error = check(m_returnMode, m_hasOrderSn, m_kuaiDiId, companyId);
     if (!error.isEmpty()) {
-        Hud::showError(error, Hud::Touches::Block);
+        m_hud.showError(error, Hud::Touches::Block);
         return;
     }
     if (m_sending)
@@ -181,10 +181,9 @@ void FaHuoTableViewController::tijiao() {
         if (!self)
             return;
         self->m_sending = false;
-        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
+        if (!self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError()))
             return;
-        if (Hud::mayShowFor(self))
-            Hud::showSuccess(returnMode ? QStringLiteral("发货成功") : QStringLiteral("上传成功"));
+        self->m_hud.showSuccess(returnMode ? QStringLiteral("发货成功") : QStringLiteral("上传成功"));
         dispatch::after(returnMode ? 500 : 1000, self, [self] {
             if (self && self->navigationController() && self->navigationController()->topViewController() == self)
                 self->navigationController()->popViewController(false);

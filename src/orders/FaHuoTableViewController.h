@@ -2,6 +2,7 @@
 // Recording a shipment: an express company and a waybill number, either for an order of the
 // seller's own goods ("shipment") or for the goods of a return sent back (the return's
 // change "6").
+#include "core/ScreenHud.h"
 #include "core/Reason.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
@@ -87,6 +88,7 @@ private:
     bool m_hasOrderSn = false;
     bool m_returnMode = false;
     bool m_sending = false;
+    ScreenHud m_hud{this};
     QList<Reason> m_array;
     Reason m_company{QStringLiteral(""), QStringLiteral("")};
     QString m_kuaiDiId;

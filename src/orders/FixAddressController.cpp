@@ -113,7 +113,7 @@ void FixAddressController::baocunClicked() {
     const QString street = addres_Text->toPlainText();
     const QString error = checkFields(name_Text->text(), tele_Text->text(), shi_label->text(), street);
     if (!error.isEmpty()) {
-        Hud::showError(error);
+        m_hud.showError(error);
         return;
     }
     const QString orderId = ns::labelText(m_detail.order_id);

@@ -2,6 +2,7 @@
 // Completing or correcting the consignee of an order not yet shipped: typed, picked from the
 // area picker, or split out of a pasted text. Saving sends "ordermodify" with the order's
 // internal id.
+#include "core/ScreenHud.h"
 #include "core/AddressRows.h"
 #include "customers/SporderOperations.h"
 #include "orders/SporderDetail.h"
@@ -63,6 +64,7 @@ private:
 
     SporderDetail m_detail;
     SporderOperations m_operations{this};
+    ScreenHud m_hud{this};
     PickCustomView* m_picker = nullptr;
     QScrollArea* m_scroll = nullptr;
 };

@@ -40,8 +40,8 @@ void ForHimXiaDanController::requstKuaidi() {
             if (ok && Envelope::isSuccess(reply, Envelope::Error)) {
                 self->m_delivery.loaded(ticket, PeiSongType::setData(reply));
             } else {
-                if (ok && Hud::mayShowFor(self))
-                    Hud::showError(Envelope::message(reply, Envelope::Error));
+                if (ok)
+                    self->m_deliveryHud.showError(Envelope::message(reply, Envelope::Error));
                 self->m_delivery.failed(ticket);
             }
             self->applyDelivery();

@@ -9,6 +9,7 @@
 #include "platform/uikit/ViewColors.h"
 
 #include <QPointer>
+#include <utility>
 
 KuaiDiTableViewCell::KuaiDiTableViewCell(const QString& id) : TableViewCell(id) {
     name = new Label(this);
@@ -45,20 +46,27 @@ QList<QJsonArray> KuaiDiTableViewController::entries(const QJsonValue& data) {
     return out;
 }
 
+void KuaiDiTableViewController::viewDidAppear(bool animated) {
+    TableViewController::viewDidAppear(animated);
+    if (std::exchange(m_nothingToTrack, false))
+        m_hud.showError(QStringLiteral("暂无物流信息"));
+}
+
 void KuaiDiTableViewController::viewDidLoad() {
     setTitle(QStringLiteral("快递跟踪"));
     tableView()->registerClass<KuaiDiTableViewCell>(QStringLiteral("kuaidi"));
     tableView()->setAllowsSelection(true);
     if (StringOps::isEmpty(m_companyId) || StringOps::isEmpty(m_waybill)) {
-        // Nothing to ask about: an order not shipped yet, or shipped without these.
-        Hud::showError(QStringLiteral("暂无物流信息"));
+        // Nothing to ask about: an order not shipped yet, or shipped without these. Said once
+        // the screen is on top, where its messages show.
+        m_nothingToTrack = true;
         return;
     }
     QPointer<KuaiDiTableViewController> self(this);
     NetApi::defaultNetApi().postExpress(
         {{QStringLiteral("logistics_company_id"), m_companyId}, {QStringLiteral("logistics_order"), m_waybill}},
         [self](bool ok, const QJsonObject& reply) {
-            if (!self || !Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
+            if (!self || !self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError()))
                 return;
             self->m_dataSource = entries(Envelope::data(reply));
             self->tableView()->reloadData();

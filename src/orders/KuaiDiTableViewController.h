@@ -1,6 +1,7 @@
 #pragma once
 // The tracking entries of one shipment ("快递跟踪"), as the back-end reports them: each entry
 // its time and its description. Asked once, when the screen loads.
+#include "core/ScreenHud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/TableViewController.h"
@@ -35,6 +36,7 @@ public:
     static QList<QJsonArray> entries(const QJsonValue& data);
 
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
 
     int numberOfRows(TableView*, int) override { return int(m_dataSource.size()); }
     TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
@@ -47,4 +49,6 @@ private:
     QString m_companyId;
     QString m_waybill;
     QList<QJsonArray> m_dataSource;
+    ScreenHud m_hud{this};
+    bool m_nothingToTrack = false; // said as it appears
 };

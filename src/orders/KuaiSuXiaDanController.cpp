@@ -49,8 +49,8 @@ void KuaiSuXiaDanController::requstKuaidi() {
                 self->m_delivery.loaded(ticket, PeiSongType::setData(reply));
             } else {
                 // A transport failure shows nothing; a refusal its message.
-                if (ok && Hud::mayShowFor(self))
-                    Hud::showError(Envelope::message(reply));
+                if (ok)
+                    self->m_deliveryHud.showError(Envelope::message(reply));
                 self->m_delivery.failed(ticket);
             }
             self->applyDelivery();

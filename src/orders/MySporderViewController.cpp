@@ -197,6 +197,7 @@ void MySporderViewController::viewWillAppear(bool animated) {
 void MySporderViewController::viewWillDisappear(bool animated) {
     ViewController::viewWillDisappear(animated);
     m_hud.dismiss();
+    m_searchHud.dismiss();
 }
 
 void MySporderViewController::reload() {
@@ -290,14 +291,14 @@ void MySporderViewController::searchTextChanged(const QString& text) {
 }
 
 void MySporderViewController::search(const QString& text) {
-    m_hud.showWorking(Hud::loadingText());
+    m_searchHud.showWorking(Hud::loadingText());
     const quint64 serial = ++m_searchSerial;
     QPointer<MySporderViewController> self(this);
     NetApi::defaultNetApi().postOrders(searchParams(text), [self, serial](bool ok, const QJsonObject& reply) {
         if (!self || serial != self->m_searchSerial)
             return; // a newer text (or the end of the search) superseded it
-        if (self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError())) {
-            self->m_hud.dismiss();
+        if (self->m_searchHud.acceptOrShowError(ok, reply, Envelope::networkError())) {
+            self->m_searchHud.dismiss();
             self->m_resultData = SporderList::setDataSource(Envelope::data(reply), 1);
         }
         self->m_resultsView->reloadData();
@@ -306,6 +307,7 @@ void MySporderViewController::search(const QString& text) {
 
 void MySporderViewController::endSearch() {
     ++m_searchSerial;
+    m_searchHud.dismiss();
     m_searching = false;
     m_searchBar->setShowsCancelButton(false);
     m_searchBar->resignFirstResponder();

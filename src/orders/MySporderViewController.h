@@ -101,6 +101,7 @@ private:
     quint64 m_searchSerial = 0; // of the latest search text; older replies are dropped
     bool m_searching = false;
     ScreenHud m_hud{this};
+    ScreenHud m_searchHud{this}; // the latest search text's; ends with the search
     SporderOperations m_operations{this};
 
     TableView* m_tableView = nullptr;

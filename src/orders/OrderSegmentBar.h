@@ -12,4 +12,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    QFont titleFont() const override;
+    QRect titleRect(int index) const override;
 };

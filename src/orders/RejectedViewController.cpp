@@ -376,7 +376,7 @@ void RejectedViewController::loadReasons(bool forApply) {
             }
             return;
         }
-        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
+        if (!self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError()))
             return;
         self->m_hud.dismiss();
         self->m_reasonArray = TuiHuoViewController::reasons(Envelope::data(reply));
@@ -430,7 +430,7 @@ void RejectedViewController::loadRecord() {
         {{QStringLiteral("channels_id"), UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("user_shopid"))},
          {QStringLiteral("exchange_id"), m_exchangeId}},
         [self](bool ok, const QJsonObject& reply) {
-            if (!self || !Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error))
+            if (!self || !self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError(), Envelope::Error))
                 return;
             self->m_hud.dismiss();
             self->m_returnArray = ReturnInfo::setDataSource(reply);
@@ -455,8 +455,7 @@ void RejectedViewController::createUIWithD() {
     mark(state_2);
     if (m_returnArray.isEmpty()) {
         showStep(Step::Waiting);
-        if (Hud::mayShowFor(this))
-            Hud::showError(QStringLiteral("没有找到换货记录"));
+        m_hud.showError(QStringLiteral("没有找到换货记录"));
         return;
     }
     const ReturnInfo& record = m_returnArray.first();
@@ -497,7 +496,7 @@ void RejectedViewController::clickButton() {
         focus->clearFocus();
     const QString error = check(num->text(), m_product.num, m_reason.exchange_reason_id, user->text(), moblie->text());
     if (!error.isEmpty()) {
-        Hud::showError(error, Hud::Touches::Block);
+        m_hud.showError(error, Hud::Touches::Block);
         return;
     }
     if (m_sending)
@@ -528,7 +527,7 @@ void RejectedViewController::clickButton() {
         if (!self)
             return;
         self->m_sending = false;
-        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error))
+        if (!self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError(), Envelope::Error))
             return; // everything entered stays for another try
         self->m_hud.dismiss();
         const QJsonValue id = Envelope::data(reply).toObject().value(QStringLiteral("exchange_id"));
@@ -545,7 +544,7 @@ void RejectedViewController::clickFixkuaidi() {
     if (QWidget* focus = focusWidget())
         focus->clearFocus();
     if (StringOps::isEmpty(kuaidi_g->text())) {
-        Hud::showError(QStringLiteral("快递单号不能为空"));
+        m_hud.showError(QStringLiteral("快递单号不能为空"));
         return;
     }
     if (m_fixing || m_returnArray.isEmpty())
@@ -559,8 +558,7 @@ void RejectedViewController::clickFixkuaidi() {
             if (!self)
                 return;
             self->m_fixing = false;
-            if (Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Error) &&
-                Hud::mayShowFor(self))
-                Hud::showSuccess(QStringLiteral("快递单号修改成功"));
+            if (self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError(), Envelope::Error))
+                self->m_hud.showSuccess(QStringLiteral("快递单号修改成功"));
         });
 }

@@ -64,7 +64,7 @@ void SelectViewController::viewDidLoad() {
     });
     connect(m_searchDisplay, &SearchDisplayController::didEndSearch, this, [this] {
         ++m_searchSerial; // answers still on their way are for a search that is over
-        Hud::dismiss(m_searchHud);
+        m_searchHud.dismiss();
         setLeftBarButtonItem(nullptr);
         m_resultData.clear();
         m_searchDisplay->searchResultsTableView()->reloadData();
@@ -101,8 +101,8 @@ void SelectViewController::viewWillAppear(bool animated) {
 
 void SelectViewController::viewWillDisappear(bool animated) {
     ViewController::viewWillDisappear(animated);
-    Hud::dismiss(m_hud);
-    Hud::dismiss(m_searchHud);
+    m_hud.dismiss();
+    m_searchHud.dismiss();
 }
 
 // --- brands ----------------------------------------------------------------------------------
@@ -113,15 +113,10 @@ void SelectViewController::loadBrands() {
         if (!self)
             return;
         QList<CatList> brands{CatList(QStringLiteral("0"), QStringLiteral("全部商品"))};
-        if (!ok) {
-            if (Hud::mayShowFor(self))
-                self->m_hud = Hud::showError(Envelope::networkError());
-            self->m_list.showEmpty(PagedTable::Empty::Offline);
-        } else if (Envelope::isSuccess(reply)) {
+        if (self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError()))
             brands += CatList::setDataParams(reply);
-        } else if (Hud::mayShowFor(self)) {
-            self->m_hud = Hud::showError(Envelope::message(reply));
-        }
+        else if (!ok)
+            self->m_list.showEmpty(PagedTable::Empty::Offline);
         self->buildBrandBar(brands);
     });
 }
@@ -164,8 +159,7 @@ void SelectViewController::FootData() {
 }
 
 void SelectViewController::refreshDataWith(const Pager::Ticket& ticket) {
-    Hud::dismiss(m_hud);
-    m_hud = Hud::showWorking(Hud::loadingText(), Hud::Touches::Block);
+    m_hud.showWorking(Hud::loadingText(), Hud::Touches::Block);
     const QVariantMap params{{QStringLiteral("page_num"), QString::number(ticket.page)},
                              {QStringLiteral("per_num"), QString::number(kPerPage)},
                              {QStringLiteral("type"), QStringLiteral("1")},
@@ -174,8 +168,8 @@ void SelectViewController::refreshDataWith(const Pager::Ticket& ticket) {
     NetApi::defaultNetApi().postProductlist(params, [self, ticket](bool ok, const QJsonObject& reply) {
         if (!self || !self->m_list.isCurrent(ticket))
             return; // a page of an older brand or refresh
-        Hud::dismiss(self->m_hud);
-        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Code, &self->m_hud)) {
+        self->m_hud.dismiss();
+        if (!self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError())) {
             self->m_list.pageFailed(ticket, !ok);
         } else {
             const QJsonValue data = Envelope::data(reply);
@@ -193,8 +187,7 @@ void SelectViewController::refreshDataWith(const Pager::Ticket& ticket) {
 
 void SelectViewController::searchTextDidChange(const QString& text) {
     const quint64 serial = ++m_searchSerial;
-    Hud::dismiss(m_searchHud);
-    m_searchHud = Hud::showWorking(Hud::loadingText());
+    m_searchHud.showWorking(Hud::loadingText());
     QPointer<SelectViewController> self(this);
     NetApi::defaultNetApi().postProductlist(
         {{QStringLiteral("per_num"), QString::number(kSearchSize)},
@@ -203,8 +196,8 @@ void SelectViewController::searchTextDidChange(const QString& text) {
         [self, serial](bool ok, const QJsonObject& reply) {
             if (!self || serial != self->m_searchSerial)
                 return; // an older text's answer
-            Hud::dismiss(self->m_searchHud);
-            if (Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Code, &self->m_searchHud))
+            self->m_searchHud.dismiss();
+            if (self->m_searchHud.acceptOrShowError(ok, reply, Envelope::networkError()))
                 self->m_resultData = GoodManager::setDataSource(Envelope::data(reply));
             self->m_searchDisplay->searchResultsTableView()->reloadData();
         });

@@ -11,7 +11,7 @@
 #include "core/TamselSegmentControl.h"
 #include "goods/GoodManager.h"
 #include "goods/XianShiDelegate.h"
-#include "platform/uikit/Hud.h"
+#include "core/ScreenHud.h"
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/ViewController.h"
 
@@ -83,8 +83,8 @@ private:
     QList<CatList> m_brands;
     PagedTable m_list;
     quint64 m_searchSerial = 0;
-    Hud::Token m_hud;
-    Hud::Token m_searchHud;
+    ScreenHud m_hud{this};       // the brands' and the pages'
+    ScreenHud m_searchHud{this}; // the latest search text's
 
     TableView* m_tableView = nullptr;
     QWidget* m_brandHolder = nullptr;

@@ -248,7 +248,7 @@ void TuiHuoViewController::tijiao() {
     const QString yunfei = m_returnYunfeiField->text();
     const QString error = check(m_returntypeid, m_returncauseid, price, yunfei, m_returnYunfei);
     if (!error.isEmpty()) {
-        Hud::showError(error, Hud::Touches::Block);
+        m_hud.showError(error, Hud::Touches::Block);
         return;
     }
     if (m_sending)
@@ -270,13 +270,12 @@ void TuiHuoViewController::tijiao() {
     NetApi::defaultNetApi().postOrderreturnProduct(params, files, {}, [self](bool ok, const QJsonObject& reply) {
         if (!self)
             return;
-        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError())) {
+        if (!self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError())) {
             self->m_sending = false; // everything typed stays for another try
             return;
         }
         // Still "sending" until the screen goes: the request exists now.
-        if (Hud::mayShowFor(self))
-            Hud::showSuccess(QStringLiteral("退货申请成功!"));
+        self->m_hud.showSuccess(QStringLiteral("退货申请成功!"));
         dispatch::after(300, self, [self] {
             NavigationController* nav = self ? self->navigationController() : nullptr;
             if (nav && nav->topViewController() == self)

@@ -258,7 +258,7 @@ void XiaDanController::fillConsignee(const QString& name, const QString& mobile,
 void XiaDanController::zhinengfenxi() {
     const QString pasted = m_inComeText->text();
     if (XiaDanRules::isBlank(pasted)) {
-        Hud::showError(QStringLiteral("请复制粘贴您要分析的内容"));
+        m_hud.showError(QStringLiteral("请复制粘贴您要分析的内容"));
         return;
     }
     QPointer<XiaDanController> self(this);
@@ -270,7 +270,7 @@ void XiaDanController::zhinengfenxi() {
                 return;
             self->fillConsignee(name.value_or(QString()), mobile.value_or(QString()), province, city, district, rest);
             if (XiaDanRules::judge(pasted, name, mobile) == XiaDanRules::Verdict::Complete) {
-                Hud::showSuccess(QStringLiteral("已为您分析成功"));
+                self->m_hud.showSuccess(QStringLiteral("已为您分析成功"));
                 return;
             }
             Alert::showAlert(QStringLiteral("信息不全"),
@@ -316,11 +316,11 @@ void XiaDanController::kuaisuxiadan() {
         return;
     const QList<ShopCarProduct> lines = ShopCar::defaultShopCar().shopCarArray();
     if (lines.isEmpty()) {
-        Hud::showError(QStringLiteral("额~，您没添加商品呢"));
+        m_hud.showError(QStringLiteral("额~，您没添加商品呢"));
         return;
     }
     if (!hasDeliveryFor(lines)) {
-        Hud::showError(QStringLiteral("请选择配送方式"));
+        m_hud.showError(QStringLiteral("请选择配送方式"));
         return;
     }
     endEditing();

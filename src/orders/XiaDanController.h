@@ -96,6 +96,7 @@ protected:
 
     DeliveryTypeState m_delivery;
     ScreenHud m_hud{this};
+    ScreenHud m_deliveryHud{this}; // the delivery types' refusal, beside a running submit
 
 private:
     void buildForm(bool customerButton);

@@ -282,7 +282,7 @@ void XiaDanScuessController::readOrder(Then then) {
         {{QStringLiteral("order_sn"), m_orderId}}, [self, then](bool ok, const QJsonObject& reply) {
             if (!self)
                 return;
-            if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError())) {
+            if (!(then ? self->m_hud : self->m_loadHud).acceptOrShowError(ok, reply, Envelope::networkError())) {
                 if (then)
                     self->end(); // the action stops at the error
                 return;
@@ -309,9 +309,10 @@ void XiaDanScuessController::readOrder(Then then) {
 void XiaDanScuessController::readBalance() {
     QPointer<XiaDanScuessController> self(this);
     NetApi::defaultNetApi().postAccountpool({}, [self](bool ok, const QJsonObject& reply) {
-        if (!self || !Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
+        // The refresh's working message ends with the order's reply; this one only shows its
+        // own failure, which the order's reply then leaves alone.
+        if (!self || !self->m_balanceHud.acceptOrShowError(ok, reply, Envelope::networkError()))
             return;
-        self->m_loadHud.dismiss();
         self->yue_label->setText(ns::labelText(Envelope::data(reply).toObject().value(QStringLiteral("account_money"))));
     });
 }
@@ -440,7 +441,7 @@ void XiaDanScuessController::sendPayment(const QString& password) {
             if (!self)
                 return;
             self->end();
-            if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
+            if (!self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError()))
                 return;
             self->m_hud.dismiss();
             self->showPaidPanel();

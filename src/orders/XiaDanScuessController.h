@@ -111,6 +111,7 @@ private:
     OrdersDemo m_order;
     ScreenHud m_loadHud{this}; // the refresh's, which a late reply must not take from an action
     ScreenHud m_hud{this};     // the running action's
+    ScreenHud m_balanceHud{this}; // the balance's failure
     bool m_busy = false;
     Awaiting m_awaiting = Awaiting::None;
     int m_productHeight = 0;

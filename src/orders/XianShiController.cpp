@@ -216,7 +216,7 @@ void XianShiController::viewDidLoad() {
         {{QStringLiteral("product_id"), ns::labelText(m_goods.product_id)},
          {QStringLiteral("stock_type"), QStringLiteral("1")}},
         [self](bool ok, const QJsonObject& reply) {
-            if (!self || !Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
+            if (!self || !self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError()))
                 return;
             const QJsonValue stocks = Envelope::data(reply).toObject().value(QLatin1String("stocks"));
             self->m_skuArray = AddStock::setDataSourcestock(stocks);
@@ -320,7 +320,7 @@ void XianShiController::custom() {
 void XianShiController::jian() {
     const int q = quantity();
     if (q == 0) {
-        Hud::showError(kChooseSize, Hud::Touches::Block);
+        m_hud.showError(kChooseSize, Hud::Touches::Block);
         return;
     }
     m_num->setText(QString::number(q > 1 ? q - 1 : 1));
@@ -330,7 +330,7 @@ void XianShiController::jian() {
 void XianShiController::jia() {
     const int q = quantity();
     if (q == 0) {
-        Hud::showError(kChooseSize, Hud::Touches::Block);
+        m_hud.showError(kChooseSize, Hud::Touches::Block);
         return;
     }
     if (usable() > q)
@@ -358,7 +358,7 @@ void XianShiController::goshop() {
     if (m_added)
         return; // the sheet is closing; a second tap adds nothing
     if (quantity() == 0 || !m_addStock) {
-        Hud::showError(kChooseSize, Hud::Touches::Block);
+        m_hud.showError(kChooseSize, Hud::Touches::Block);
         return;
     }
     m_isExist = false;
@@ -366,12 +366,12 @@ void XianShiController::goshop() {
                                         m_customPrice->text());
     // A price the order cannot carry would stay in the cart and fail every order placed with it.
     if (const QString refusal = priceRefusal(line.selling_price); !refusal.isEmpty()) {
-        Hud::showError(refusal);
+        m_hud.showError(refusal);
         return;
     }
     const CartAddResult result = ShopCar::defaultShopCar().addProduct(line);
     if (!result.accepted()) {
-        Hud::showError(result.error);
+        m_hud.showError(result.error);
         return;
     }
     m_isExist = result.outcome == CartAddResult::Merged;

@@ -6,6 +6,7 @@
 //
 // Shown semi-modally; callers set "sp_productid" (the goods row) and "delegate" (a QObject
 // implementing XianShiDelegate).
+#include "core/ScreenHud.h"
 #include "core/AddStock.h"
 #include "core/ShopCarProduct.h"
 #include "goods/GoodManager.h"
@@ -106,6 +107,7 @@ private:
     QString m_price = QStringLiteral("零售价");
     bool m_isExist = false;
     bool m_added = false;
+    ScreenHud m_hud{this};
 
     Label* m_picture = nullptr;
     Label* m_name = nullptr;

@@ -169,30 +169,53 @@ private slots:
     }
 
     // The covered screen's own working message ends with its reply instead of staying over
-    // the screen on top, which showed nothing of its own.
+    // the screen on top, which showed nothing of its own; whatever the reply brings.
+    void coveredScreensWorkingMessageEndsWithItsReply_data() {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<QVariantMap>("values");
+        QTest::addColumn<QStringList>("actions"); // what it loads as it appears, held
+        QTest::addColumn<FakeReply>("reply");
+        const FakeReply lost = FakeReply::httpStatus(502);
+        const FakeReply refused = FakeReply::errorEnvelope(7, {}, QStringLiteral("无权限"));
+        const QVariantMap order{{"order_id", "SN001"}};
+        const QVariantMap record{{"type", "0"}, {"exchange_id", "9"}};
+        const QString placed = QString::fromUtf8(PurchaseOrderScenes::kPlacedOrder);
+        QTest::newRow("returns, lost") << "returnList" << QVariantMap() << QStringList{"orderreturn"} << lost;
+        QTest::newRow("order detail, lost") << "dingdanDetail" << order << QStringList{"orderdetail"} << lost;
+        QTest::newRow("placed order, lost") << placed << order << QStringList{"orderdetail", "accountpool"} << lost;
+        QTest::newRow("placed order, refused") << placed << order << QStringList{"orderdetail", "accountpool"}
+                                               << FakeReply::codeEnvelope(7, {}, QStringLiteral("无权限"));
+        QTest::newRow("exchange record, lost") << "rejected" << record << QStringList{"returninfo"} << lost;
+        QTest::newRow("exchange record, refused") << "rejected" << record << QStringList{"returninfo"} << refused;
+        QTest::newRow("exchange form, lost") << "rejected" << QVariantMap{{"type", "1"}, {"order_id", "88"}}
+                                             << QStringList{"orderreturn"} << lost;
+    }
     void coveredScreensWorkingMessageEndsWithItsReply() {
+        QFETCH(QString, scene);
+        QFETCH(QVariantMap, values);
+        QFETCH(QStringList, actions);
+        QFETCH(FakeReply, reply);
         TestEnv env;
         env.setToken(QStringLiteral("tok"));
-        env.backend().setReply("orderreturn", FakeReply::httpStatus(502).held());
+        for (const QString& action : actions)
+            env.backend().setReply(action, reply.held());
         ScreenHost host;
-        ViewController* list = make(QStringLiteral("returnList"), {});
-        host.nav->pushViewController(list, false);
-        QTRY_COMPARE(env.backend().heldCount("orderreturn"), 1);
+        ViewController* screen = make(scene, values);
+        QVERIFY(screen);
+        host.nav->pushViewController(screen, false);
+        QTRY_COMPARE(env.backend().heldCount(), int(actions.size()));
         QCOMPARE(Hud::kind(), Hud::Kind::Working);
-        QCOMPARE(Hud::text(), QStringLiteral("加载中..."));
 
         // Covered by a screen that brings no HUD of its own.
-        list->presentViewController(new ViewController, false);
-        QVERIFY(!list->isOnScreen());
+        screen->presentViewController(new ViewController, false);
+        QVERIFY(!screen->isOnScreen());
         QVERIFY(Hud::isVisible());
         const int before = int(Hud::shown().size());
 
-        env.backend().releaseAll();
-        QTRY_COMPARE(HttpManager::defaultManager().queuedOperationCount(), 0);
-        QCoreApplication::processEvents();
+        answerHeldReplies(env.backend());
         QVERIFY(!Hud::isVisible());
         QCOMPARE(int(Hud::shown().size()), before); // no "网络错误" over the presented screen
-        list->dismissViewController(false);
+        screen->dismissViewController(false);
     }
 };
 

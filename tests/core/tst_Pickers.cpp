@@ -337,6 +337,45 @@ private slots:
         label.setStrikeThroughEnabled(false);
         QVERIFY(label.currentStrikeRect().isNull());
     }
+    // The line goes through the text as it is drawn: a price cut to "…" or shrunk is struck as
+    // far as it reaches, not as far as the whole price would.
+    void theStrikeCoversTheDrawnText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("shrinks");
+        QTest::addColumn<int>("alignment");
+        const int left = int(Qt::AlignLeft | Qt::AlignVCenter);
+        QTest::newRow("cut") << QStringLiteral("￥99999999.99") << 50 << false << left;
+        QTest::newRow("whole") << QStringLiteral("￥99.00") << 120 << false << left;
+        QTest::newRow("shrunk") << QStringLiteral("￥99999999.99") << 70 << true << left;
+        QTest::newRow("cut, centred") << QStringLiteral("￥99999999.99") << 50 << false << int(Qt::AlignCenter);
+        QTest::newRow("whole, right") << QStringLiteral("￥99.00") << 120 << false << int(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    void theStrikeCoversTheDrawnText() {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(bool, shrinks);
+        QFETCH(int, alignment);
+        StrikeThroughLabel label(text);
+        QFont font = label.font();
+        font.setPixelSize(15);
+        label.setFont(font);
+        label.setShrinks(shrinks);
+        label.setAlignment(Qt::Alignment(alignment));
+        label.setStrikeThroughEnabled(true);
+        label.resize(width, 20);
+        QRectF drawn;
+        for (const DrawnText::Run& run : DrawnText::of(&label))
+            drawn |= run.rect;
+        QVERIFY(!drawn.isEmpty());
+        const QRectF strike = label.currentStrikeRect();
+        const QString at = QStringLiteral("struck %1-%2, drawn %3-%4").arg(strike.left()).arg(strike.right())
+                               .arg(drawn.left()).arg(drawn.right());
+        QVERIFY2(std::abs(strike.left() - drawn.left()) <= 1 && std::abs(strike.right() - drawn.right()) <= 1,
+                 qPrintable(at));
+        QVERIFY2(strike.right() <= width, qPrintable(at));
+    }
+
     // A row too long for its column ends in "…" as a label's text does: at a glyph's edge, never
     // after a space or half a character, within the row.
     void aLongRowEndsAsALabelDoes() {

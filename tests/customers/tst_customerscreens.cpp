@@ -507,8 +507,9 @@ private slots:
     }
 
     // "完成" while a change runs: the screen goes, the changes asked for still go out one after
-    // another in the order asked, and a failure among them still shows its message. A sign-out
-    // in between ends them: none goes out under the next session, whose own changes do.
+    // another in the order asked, and a failure among them shows nothing over the list now on
+    // top, which asked for none of them. A sign-out in between ends them: none goes out under
+    // the next session, whose own changes do.
     void groupChangesOutliveTheScreen_data() {
         QTest::addColumn<bool>("signOut");
         QTest::newRow("closed") << false;
@@ -553,6 +554,7 @@ private slots:
         groupsVC->rightBarButtonItem()->trigger(); // "完成"
         QTRY_VERIFY(!groupsVC);
         QVERIFY(!list->presentedViewController());
+        QVERIFY(!Hud::isVisible()); // "请等待..." went with the screen
         if (signOut) {
             NetApi::defaultNetApi().tuiChu();
             NetApi::defaultNetApi().clearSession();
@@ -581,7 +583,9 @@ private slots:
         QCOMPARE(changes()[2].param("group_id"), first->groupId.toString());
         QCOMPARE(changes()[2].param("agent_member_id"), QString("7"));
         QTRY_VERIFY(!GroupChangeQueue::shared().isBusy());
-        QVERIFY(ScreenHost::hudShowed(Hud::Kind::Error, "组名重复"));
+        QCoreApplication::processEvents();
+        QVERIFY(!ScreenHost::hudShowed(Hud::Kind::Error, "组名重复"));
+        QVERIFY(!Hud::isVisible());
     }
 
     // A rename that goes through after group management closed shows in the list: at once when

@@ -29,6 +29,7 @@
 
 #include <QFontMetricsF>
 #include <QJsonArray>
+#include <QPointer>
 #include <QTest>
 #include <memory>
 
@@ -818,11 +819,12 @@ private slots:
     }
 
     // ---- leaving while a request runs -----------------------------------------------------------
-    // The working message goes with the screen; the late reply shows nothing over the screen
-    // now on top.
+    // The working message goes with the screen, or with its reply when the screen is only
+    // covered; the late reply shows nothing over the screen now on top.
     void leavingWhileSendingEndsTheWorkingMessage_data() {
         QTest::addColumn<QString>("action"); // what the screen sends
         QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<bool>("covered"); // by a presented screen instead of left
         const struct {
             const char* name;
             FakeReply reply;
@@ -833,11 +835,14 @@ private slots:
         };
         for (const char* action : {"bindingcard", "useredit", "cashapply", "repass", "msg"})
             for (const auto& reply : replies)
-                QTest::addRow("%s, %s", action, reply.name) << action << reply.reply;
+                for (const bool covered : {false, true})
+                    QTest::addRow("%s, %s%s", action, reply.name, covered ? ", covered" : "")
+                        << action << reply.reply << covered;
     }
     void leavingWhileSendingEndsTheWorkingMessage() {
         QFETCH(QString, action);
         QFETCH(FakeReply, reply);
+        QFETCH(bool, covered);
         if (action == u"bindingcard") {
             backend().setReply("banklist", banks());
             auto* form = host->push<BindCardViewController>(FinanceScenes::kBindCard);
@@ -873,11 +878,20 @@ private slots:
         QTRY_COMPARE(backend().heldCount(action), 1);
         QCOMPARE(Hud::kind(), Hud::Kind::Working);
 
-        host->nav->popViewController(false);
-        QVERIFY(!Hud::isVisible());
-        ScreenHost::flushDeletes();
+        QPointer<ViewController> screen = top();
+        if (covered) {
+            screen->presentViewController(new ViewController, false);
+        } else {
+            host->nav->popViewController(false);
+            QVERIFY(!Hud::isVisible());
+            ScreenHost::flushDeletes();
+        }
+        const int before = int(Hud::shown().size());
         answerHeldReplies(backend());
         QVERIFY(!Hud::isVisible());
+        QCOMPARE(int(Hud::shown().size()), before); // nothing over the screen on top
+        if (covered && screen && screen->presentedViewController())
+            screen->dismissViewController(false);
     }
 
     void forgotLeadsToSetting() {

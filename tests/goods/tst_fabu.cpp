@@ -2,6 +2,7 @@
 // pictures row), then the screen against scripted replies: the submit, the crop queue, the
 // album picker's allowance, brand lists and stored pictures when editing.
 #include "account/ScreenHost.h"
+#include "core/Envelope.h"
 #include "goods/FaBuForm.h"
 #include "goods/FaBuTableViewController.h"
 #include "goods/GoodsGuiGeTableViewCell.h"
@@ -17,6 +18,7 @@
 #include "platform/foundation/NSText.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "support/AppStyleSheet.h"
+#include "support/HeldReplies.h"
 #include "support/InkRows.h"
 #include "support/TestEnv.h"
 #include "support/UnownedClipboard.h"
@@ -569,6 +571,37 @@ private slots:
         QCOMPARE(ns::labelText(infoCell()->pinPaiArray().first().exchange_reason_id), QStringLiteral("201"));
         QCOMPARE(ns::labelText(form->fenLei().exchange_reason_id), QStringLiteral("2"));
         QCOMPARE(ns::labelText(form->pinPai().exchange_reason_name), QStringLiteral("家居"));
+    }
+
+    // The brands of the category chosen for us fail: the error shows over the form, but not
+    // over the screen on top once the form was left (and kept, as a stack may keep a screen).
+    void aFailedBrandListShowsOnlyOverTheForm_data() {
+        QTest::addColumn<bool>("left");
+        QTest::newRow("on top") << false;
+        QTest::newRow("left") << true;
+    }
+    void aFailedBrandListShowsOnlyOverTheForm() {
+        QFETCH(bool, left);
+        backend().setReply("catstylebrands", FakeReply::httpStatus(502).held());
+        open();
+        QTRY_COMPARE(backend().heldCount("catstylebrands"), 1);
+        QPointer<FaBuTableViewController> kept = form;
+        if (left) {
+            form->setAutoDelete(false);
+            host->nav->popViewController(false);
+            ScreenHost::flushDeletes();
+            QVERIFY(kept);
+        }
+        const int before = int(Hud::shown().size());
+        answerHeldReplies(backend());
+        if (left) {
+            QCOMPARE(int(Hud::shown().size()), before);
+            QVERIFY(!Hud::isVisible());
+            delete kept;
+            form = nullptr;
+        } else {
+            QVERIFY(ScreenHost::hudShowed(Hud::Kind::Error, Envelope::networkError()));
+        }
     }
 
     void editingDeletesAStoredPictureByItsAddress() {

@@ -16,6 +16,7 @@
 #include "platform/uikit/Label.h"
 #include "platform/uikit/SearchBar.h"
 #include "support/AppStyleSheet.h"
+#include "support/DrawnText.h"
 #include "support/FakeClock.h"
 #include "support/TestEnv.h"
 
@@ -77,6 +78,42 @@ private slots:
         QCOMPARE(MySporderViewController::emptyText("3"), QString("现在还没有已发货的订单!"));
         QCOMPARE(MySporderViewController::emptyText("4"), QString("现在还没有完成的订单!"));
         QCOMPARE(MySporderViewController::emptyText("1"), QString("现在还没有未支付的订单!"));
+    }
+
+    // The state bar's titles are drawn whole in a phone's width; where a bar is too narrow for
+    // them, each ends in "…" within its cell, the line under the selected one no wider than it.
+    void theStateBarsTitlesStayInTheirCells_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("a phone's width") << 375 << true;
+        QTest::newRow("too narrow") << 160 << false;
+    }
+    void theStateBarsTitlesStayInTheirCells() {
+        QFETCH(int, width);
+        QFETCH(bool, whole);
+        const QStringList titles = MySporderViewController::segmentTitles();
+        OrderSegmentBar bar(titles);
+        bar.setSelectedSegmentIndex(1);
+        bar.resize(width, 40);
+        const QString problem = DrawnText::titlesInSlotsProblem(&bar, titles, qreal(width) / qreal(titles.size()));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QString drawn;
+        for (const DrawnText::Run& run : DrawnText::of(&bar))
+            drawn += run.text;
+        QCOMPARE(drawn == titles.join(QString()), whole);
+        // the line under the selected title, in the system blue, within its cell
+        QImage shot(bar.size(), QImage::Format_RGB32);
+        shot.fill(Qt::white);
+        bar.render(&shot);
+        const int y = bar.height() - 2;
+        int left = shot.width(), right = -1;
+        for (int x = 0; x < shot.width(); ++x)
+            if (QColor(shot.pixel(x, y)).blue() > 200 && QColor(shot.pixel(x, y)).red() < 100) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        const qreal cell = qreal(width) / qreal(titles.size());
+        QVERIFY2(left >= cell - 1 && right <= 2 * cell + 1, qPrintable(QStringLiteral("%1-%2").arg(left).arg(right)));
     }
 
     void searchKeys_data() {

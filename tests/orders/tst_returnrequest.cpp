@@ -241,14 +241,20 @@ private slots:
         QCOMPARE(screen->cameraView()->items().size(), 1);
     }
 
-    // Leaving while the request uploads takes "上传中" along, whatever the reply.
-    void leavingWhileUploadingEndsItsMessage_data() {
+    // Leaving while the request uploads takes "上传中" along, whatever the reply; covered
+    // meanwhile, the reply ends it and shows nothing over the screen on top.
+    void leftOrCoveredWhileUploadingEndsItsMessage_data() {
+        QTest::addColumn<bool>("covered");
         QTest::addColumn<FakeReply>("reply");
-        QTest::newRow("taken") << FakeReply::codeEnvelope(0);
-        QTest::newRow("lost") << FakeReply::httpStatus(502);
-        QTest::newRow("refused") << FakeReply::codeEnvelope(3, {}, QStringLiteral("已申请"));
+        for (const bool covered : {false, true}) {
+            const char* how = covered ? "covered" : "left";
+            QTest::addRow("%s, taken", how) << covered << FakeReply::codeEnvelope(0);
+            QTest::addRow("%s, lost", how) << covered << FakeReply::httpStatus(502);
+            QTest::addRow("%s, refused", how) << covered << FakeReply::codeEnvelope(3, {}, QStringLiteral("已申请"));
+        }
     }
-    void leavingWhileUploadingEndsItsMessage() {
+    void leftOrCoveredWhileUploadingEndsItsMessage() {
+        QFETCH(bool, covered);
         QFETCH(FakeReply, reply);
         auto* screen = open();
         screen->return_yunfei()->setText("4.50");
@@ -257,11 +263,20 @@ private slots:
         QTRY_COMPARE(env->backend().heldCount("orderreturn"), 1);
         QCOMPARE(Hud::kind(), Hud::Kind::Working);
 
-        host->nav->popViewController(false);
-        QVERIFY(!Hud::isVisible());
-        ScreenHost::flushDeletes();
+        if (covered) {
+            screen->presentViewController(new ViewController, false);
+            QVERIFY(!screen->isOnScreen());
+        } else {
+            host->nav->popViewController(false);
+            QVERIFY(!Hud::isVisible());
+            ScreenHost::flushDeletes();
+        }
+        const int before = int(Hud::shown().size());
         answerHeldReplies(env->backend());
-        QVERIFY(!Hud::isVisible());
+        QTRY_VERIFY2(!Hud::isVisible(), qPrintable(Hud::text()));
+        QCOMPARE(int(Hud::shown().size()), before);
+        if (covered)
+            screen->dismissViewController(false);
     }
 
     void uploadSendsPartsThenPops() {

@@ -3,7 +3,6 @@
 #include "platform/uikit/Label.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QImage>
@@ -54,33 +53,16 @@ QString textOf(const QString& words, int length) {
     return out.left(length);
 }
 
-// The fastest of a few runs of cutting `text` to one line of `width`, in milliseconds.
-double cutTime(const QString& text, const QFont& font, qreal width) {
-    double best = 1e9;
-    for (int run = 0; run < 5; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        Label::layOut(text, {}, font, width, -1, 1, false);
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
+// What cutting `text` to one line of `width` costs: the layouts made, and of how much text.
+TextFitting::LayoutCount cutCost(const QString& text, const QFont& font, qreal width) {
+    const TextFitting::LayoutCount before = TextFitting::layoutsMade();
+    Label::layOut(text, {}, font, width, -1, 1, false);
+    const TextFitting::LayoutCount after = TextFitting::layoutsMade();
+    return {after.layouts - before.layouts, after.codeUnits - before.codeUnits};
 }
-// The fastest of a few runs of one layout of `text` on one line, in milliseconds.
-double oneLayoutTime(const QString& text, const QFont& font) {
-    double best = 1e9;
-    for (int run = 0; run < 5; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        QTextLayout layout(text, font);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(1e7);
-        layout.endLayout();
-        volatile qreal width = line.naturalTextWidth();
-        (void)width;
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
+
+QString costOf(const TextFitting::LayoutCount& cost) {
+    return QStringLiteral("%1 layouts of %2 code units").arg(cost.layouts).arg(cost.codeUnits);
 }
 
 // A wrapping label of the text the inset tests use, with the change `change` made when
@@ -148,9 +130,12 @@ private slots:
         const qreal width = 200;
         const int length = 800;
         const QString text = textOf(words, length);
-        const double latin = cutTime(textOf(QStringLiteral("Industrial Commercial Bank Futian"), length), font, width);
-        const double rtl = cutTime(text, font, width);
-        QVERIFY2(rtl <= 5 * latin + 2, qPrintable(QStringLiteral("%1 ms against %2 ms").arg(rtl).arg(latin)));
+        const TextFitting::LayoutCount latin =
+            cutCost(textOf(QStringLiteral("Industrial Commercial Bank Futian"), length), font, width);
+        const TextFitting::LayoutCount rtl = cutCost(text, font, width);
+        // a few layouts, of about as much text as Latin's: never the whole text again and again
+        QVERIFY2(rtl.layouts <= 26 && rtl.codeUnits <= 2 * latin.codeUnits,
+                 qPrintable(costOf(rtl) + QStringLiteral(" against ") + costOf(latin)));
 
         bool cut = false;
         const QList<Label::Line> lines = Label::layOut(text, {}, font, width, -1, 1, false, &cut);
@@ -190,11 +175,12 @@ private slots:
         QFont font;
         font.setPixelSize(15);
         const QString text = textOf(words, 800);
-        const double one = oneLayoutTime(text, font);
-        double cut = 0;
-        for (const qreal width : {60.0, 200.0, 2000.0})
-            cut = std::max(cut, cutTime(text, font, width));
-        QVERIFY2(cut <= 6 * one + 1, qPrintable(QStringLiteral("%1 ms to cut, %2 ms to lay out").arg(cut).arg(one)));
+        for (const qreal width : {60.0, 200.0, 2000.0}) {
+            const TextFitting::LayoutCount cut = cutCost(text, font, width);
+            // halving over 800 code units takes about ten steps
+            QVERIFY2(cut.layouts <= 26 && cut.codeUnits <= 6 * quint64(text.size()),
+                     qPrintable(costOf(cut) + QStringLiteral(" in %1").arg(width)));
+        }
     }
 
     // A wrapping label's height at a width is that of its lines within its insets, whatever it
@@ -302,7 +288,10 @@ private slots:
         Label label(kLongName);
         label.setNumberOfLines(lines);
         label.resize(30, 90);
-        QVERIFY(label.heightForWidth(40) + label.sizeHint().height() + label.minimumSizeHint().height() > 0);
+        // asked for its sizes before the change, as a layout would ask
+        label.heightForWidth(40);
+        label.sizeHint();
+        label.minimumSizeHint();
         label.setText(text);
         label.resize(200, 20);
         Label fresh;
@@ -318,8 +307,8 @@ private slots:
             QCOMPARE(label.heightForWidth(40), label.sizeHint().height());
     }
 
-    // A label lays its text out once for its text, font and size: painting it again costs a
-    // small part of painting it after a change.
+    // A label lays its text out once for its text, font and size: painting it again lays out
+    // nothing, painting it after a change does.
     void aPaintAgainDrawsWhatIsLaidOut() {
         const QString words = QStringLiteral("<b>%1</b> <span style=\"color:#ff0000\">%2</span> ")
                                   .arg(QStringLiteral("שלום עולם חנות"), kLongName);
@@ -330,20 +319,16 @@ private slots:
         label.setShrinks(true);
         label.resize(300, 80);
         QImage shot(label.size(), QImage::Format_ARGB32_Premultiplied);
-        auto paint = [&] {
-            QElapsedTimer timer;
-            timer.start();
+        auto layoutsToPaint = [&] {
+            const quint64 before = TextFitting::layoutsMade().layouts;
             label.render(&shot);
-            return timer.nsecsElapsed() / 1e6;
+            return TextFitting::layoutsMade().layouts - before;
         };
-        double changed = 1e9;
-        double again = 1e9;
-        for (int run = 0; run < 6; ++run) {
+        for (int run = 0; run < 2; ++run) {
             label.setText(texts[run % 2]);
-            changed = std::min(changed, paint());
-            again = std::min(again, paint());
+            QVERIFY(layoutsToPaint() > 0);
+            QCOMPARE(layoutsToPaint(), quint64(0));
         }
-        QVERIFY2(again * 3 < changed, qPrintable(QStringLiteral("%1 ms again, %2 ms after a change").arg(again).arg(changed)));
     }
 
     // What is drawn follows every change of what it is laid out from.

@@ -6,8 +6,11 @@
 #include "support/DrawnText.h"
 #include "support/PickedFieldText.h"
 
+#include <QAction>
 #include <QFontMetricsF>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 const QString kLongSignInMail = QStringLiteral("zhang.sanfeng.shop.owner@example-trading.com");
@@ -61,6 +64,90 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(QFontInfo(field->font()).pixelSize(), shownSize);
+    }
+
+    // A style sheet's font is drawn while the sheet stands and goes with it: the field is then
+    // drawn and sized as a fresh one that never had the sheet.
+    void aSheetsFontGoesWithTheSheet_data() {
+        QTest::addColumn<int>("pixelSize"); // set by the screen, 0 for none
+        QTest::addColumn<bool>("shrinks");
+        QTest::addColumn<bool>("appLook");
+        QTest::addColumn<int>("shownSize");
+        QTest::newRow("no font") << 0 << false << false << 15;
+        QTest::newRow("no font, the app's look") << 0 << false << true << 15;
+        QTest::newRow("a font of 17, the app's look") << 17 << false << true << 17;
+        QTest::newRow("shrinking, the app's look") << 17 << true << true << 17;
+    }
+    void aSheetsFontGoesWithTheSheet() {
+        QFETCH(int, pixelSize);
+        QFETCH(bool, shrinks);
+        QFETCH(bool, appLook);
+        QFETCH(int, shownSize);
+        std::optional<decltype(appStyleSheet())> app;
+        if (appLook)
+            app.emplace(appStyleSheet());
+        QWidget window;
+        auto make = [&](int y) {
+            auto* field = new TextField(QStringLiteral("13600029334"), &window);
+            if (pixelSize > 0) {
+                QFont f = field->font();
+                f.setPixelSize(pixelSize);
+                field->setFont(f);
+            }
+            field->setShrinks(shrinks);
+            field->setGeometry(10, y, 200, 40);
+            return field;
+        };
+        TextField* field = make(10);
+        TextField* fresh = make(60);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        field->setStyleSheet(QStringLiteral("font-size: 22px;"));
+        QCOMPARE(QFontInfo(field->font()).pixelSize(), 22);
+        field->setStyleSheet(QString());
+        QCOMPARE(QFontInfo(field->font()).pixelSize(), shownSize);
+        QCOMPARE(QFontInfo(field->fittedFont()).pixelSize(), QFontInfo(fresh->fittedFont()).pixelSize());
+        QCOMPARE(field->font(), fresh->font());
+        QCOMPARE(field->sizeHint(), fresh->sizeHint());
+    }
+
+    // A shrinking field with no room for its text is drawn at 9, as a shrinking label or button
+    // with no room is.
+    void aShrinkingFieldWithNoRoomGoesToNine() {
+        const QString text = QStringLiteral("13600029334");
+        QWidget window;
+        auto* field = new TextField(text, &window);
+        field->setShrinks(true);
+        field->setGeometry(10, 10, 6, 30);
+        Label label(text);
+        label.setShrinks(true);
+        label.setFont(field->font());
+        label.resize(0, 30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(field->textRect().width() <= 0);
+        QCOMPARE(QFontInfo(label.fittedFont()).pixelSize(), TextField::kMinimumPointSize);
+        QCOMPARE(QFontInfo(field->fittedFont()).pixelSize(), TextField::kMinimumPointSize);
+        QCOMPARE(QFontInfo(field->font()).pixelSize(), TextField::kMinimumPointSize);
+    }
+
+    // A side button that is hidden gives its room back at once, not at the next paint: a
+    // shrinking field's font grows back as its icon goes.
+    void aHiddenSideButtonGivesItsRoomBackAtOnce() {
+        QWidget window;
+        window.resize(375, 80);
+        TextField* field = signInField(&window);
+        QAction* icon = field->actions().value(0);
+        QVERIFY(icon);
+        field->setText(QStringLiteral("zhang.sanfeng.shop@example.com"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int withIcon = QFontInfo(field->font()).pixelSize();
+        QVERIFY(withIcon < 17);
+        icon->setVisible(false);
+        const int fitted = QFontInfo(field->fittedFont()).pixelSize();
+        QVERIFY2(fitted > withIcon, qPrintable(QStringLiteral("%1 px with the icon, %2 without").arg(withIcon).arg(fitted)));
+        QCOMPARE(QFontInfo(field->font()).pixelSize(), fitted);
     }
 
     // The sign-in panel's fields, 17 that shrinks to fit: a long e-mail is drawn smaller, whole

@@ -186,8 +186,10 @@ private slots:
         QTest::addColumn<qreal>("width");
         QTest::addColumn<int>("fitted");
         QTest::newRow("fits at its own size") << QStringLiteral("获取验证码") << 17 << 200.0 << 17;
-        QTest::newRow("shrinks") << QStringLiteral("获取验证码获取验证码") << 17 << fitWidth(QStringLiteral("获取验证码获取验证码"), 13)
-                                 << 13;
+        // a room just the text's width at each size between: every size is found, not one near it
+        const QString code = QStringLiteral("获取验证码获取验证码");
+        for (int target = 10; target <= 16; ++target)
+            QTest::addRow("shrinks to %d", target) << code << 17 << fitWidth(code, target) << target;
         QTest::newRow("fits at none") << kFitHan << 17 << 60.0 << 9;
         QTest::newRow("no room") << kFitHan << 17 << 0.0 << 9;
         QTest::newRow("less than none") << kFitHan << 17 << -20.0 << 9;

@@ -4,7 +4,9 @@
 #include "platform/uikit/Style.h"
 #include "platform/uikit/Window.h"
 
+#include <QKeySequence>
 #include <QLabel>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -20,6 +22,15 @@ private slots:
         opened.clear();
     }
     void cleanupTestCase() { app().reset(); }
+
+    // From the start, before any button of the app's is made, a '&' in any button's text is a
+    // character: it takes no Alt+letter from the window.
+    void anAmpersandIsACharacterFromTheStart() {
+        QToolButton button;
+        button.setText(QStringLiteral("R&D"));
+        QVERIFY(button.shortcut().isEmpty());
+        QVERIFY(QKeySequence::mnemonic(QStringLiteral("&Save")).isEmpty());
+    }
 
     void openURLGoesToTheHandlerOfItsScheme() {
         QList<QPair<QUrl, QString>> received;

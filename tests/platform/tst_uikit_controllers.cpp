@@ -9,6 +9,7 @@
 #include "platform/uikit/TabBarItem.h"
 #include "platform/uikit/ViewController.h"
 #include "platform/uikit/Window.h"
+#include "support/AppStyleSheet.h"
 #include "support/DeferredDeletes.h"
 
 #include <QLabel>
@@ -214,6 +215,41 @@ private slots:
         QVERIFY2(showsAStartWithin(shorter), qPrintable(label->shownText()));
         nav.resize(375, 600);
         QCOMPARE(label->shownText(), shorter);
+    }
+
+    // The back button keeps to the bar's left quarter at any width: a previous title too long
+    // for it gives way to "返回", then to the chevron alone, never to a button wider than its room.
+    void theBackButtonKeepsToItsQuarter_data() {
+        QTest::addColumn<QString>("previous");
+        QTest::newRow("short") << QStringLiteral("订单");
+        QTest::newRow("four characters") << QStringLiteral("订单管理");
+        QTest::newRow("latin") << QStringLiteral("Orders");
+        QTest::newRow("long latin") << QStringLiteral("Shop settings");
+        QTest::newRow("long") << QStringLiteral("山茶集官方旗舰店");
+    }
+    void theBackButtonKeepsToItsQuarter() {
+        QFETCH(QString, previous);
+        const auto look = appStyleSheet();
+        auto* a = new ViewController;
+        a->setTitle(previous);
+        NavigationController nav(a);
+        nav.pushViewController(new ViewController, false);
+        nav.resize(375, 600);
+        nav.show();
+        NavigationBar* bar = nav.navigationBar();
+        auto* back = bar->findChild<QToolButton*>("navigationBackButton");
+        QVERIFY(back);
+        const QStringList forms{QStringLiteral("‹ ") + previous, QStringLiteral("‹ 返回"), QStringLiteral("‹")};
+        for (int width = 280; width <= 430; ++width) {
+            nav.resize(width, 600);
+            QVERIFY2(forms.contains(back->text()), qPrintable(back->text()));
+            back->parentWidget()->layout()->activate();
+            const QString at = QStringLiteral("\"%1\" at %2: %3 wide from %4, room %5")
+                                   .arg(back->text()).arg(width).arg(back->width()).arg(back->x())
+                                   .arg(back->parentWidget()->width());
+            QVERIFY2(back->geometry().right() < back->parentWidget()->width(), qPrintable(at));
+            QVERIFY2(back->width() >= back->sizeHint().width(), qPrintable(at));
+        }
     }
 
     // A screen loads and appears at the size its container gives it, so that what it lays

@@ -5,12 +5,15 @@
 #include "platform/uikit/SearchBar.h"
 #include "platform/uikit/SegmentedControl.h"
 #include "platform/uikit/SemiModalSheet.h"
+#include "platform/uikit/TabBar.h"
+#include "platform/uikit/TabBarItem.h"
 #include "platform/uikit/ViewColors.h"
 #include "platform/uikit/ViewController.h"
 #include "platform/uikit/WebEngine.h"
 #include "platform/uikit/WebView.h"
 #include "platform/uikit/Window.h"
 #include "support/DeferredDeletes.h"
+#include "support/DrawnText.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +21,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+
+#include <memory>
 
 namespace {
 class WidgetRecorder : public ViewController {
@@ -71,6 +76,57 @@ private slots:
         seg.insertSegment("z", 0);
         QCOMPARE(seg.titles(), QStringList({"z", "在售(99+)", "b"}));
         QCOMPARE(seg.selectedSegmentIndex(), 2); // still "b"
+    }
+
+    // A segment's or a tab's title is drawn within its slot: whole when it fits, the app's own
+    // short titles at their size as ever; else its start and "…", cut at a glyph's edge.
+    void barTitlesAreCutToTheirSlots_data() {
+        QTest::addColumn<bool>("tabs");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("whole");
+        const QStringList own{"在售", "售罄", "仓库"};
+        const QStringList tabs{"首页", "商品", "人脉", "我的"};
+        const QStringList longer{"在售商品全部分类", "售罄商品全部分类", "仓库商品全部分类"};
+        const QStringList emoji{QString::fromUtf8("ที่👍🏽ที่👍🏽ที่👍🏽ที่👍🏽"), QString::fromUtf8("Ab👨‍👩‍👧Cd👨‍👩‍👧Ef"), "在售"};
+        QTest::newRow("segments, the app's own") << false << own << 300 << true;
+        QTest::newRow("segments, too long") << false << longer << 150 << false;
+        QTest::newRow("segments, emoji and thai") << false << emoji << 150 << false;
+        QTest::newRow("tabs, the app's own") << true << tabs << 375 << true;
+        QTest::newRow("tabs, too long") << true << (QStringList(tabs) << longer) << 375 << false;
+        QTest::newRow("tabs, emoji and thai") << true << (QStringList(tabs) << emoji) << 320 << false;
+    }
+    void barTitlesAreCutToTheirSlots() {
+        QFETCH(bool, tabs);
+        QFETCH(QStringList, titles);
+        QFETCH(int, width);
+        QFETCH(bool, whole);
+        std::unique_ptr<QWidget> bar;
+        QList<TabBarItem*> items;
+        QObject owner;
+        if (tabs) {
+            auto* tabBar = new TabBar;
+            for (const QString& title : titles) {
+                auto* item = new TabBarItem(&owner);
+                item->setTitle(title);
+                items.append(item);
+            }
+            tabBar->setItems(items);
+            tabBar->setSelectedIndex(0);
+            bar.reset(tabBar);
+        } else {
+            auto* seg = new SegmentedControl(titles);
+            seg->setSelectedSegmentIndex(0);
+            bar.reset(seg);
+        }
+        bar->resize(width, tabs ? TabBar::kHeight : 29);
+        const QString problem = DrawnText::titlesInSlotsProblem(
+            bar.get(), titles, tabs ? qreal(width / titles.size()) : qreal(width) / qreal(titles.size()));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QString drawn;
+        for (const DrawnText::Run& run : DrawnText::of(bar.get()))
+            drawn += run.text;
+        QCOMPARE(drawn == titles.join(QString()), whole);
     }
 
     // --- search bar --------------------------------------------------------------------------

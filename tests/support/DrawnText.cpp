@@ -3,7 +3,10 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace DrawnText {
 namespace {
@@ -81,6 +84,29 @@ QList<Run> of(QWidget* widget) {
     Device device(widget);
     widget->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
     return device.runs();
+}
+
+QString titlesInSlotsProblem(QWidget* widget, const QStringList& titles, qreal slot) {
+    const QChar ellipsis(0x2026);
+    QStringList drawn;
+    for (qsizetype i = 0; i < titles.size(); ++i)
+        drawn.append(QString());
+    for (const Run& run : of(widget)) {
+        const int i = std::clamp(int(run.rect.center().x() / slot), 0, int(titles.size()) - 1);
+        if (run.rect.left() < i * slot - 0.5 || run.rect.right() > (i + 1) * slot + 0.5)
+            return QStringLiteral("\"%1\" is drawn past its slot, %2").arg(run.text).arg(i);
+        drawn[i] += run.text;
+    }
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        if (drawn[i] == titles[i])
+            continue;
+        const QString kept = drawn[i].endsWith(ellipsis) ? drawn[i].chopped(1) : drawn[i];
+        QTextBoundaryFinder glyphs(QTextBoundaryFinder::Grapheme, titles[i]);
+        glyphs.setPosition(kept.size());
+        if (!drawn[i].endsWith(ellipsis) || !titles[i].startsWith(kept) || !glyphs.isAtBoundary())
+            return QStringLiteral("\"%1\" is drawn as \"%2\"").arg(titles[i], drawn[i]);
+    }
+    return {};
 }
 
 } // namespace DrawnText

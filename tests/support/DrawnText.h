@@ -5,6 +5,7 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -17,5 +18,11 @@ struct Run {
 };
 
 QList<Run> of(QWidget* widget);
+
+// What is wrong with the titles `widget` draws in as many slots of `slot` pixels side by side
+// from its left (a segmented control's, a tab bar's): each slot's text must lie within the slot
+// and be its title whole, or the title's start up to a glyph's edge followed by "…". Empty when
+// nothing is.
+QString titlesInSlotsProblem(QWidget* widget, const QStringList& titles, qreal slot);
 
 } // namespace DrawnText

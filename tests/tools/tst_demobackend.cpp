@@ -339,35 +339,23 @@ void TestDemoBackend::smsCodeDiesAfterWrongGuesses()
     QCOMPARE(open("register", form).value("code").toInt(), 1);
 }
 
-// A wrong password takes as long to answer for a name no one has as for the seller's, so the
-// time does not tell which names exist. Medians of tries taken in turns, each the first of its
-// account's window so none meets a lock, stand against a loaded machine.
+// A wrong password costs as much to answer for a name no one has as for the seller's, so the
+// time does not tell which names exist: the same number of slow derivations, counted, each try
+// the first of its account's window so none meets a lock.
 void TestDemoBackend::anUnknownNameTakesAsLongAsAKnownOne()
 {
     const QString wrong = QStringLiteral("用户名或密码错误");
-    QList<qint64> known, unknown;
-    const auto time = [&](const QString& name, QList<qint64>* into) {
-        QElapsedTimer timer;
-        timer.start();
-        const QString told = signInTold(name, "wrong-pw");
-        into->append(timer.nsecsElapsed());
-        QCOMPARE(told, wrong);
-    };
-    for (int i = 0; i < 15; ++i) {
+    const auto derivationsFor = [&](const QString& name) {
         m_now += AttemptLimits::kPasswordLockMs;
-        const bool knownFirst = i % 2 == 0;
-        time(knownFirst ? m_server->sellerLogin() : QStringLiteral("nobody_here"), knownFirst ? &known : &unknown);
-        time(knownFirst ? QStringLiteral("nobody_here") : m_server->sellerLogin(), knownFirst ? &unknown : &known);
-    }
-    const auto median = [](QList<qint64> times) {
-        std::sort(times.begin(), times.end());
-        return double(times.at(times.size() / 2)) / 1e6;
+        const quint64 before = passwordhash::derivations();
+        const QString told = signInTold(name, "wrong-pw");
+        const quint64 made = passwordhash::derivations() - before;
+        return told == wrong ? made : 0;
     };
-    const double knownMs = median(known);
-    const double unknownMs = median(unknown);
-    qInfo("median of a wrong password: %.1f ms for the seller's name, %.1f ms for an unknown one", knownMs, unknownMs);
-    QVERIFY2(std::max(knownMs, unknownMs) <= 1.5 * std::min(knownMs, unknownMs),
-             qPrintable(QStringLiteral("%1 ms against %2 ms").arg(knownMs).arg(unknownMs)));
+    const quint64 known = derivationsFor(m_server->sellerLogin());
+    const quint64 unknown = derivationsFor(QStringLiteral("nobody_here"));
+    QVERIFY(known > 0);
+    QCOMPARE(unknown, known);
 }
 
 void TestDemoBackend::passwordAttemptsLockTheAccount_data()

@@ -45,7 +45,10 @@ bool isDialString(const QString& s) {
 }
 
 // Part of every application object's start-up, the app's, its tests' and its tools' alike.
-void startUp() { PlainTextLabels::install(QCoreApplication::instance()); }
+void startUp() {
+    PlainTextLabels::install(QCoreApplication::instance());
+    Button::takeAmpersandsAsCharacters();
+}
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(startUp)

@@ -79,11 +79,18 @@ private:
 // letter after it a shortcut.
 Q_GUI_EXPORT void qt_set_sequence_auto_mnemonic(bool on);
 
+void Button::takeAmpersandsAsCharacters() {
+    static const bool once = [] {
+        qt_set_sequence_auto_mnemonic(false);
+        return true;
+    }();
+    Q_UNUSED(once)
+}
+
 Button::Button(QWidget* parent) : QPushButton(parent) {
-    // The phone knows no Alt+letter: a '&' in a title registers no shortcut with the window. A
-    // registered one would take the key from the widget with the focus even if the button then
-    // ignored it, and setText registers it before a button can refuse.
-    qt_set_sequence_auto_mnemonic(false);
+    // Where the application's start-up has not run (a test of widgets alone), the first button
+    // makes it so.
+    takeAmpersandsAsCharacters();
     // A long title gives way to its neighbours rather than pushing them out of sight.
     setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
     // The size of a title whose screen sets none; a screen's font, or its sheet's font-size,

@@ -21,6 +21,12 @@ public:
     explicit Button(QWidget* parent = nullptr);
     explicit Button(const QString& title, QWidget* parent = nullptr);
 
+    // The phone knows no Alt+letter: a '&' in any title registers no shortcut with the window (a
+    // registered one would take the key from the widget with the focus even if the button then
+    // ignored it, and setText registers it before a button can refuse). A switch of the whole
+    // process, made once, at the application's start-up or by the first button.
+    static void takeAmpersandsAsCharacters();
+
     bool titleFromData() const { return m_fromData; }
     void setTitleFromData(bool fromData);
     bool shrinks() const { return m_shrinks; }

@@ -2,6 +2,7 @@
 
 #include "platform/uikit/BarButtonItem.h"
 #include "platform/uikit/Label.h"
+#include "platform/uikit/TextFitting.h"
 #include "platform/uikit/ViewController.h"
 
 #include <QHBoxLayout>
@@ -188,15 +189,21 @@ void NavigationBar::layoutTitle() {
     const QRect middle(side, 0, w - 2 * side, height());
     m_title->setGeometry(middle); // a title too long for the middle ends in "…", as the label cuts it
     // A previous title too long for the left quarter gives way to "返回", then to the chevron
-    // alone, as on the phone, instead of showing a cut-off piece of it.
+    // alone, as on the phone, instead of showing a cut-off piece of it. The room is the quarter's
+    // less what the button asks for beyond its text (its sheet's padding, its style's margins).
     const QString backTitle = m_back->property("backTitle").toString();
     m_back->ensurePolished();
-    const int room = side - 16; // the button's own margins
+    const QFont font = m_back->font();
+    const QString chevron = kChevron.trimmed();
+    m_back->setText(chevron);
+    const qreal chrome = m_back->sizeHint().width() - TextFitting::widthOf(chevron, font);
+    // (a pixel kept for the button's own measure, which rounds each text's width)
+    const qreal room = side - m_leftLayout->contentsMargins().left() - chrome - 1;
     QString backText = kChevron + backTitle;
-    if (m_back->fontMetrics().horizontalAdvance(backText) > room)
+    if (TextFitting::widthOf(backText, font) > room)
         backText = kChevron + kBackTitle;
-    if (m_back->fontMetrics().horizontalAdvance(backText) > room)
-        backText = kChevron.trimmed();
+    if (TextFitting::widthOf(backText, font) > room)
+        backText = chevron;
     m_back->setText(backText);
     if (m_titleView)
         m_titleView->setGeometry(titleViewFrame());

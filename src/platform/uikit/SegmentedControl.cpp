@@ -1,8 +1,13 @@
 #include "platform/uikit/SegmentedControl.h"
 
+#include "platform/uikit/FittedTitle.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
 
 SegmentedControl::SegmentedControl(const QStringList& titles, QWidget* parent)
     : QWidget(parent), m_titles(titles) {
@@ -93,11 +98,23 @@ void SegmentedControl::paintEvent(QPaintEvent*) {
         const double x = segmentRect(i).left();
         p.drawLine(QPointF(x, frame.top()), QPointF(x, frame.bottom()));
     }
-    QFont f = font();
-    f.setPixelSize(13);
-    p.setFont(f);
     for (int i = 0; i < m_titles.size(); ++i) {
         p.setPen(i == m_selected ? QColor(Qt::white) : tint);
-        p.drawText(segmentRect(i), Qt::AlignCenter, m_titles[i]);
+        FittedTitle::draw(&p, m_titles[i], titleFont(), titleRect(i), Qt::AlignCenter);
     }
+}
+
+QFont SegmentedControl::titleFont() const {
+    QFont f = font();
+    f.setPixelSize(13);
+    return f;
+}
+
+// The segment within its outline and dividers, a little room kept on each side.
+QRect SegmentedControl::titleRect(int index) const {
+    constexpr int kInset = 3;
+    const QRectF segment = segmentRect(index);
+    const int left = int(std::ceil(segment.left())) + kInset;
+    const int right = int(std::floor(segment.right())) - kInset;
+    return {left, int(segment.top()), std::max(0, right - left), int(segment.height())};
 }

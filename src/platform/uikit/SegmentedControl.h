@@ -43,6 +43,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
+    // What a segment's title is drawn in, and where: its room is the rect's width.
+    virtual QFont titleFont() const;
+    virtual QRect titleRect(int index) const;
+
 private:
     QRectF segmentRect(int index) const;
 

@@ -1,11 +1,14 @@
 #include "platform/uikit/TabBar.h"
 
+#include "platform/uikit/FittedTitle.h"
 #include "platform/uikit/TabBarItem.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOption>
+
+#include <algorithm>
 
 namespace {
 constexpr int kIconSize = 25;
@@ -69,6 +72,19 @@ void TabBar::mousePressEvent(QMouseEvent* event) {
         pressItem(qBound(0, int(event->position().x()) / slot, int(m_items.size()) - 1));
 }
 
+QFont TabBar::titleFont() const {
+    QFont f = font();
+    f.setPixelSize(10);
+    return f;
+}
+
+// Under the item's image, the width of its slot less a little room on each side.
+QRect TabBar::titleRect(int index) const {
+    constexpr int kInset = 2;
+    const int slot = m_items.isEmpty() ? 0 : width() / int(m_items.size());
+    return {index * slot + kInset, 5 + kIconSize + 1, std::max(0, slot - 2 * kInset), 14};
+}
+
 void TabBar::paintEvent(QPaintEvent* event) {
     Q_UNUSED(event)
     QPainter p(this);
@@ -81,8 +97,7 @@ void TabBar::paintEvent(QPaintEvent* event) {
     if (m_items.isEmpty())
         return;
     const int slot = width() / int(m_items.size());
-    QFont titleFont = font();
-    titleFont.setPixelSize(10);
+    const QFont titleFont = this->titleFont();
     for (int i = 0; i < m_items.size(); ++i) {
         TabBarItem* item = m_items.at(i);
         if (!item)
@@ -97,8 +112,7 @@ void TabBar::paintEvent(QPaintEvent* event) {
         p.setFont(titleFont);
         p.setPen(item->titleColor(selected ? TabBarItem::State::Selected
                                            : TabBarItem::State::Normal));
-        p.drawText(QRect(cell.left(), icon.bottom() + 2, cell.width(), 14), Qt::AlignCenter,
-                   item->title());
+        FittedTitle::draw(&p, item->title(), titleFont, titleRect(i), Qt::AlignCenter);
         if (item->hasBadge()) {
             QFont badgeFont = font();
             badgeFont.setPixelSize(12);

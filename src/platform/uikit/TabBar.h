@@ -32,6 +32,8 @@ protected:
 
 private:
     void refresh();
+    QFont titleFont() const;
+    QRect titleRect(int index) const;
 
     QList<QPointer<TabBarItem>> m_items;
     int m_selected = -1;

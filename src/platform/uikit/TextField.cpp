@@ -53,6 +53,7 @@ void TextField::setFont(const QFont& font) {
     m_applying = true;
     QLineEdit::setFont(font);
     m_applying = false;
+    m_screen = font;
     m_base = this->font();
     refit();
 }
@@ -123,10 +124,22 @@ bool TextField::eventFilter(QObject* watched, QEvent* event) {
 void TextField::changeEvent(QEvent* event) {
     QLineEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange && !m_applying) {
-        // A font the field did not set itself is its screen's (set through a QWidget pointer, by
-        // a style sheet); the one it set, handed back by a style sheet's polish, is not.
-        if (font() != m_appliedResult)
+        // A font the field did not set itself is a new font of its screen's (set through a QWidget
+        // pointer) or a style sheet's over the screen's; the one it set, handed back by a style
+        // sheet's polish, is neither. The sheet's is told by setting the screen's font again: the
+        // sheet puts its own back over it. The field sets only the screen's font, so that a
+        // sheet's goes with the sheet.
+        const QFont now = font();
+        if (now != m_appliedResult) {
+            m_applying = true;
+            QLineEdit::setFont(m_screen);
+            if (font() != now) {
+                m_screen = now;
+                QLineEdit::setFont(now);
+            }
+            m_applying = false;
             m_base = font();
+        }
         refit();
     } else if (event->type() == QEvent::StyleChange || event->type() == QEvent::LayoutDirectionChange) {
         refit();
@@ -177,7 +190,7 @@ const TextField::Fit& TextField::fitted() const {
     fit->base = m_base;
     fit->width = width;
     fit->shrinks = m_shrinks;
-    fit->font = m_shrinks && width > 0 ? TextFitting::shrinkToWidth(text, m_base, width) : m_base;
+    fit->font = m_shrinks ? TextFitting::shrinkToWidth(text, m_base, width) : m_base;
     fit->lines = TextFitting::layOut(text.isEmpty() ? placeholder : text, {}, fit->font, width, -1, 1, false);
     m_fit = std::move(fit);
     return *m_fit;
@@ -186,9 +199,13 @@ const TextField::Fit& TextField::fitted() const {
 QFont TextField::fittedFont() const { return fitted().font; }
 
 void TextField::refit() {
-    const QFont target = fitted().font;
-    // Set again only when the fit changed or the screen's font took its place: a style sheet's
-    // font-size that overrides it is left to win.
+    // The screen's font at the fitted size: a style sheet's font-size that overrides it is left
+    // to win, and to go with its sheet.
+    const QFont fitted = this->fitted().font;
+    QFont target = m_screen;
+    if (QFontInfo(fitted).pixelSize() != QFontInfo(m_base).pixelSize())
+        target.setPixelSize(QFontInfo(fitted).pixelSize());
+    // Set again only when the fit changed or the screen's font took its place.
     if (target == m_applied && font() == m_appliedResult)
         return;
     m_applying = true;

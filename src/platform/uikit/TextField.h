@@ -27,8 +27,9 @@ public:
     void setShrinks(bool shrinks);
 
     // Sets the screen's font, what a shrinking field shrinks from. A font set through a QWidget
-    // pointer or by a style sheet is taken as the screen's too, as Qt announces it; Qt announces
-    // no font equal to the one drawn now, so a shrunk field is told that one only through here.
+    // pointer is taken as the screen's too, as Qt announces it; Qt announces no font equal to the
+    // one drawn now, so a shrunk field is told that one only through here. A style sheet's font
+    // is drawn over the screen's while the sheet stands, and goes with it.
     void setFont(const QFont& font);
     // Margins set here are seen at once; through a QLineEdit pointer, at the next paint.
     void setTextMargins(const QMargins& margins);
@@ -71,7 +72,8 @@ private:
     bool m_pickerInput = false;
     bool m_readOnlyBefore = false; // as the screen had it before a picker came
     bool m_applying = false;       // while the field sets its own fitted font
-    QFont m_base;                  // the screen's font
+    QFont m_screen;                // the screen's font, a style sheet's left out
+    QFont m_base;                  // what it is drawn in unshrunk: the screen's, a sheet's over it
     QFont m_applied;               // the fitted font the field last set
     QFont m_appliedResult;         // and font() just after, a style sheet's font-size over it
     mutable std::unique_ptr<Fit> m_fit;

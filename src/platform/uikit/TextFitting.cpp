@@ -105,7 +105,15 @@ QString lineBreaksAsSeparators(QString text) {
     return text;
 }
 
+namespace {
+LayoutCount made;
+} // namespace
+
+LayoutCount layoutsMade() { return made; }
+
 OneLine::OneLine(const QString& text, const Formats& formats, const QFont& font) : layout(text, font) {
+    ++made.layouts;
+    made.codeUnits += quint64(text.size());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);

@@ -40,6 +40,14 @@ struct OneLine {
     qreal width() const { return line.isValid() ? line.naturalTextWidth() : 0; }
 };
 
+// How many one-line layouts (OneLine) have been made in this process, and of how many code
+// units in all: what fitting a text costs, counted, for the tests that hold it to a few layouts.
+struct LayoutCount {
+    quint64 layouts = 0;
+    quint64 codeUnits = 0;
+};
+LayoutCount layoutsMade();
+
 // `text` with its line breaks ("\n", "\r\n", paragraph separators) as the one line break a layout
 // reads.
 QString lineBreaksAsSeparators(QString text);
