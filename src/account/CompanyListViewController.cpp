@@ -3,7 +3,6 @@
 #include "account/CompanyRegistration.h"
 #include "core/NetApi.h"
 #include "platform/net/ImageLoader.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/PullToRefresh.h"
 
@@ -103,7 +102,7 @@ void CompanyListViewController::didSelectRow(TableView* tableView, const IndexPa
     if (indexPath.row < 0 || indexPath.row >= m_sourceArray.size())
         return;
     const Company& company = m_sourceArray.at(indexPath.row);
-    Hud::showSuccess(company.channels_name);
+    m_hud.showSuccess(company.channels_name);
     setTitle(company.channels_name);
     m_comPantName = company.channels_name;
     m_comPanyId = company.channels_id;

@@ -3,6 +3,7 @@
 // a tap chooses one, "提交" confirms and registers.
 #include "account/Company.h"
 #include "account/CompanyScreen.h"
+#include "core/ScreenHud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 
@@ -64,4 +65,5 @@ private:
     QString m_comPanyId;
     QString m_comPantName;
     quint64 m_generation = 0;
+    ScreenHud m_hud{this}; // the chosen channel's name
 };

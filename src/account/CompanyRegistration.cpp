@@ -2,6 +2,7 @@
 
 #include "account/SignInSession.h"
 #include "core/AppDelegate.h"
+#include "core/AppHud.h"
 #include "core/Envelope.h"
 #include "core/NetApi.h"
 #include "platform/foundation/Clock.h"
@@ -10,7 +11,6 @@
 #include "platform/net/ImageLoader.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/BarButtonItem.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationBar.h"
 #include "platform/uikit/NavigationController.h"
@@ -18,7 +18,8 @@
 #include "platform/uikit/ViewController.h"
 #include "platform/uikit/Window.h"
 
-CompanyRegistration::CompanyRegistration(ViewController* screen) : QObject(screen), m_screen(screen) {}
+CompanyRegistration::CompanyRegistration(ViewController* screen)
+    : QObject(screen), m_screen(screen), m_hud(screen) {}
 
 void CompanyRegistration::createNavigationBar() {
     auto* back = new BarButtonItem("返回", m_screen);
@@ -85,29 +86,29 @@ void CompanyRegistration::registerWith(const QVariantMap& params) {
     if (m_running)
         return;
     m_running = true;
-    Hud::showWorking("注册中", Hud::Touches::Block);
+    m_hud.showWorking("注册中", Hud::Touches::Block);
     QPointer<CompanyRegistration> self(this);
     const bool weChat = isWxresgister;
     const QString mobile = userID;
     const QString headUrl = wxDict.value("headimgurl").toString();
-    NetApi::defaultNetApi().postRegisterparams(params, weChat, [=](bool ok, const QJsonObject& reply) {
+    NetApi::defaultNetApi().postRegisterparams(params, weChat, [=, hud = m_hud](bool ok, const QJsonObject& reply) {
         if (self)
             self->m_running = false;
         if (!ok) {
-            Hud::showError(Envelope::networkError());
+            hud.showError(Envelope::networkError());
             return;
         }
         if (!Envelope::isSuccess(reply, Envelope::Error)) {
             const QString info = Envelope::message(reply, Envelope::Error);
             if (info == QStringLiteral("注册成功，请等待审核")) {
-                Hud::showSuccess("注册成功,请等待审核!", Hud::Touches::Block);
+                hud.showSuccess("注册成功,请等待审核!", Hud::Touches::Block);
                 if (self && self->m_screen)
                     Clock::instance().after(2000, self->m_screen, [self] {
                         if (self)
                             self->popview();
                     });
             } else {
-                Hud::showError(info);
+                hud.showError(info);
             }
             return;
         }
@@ -115,10 +116,12 @@ void CompanyRegistration::registerWith(const QVariantMap& params) {
         if (!values) {
             // No user id and token: no session to start; say so and stay.
             const QString info = Envelope::message(reply, Envelope::Error);
-            Hud::showError(info.isEmpty() ? QStringLiteral("注册成功,数据解析失败") : info);
+            hud.showError(info.isEmpty() ? QStringLiteral("注册成功,数据解析失败") : info);
             return;
         }
         SignInSession::store(*values);
+        // Said while the screen is on top; it stays as the screen and the sign-in stack go.
+        hud.showSuccess("注册成功");
         NetApi& api = NetApi::defaultNetApi();
         if (api.isLogined()) {
             if (self && self->m_screen) {
@@ -134,7 +137,6 @@ void CompanyRegistration::registerWith(const QVariantMap& params) {
                 api.setCustomAnimation(app->window(), app->tabBar(), "moveIn");
             NotificationCenter::defaultCenter().postNotificationName("user_info_cd");
         }
-        Hud::showSuccess("注册成功");
     });
 }
 
@@ -142,10 +144,8 @@ void CompanyRegistration::downloadAanUpHeadImage(const QString& url) {
     ImageLoader::shared().downloadImage(url, [](const QImage& image, bool ok) {
         if (!ok || image.isNull())
             return;
-        const Hud::Token hud = Hud::showWorking("上传中");
-        NetApi::defaultNetApi().postSpresetPic(image, 1, [hud](bool, const QJsonObject&) {
-            // The screen that started this has gone with the sign-in stack; only its HUD ends.
-            Hud::dismiss(hud);
-        });
+        // The screen that started this has gone with the sign-in stack: no screen owns it.
+        const AppHud::Working hud = AppHud::showWorking("上传中");
+        NetApi::defaultNetApi().postSpresetPic(image, 1, [hud](bool, const QJsonObject&) { hud.end(); });
     });
 }

@@ -2,6 +2,8 @@
 // What the two company screens share: their bar buttons, the back and confirm alerts, the
 // "register" request of a WeChat user under a chosen channel and its reply, and the upload of
 // the WeChat head picture as the seller's head picture.
+#include "core/ScreenHud.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -40,6 +42,7 @@ public:
 
 private:
     QPointer<ViewController> m_screen;
+    ScreenHud m_hud; // the registration's
     bool m_running = false;
     QString m_barStyle;
 };

@@ -6,7 +6,6 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/BarButtonItem.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/InputViewHost.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
@@ -125,12 +124,12 @@ void FixMobileViewController::mousePressEvent(QMouseEvent* event) {
 
 void FixMobileViewController::tijiao() {
     if (m_typeid == u"0") {
-        Hud::showError(QStringLiteral("请选择联系方式"), Hud::Touches::Block);
+        m_hud.showError(QStringLiteral("请选择联系方式"), Hud::Touches::Block);
         m_typeField->setFocus();
         return;
     }
     if (m_num->text().trimmed().isEmpty()) {
-        Hud::showError(QStringLiteral("请填写联系号码"), Hud::Touches::Block);
+        m_hud.showError(QStringLiteral("请填写联系号码"), Hud::Touches::Block);
         m_num->setFocus();
         return;
     }

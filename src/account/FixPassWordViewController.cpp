@@ -3,7 +3,6 @@
 #include "core/Envelope.h"
 #include "core/NetApi.h"
 #include "platform/uikit/BarButtonItem.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/TextField.h"
@@ -88,7 +87,7 @@ void FixPassWordViewController::tijiao() {
     const QString newPassword = m_new->text();
     const QString problem = passwordProblem(oldPassword, newPassword);
     if (!problem.isEmpty()) {
-        Hud::showError(problem);
+        m_hud.showError(problem);
         return;
     }
     m_submitting = true;

@@ -4,7 +4,6 @@
 #include "core/NetApi.h"
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/Application.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/Style.h"
 #include "platform/uikit/ViewColors.h"
@@ -101,12 +100,11 @@ void KeFuViewController::requestNumbers() {
     NetApi::defaultNetApi().postCustomer({}, [self](bool ok, const QJsonObject& reply) {
         if (!self)
             return;
-        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Code,
-                                         &self->m_hud))
+        if (!self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError()))
             return;
         self->m_telephoneArray = KeFuTele::setDataSource(reply);
         self->tableView()->reloadData();
-        Hud::dismiss(self->m_hud);
+        self->m_hud.dismiss();
     });
 }
 

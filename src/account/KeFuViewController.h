@@ -2,7 +2,7 @@
 // Customer service ("联系客服"): the service numbers of "customer", asked again each time the
 // screen appears; a tap calls the number after the system asks the seller to confirm.
 #include "account/KeFuTele.h"
-#include "platform/uikit/Hud.h"
+#include "core/ScreenHud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/TableViewController.h"
 
@@ -49,5 +49,5 @@ private:
     void requestNumbers();
 
     QList<KeFuTele> m_telephoneArray;
-    Hud::Token m_hud; // what this screen last showed
+    ScreenHud m_hud{this}; // what this screen last showed
 };

@@ -5,7 +5,6 @@
 #include "core/NetApi.h"
 #include "platform/foundation/NSText.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/PullToRefresh.h"
@@ -109,7 +108,7 @@ void MessageViewController::viewDidAppear(bool animated) {
 
 void MessageViewController::viewWillDisappear(bool animated) {
     TableViewController::viewWillDisappear(animated);
-    Hud::dismiss(m_hud);
+    m_hud.dismiss();
 }
 
 void MessageViewController::refresh() {
@@ -141,11 +140,10 @@ void MessageViewController::received(const Pager::Ticket& ticket, bool ok,
                                      const QJsonObject& reply) {
     if (!m_pager.isCurrent(ticket))
         return; // a refresh has asked for page 1 again since
-    if (!Envelope::acceptOrShowError(this, ok, reply, Envelope::networkError(), Envelope::Code,
-                                     &m_hud)) {
+    if (!m_hud.acceptOrShowError(ok, reply, Envelope::networkError())) {
         m_pager.fail(ticket);
     } else {
-        Hud::dismiss(m_hud);
+        m_hud.dismiss();
         m_dataSource.append(Message::setData(reply));
         const qint64 num =
             ns::integerValue(ModelList::member(Envelope::data(reply), QStringLiteral("num")));

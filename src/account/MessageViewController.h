@@ -4,7 +4,7 @@
 // notice's type. Showing the screen marks the messages as read ("new_message" = "0").
 #include "account/Message.h"
 #include "core/Pager.h"
-#include "platform/uikit/Hud.h"
+#include "core/ScreenHud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/TableViewController.h"
 
@@ -64,7 +64,7 @@ private:
     void layoutEmptyView();
 
     Pager m_pager;
-    Hud::Token m_hud; // what this screen last showed
+    ScreenHud m_hud{this}; // what this screen last showed
     QList<Message> m_dataSource;
     QWidget* m_tianView = nullptr;
     Label* m_emptyLabel = nullptr;

@@ -8,7 +8,6 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/StringOps.h"
 #include "platform/uikit/Button.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/KeyboardManager.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/ScreenTimer.h"
@@ -224,10 +223,10 @@ void MobileBindViewController::textFieldDidEndEditing(QLineEdit* field) {
         return;
     QPointer<MobileBindViewController> self(this);
     NetApi::defaultNetApi().postMobile(
-        {{QStringLiteral("mobile"), number}}, [self, number](bool ok, const QJsonObject& reply) {
+        {{QStringLiteral("mobile"), number}}, [self, number, hud = m_mobileHud](bool ok, const QJsonObject& reply) {
             if (!ok || Envelope::isSuccess(reply))
                 return; // a failed check is silent
-            Hud::showError(QStringLiteral("该手机号已注册或绑定其他账号"));
+            hud.showError(QStringLiteral("该手机号已注册或绑定其他账号"));
             // Only the number that was refused is cleared, not one typed since.
             if (self && self->m_mobile->text() == number)
                 self->m_mobile->clear();
@@ -239,7 +238,7 @@ void MobileBindViewController::tijiaoAction() {
         return;
     const QString name = m_lognName->text();
     if (!isLoginNameLongEnough(name)) {
-        Hud::showError(QStringLiteral("登陆名没填或设置过短"));
+        m_hud.showError(QStringLiteral("登陆名没填或设置过短"));
         return;
     }
     m_submitting = true;

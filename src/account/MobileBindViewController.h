@@ -68,5 +68,6 @@ private:
     qint64 m_lastSendTime = 0;
     ScreenTimer* m_timer = nullptr;
     bool m_submitting = false;
-    ScreenHud m_hud{this};
+    ScreenHud m_hud{this};       // the login name's
+    ScreenHud m_mobileHud{this}; // the check of a typed number
 };

@@ -9,7 +9,6 @@
 #include "platform/foundation/NSText.h"
 #include "platform/uikit/ActivityIndicatorView.h"
 #include "platform/uikit/BarButtonItem.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/StoryboardSegue.h"
 
@@ -38,12 +37,6 @@ QPixmap moreImage() {
 
 MsgKeHuViewController::MsgKeHuViewController(QWidget* parent)
     : ViewController(parent), m_tableView(new MsgkhTableView(this)) {}
-
-MsgKeHuViewController::~MsgKeHuViewController() {
-    // Its first page's request ends with the screen; so does the "加载数据" it showed.
-    if (Hud::kind() == Hud::Kind::Working)
-        Hud::dismiss(m_hud);
-}
 
 void MsgKeHuViewController::viewDidLoad() {
     m_khId = ns::labelText(m_kehu.idd);
@@ -76,7 +69,7 @@ void MsgKeHuViewController::resizeEvent(QResizeEvent* event) {
 void MsgKeHuViewController::loadPage(const Pager::Ticket& ticket) {
     m_headView->activity()->startAnimating();
     if (ticket.page == m_pager.firstPage())
-        m_hud = Hud::showWorking(QStringLiteral("加载数据"));
+        m_hud.showWorking(QStringLiteral("加载数据"));
     const QVariantMap params{
         {QStringLiteral("page"), QString::number(ticket.page)},
         {QStringLiteral("per_num"), QString::number(kPageSize)},
@@ -84,12 +77,9 @@ void MsgKeHuViewController::loadPage(const Pager::Ticket& ticket) {
         {QStringLiteral("address_id"), m_khId},
     };
     QPointer<MsgKeHuViewController> self(this);
-    const Hud::Token hud = ticket.page == m_pager.firstPage() ? m_hud : Hud::Token();
-    NetApi::defaultNetApi().postOrders(params, [self, ticket, hud](bool ok, const QJsonObject& reply) {
+    NetApi::defaultNetApi().postOrders(params, [self, ticket](bool ok, const QJsonObject& reply) {
         if (self)
             self->received(ticket, ok, reply);
-        else
-            Hud::dismiss(hud); // the screen went away while "加载数据" showed
     });
 }
 
@@ -99,14 +89,13 @@ void MsgKeHuViewController::received(const Pager::Ticket& ticket, bool ok,
         return;
     Label* label = m_headView->headLable();
     if (!ok || !Envelope::isSuccess(reply)) {
-        if (Hud::mayShowFor(this))
-            m_hud = Hud::showError(ok ? Envelope::message(reply) : Envelope::networkError());
+        m_hud.showError(ok ? Envelope::message(reply) : Envelope::networkError());
         m_pager.fail(ticket); // the next pull asks for the same page again
         label->hide();
         m_headView->activity()->stopAnimating();
         return;
     }
-    Hud::dismiss(m_hud);
+    m_hud.dismiss();
     const QJsonValue data = Envelope::data(reply);
     // Each order goes on top in turn: the page stands above the older rows, reversed.
     for (const SporderList& order : SporderList::setDataSource(data, 1))

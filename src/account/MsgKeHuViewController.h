@@ -3,8 +3,8 @@
 // at the bottom, each older page put above it when the seller pulls down past the top.
 #include "core/KehuHolder.h"
 #include "core/Pager.h"
+#include "core/ScreenHud.h"
 #include "core/SporderList.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/ViewController.h"
 
@@ -22,7 +22,6 @@ public:
     static constexpr int kPageSize = 10;
 
     explicit MsgKeHuViewController(QWidget* parent = nullptr);
-    ~MsgKeHuViewController() override;
 
     KehuHolder kehu() const { return m_kehu; }
     void setKehu(const KehuHolder& kehu) { m_kehu = kehu; }
@@ -60,7 +59,7 @@ private:
     QString m_khName;
     QString m_type = QStringLiteral("0"); // the order status filter: all
     Pager m_pager;
-    Hud::Token m_hud; // what this screen last showed
+    ScreenHud m_hud{this}; // what this screen last showed
     QList<SporderList> m_dataSource;
     MsgkhTableView* m_tableView;
     MsgHistoryHeader* m_headView = nullptr;

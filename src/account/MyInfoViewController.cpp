@@ -7,7 +7,6 @@
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/uikit/Alert.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/KeyboardManager.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
@@ -112,7 +111,7 @@ void MyInfoViewController::requestMerchantinfo() {
     NetApi::defaultNetApi().postMerchantinfo({}, [self](bool ok, const QJsonObject& reply) {
         if (!self)
             return;
-        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()))
+        if (!self->m_infoHud.acceptOrShowError(ok, reply, Envelope::networkError()))
             return;
         // A shop without a logo keeps the placeholder rather than loading "(null)".
         const QJsonValue logo = Envelope::data(reply).toObject().value(QStringLiteral("shop_logo"));

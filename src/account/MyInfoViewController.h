@@ -82,5 +82,6 @@ private:
     void sendTextChange(int tag, const QString& text);
 
     QString m_picUrl;
-    ScreenHud m_hud{this};
+    ScreenHud m_hud{this};     // the edit's and the upload's
+    ScreenHud m_infoHud{this}; // the shop details' refusal
 };

@@ -10,7 +10,6 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/RoundedImageView.h"
@@ -136,8 +135,7 @@ void MyTableViewController::requestMerchantinfo() {
     NetApi::defaultNetApi().postMerchantinfo({}, [self](bool ok, const QJsonObject& reply) {
         if (!self)
             return;
-        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError(), Envelope::Code,
-                                         &self->m_hud))
+        if (!self->m_hud.acceptOrShowError(ok, reply, Envelope::networkError()))
             return;
         // A shop without a logo keeps the placeholder rather than loading "(null)".
         const QJsonValue logo = Envelope::data(reply).toObject().value(QStringLiteral("shop_logo"));
@@ -152,8 +150,7 @@ void MyTableViewController::requestStat() {
         if (!self || !ok)
             return; // a failed request is silent and skips the account pool
         if (!Envelope::isSuccess(reply)) {
-            if (Hud::mayShowFor(self))
-                self->m_hud = Hud::showError(Envelope::message(reply));
+            self->m_hud.showError(Envelope::message(reply));
             return;
         }
         const QJsonObject data = Envelope::data(reply).toObject();
@@ -161,7 +158,7 @@ void MyTableViewController::requestStat() {
         self->m_accoutDic.insert(QStringLiteral("kehu_weishang"),
                                  data.value(QStringLiteral("distributor")));
         self->createacc();
-        Hud::dismiss(self->m_hud);
+        self->m_hud.dismiss();
     });
 }
 
@@ -171,14 +168,12 @@ void MyTableViewController::createacc() {
     NetApi::defaultNetApi().postAccountpool({}, [self](bool ok, const QJsonObject& reply) {
         if (!self)
             return;
-        if (!Envelope::acceptOrShowError(self, ok, reply,
-                                         QStringLiteral("获取信息失败,请检查网络连接"),
-                                         Envelope::Code, &self->m_hud))
+        if (!self->m_hud.acceptOrShowError(ok, reply, QStringLiteral("获取信息失败,请检查网络连接")))
             return;
         self->m_accoutDic.insert(QStringLiteral("total_money"),
                                  Envelope::data(reply).toObject().value(QStringLiteral("all_money")));
         self->tableView()->reloadData();
-        Hud::dismiss(self->m_hud);
+        self->m_hud.dismiss();
     });
 }
 

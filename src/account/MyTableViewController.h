@@ -3,7 +3,7 @@
 // that lead to the account's other screens. The figures are asked again on every appearance.
 // The page outlives a sign-out (its tab does): the next seller finds none of the last one's
 // logo and figures, and the header is drawn from the profile of the seller signed in.
-#include "platform/uikit/Hud.h"
+#include "core/ScreenHud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/TableViewController.h"
 
@@ -80,5 +80,5 @@ private:
     QJsonObject m_accoutDic;
     QString m_picUrl;
     quint64 m_session = 0; // the session whose logo and figures the page holds
-    Hud::Token m_hud; // the last message this page showed
+    ScreenHud m_hud{this}; // the last message this page showed
 };

@@ -3,7 +3,6 @@
 #include "core/Envelope.h"
 #include "core/NetApi.h"
 #include "platform/uikit/BarButtonItem.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Style.h"
 #include "platform/uikit/TextView.h"
@@ -96,7 +95,7 @@ void OpinionViewController::submit() {
         return; // the text is on its way already
     const QString text = m_textview->toPlainText();
     if (text.isEmpty() || text == hint()) {
-        Hud::showError(QStringLiteral("还是写点东西再提交吧"));
+        m_hud.showError(QStringLiteral("还是写点东西再提交吧"));
         return;
     }
     m_submitting = true;
@@ -107,15 +106,9 @@ void OpinionViewController::submit() {
     NetApi::defaultNetApi().postFeedback(params, [self, hud = m_hud](bool ok, const QJsonObject& reply) {
         if (self)
             self->m_submitting = false;
-        // The outcome replaces "提交中" even when another screen covers this one meanwhile, as
-        // long as no other screen has shown a message of its own since (leaving the screen
-        // ends "提交中").
-        const bool speaks = Hud::mayShowFor(self) || hud.isShowing();
-        if (!(speaks ? Envelope::acceptOrShowError(ok, reply, Envelope::networkError())
-                     : ok && Envelope::isSuccess(reply)))
+        if (!hud.acceptOrShowError(ok, reply, Envelope::networkError()))
             return;
-        if (speaks)
-            Hud::showSuccess(QStringLiteral("感谢您对Merivo的支持！"));
+        hud.showSuccess(QStringLiteral("感谢您对Merivo的支持！"));
         if (!self)
             return;
         self->setText(hint());

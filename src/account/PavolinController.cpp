@@ -16,7 +16,6 @@
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Button.h"
 #include "platform/uikit/ClearWhileEditing.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/ScreenTimer.h"
@@ -950,10 +949,10 @@ void PavolinController::textFieldDidEndEditing(QLineEdit* field) {
         return;
     }
     QPointer<PavolinController> self(this);
-    NetApi::defaultNetApi().postMobile({{"mobile", mobile}}, [self](bool ok, const QJsonObject& reply) {
+    NetApi::defaultNetApi().postMobile({{"mobile", mobile}}, [self, hud = m_mobileHud](bool ok, const QJsonObject& reply) {
         if (!self || !ok || Envelope::isSuccess(reply))
             return;
-        Hud::showError(Envelope::message(reply));
+        hud.showError(Envelope::message(reply));
         self->m_userTextField->setText(QString());
     });
 }
@@ -968,18 +967,16 @@ void PavolinController::didClickOnCheckButton() {
     if (m_requestRunning)
         return;
     m_requestRunning = true;
-    const Hud::Token hud = m_hud = Hud::showWorking("发送中...", Hud::Touches::Block);
+    m_hud.showWorking("发送中...", Hud::Touches::Block);
     const QString msgType = SmsCodeGate::msgTypeForMode(m_viewType);
     QPointer<PavolinController> self(this);
     NetApi::defaultNetApi().postMsgindex(
         {{"mobile", mobile}, {"msg_type", msgType}}, false,
-        [self, mobile, msgType, hud](bool ok, const QJsonObject& reply) {
-            if (!self) {
-                Hud::dismiss(hud);
-                return;
-            }
+        [self, mobile, msgType, hud = m_hud](bool ok, const QJsonObject& reply) {
+            if (!self)
+                return; // its "发送中..." went with it
             self->m_requestRunning = false;
-            if (Envelope::acceptOrShowError(ok, reply, Envelope::networkError())) {
+            if (hud.acceptOrShowError(ok, reply, Envelope::networkError())) {
                 // Kept by this screen alone: the stored time is only read, so a relaunch
                 // starts with the button usable.
                 self->m_lastSendTime = Clock::instance().secsSinceEpoch();
@@ -988,7 +985,7 @@ void PavolinController::didClickOnCheckButton() {
                                       data.isObject() ? data.toObject().value("code")
                                                       : QJsonValue(QJsonValue::Undefined));
                 self->handleTimer();
-                Hud::showSuccess("验证码已成功发送");
+                hud.showSuccess("验证码已成功发送");
             }
         });
 }
@@ -998,7 +995,7 @@ bool PavolinController::checkCode(const QString& msgType) {
         m_gate.check(m_userTextField->text(), msgType, m_checkTextField->text());
     if (verdict == SmsCodeGate::Verdict::Accepted)
         return true;
-    Hud::showError("验证码无效，请重新获取", Hud::Touches::Block);
+    m_hud.showError("验证码无效，请重新获取", Hud::Touches::Block);
     m_checkTextField->clear();
     return false;
 }
@@ -1033,23 +1030,24 @@ void PavolinController::signIn() {
         return;
     }
     m_requestRunning = true;
-    Hud::showWorking("请等待...", Hud::Touches::Block);
+    m_hud.showWorking("请等待...", Hud::Touches::Block);
     QPointer<PavolinController> self(this);
     NetApi::defaultNetApi().postLoginparams(
-        {{"username", user}, {"password", password}}, false, [self](bool ok, const QJsonObject& reply) {
+        {{"username", user}, {"password", password}}, false, [self, hud = m_hud](bool ok, const QJsonObject& reply) {
             if (self)
                 self->m_requestRunning = false;
-            if (!Envelope::acceptOrShowError(ok, reply, Envelope::networkError()))
+            if (!hud.acceptOrShowError(ok, reply, Envelope::networkError()))
                 return;
             const auto values = SignInSession::fromPasswordReply(Envelope::data(reply));
             if (!values) {
-                Hud::showError("数据解析失败");
+                hud.showError("数据解析失败");
                 return;
             }
             SignInSession::store(*values);
+            // Said while this screen is on top; it stays as the tab bar takes the window.
+            hud.showSuccess("欢迎回来");
             if (self && NetApi::defaultNetApi().isLogined())
                 self->closedLoginView();
-            Hud::showSuccess("欢迎回来");
         });
 }
 
@@ -1070,19 +1068,18 @@ void PavolinController::registerSeller() {
     }
     if (!checkCode("1"))
         return;
-    Hud::dismiss();
     const QVariantMap params{{"username", user},
                              {"password", password},
                              {"code", m_yaoQingTexield->text()},
                              {"sms_code", code}};
     m_requestRunning = true;
-    Hud::showWorking("注册中", Hud::Touches::Block);
+    m_hud.showWorking("注册中", Hud::Touches::Block);
     QPointer<PavolinController> self(this);
-    NetApi::defaultNetApi().postRegisterparams(params, false, [self](bool ok, const QJsonObject& reply) {
+    NetApi::defaultNetApi().postRegisterparams(params, false, [self, hud = m_hud](bool ok, const QJsonObject& reply) {
         if (self)
             self->m_requestRunning = false;
         if (!ok) {
-            Hud::showError(Envelope::networkError());
+            hud.showError(Envelope::networkError());
             return;
         }
         if (!Envelope::isSuccess(reply)) {
@@ -1092,22 +1089,23 @@ void PavolinController::registerSeller() {
                 self->m_checkTextField->clear();
             const QString msg = Envelope::message(reply);
             if (msg == QStringLiteral("注册成功，请等待审核"))
-                Hud::showSuccess("注册成功,请等待审核!", Hud::Touches::Block);
+                hud.showSuccess("注册成功,请等待审核!", Hud::Touches::Block);
             else
-                Hud::showError(msg);
+                hud.showError(msg);
             return;
         }
         const auto values = SignInSession::fromPasswordReply(Envelope::data(reply));
         if (!values) {
             // The account exists, but this reply cannot start a session.
-            Hud::showError("注册成功,数据解析失败");
+            hud.showError("注册成功,数据解析失败");
         } else {
             SignInSession::store(*values);
+            // Said while this screen is on top; it stays as the tab bar takes the window.
+            hud.showSuccess("注册成功");
             if (self && NetApi::defaultNetApi().isLogined()) {
                 self->closedRegisterView();
                 self->replaceRootWithTabBar();
             }
-            Hud::showSuccess("注册成功");
         }
         if (self) {
             self->m_checkTextField->clear();
@@ -1129,21 +1127,21 @@ void PavolinController::resetPassword() {
             shake(m_userTextField);
         return;
     }
-    Hud::showWorking("请等待...", Hud::Touches::Block);
+    m_hud.showWorking("请等待...", Hud::Touches::Block);
     if (!checkCode("2"))
         return;
     m_requestRunning = true;
     QPointer<PavolinController> self(this);
     NetApi::defaultNetApi().postModifyMiMa(
         {{"login_name", user}, {"new_password", password}, {"sms_code", code}},
-        [self](bool ok, const QJsonObject& reply) {
+        [self, hud = m_hud](bool ok, const QJsonObject& reply) {
             if (self)
                 self->m_requestRunning = false;
-            if (!Envelope::acceptOrShowError(ok, reply, Envelope::networkError())) {
+            if (!hud.acceptOrShowError(ok, reply, Envelope::networkError())) {
                 if (ok && self)
                     self->m_checkTextField->clear(); // refused: the next code starts afresh
             } else {
-                Hud::showSuccess("重置成功");
+                hud.showSuccess("重置成功");
                 if (self) {
                     self->m_checkTextField->clear();
                     self->m_gate.reset();
@@ -1191,7 +1189,7 @@ void PavolinController::weixinloginRequest(const Notification& note) {
         return;
     NotificationCenter::defaultCenter().removeObserver(this, "WXLOGIN_SUCCESS");
     m_observingWx = false;
-    m_hud = Hud::showWorking("请求中");
+    m_wxHud.showWorking("请求中");
     getOpendIDWithCode(code);
 }
 
@@ -1203,9 +1201,9 @@ void PavolinController::getOpendIDWithCode(const QString& code) {
                              {"code", code},
                              {"grant_type", "authorization_code"}};
     QPointer<PavolinController> self(this);
-    HttpManager::defaultManager().getRequestToUrl(url, params, [self](bool ok, const QJsonObject& reply) {
+    HttpManager::defaultManager().getRequestToUrl(url, params, [self, hud = m_wxHud](bool ok, const QJsonObject& reply) {
         if (!ok || !reply.contains("access_token") || !self) {
-            Hud::showError("请求失败");
+            hud.showError("请求失败");
             return;
         }
         self->getwxaccessDataWithToken(ns::text(reply.value("access_token")),
@@ -1217,11 +1215,11 @@ void PavolinController::getwxaccessDataWithToken(const QString& token, const QSt
     const QString url = AppConfig::instance().string(AppConfig::kWeChatOpenApiBase) + "/sns/userinfo";
     QPointer<PavolinController> self(this);
     HttpManager::defaultManager().getRequestToUrl(
-        url, {{"access_token", token}, {"openid", openId}}, [self](bool ok, const QJsonObject& reply) {
+        url, {{"access_token", token}, {"openid", openId}}, [self, hud = m_wxHud](bool ok, const QJsonObject& reply) {
             if (!ok) {
-                Hud::showError("请检查网络");
+                hud.showError("请检查网络");
             } else if (!reply.contains("openid") || !self) {
-                Hud::showError("请求失败");
+                hud.showError("请求失败");
             } else {
                 self->checkIsregister(reply);
             }
@@ -1232,9 +1230,9 @@ void PavolinController::checkIsregister(const QJsonObject& userInfo) {
     const QString openId = ns::text(userInfo.value("openid"));
     QPointer<PavolinController> self(this);
     NetApi::defaultNetApi().checkWxIstRegister(
-        {{"wxopenid", openId}}, [self, userInfo, openId](bool ok, const QJsonObject& reply) {
+        {{"wxopenid", openId}}, [self, userInfo, openId, hud = m_wxHud](bool ok, const QJsonObject& reply) {
             if (!ok || !self) {
-                Hud::showError(Envelope::networkError());
+                hud.showError(Envelope::networkError());
                 return;
             }
             if (ns::longText(reply.value("data")) == QStringLiteral("0")) {
@@ -1248,31 +1246,29 @@ void PavolinController::checkIsregister(const QJsonObject& userInfo) {
                     self->navigationController()->pushViewController(next, true);
                 else
                     delete next;
-                Hud::dismiss(self->m_hud);
+                hud.dismiss();
                 return;
             }
-            Hud::dismiss(self->m_hud);
-            self->m_hud = Hud::showWorking("请等待...", Hud::Touches::Block);
+            hud.showWorking("请等待...", Hud::Touches::Block);
             self->signInWithWeChat(openId);
         });
 }
 
 void PavolinController::signInWithWeChat(const QString& openId) {
     QPointer<PavolinController> self(this);
-    const Hud::Token hud = m_hud;
     NetApi::defaultNetApi().postLoginparams(
-        {{"wxopenid", openId}}, true, [self, openId, hud](bool ok, const QJsonObject& reply) {
-            if (!Envelope::acceptOrShowError(ok, reply, Envelope::networkError()))
+        {{"wxopenid", openId}}, true, [self, openId, hud = m_wxHud](bool ok, const QJsonObject& reply) {
+            if (!hud.acceptOrShowError(ok, reply, Envelope::networkError()))
                 return;
             const auto values = SignInSession::fromWeChatReply(Envelope::data(reply), openId);
             if (!values) {
                 // Without a token this is no session: stay signed out and say why.
                 const QString msg = Envelope::message(reply);
-                Hud::showError(msg.isEmpty() ? QStringLiteral("数据解析失败") : msg);
+                hud.showError(msg.isEmpty() ? QStringLiteral("数据解析失败") : msg);
                 return;
             }
             SignInSession::store(*values);
-            Hud::dismiss(hud);
+            hud.dismiss();
             if (self && NetApi::defaultNetApi().isLogined())
                 self->replaceRootWithTabBar();
         });

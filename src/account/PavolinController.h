@@ -7,7 +7,7 @@
 #include "account/PavolinStyle.h"
 #include "account/SmsCodeGate.h"
 #include "account/WeChatAuthState.h"
-#include "platform/uikit/Hud.h"
+#include "core/ScreenHud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/ViewController.h"
 
@@ -282,7 +282,9 @@ private:
     ScreenTimer* m_timer = nullptr;
     SmsCodeGate m_gate;
     bool m_requestRunning = false;
-    Hud::Token m_hud; // the working message of the request that runs
+    ScreenHud m_hud{this};       // the code request's or the submit's, one at a time
+    ScreenHud m_mobileHud{this}; // the registration's check of the mobile number
+    ScreenHud m_wxHud{this};     // the WeChat sign-in's steps
 
     // WeChat.
     WeChatAuthState m_wxState;

@@ -10,7 +10,6 @@
 #include "platform/foundation/NSText.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/uikit/Alert.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/PictureChooser.h"

@@ -9,7 +9,6 @@
 #include "platform/net/ImageLoader.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Button.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Switch.h"
@@ -139,8 +138,8 @@ void UserSettingViewController::clearCaches() {
 void UserSettingViewController::checkOut() {
     setFocus(); // ends editing
     QPointer<UserSettingViewController> self(this);
-    NetApi::defaultNetApi().postLogout({}, [self](bool ok, const QJsonObject& reply) {
-        if (!Envelope::acceptOrShowError(self, ok, reply, Envelope::networkError()) || !self)
+    NetApi::defaultNetApi().postLogout({}, [self, hud = m_hud](bool ok, const QJsonObject& reply) {
+        if (!hud.acceptOrShowError(ok, reply, Envelope::networkError()) || !self)
             return;
         self->m_isout = true;
         if (NavigationController* nav = self->navigationController())

@@ -1,6 +1,7 @@
 #pragma once
 // The settings screen: version, cache size and clearing, the three switches the rest of the
 // app reads from the defaults, and the sign-out button.
+#include "core/ScreenHud.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/TableViewController.h"
 
@@ -42,6 +43,7 @@ private:
 
     bool m_isout = false;
     QPushButton* m_signOut = nullptr;
+    ScreenHud m_hud{this}; // the sign-out's refusal
 };
 
 // One settings row: a label and, for the switch rows, a switch.

@@ -1,5 +1,6 @@
 #include "core/AppDelegate.h"
 
+#include "core/AppHud.h"
 #include "core/Envelope.h"
 #include "core/NetApi.h"
 #include "core/SessionHooks.h"
@@ -23,7 +24,6 @@
 #include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/Alert.h"
 #include "platform/uikit/Application.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/KeyboardManager.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
@@ -192,7 +192,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap& la
     setIsFromOut(false);
     setIsChongZhi(false);
     setIsPostPartners(false);
-    SessionHooks::setErrorPresenter([](const QString& message) { Hud::showError(message); });
+    SessionHooks::setErrorPresenter([](const QString& message) { AppHud::showError(message); });
 
     KeyboardManager& keyboard = KeyboardManager::sharedManager();
     keyboard.setShouldShowTextFieldPlaceholder(false);
@@ -432,7 +432,7 @@ void AppDelegate::openMessageScene(bool animated) {
 void AppDelegate::postRefreshtoken() {
     api().postRefreshtoken({}, [](bool ok, const QJsonObject& reply) {
         if (!ok) {
-            Hud::showError(Envelope::networkError());
+            AppHud::showError(Envelope::networkError());
             return;
         }
         if (Envelope::isSuccess(reply, Envelope::Code)) {
@@ -441,7 +441,7 @@ void AppDelegate::postRefreshtoken() {
             if (token.isString() && !token.toString().isEmpty()) {
                 // Something that is no token is a failed refresh: the session stays as it was.
                 if (!NetApi::isAcceptableToken(token)) {
-                    Hud::showError(Envelope::networkError());
+                    AppHud::showError(Envelope::networkError());
                     return;
                 }
                 defaults().setObject(token, QStringLiteral("token"));
@@ -450,7 +450,7 @@ void AppDelegate::postRefreshtoken() {
             NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("user_info_cd"));
             return;
         }
-        Hud::showError(Envelope::message(reply, Envelope::Code));
+        AppHud::showError(Envelope::message(reply, Envelope::Code));
     });
 }
 
@@ -509,7 +509,7 @@ void AppDelegate::baidutongji() {
 
 void AppDelegate::networkjiance() {
     if (HttpManager::networkStatus() == 0)
-        Hud::showError(QStringLiteral("请检查网络"));
+        AppHud::showError(QStringLiteral("请检查网络"));
 }
 
 void AppDelegate::networkDidReceiveMessage() {

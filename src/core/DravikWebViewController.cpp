@@ -6,7 +6,6 @@
 #include "platform/uikit/ActionSheet.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/BarButtonItem.h"
-#include "platform/uikit/Hud.h"
 #include "platform/uikit/NavigationController.h"
 
 #include <QClipboard>
@@ -137,7 +136,7 @@ void DravikWebViewController::load() {
         return;
     if (!m_webView->isAvailable()) {
         // The browser engine is a module of its own; without it no page can show.
-        Hud::showError(Envelope::networkError());
+        m_hud.showError(Envelope::networkError());
         return;
     }
     m_firstPagePending = true;

@@ -4,6 +4,7 @@
 // page), shows "关闭" while there is history, and takes the page's title as its own.
 // Text-message, video-player and app-store links that a person clicks are handed to the
 // system; nothing but http and https is ever loaded.
+#include "core/ScreenHud.h"
 #include "platform/uikit/ViewController.h"
 #include "platform/uikit/WebView.h"
 
@@ -105,6 +106,7 @@ private:
     QToolButton* m_forwardButton = nullptr;
     QPointer<ActionSheet> m_sheet;
     bool m_delegateActive = false;
+    ScreenHud m_hud{this}; // the missing browser engine's
     bool m_networkActivity = false;
     bool m_firstPagePending = false; // the history of this appearance starts at its first page
 };

@@ -31,13 +31,19 @@ qint64 status(const QJsonObject& reply, Kind expected = Code);
 // (the other one when the expected one is missing); "" when there is none.
 QString message(const QJsonObject& reply, Kind expected = Code);
 
-// What most screens do with a reply: a failed request shows transportError, a refused one
-// the server's message, both as HUD errors; answers whether the reply succeeded.
+// What most screens did with a reply: a failed request shows transportError, a refused one
+// the server's message, both as HUD errors whatever screen is on top; answers whether the
+// reply succeeded. A screen's reply goes through its ScreenHud::acceptOrShowError, which shows
+// only over its own screen. Goes once no screen calls it.
+[[deprecated("a screen's reply goes through its ScreenHud::acceptOrShowError")]]
 bool acceptOrShowError(bool ok, const QJsonObject& reply, const QString& transportError,
                        Kind expected = Code);
 // The same for a reply of a screen: the error shows only while the screen is on top
 // (Hud::mayShowFor); a screen that is gone (null) or covered shows nothing. `shown`, when
-// given, receives the token of the error shown.
+// given, receives the token of the error shown. It leaves the screen's working message over
+// whatever screen is on top: screens use ScreenHud::acceptOrShowError, which ends it. Goes
+// once no screen calls it.
+[[deprecated("a screen's reply goes through its ScreenHud::acceptOrShowError")]]
 bool acceptOrShowError(const ViewController* screen, bool ok, const QJsonObject& reply,
                        const QString& transportError, Kind expected = Code,
                        Hud::Token* shown = nullptr);

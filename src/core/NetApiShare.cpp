@@ -1,11 +1,11 @@
 // Sharing a text, picture, title and link through the sharing library's sheet.
 #include "core/NetApi.h"
 
+#include "core/AppHud.h"
 #include "platform/foundation/AppConfig.h"
 #include "platform/sdk/SdkEnvironment.h"
 #include "platform/sdk/ShareService.h"
 #include "platform/sdk/WXApi.h"
-#include "platform/uikit/Hud.h"
 
 namespace {
 // The QQ space unit names the site and its address (a configuration value).
@@ -61,8 +61,8 @@ void NetApi::shareNSString(const QString& text, const QString& image, const QStr
     ShareService::shared().showShareActionSheet(
         nullptr, targets, content, false, auth, [](int, int state, const QString& error) {
             if (state == ShareResponseStateSuccess)
-                Hud::showSuccess(QStringLiteral("分享成功"));
+                AppHud::showSuccess(QStringLiteral("分享成功"));
             else if (state == ShareResponseStateFail)
-                Hud::showError(error);
+                AppHud::showError(error);
         });
 }

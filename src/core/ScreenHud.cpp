@@ -41,9 +41,8 @@ void ScreenHud::showOutcome(Hud::Kind kind, const QString& text, Hud::Touches to
 
 bool ScreenHud::acceptOrShowError(bool ok, const QJsonObject& reply, const QString& transportError,
                                   Envelope::Kind expected) const {
-    const bool accepted = Envelope::acceptOrShowError(m_state->screen, ok, reply, transportError,
-                                                      expected, &m_state->token);
-    if (!accepted && !Hud::mayShowFor(m_state->screen))
-        dismiss();
-    return accepted;
+    if (ok && Envelope::isSuccess(reply, expected))
+        return true;
+    showError(ok ? Envelope::message(reply, expected) : transportError);
+    return false;
 }

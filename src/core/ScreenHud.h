@@ -34,8 +34,10 @@ public:
     // A reply's outcome: shown only while the screen is on top.
     void showError(const QString& text, Hud::Touches touches = Hud::Touches::Pass) const;
     void showSuccess(const QString& text, Hud::Touches touches = Hud::Touches::Pass) const;
-    // Envelope::acceptOrShowError for this screen. A success leaves the working message to
-    // the caller (dismiss, or a success message in its place).
+    // What a screen does with a reply: a failed request shows transportError, a refused one
+    // the server's message, as an error of this screen (showError); answers whether the
+    // reply succeeded. A success leaves the working message to the caller (dismiss, or a
+    // success message in its place).
     bool acceptOrShowError(bool ok, const QJsonObject& reply, const QString& transportError,
                            Envelope::Kind expected = Envelope::Code) const;
     // Ends what this screen showed, while it still shows.

@@ -32,7 +32,10 @@ private slots:
         QFETCH(QString, error);
         Hud::reset();
         const QJsonObject object = QJsonDocument::fromJson(reply).object();
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
         QCOMPARE(Envelope::acceptOrShowError(ok, object, QStringLiteral("网络错误")), accepted);
+        QT_WARNING_POP
         if (error.isEmpty()) {
             QVERIFY(Hud::shown().isEmpty());
         } else {

@@ -2,6 +2,7 @@
 // the screen's own working message ends and whatever another screen shows stays.
 #include "core/ScreenHud.h"
 #include "platform/uikit/NavigationController.h"
+#include "platform/uikit/SemiModalSheet.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/Window.h"
 
@@ -79,7 +80,10 @@ private slots:
         QTest::addColumn<bool>("othersHud"); // another screen showed something before
         QTest::addColumn<bool>("ends");
         const char* going[] = {"popped", "popped and kept", "destroyed", "dismissed",
-                               "in a dismissed stack", "taken out of the tabs"};
+                               "in a dismissed stack", "taken out of the tabs",
+                               "its sheet dismissed", "its sheet dismissed and kept",
+                               "in a dismissed sheet's stack", "in a replaced root",
+                               "presented over a replaced root"};
         for (const char* how : going) {
             QTest::addRow("%s", how) << how << false << true;
             QTest::addRow("%s under another's HUD", how) << how << true << false;
@@ -100,13 +104,22 @@ private slots:
         QPointer<ViewController> screen = new ViewController;
         if (how == u"popped and kept")
             screen->setAutoDelete(false);
+        if (how == u"its sheet dismissed and kept")
+            screen->setAutoDelete(false);
         NavigationController* stack = nullptr;
-        if (how == u"dismissed") {
+        SemiModalSheet* sheet = nullptr;
+        if (how == u"dismissed" || how == u"presented over a replaced root") {
             nav->presentViewController(screen, false);
         } else if (how == u"in a dismissed stack") {
             stack = new NavigationController(screen);
             stack->setAutoDelete(false);
             nav->presentViewController(stack, false);
+        } else if (how == u"its sheet dismissed" || how == u"its sheet dismissed and kept") {
+            sheet = SemiModalSheet::present(nav, screen, {.animationDurationMs = 0});
+        } else if (how == u"in a dismissed sheet's stack") {
+            stack = new NavigationController(screen);
+            stack->setAutoDelete(false);
+            sheet = SemiModalSheet::present(nav, stack, {.animationDurationMs = 0});
         } else if (how == u"taken out of the tabs") {
             tabs->setViewControllers({nav, other, screen});
             tabs->setSelectedIndex(2);
@@ -123,8 +136,13 @@ private slots:
         if (othersHud)
             others = Hud::showWorking(QStringLiteral("请等待..."), Hud::Touches::Block);
 
+        ViewController replacement;
         if (how == u"destroyed")
             delete screen;
+        else if (sheet)
+            sheet->dismiss();
+        else if (how == u"in a replaced root" || how == u"presented over a replaced root")
+            window.setRootViewController(&replacement);
         else if (how == u"dismissed" || how == u"in a dismissed stack")
             nav->dismissViewController(false);
         else if (how == u"taken out of the tabs")
@@ -145,6 +163,8 @@ private slots:
         QCOMPARE(Hud::isVisible(), !ends);
         Hud::reset();
         window.setRootViewController(nullptr);
+        if (tabs->presentedViewController())
+            tabs->dismissViewController(false);
         delete tabs;
         delete stack;
         delete screen;

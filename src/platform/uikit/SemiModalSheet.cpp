@@ -142,6 +142,7 @@ void SemiModalSheet::dismiss(std::function<void()> completion) {
                                        m_options.animationDurationMs > 0,
                                        [sheet] { sheet->hide(); });
         sheet->setParent(nullptr);
+        ViewController::announceDropped(sheet);
         if (sheet->autoDelete())
             sheet->deleteLater();
     }

@@ -5,7 +5,8 @@
 // closes the sheet, as does dismiss().
 //
 // The sheet's height is its controller's sizeHint height (at most the window's). The sheet
-// controller gets its appearance calls and is deleted after dismissal when autoDelete.
+// controller gets its appearance calls, is dropped() with the screens inside it on dismissal,
+// and is deleted after it when autoDelete.
 // Tests read what it shows (options, sheet, parent) and answer with tapParent.
 #include "platform/uikit/ViewController.h"
 

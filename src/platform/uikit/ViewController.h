@@ -125,8 +125,9 @@ signals:
     // True as the screen starts to appear, false as it starts to disappear (ScreenTimer
     // follows it).
     void onScreenChanged(bool onScreen);
-    // Its container dropped it (popped, taken out of its stack or tabs, dismissed), with the
-    // screens inside it: it has left for good, though it may be deleted only later.
+    // Its container dropped it (popped, taken out of its stack or tabs, dismissed, its sheet
+    // closed, its window's root replaced), with the screens inside it: it has left for good,
+    // though it may be deleted only later.
     void dropped();
 
 protected:
@@ -144,6 +145,7 @@ protected:
 
 private:
     friend class Window;
+    friend class SemiModalSheet;
     ViewController* rootAncestor();
     void endEditingOnLeaving();
     void dismissPresented(bool animated, std::function<void()> completion);

@@ -86,6 +86,16 @@ void Window::setRootViewController(ViewController* vc, bool animated) {
         showPresentations(vc, true);
         keepOverlaysOnTop(this);
     }
+    if (old) {
+        // The replaced root has left, with the screens inside it and those it presented,
+        // even though whoever made it may show it again later.
+        QList<QPointer<ViewController>> gone;
+        for (ViewController* shown = old; shown; shown = shown->presentedViewController())
+            gone.append(shown);
+        for (const QPointer<ViewController>& shown : gone)
+            if (shown)
+                ViewController::announceDropped(shown);
+    }
     emit rootViewControllerChanged(vc);
     if (animated && m_swapOnScreen && vc && old) {
         // Move in from the right, over the old root.

@@ -24,6 +24,7 @@ public:
 
     ViewController* rootViewController() const;
     // The window parents the root but never deletes a replaced one: whoever made it keeps it.
+    // A replaced root and every screen in it or presented over it are dropped().
     void setRootViewController(ViewController* vc, bool animated = false);
     bool isTransitioning() const;
     // Jumps a running transition to its end state (tests, or a second swap).
