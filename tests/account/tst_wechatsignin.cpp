@@ -1,5 +1,6 @@
 // Sign-in through WeChat: the authorisation and its state, the open-API calls, the back-end
 // check, and the company screens a WeChat user without an account registers through.
+#include "support/ReadText.h"
 #include "account/CompanyListViewController.h"
 #include "account/CompanyRegistration.h"
 #include "account/PavolinController.h"
@@ -236,7 +237,7 @@ private slots:
 
         // "取消" keeps the screen; "确定" registers.
         list->tijiao();
-        QCOMPARE(Alert::lastShown()->message(), QStringLiteral("已选择渠道:乙是否确定"));
+        QCOMPARE(ReadText::of(Alert::lastShown()->message()), QStringLiteral("已选择渠道:乙是否确定"));
         Alert::lastShown()->clickButton(0);
         QTest::qWait(20);
         QCOMPARE(backend().requestsFor("register").size(), 0);

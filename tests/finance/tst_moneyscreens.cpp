@@ -1,6 +1,7 @@
 // The money screens against a scripted back-end: the card and pay-password status and where
 // it leads, the payout accounts in both modes, binding in add, change and Alipay modes, the
 // withdrawal's checks, body and countdown, and both pay-password screens.
+#include "support/ReadText.h"
 #include "account/ScreenHost.h"
 #include "core/NetApi.h"
 #include "core/PickerSView.h"
@@ -338,12 +339,12 @@ private slots:
         QVERIFY(list);
         QTRY_COMPARE(list->dataSource().size(), 1);
         list->tableView()->tapRow({0, 0});
-        QCOMPARE(cash->card_id()->text(), QString("招商银行/王小明"));
+        QCOMPARE(ReadText::of(cash->card_id()->text()), QString("招商银行/王小明"));
         Alert::lastShown()->clickButton(0); // 取消: the choice stays
         host->nav->popViewController(false);
         QCOMPARE(top(), cash);
         QCOMPARE(cash->bankinfo().card_id, QJsonValue("4"));
-        QCOMPARE(cash->card_id()->text(), QString("招商银行/王小明"));
+        QCOMPARE(ReadText::of(cash->card_id()->text()), QString("招商银行/王小明"));
     }
 
     // A long bank name or Alipay account leaves the withdrawal's row whole: the caption and the
@@ -639,7 +640,7 @@ private slots:
         QVERIFY(backend().lastRequest("msg").hasQueryItem("sign"));
         QVERIFY(backend().lastRequest("msg").bodyFields().contains("token"));
         cash->selectBank(BankInfo::setDataSource(QJsonObject{{"data", QJsonArray{account(4, "1", "6225880112346688")}}}).first());
-        QCOMPARE(cash->card_id()->text(), QString("招商银行/王小明"));
+        QCOMPARE(ReadText::of(cash->card_id()->text()), QString("招商银行/王小明"));
         cash->checkF()->setText("654321");
         cash->passWord()->setText("secret-pay");
         cash->moneyField()->setText("12.5");
