@@ -247,7 +247,7 @@ private slots:
             const QString drawn = QString(back->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
             QVERIFY2(forms.contains(drawn), qPrintable(back->text()));
             const QFontMetrics metrics(back->font());
-            QCOMPARE(metrics.size(Qt::TextShowMnemonic, back->text()).width(), metrics.horizontalAdvance(drawn));
+            QCOMPARE(metrics.size(Qt::TextShowMnemonic, back->text()), metrics.size(0, drawn));
             back->parentWidget()->layout()->activate();
             const QString at = QStringLiteral("\"%1\" at %2: %3 wide from %4, room %5")
                                    .arg(back->text()).arg(width).arg(back->width()).arg(back->x())
