@@ -5,8 +5,8 @@
 // group open), form.png, groups.png, import.png, renamed.png (a group renamed, then 完成),
 // member.png, orders-empty.png (that member's orders, none), orders.png, card.png, picker.png
 // and picker-search.png (a number typed into the picker's search); groups-long.png, a group
-// named with 300 characters; member-long-name.png and list-long-name.png, a member named with
-// 50 characters, with a long remark and address.
+// named with 20 characters, the most a group name may have; member-long-name.png and
+// list-long-name.png, a member named with 50 characters, with a long remark and address.
 #include "DemoApp.h"
 #include "ShotFile.h"
 #include "core/AppDelegate.h"
@@ -255,7 +255,7 @@ int main(int argc, char* argv[]) {
         ok &= shots::save(window, out, "groups.png", 500);
         // A name far too long for its row ends in "…" before the detail button.
         const qsizetype before = groups->groupTitle().size();
-        groups->addGroup(QStringLiteral("很长的分组名").repeated(50));
+        groups->addGroup(QStringLiteral("很长的分组名").repeated(4).left(20));
         ok &= shots::waitFor([groups, before] { return groups->groupTitle().size() > before; }, "the long group");
         // The success message comes a moment after the list; the row shows once it has gone.
         ok &= shots::waitFor([] { return Hud::lastShown().text == QStringLiteral("添加成功") && !Hud::isVisible(); },
