@@ -1,8 +1,9 @@
 #pragma once
 // The HUD for messages that belong to no screen: the session's end, a token refresh at start,
 // the network found missing, a share's outcome, a request that runs on after its screen went.
-// Beside ScreenHud it is the only caller of the HUD's show functions; whatever a screen shows
-// goes through that screen's ScreenHud, which ends it with the screen.
+// With ScreenHud it is the only way above platform/ to the HUD's show functions, which are
+// private to them; whatever a screen shows goes through that screen's ScreenHud, which ends
+// it with the screen.
 #include "platform/uikit/Hud.h"
 
 #include <QString>

@@ -1,7 +1,6 @@
 #include "core/Envelope.h"
 
 #include "platform/foundation/NSText.h"
-#include "platform/uikit/Hud.h"
 
 #include <QRegularExpression>
 
@@ -75,30 +74,6 @@ QString message(const QJsonObject& reply, Kind expected) {
             return ns::text(v);
     }
     return QString();
-}
-
-bool acceptOrShowError(bool ok, const QJsonObject& reply, const QString& transportError,
-                       Kind expected) {
-    if (!ok) {
-        Hud::showError(transportError);
-        return false;
-    }
-    if (!isSuccess(reply, expected)) {
-        Hud::showError(message(reply, expected));
-        return false;
-    }
-    return true;
-}
-
-bool acceptOrShowError(const ViewController* screen, bool ok, const QJsonObject& reply,
-                       const QString& transportError, Kind expected, Hud::Token* shown) {
-    const bool accepted = ok && isSuccess(reply, expected);
-    if (!accepted && Hud::mayShowFor(screen)) {
-        const Hud::Token token = Hud::showError(ok ? message(reply, expected) : transportError);
-        if (shown)
-            *shown = token;
-    }
-    return accepted;
 }
 
 } // namespace Envelope

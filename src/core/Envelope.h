@@ -8,13 +8,9 @@
 // number 0 or a text that is wholly a whole number equal to 0 ("ERR" or 0.4 is a refusal);
 // when that field is absent but the other envelope's field is present, the other one
 // decides. A reply with neither field (or an empty reply after a failed request) fails.
-#include "platform/uikit/Hud.h"
-
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
-
-class ViewController;
 
 namespace Envelope {
 
@@ -30,23 +26,6 @@ qint64 status(const QJsonObject& reply, Kind expected = Code);
 // The server's message: "msg" for the code envelope, "error_info" for the error envelope
 // (the other one when the expected one is missing); "" when there is none.
 QString message(const QJsonObject& reply, Kind expected = Code);
-
-// What most screens did with a reply: a failed request shows transportError, a refused one
-// the server's message, both as HUD errors whatever screen is on top; answers whether the
-// reply succeeded. A screen's reply goes through its ScreenHud::acceptOrShowError, which shows
-// only over its own screen. Goes once no screen calls it.
-[[deprecated("a screen's reply goes through its ScreenHud::acceptOrShowError")]]
-bool acceptOrShowError(bool ok, const QJsonObject& reply, const QString& transportError,
-                       Kind expected = Code);
-// The same for a reply of a screen: the error shows only while the screen is on top
-// (Hud::mayShowFor); a screen that is gone (null) or covered shows nothing. `shown`, when
-// given, receives the token of the error shown. It leaves the screen's working message over
-// whatever screen is on top: screens use ScreenHud::acceptOrShowError, which ends it. Goes
-// once no screen calls it.
-[[deprecated("a screen's reply goes through its ScreenHud::acceptOrShowError")]]
-bool acceptOrShowError(const ViewController* screen, bool ok, const QJsonObject& reply,
-                       const QString& transportError, Kind expected = Code,
-                       Hud::Token* shown = nullptr);
 
 // What a screen shows when its request failed on the way (no answer to read).
 inline QString networkError() { return QStringLiteral("网络错误"); }

@@ -62,11 +62,6 @@ void SporderOperations::shareGift(const QJsonValue& payUrl, const ScreenHud& hud
         hud.showError(QStringLiteral("获取链接失败"));
 }
 
-void SporderOperations::shareGift(const QJsonValue& payUrl) {
-    if (!shareGiftPage(payUrl))
-        Hud::showError(QStringLiteral("获取链接失败"));
-}
-
 void SporderOperations::remind(qint64 delayMs) {
     m_hud.showWorking(Hud::loadingText());
     // Runs only while the screen (and so this helper, one of its members) lives.

@@ -35,8 +35,6 @@ public:
 
     // Shares the gift page; only an http(s) link goes out, otherwise "获取链接失败" through hud.
     static void shareGift(const QJsonValue& payUrl, const ScreenHud& hud);
-    // The same for a screen that passes no hud of its own: the message shows over whatever is on top.
-    static void shareGift(const QJsonValue& payUrl);
     static const QString kGiftText;
     static const QString kGiftTitle;
 

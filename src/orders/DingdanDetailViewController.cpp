@@ -317,7 +317,7 @@ void DingdanDetailViewController::rightClicked() {
         performSegue(QStringLiteral("quzhifu"), sn);
         break;
     case Action::ShareGift:
-        SporderOperations::shareGift(m_detail.pay_url);
+        SporderOperations::shareGift(m_detail.pay_url, m_operations.hud());
         break;
     case Action::Purchase:
         m_operations.send(SporderOperations::Change::Purchase, sn, {{QStringLiteral("order_sn"), sn}},

@@ -353,7 +353,7 @@ void MySporderViewController::rowButton(int button, const IndexPath& ip, bool in
     case Action::Cancel: cancelOrder(order, inResults); break;
     case Action::Track: m_operations.pushTracking(order.logistics_company_id, order.logistics_order); break;
     case Action::Pay: performSegue(QStringLiteral("zhifu"), ns::labelText(order.order_sn)); break;
-    case Action::ShareGift: SporderOperations::shareGift(order.pay_url); break;
+    case Action::ShareGift: SporderOperations::shareGift(order.pay_url, m_operations.hud()); break;
     case Action::Purchase: purchase(order, inResults); break;
     case Action::Ship: m_operations.pushShipping(order.order_sn); break;
     case Action::Remind: m_operations.remind(1000); break;

@@ -555,7 +555,7 @@ void XiaDanScuessController::tongzhiZhi() {
     });
 }
 
-void XiaDanScuessController::songli() { SporderOperations::shareGift(m_detail.pay_url); }
+void XiaDanScuessController::songli() { SporderOperations::shareGift(m_detail.pay_url, m_hud); }
 
 void XiaDanScuessController::buquandiZ() {
     performSegue(QStringLiteral("addinfo"), QVariant::fromValue(m_detail));

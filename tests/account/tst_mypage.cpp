@@ -4,6 +4,7 @@
 #include "account/MyScenes.h"
 #include "account/MyTableViewController.h"
 #include "core/NetApi.h"
+#include "core/ScreenHud.h"
 #include "platform/net/HttpManager.h"
 #include "platform/uikit/Hud.h"
 #include "platform/uikit/Label.h"
@@ -386,15 +387,17 @@ private slots:
         QTRY_COMPARE(env->backend().heldCount(action), 1);
 
         // Another screen is pushed over the page and waits behind a blocking HUD.
-        t.nav->pushViewController(new ViewController, false);
+        auto* covering = new ViewController;
+        t.nav->pushViewController(covering, false);
         QVERIFY(!t.page->isOnScreen());
         Hud::reset();
-        const Hud::Token top = Hud::showWorking(QStringLiteral("请等待..."), Hud::Touches::Block);
+        const ScreenHud top(covering);
+        top.showWorking(QStringLiteral("请等待..."), Hud::Touches::Block);
 
         env->backend().releaseAll();
         QTRY_COMPARE(HttpManager::defaultManager().queuedOperationCount(), 0);
         QCoreApplication::processEvents();
-        QVERIFY(Hud::isShowing(top));
+        QVERIFY(top.isShowing());
         QVERIFY(Hud::blocksTouches());
         QCOMPARE(Hud::shown().size(), 1);
     }

@@ -3,6 +3,7 @@
 // or failed; and the covered screen's own working message does not stay behind over the top.
 // A screen left before its reply takes its working message with it, whatever the reply.
 #include "account/ScreenHost.h"
+#include "core/ScreenHud.h"
 #include "finance/AppScenes.h"
 #include "goods/SearchViewController.h"
 #include "orders/PurchaseOrderScenes.h"
@@ -88,15 +89,17 @@ private slots:
         QTRY_VERIFY(HttpManager::defaultManager().queuedOperationCount() <= env.backend().heldCount());
 
         // Another screen comes on top and waits behind a blocking HUD of its own.
-        host.nav->pushViewController(new ViewController, false);
+        auto* covering = new ViewController;
+        host.nav->pushViewController(covering, false);
         QVERIFY(!screen->isOnScreen());
         const int before = int(Hud::shown().size());
-        const Hud::Token top = Hud::showWorking(QStringLiteral("请等待..."), Hud::Touches::Block);
+        const ScreenHud top(covering);
+        top.showWorking(QStringLiteral("请等待..."), Hud::Touches::Block);
 
         env.backend().releaseAll();
         QTRY_COMPARE(HttpManager::defaultManager().queuedOperationCount(), 0);
         QCoreApplication::processEvents();
-        QVERIFY(Hud::isShowing(top));
+        QVERIFY(top.isShowing());
         QVERIFY(Hud::blocksTouches());
         QCOMPARE(Hud::text(), QStringLiteral("请等待..."));
         QCOMPARE(int(Hud::shown().size()), before + 1); // nothing shown over it

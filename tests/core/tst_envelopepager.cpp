@@ -1,7 +1,10 @@
 // Reading reply envelopes and paging lists: the two helpers every list and form screen uses.
 #include "core/Envelope.h"
 #include "core/Pager.h"
+#include "core/ScreenHud.h"
 #include "platform/uikit/Hud.h"
+#include "platform/uikit/ViewController.h"
+#include "platform/uikit/Window.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,12 +33,14 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(bool, accepted);
         QFETCH(QString, error);
+        Window window;
+        auto* screen = new ViewController;
+        window.setRootViewController(screen);
+        window.makeKeyAndVisible();
+        QVERIFY(screen->isOnScreen());
         Hud::reset();
         const QJsonObject object = QJsonDocument::fromJson(reply).object();
-        QT_WARNING_PUSH
-        QT_WARNING_DISABLE_DEPRECATED
-        QCOMPARE(Envelope::acceptOrShowError(ok, object, QStringLiteral("网络错误")), accepted);
-        QT_WARNING_POP
+        QCOMPARE(ScreenHud(screen).acceptOrShowError(ok, object, QStringLiteral("网络错误")), accepted);
         if (error.isEmpty()) {
             QVERIFY(Hud::shown().isEmpty());
         } else {
@@ -43,6 +48,8 @@ private slots:
             QCOMPARE(Hud::lastShown().text, error);
         }
         Hud::reset();
+        window.setRootViewController(nullptr);
+        delete screen;
     }
 
     void envelopeSuccess_data();
@@ -205,5 +212,5 @@ void TestEnvelopePager::noMoreDataStopsPaging() {
     QCOMPARE(again.page, 1);
 }
 
-QTEST_GUILESS_MAIN(TestEnvelopePager)
+QTEST_MAIN(TestEnvelopePager)
 #include "tst_envelopepager.moc"

@@ -5,6 +5,7 @@
 #include "platform/uikit/SemiModalSheet.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/Window.h"
+#include "support/HudTestAccess.h"
 
 #include <QPointer>
 #include <QTest>
@@ -46,9 +47,9 @@ private slots:
             nav->popViewController(false);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(screen.isNull(), where == u"gone");
-        Hud::Token other;
+        const ScreenHud other(nav->topViewController()); // the screen now on top
         if (othersHud)
-            other = Hud::showWorking(QStringLiteral("请等待..."), Hud::Touches::Block);
+            other.showWorking(QStringLiteral("请等待..."), Hud::Touches::Block);
         const int before = int(Hud::shown().size());
 
         if (outcome == u"error")
@@ -66,7 +67,7 @@ private slots:
             QCOMPARE(int(Hud::shown().size()), before);
             QCOMPARE(Hud::isVisible(), othersHud);
             if (othersHud)
-                QVERIFY(Hud::isShowing(other));
+                QVERIFY(other.isShowing());
         }
         Hud::reset();
         window.setRootViewController(nullptr);
@@ -134,7 +135,7 @@ private slots:
         hud.showWorking(QStringLiteral("加载中..."), Hud::Touches::Block);
         Hud::Token others;
         if (othersHud)
-            others = Hud::showWorking(QStringLiteral("请等待..."), Hud::Touches::Block);
+            others = HudTestAccess::showWorking(QStringLiteral("请等待..."), Hud::Touches::Block);
 
         ViewController replacement;
         if (how == u"destroyed")
@@ -178,9 +179,10 @@ private slots:
         hud.dismiss();
         QVERIFY(!Hud::isVisible());
         hud.showWorking(QStringLiteral("加载中..."));
-        const Hud::Token other = Hud::showWorking(QStringLiteral("请等待..."));
+        const ScreenHud other(nullptr);
+        other.showWorking(QStringLiteral("请等待..."));
         hud.dismiss();
-        QVERIFY(Hud::isShowing(other));
+        QVERIFY(other.isShowing());
         Hud::reset();
     }
 };

@@ -3,6 +3,7 @@
 // statistics with their kind picker and custom period. Replies that a later request has
 // overtaken never reach the screen.
 #include "account/ScreenHost.h"
+#include "core/ScreenHud.h"
 #include "finance/BaoBiaoTypeVC.h"
 #include "finance/CollectionController.h"
 #include "finance/CustomFindController.h"
@@ -171,8 +172,9 @@ private slots:
         backend().enqueueReply("stat", FakeReply::codeEnvelope(1).held());
         auto* home = host->push<HmoeViewController>(FinanceScenes::kHome);
         QTRY_COMPARE(backend().heldCount(), 2);
-        host->nav->pushViewController(new Landing("next"), false);
-        Hud::showWorking("next screen");
+        auto* next = new Landing("next");
+        host->nav->pushViewController(next, false);
+        ScreenHud(next).showWorking("next screen");
         backend().releaseAll();
         QTRY_COMPARE(home->shouyiLabel()->text(), QString("5.00")); // the figure is taken
         QCOMPARE(Hud::kind(), Hud::Kind::Working);                  // the next screen's HUD stays

@@ -1,6 +1,7 @@
 // The order detail: its texts, the action bar and what each button does, the product lines,
 // copying and calling, and the address completion it leads to.
 #include "account/ScreenHost.h"
+#include "core/ScreenHud.h"
 #include "orders/DingdanDetailViewController.h"
 #include "orders/FixAddressController.h"
 #include "orders/XiaDanScuessController.h"
@@ -148,12 +149,13 @@ private slots:
         ScreenHost::flushDeletes();
         QVERIFY(!gone);
         // The screen now on top waits behind its own blocking HUD.
-        const Hud::Token top = Hud::showWorking(QStringLiteral("请等待..."), Hud::Touches::Block);
+        const ScreenHud top(host->nav->topViewController());
+        top.showWorking(QStringLiteral("请等待..."), Hud::Touches::Block);
         env->backend().releaseAll();
         QTRY_COMPARE(env->backend().heldCount(), 0);
         QTRY_COMPARE(HttpManager::defaultManager().queuedOperationCount(), 0);
         QCoreApplication::processEvents();
-        QVERIFY(Hud::isShowing(top));
+        QVERIFY(top.isShowing());
         QVERIFY(Hud::blocksTouches());
     }
 
@@ -172,14 +174,15 @@ private slots:
         auto* top = new ViewController;
         host->nav->pushViewController(top, false);
         QVERIFY(!d->isOnScreen());
-        const Hud::Token blocking = Hud::showWorking(QStringLiteral("请等待..."), Hud::Touches::Block);
+        const ScreenHud blocking(top);
+        blocking.showWorking(QStringLiteral("请等待..."), Hud::Touches::Block);
         const int huds = int(Hud::shown().size());
         const int alerts = int(Alert::shown().size());
         env->backend().releaseAll();
         QTRY_COMPARE(env->backend().heldCount(), 0);
         QTRY_COMPARE(HttpManager::defaultManager().queuedOperationCount(), 0);
         QCoreApplication::processEvents();
-        QVERIFY(Hud::isShowing(blocking));
+        QVERIFY(blocking.isShowing());
         QCOMPARE(int(Hud::shown().size()), huds);
         QCOMPARE(int(Alert::shown().size()), alerts);
         QCOMPARE(host->nav->topViewController(), top);

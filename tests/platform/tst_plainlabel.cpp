@@ -6,6 +6,7 @@
 #include "platform/uikit/Label.h"
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/Window.h"
+#include "support/HudTestAccess.h"
 #include "support/MarkupText.h"
 
 #include <QLabel>
@@ -102,7 +103,7 @@ private slots:
         Window window;
         window.makeKeyAndVisible();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        Hud::showError(text);
+        HudTestAccess::showError(text);
         QVERIFY(Hud::overlay());
         QCOMPARE(Hud::text(), text);
         QCOMPARE(MarkupText::redPixels(Hud::overlay()), 0);

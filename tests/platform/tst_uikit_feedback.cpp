@@ -7,6 +7,7 @@
 #include "platform/uikit/ViewController.h"
 #include "platform/uikit/Window.h"
 #include "support/DeferredDeletes.h"
+#include "support/HudTestAccess.h"
 #include "support/FakeClock.h"
 
 #include <QApplication>
@@ -56,9 +57,9 @@ private slots:
         FakeClockScope clock;
         const QString text = "提交中";
         switch (Hud::Kind(kind)) {
-        case Hud::Kind::Working: Hud::showWorking(text); break;
-        case Hud::Kind::Success: Hud::showSuccess(text); break;
-        default: Hud::showError(text); break;
+        case Hud::Kind::Working: HudTestAccess::showWorking(text); break;
+        case Hud::Kind::Success: HudTestAccess::showSuccess(text); break;
+        default: HudTestAccess::showError(text); break;
         }
         QVERIFY(Hud::isVisible());
         QCOMPARE(int(Hud::kind()), kind);
@@ -73,13 +74,13 @@ private slots:
 
     void laterCallReplacesAndOldTimerDoesNotHideIt() {
         FakeClockScope clock;
-        Hud::showError("网络错误");
+        HudTestAccess::showError("网络错误");
         clock->advance(1000);
-        Hud::showWorking("加载中...");
+        HudTestAccess::showWorking("加载中...");
         clock->advance(10000); // the error's hide comes due, but the working message stays
         QVERIFY(Hud::isVisible());
         QCOMPARE(Hud::kind(), Hud::Kind::Working);
-        Hud::showSuccess("设置成功");
+        HudTestAccess::showSuccess("设置成功");
         QCOMPARE(Hud::kind(), Hud::Kind::Success);
         QCOMPARE(Hud::text(), QString("设置成功"));
         const auto shown = Hud::shown();
@@ -91,12 +92,12 @@ private slots:
 
     void dismissRemovesAtOnce() {
         FakeClockScope clock;
-        Hud::showSuccess("上架成功", Hud::Touches::Block);
-        Hud::dismiss();
+        HudTestAccess::showSuccess("上架成功", Hud::Touches::Block);
+        HudTestAccess::dismiss();
         QVERIFY(!Hud::isVisible());
         QCOMPARE(Hud::kind(), Hud::Kind::None);
         QVERIFY(!Hud::blocksTouches());
-        Hud::dismiss(); // nothing shown: harmless
+        HudTestAccess::dismiss(); // nothing shown: harmless
         QVERIFY(!Hud::isVisible());
     }
 
@@ -123,7 +124,7 @@ private slots:
         Window window;
         window.makeKeyAndVisible();
         const auto boxHeight = [](const QString& text) {
-            Hud::showError(text);
+            HudTestAccess::showError(text);
             QWidget* overlay = Hud::overlay();
             QImage image(overlay->size(), QImage::Format_RGB32);
             image.fill(Qt::white);
@@ -148,7 +149,7 @@ private slots:
         FakeClockScope clock;
         Window window;
         window.makeKeyAndVisible();
-        Hud::showWorking("上传中", Hud::Touches::Block);
+        HudTestAccess::showWorking("上传中", Hud::Touches::Block);
         QVERIFY(Hud::blocksTouches());
         QWidget* overlay = Hud::overlay();
         QVERIFY(overlay);
@@ -156,10 +157,10 @@ private slots:
         QCOMPARE(overlay->geometry(), window.rect());
         QVERIFY(!overlay->testAttribute(Qt::WA_TransparentForMouseEvents));
 
-        Hud::showWorking("加载中...", Hud::Touches::Pass);
+        HudTestAccess::showWorking("加载中...", Hud::Touches::Pass);
         QVERIFY(!Hud::blocksTouches());
         QVERIFY(Hud::overlay()->testAttribute(Qt::WA_TransparentForMouseEvents));
-        Hud::dismiss();
+        HudTestAccess::dismiss();
         QCOMPARE(Hud::overlay(), nullptr);
     }
 
@@ -176,7 +177,7 @@ private slots:
         ViewController first, second;
         window.setRootViewController(&first);
         window.makeKeyAndVisible();
-        Hud::showError("登陆信息已过期,请重新登陆!");
+        HudTestAccess::showError("登陆信息已过期,请重新登陆!");
         Alert::showAlert("提示", "一", "取消", {"查看"});
         QPushButton* alertButton = nullptr;
         for (auto* b : window.findChildren<QPushButton*>())

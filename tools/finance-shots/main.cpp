@@ -225,7 +225,7 @@ int main(int argc, char* argv[]) {
         if (auto* cash = qobject_cast<SpapplyCashController*>(nav->topViewController())) {
             cash->doneToDo(); // nothing typed, no account: a text code is asked for first
             ok &= shots::save(window, out, "withdrawal-empty.png", 300);
-            Hud::dismiss(); // its message would still fade over the next shot
+            Hud::reset(); // its message would still fade over the next shot
             cash->chooseAccount();
             if (auto* pick = qobject_cast<MycardViewController*>(nav->topViewController())) {
                 QTest::qWait(800);
@@ -263,7 +263,7 @@ int main(int argc, char* argv[]) {
             ok &= shots::waitFor([&] { return Hud::isVisible() && Hud::kind() == Hud::Kind::Error; },
                                  "the answer to the spent code", 5000);
             ok &= shots::save(window, out, "withdrawal-again.png", 300);
-            Hud::dismiss();
+            Hud::reset();
         }
         nav->popToViewController(overview, false);
         overview->tableView()->tapRow({0, 1});

@@ -165,7 +165,7 @@ bool publishingShots(shots::DemoApp& demo, NavigationController* nav, GoodsManag
         form->done();
         waitFor([] { return Hud::isVisible() && Hud::kind() == Hud::Kind::Error; }, "the answer to the price");
         ok &= shots::save(window, out, "publish-price.png", 300);
-        Hud::dismiss(); // its message would still fade over the next shot
+        Hud::reset(); // its message would still fade over the next shot
         // Left empty, it goes through.
         info->shiChangPrice()->clear();
         info->handOver();

@@ -180,7 +180,7 @@ int main(int argc, char* argv[]) {
         ok &= shots::waitFor([] { return Hud::isVisible() && Hud::kind() == Hud::Kind::Error; },
                              "the answer to a refund of 0", kWait);
         ok &= shots::save(window, out, "return-request-amount.png", 300);
-        Hud::dismiss();
+        Hud::reset();
         request->returnPrice()->setText(refund);
     } else {
         ok = fail("no return request");

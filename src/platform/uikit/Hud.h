@@ -5,9 +5,13 @@
 //
 // Ownership: every show returns a Token; dismiss(token) hides the HUD only while it is still
 // the one that token showed, so a later show by anyone else is left alone. A reply of a screen
-// that is gone or no longer on top shows nothing (mayShowFor). A screen keeps its tokens in a
-// ScreenHud (core), which also ends its working message when the screen goes: a reply that
-// returns early for a screen that is gone, or never comes, would leave it over every screen.
+// that is gone or no longer on top shows nothing (mayShowFor).
+//
+// The show functions are private: a screen shows through its ScreenHud (core), which keeps its
+// tokens and ends its working message when the screen goes (a reply that returns early for a
+// screen that is gone, or never comes, would leave it over every screen); a message of no
+// screen goes through AppHud (core). The two pickers, screens of this layer, show their own
+// unreadable-file error. Tests of the HUD itself reach them through HudTestAccess.
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -38,18 +42,12 @@ public:
         quint64 m_id = 0;
     };
 
-    static Token showWorking(const QString& text = {}, Touches touches = Touches::Pass);
     // The text of a HUD that waits for a list or a detail to load.
     static QString loadingText() { return QStringLiteral("加载中..."); }
-    static Token showSuccess(const QString& text, Touches touches = Touches::Pass);
-    static Token showError(const QString& text, Touches touches = Touches::Pass);
     // Hides the HUD only while it is still the one `token` showed.
     static void dismiss(Token token);
     // Whether the HUD on screen is the one `token` showed.
     static bool isShowing(Token token);
-    // Hides whatever shows: only for the screen on top acting for the person (a tap, leaving
-    // the screen), never from a reply.
-    static void dismiss();
     // Whether a screen may use the HUD now: it still exists and is the one on screen (not
     // popped, covered by a push or a presentation, or in a tab that is not selected).
     static bool mayShowFor(const ViewController* screen);
@@ -64,9 +62,22 @@ public:
     // Every show since the last reset, oldest first (dismissals are not listed).
     static QList<Record> shown();
     static Record lastShown(); // kind None when nothing was shown
-    // Tests: hides at once and forgets the records.
+    // Tests and the shot tools: hides at once and forgets the records.
     static void reset();
 
     // The widget drawn over the window (nullptr when none); for tests of the look.
     static QWidget* overlay();
+
+private:
+    friend class ScreenHud;
+    friend class AppHud;
+    friend class ImagePickerController;
+    friend class AssetPickerController;
+    friend struct HudTestAccess; // tests of the HUD itself (tests/support)
+
+    static Token showWorking(const QString& text = {}, Touches touches = Touches::Pass);
+    static Token showSuccess(const QString& text, Touches touches = Touches::Pass);
+    static Token showError(const QString& text, Touches touches = Touches::Pass);
+    // Hides whatever shows, whoever showed it.
+    static void dismiss();
 };
