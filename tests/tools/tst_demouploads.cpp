@@ -286,7 +286,8 @@ private slots:
         QList<QNetworkReply*> held;
         for (qsizetype i = 0; i < fit; ++i)
             held << upload();
-        QTRY_COMPARE(heldpictures::begun() + UploadedPictures::waitingToDecode(), fit);
+        // Big bodies: a loaded or sanitized build takes seconds to take them all in.
+        QTRY_COMPARE_WITH_TIMEOUT(heldpictures::begun() + UploadedPictures::waitingToDecode(), fit, 30000);
 
         int status = 0;
         const QJsonObject busy = clients.back()->finish(upload(), &status);
@@ -338,7 +339,7 @@ private slots:
         const QString named = namedFiles();
         heldpictures::hold();
         QNetworkReply* uploading = send(upload, pictures, freeLine());
-        QTRY_VERIFY_WITH_TIMEOUT(uploading->isFinished(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(uploading->isFinished(), 30000);
         QCOMPARE(heldpictures::begun(), 0);
         const QJsonObject answer = demo().client->finish(uploading);
         QCOMPARE(messageOf(answer), refusal);
